@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what the program needs from Debian's packages, then configures and builds it in build/.
+# PRW_WERROR=ON turns warnings into errors (CI does that).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    libgtest-dev libbenchmark-dev
+    libpugixml-dev nlohmann-json3-dev
+    libcairo2-dev libpango1.0-dev fonts-dejavu-core
+    libzip-dev
+    qt6-base-dev
+    poppler-utils
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRW_WERROR="${PRW_WERROR:-OFF}"
+cmake --build build -j "$(nproc)"

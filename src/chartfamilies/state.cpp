@@ -1,0 +1,1 @@
+#include "chartfamilies/state.h"

@@ -1,0 +1,217 @@
+#include "common/dates.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace common {
+
+using namespace std::chrono;
+
+DateTime makeDate(int year, unsigned month, unsigned day, int hour, int minute)
+{
+    local_days d{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
+    return DateTime{d.time_since_epoch()} + hours{hour} + minutes{minute};
+}
+
+year_month_day dayOf(DateTime when) { return year_month_day{floor<days>(when)}; }
+
+int hourOf(DateTime when) { return static_cast<int>((when - floor<days>(when)).count() / 60); }
+
+int minuteOf(DateTime when) { return static_cast<int>((when - floor<days>(when)).count() % 60); }
+
+int weekdayOf(DateTime when) { return static_cast<int>(weekday{floor<days>(when)}.c_encoding()) + 1; }
+
+namespace {
+
+void appendNumber(std::string& out, long value, int width)
+{
+    std::string digits = std::to_string(value);
+    while (static_cast<int>(digits.size()) < width)
+        digits.insert(digits.begin(), '0');
+    out += digits;
+}
+
+bool startsWith(std::string_view text, size_t at, std::string_view token)
+{
+    if (text.size() - at < token.size())
+        return false;
+    for (size_t i = 0; i < token.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != token[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string formatDate(DateTime when, std::string_view format)
+{
+    auto ymd = dayOf(when);
+    const long y = static_cast<int>(ymd.year());
+    const long m = static_cast<unsigned>(ymd.month());
+    const long d = static_cast<unsigned>(ymd.day());
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        if (startsWith(format, i, "yyyy")) {
+            appendNumber(out, y, 4);
+            i += 4;
+        } else if (startsWith(format, i, "yy")) {
+            appendNumber(out, y % 100, 2);
+            i += 2;
+        } else if (startsWith(format, i, "mm")) {
+            appendNumber(out, m, 2);
+            i += 2;
+        } else if (startsWith(format, i, "m")) {
+            appendNumber(out, m, 1);
+            i += 1;
+        } else if (startsWith(format, i, "dd")) {
+            appendNumber(out, d, 2);
+            i += 2;
+        } else if (startsWith(format, i, "d")) {
+            appendNumber(out, d, 1);
+            i += 1;
+        } else if (startsWith(format, i, "hh")) {
+            appendNumber(out, hourOf(when), 2);
+            i += 2;
+        } else if (startsWith(format, i, "h")) {
+            appendNumber(out, hourOf(when), 1);
+            i += 1;
+        } else if (startsWith(format, i, "nn")) {
+            appendNumber(out, minuteOf(when), 2);
+            i += 2;
+        } else if (startsWith(format, i, "n")) {
+            appendNumber(out, minuteOf(when), 1);
+            i += 1;
+        } else {
+            out += format[i];
+            i += 1;
+        }
+    }
+    return out;
+}
+
+DateOrder dateOrderOf(std::string_view format)
+{
+    if (!format.empty() && (format[0] == 'd' || format[0] == 'D'))
+        return DateOrder::DayMonthYear;
+    if (!format.empty() && (format[0] == 'y' || format[0] == 'Y'))
+        return DateOrder::YearMonthDay;
+    return DateOrder::MonthDayYear;
+}
+
+namespace {
+
+struct Reader {
+    std::string_view text;
+    size_t at = 0;
+    void blanks()
+    {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+    }
+    bool number(long& value, int& digits)
+    {
+        value = 0;
+        digits = 0;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && digits < 9) {
+            value = value * 10 + (text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        return digits > 0;
+    }
+    bool done() const { return at >= text.size(); }
+};
+
+bool validDay(long y, long m, long d)
+{
+    if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31)
+        return false;
+    return year_month_day{year{static_cast<int>(y)}, month{static_cast<unsigned>(m)},
+                          day{static_cast<unsigned>(d)}}
+        .ok();
+}
+
+} // namespace
+
+std::optional<DateTime> parseDate(std::string_view text, DateOrder order)
+{
+    Reader r{text};
+    r.blanks();
+    std::array<long, 3> part{};
+    std::array<int, 3> width{};
+    char separator = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (r.done())
+                return std::nullopt;
+            char c = r.text[r.at];
+            if (c != '/' && c != '-' && c != '.')
+                return std::nullopt;
+            if (separator && c != separator)
+                return std::nullopt;
+            separator = c;
+            ++r.at;
+        }
+        if (!r.number(part[i], width[i]))
+            return std::nullopt;
+    }
+    long y, m, d;
+    if (width[0] == 4 || order == DateOrder::YearMonthDay) {
+        y = part[0], m = part[1], d = part[2];
+    } else if (order == DateOrder::DayMonthYear) {
+        d = part[0], m = part[1], y = part[2];
+    } else {
+        m = part[0], d = part[1], y = part[2];
+    }
+    if (width[0] != 4 && width[2] <= 2)
+        y += (y < 30) ? 2000 : 1900; // two-digit years, as the system's short dates had them
+    if (!validDay(y, m, d))
+        return std::nullopt;
+    long hour = 0, minute = 0, second = 0;
+    if (!r.done() && (r.text[r.at] == 'T' || r.text[r.at] == ' ')) {
+        ++r.at;
+        r.blanks();
+        if (!r.done()) {
+            int digits = 0;
+            if (!r.number(hour, digits) || r.done() || r.text[r.at] != ':')
+                return std::nullopt;
+            ++r.at;
+            if (!r.number(minute, digits))
+                return std::nullopt;
+            if (!r.done() && r.text[r.at] == ':') {
+                ++r.at;
+                if (!r.number(second, digits))
+                    return std::nullopt;
+            }
+            r.blanks();
+            if (startsWith(r.text, r.at, "pm")) {
+                if (hour < 12)
+                    hour += 12;
+                r.at += 2;
+            } else if (startsWith(r.text, r.at, "am")) {
+                if (hour == 12)
+                    hour = 0;
+                r.at += 2;
+            }
+        }
+    }
+    r.blanks();
+    if (!r.done() || hour > 24 || minute > 59 || second > 59)
+        return std::nullopt;
+    return makeDate(static_cast<int>(y), static_cast<unsigned>(m), static_cast<unsigned>(d),
+                    static_cast<int>(hour), static_cast<int>(minute));
+}
+
+long daysBetween(DateTime from, DateTime to)
+{
+    return static_cast<long>((floor<days>(to) - floor<days>(from)).count());
+}
+
+DateTime addDays(DateTime when, long count) { return when + days{count}; }
+
+DateTime addMinutes(DateTime when, long count) { return when + minutes{count}; }
+
+DateTime startOfDay(DateTime when) { return floor<days>(when); }
+
+} // namespace common

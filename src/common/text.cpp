@@ -1,0 +1,237 @@
+#include "common/text.h"
+
+#include "common/errors.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace common {
+
+std::string numberText(double number)
+{
+    if (number == 0)
+        return "0";
+    if (std::nearbyint(number) == number && std::fabs(number) < 1e15) {
+        return std::to_string(static_cast<long long>(number));
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", number);
+    std::string out = buffer;
+    if (out.find('e') == std::string::npos && out.find('.') != std::string::npos) {
+        while (!out.empty() && out.back() == '0')
+            out.pop_back();
+        if (!out.empty() && out.back() == '.')
+            out.pop_back();
+    }
+    return out;
+}
+
+std::string str(double number)
+{
+    std::string text = numberText(number);
+    return number < 0 ? text : " " + text;
+}
+
+namespace {
+
+// Length of the number at the start of the text (after blanks), 0 when there is none.
+size_t scanNumber(std::string_view text, size_t at, double& value)
+{
+    size_t start = at;
+    size_t i = at;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+                ++j;
+            i = j;
+        }
+    }
+    value = std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
+    return i - start;
+}
+
+size_t skipBlanks(std::string_view text, size_t at)
+{
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+} // namespace
+
+double val(std::string_view text)
+{
+    double value = 0;
+    if (scanNumber(text, skipBlanks(text, 0), value) == 0)
+        return 0;
+    return value;
+}
+
+bool isNumeric(std::string_view text)
+{
+    double value = 0;
+    size_t at = skipBlanks(text, 0);
+    size_t length = scanNumber(text, at, value);
+    if (length == 0)
+        return false;
+    return skipBlanks(text, at + length) == text.size();
+}
+
+double roundHalfEven(double value)
+{
+    double floor = std::floor(value);
+    double fraction = value - floor;
+    if (fraction > 0.5)
+        return floor + 1;
+    if (fraction < 0.5)
+        return floor;
+    return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+double cdbl(const Variant& value)
+{
+    switch (value.kind()) {
+    case Variant::Kind::Empty:
+        return 0;
+    case Variant::Kind::Bool:
+        return value.boolean() ? -1 : 0;
+    case Variant::Kind::Integer:
+        return static_cast<double>(value.integer());
+    case Variant::Kind::Double:
+        return value.real();
+    case Variant::Kind::Date:
+        break;
+    case Variant::Kind::Text:
+        if (isNumeric(value.text()))
+            return val(value.text());
+        break;
+    }
+    throw AppError(err::typeMismatch, "Type mismatch", "common");
+}
+
+namespace {
+
+template <typename T> T wholeNumber(const Variant& value)
+{
+    double rounded = roundHalfEven(cdbl(value));
+    if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
+        rounded > static_cast<double>(std::numeric_limits<T>::max()))
+        throw AppError(err::overflow, "Overflow", "common");
+    return static_cast<T>(rounded);
+}
+
+} // namespace
+
+std::int16_t cint(const Variant& value) { return wholeNumber<std::int16_t>(value); }
+
+std::int32_t clng(const Variant& value) { return wholeNumber<std::int32_t>(value); }
+
+std::int16_t valShort(std::string_view text) { return cint(Variant(val(text))); }
+
+std::string lcase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string ucase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trim(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size() && text[start] == ' ')
+        ++start;
+    size_t end = text.size();
+    while (end > start && text[end - 1] == ' ')
+        --end;
+    return std::string(text.substr(start, end - start));
+}
+
+bool iequals(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string keyOf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<std::string> split(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string> pieces;
+    if (separator.empty()) {
+        pieces.emplace_back(text);
+        return pieces;
+    }
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+std::string replaceAll(std::string text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return text;
+    size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
+size_t instr(size_t start, std::string_view text, std::string_view what)
+{
+    if (start < 1)
+        start = 1;
+    if (start > text.size() + 1)
+        return 0;
+    size_t at = text.find(what, start - 1);
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+} // namespace common

@@ -1,0 +1,1 @@
+#include "fieldvalues/state.h"

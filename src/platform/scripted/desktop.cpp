@@ -1,0 +1,106 @@
+#include "platform/scripted/desktop.h"
+
+#include "common/errors.h"
+
+namespace platform::scripted {
+
+namespace {
+
+MessageAnswer firstButton(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::OK:
+    case MessageButtons::OKCancel:
+        return MessageAnswer::OK;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return MessageAnswer::Yes;
+    case MessageButtons::RetryCancel:
+        return MessageAnswer::Retry;
+    }
+    return MessageAnswer::OK;
+}
+
+} // namespace
+
+MessageAnswer ScriptedDesktop::messageBox(const std::string& text, MessageButtons buttons, const std::string& title)
+{
+    messages.push_back({text, buttons, title});
+    if (echo)
+        std::fprintf(echo, "%s%s%s\n", title.empty() ? "" : title.c_str(), title.empty() ? "" : ": ", text.c_str());
+    // An unattended run must not spin for ever on a box that keeps coming back.
+    if (maximumMessages && static_cast<long>(messages.size()) > *maximumMessages)
+        throw common::ProgramEnd{};
+    if (answers.empty())
+        return firstButton(buttons);
+    MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void ScriptedDesktop::checkClipboard() const
+{
+    if (clipboardBusy)
+        throw common::AppError(common::err::clipboardBusy, "Can't open Clipboard", "Clipboard");
+}
+
+void ScriptedDesktop::setClipboardText(const std::string& text)
+{
+    checkClipboard();
+    clipboardText_ = text;
+    clipboardPicture_.reset();
+}
+
+std::string ScriptedDesktop::clipboardText()
+{
+    checkClipboard();
+    return clipboardText_;
+}
+
+void ScriptedDesktop::setClipboardPicture(const Picture& picture)
+{
+    checkClipboard();
+    clipboardPicture_ = picture;
+    clipboardText_.clear();
+}
+
+std::optional<Picture> ScriptedDesktop::clipboardPicture()
+{
+    checkClipboard();
+    return clipboardPicture_;
+}
+
+void ScriptedDesktop::showHelp(const std::string& helpFile, long contextId)
+{
+    helpRequests.emplace_back(helpFile, contextId);
+}
+
+std::optional<std::string> ScriptedDesktop::fileOpenDialog(const std::string&, const std::string&)
+{
+    if (fileDialogAnswers.empty())
+        return std::nullopt;
+    auto answer = fileDialogAnswers.front();
+    fileDialogAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedDesktop::escapePressed()
+{
+    ++escapePolls;
+    if (escapeAfterPolls && escapePolls >= *escapeAfterPolls) {
+        escapeAfterPolls.reset();
+        return true;
+    }
+    bool pending = escapePending_;
+    escapePending_ = false;
+    return pending;
+}
+
+void ScriptedDesktop::setStatusText(const std::string& text)
+{
+    statusTexts.push_back(text);
+    if (echo)
+        std::fprintf(echo, "%s\n", text.c_str());
+}
+
+} // namespace platform::scripted

@@ -1,0 +1,25 @@
+#pragma once
+// The program's shared state: one State per owning subsystem, and the implementations it runs on.
+#include "builder/state.h"
+#include "chartfamilies/state.h"
+#include "existingchart/state.h"
+#include "fieldvalues/state.h"
+#include "platform/services.h"
+#include "startup/state.h"
+#include "timephased/state.h"
+#include "wizard/state.h"
+
+struct Program {
+    explicit Program(platform::Services& os) : os(os) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    platform::Services& os;
+    startup::State startup;
+    fieldvalues::State fields;
+    builder::State builder;
+    wizard::State wizard;
+    chartfamilies::State families;
+    timephased::State timephased;
+    existingchart::State existing;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The common error message, the status line and the end of the program.
+#include "common/errors.h"
+
+#include <string>
+
+struct Program;
+
+namespace startup {
+
+// Shows the one error message; for 429 and 438 the program ends after OK (ProgramEnd is thrown),
+// for every other error control returns to the caller's handler.
+void handleerror(Program& p, const common::AppError& error);
+// The text handleerror shows, for the error and the program's current context.
+std::string errormessagetext(const Program& p, const common::AppError& error);
+[[noreturn]] void Endprogram(Program& p);
+// Progress text in the charting application's status line.
+void showstatus(Program& p, const std::string& text);
+// Moves the chart's current page forward when the current row has passed it.
+void checkpagebreak(Program& p);
+
+} // namespace startup

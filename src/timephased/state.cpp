@@ -1,0 +1,1 @@
+#include "timephased/state.h"
