@@ -6,6 +6,10 @@
 
 namespace platform {
 
+namespace forms {
+class FormHost;
+}
+
 enum class MessageButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageAnswer { OK, Cancel, Yes, No, Retry };
 
@@ -44,6 +48,10 @@ public:
 
     virtual std::string documentsFolder() const = 0;
     virtual std::string tempFolder() const = 0;
+
+    // Where forms show themselves as windows; none on a desktop without windows, where forms
+    // only keep their state.
+    virtual forms::FormHost* formHost() { return nullptr; }
 };
 
 } // namespace platform

@@ -1,0 +1,65 @@
+// Chart-wide switches and the chart's tags.
+#include "platform/drayline/convert.h"
+#include "platform/drayline/engine.h"
+
+#include "common/text.h"
+
+namespace platform::drayline {
+
+void ChartEngine::setmiscproperty(const std::string& name, const Variant& value)
+{
+    const std::string key = propertyKey(name);
+    if (key == "symbolsize") {
+        setglobalsymbolsize(value);
+    } else if (key == "worksaturday") {
+        doc_.work.saturday = onOff(value);
+    } else if (key == "worksunday") {
+        doc_.work.sunday = onOff(value);
+    } else if (key == "weekstartday") {
+        const int day = wholeOf(value, name);
+        if (day >= 1 && day <= 7) doc_.work.weekStart = day;
+    } else {
+        doc_.misc.set(name, value);
+    }
+}
+
+Variant ChartEngine::getmiscproperty(const std::string& name)
+{
+    const std::string key = propertyKey(name);
+    if (key == "symbolsize") return numberVariant(doc_.globalSymbolSize);
+    if (key == "worksaturday") return Variant(doc_.work.saturday ? 1 : 0);
+    if (key == "worksunday") return Variant(doc_.work.sunday ? 1 : 0);
+    if (key == "weekstartday") return Variant(doc_.work.weekStart);
+    if (const Variant* stored = doc_.misc.find(name)) return *stored;
+    return Variant(std::string());
+}
+
+void ChartEngine::setscheduletag(const std::string& tag)
+{
+    doc_.scheduleTag = tag;
+}
+
+void ChartEngine::setexpandedscheduletag(const std::string& tag)
+{
+    doc_.expandedScheduleTag = tag;
+}
+
+Variant ChartEngine::getscheduletag()
+{
+    return Variant(doc_.scheduleTag);
+}
+
+Variant ChartEngine::GetNumberofFreeTextBlocksUsed()
+{
+    return Variant(static_cast<long>(doc_.freeTextBlocks.size()));
+}
+
+Variant ChartEngine::getfreetextproperty(int block, const std::string& name)
+{
+    if (block < 1 || block > static_cast<int>(doc_.freeTextBlocks.size())) return Variant(std::string());
+    if (const Variant* stored = doc_.freeTextBlocks[static_cast<size_t>(block - 1)].find(name))
+        return *stored;
+    return Variant(std::string());
+}
+
+} // namespace platform::drayline

@@ -1,0 +1,27 @@
+#pragma once
+// Chart (.dya) and template (.dyb) files: JSON documents of the chart model with a format version.
+#include "platform/drayline/document.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace platform::drayline {
+
+nlohmann::json toJson(const ChartDocument& doc);
+// Throws common::AppError (bad file) when the JSON is not a chart of a version we read.
+ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
+
+// Reads the chart at `path`; a missing, empty, unreadable, broken or foreign file fails with
+// an AppError naming the file. Nothing is changed on failure.
+ChartDocument loadDocument(const std::string& path);
+// Writes atomically (temporary file, then rename); an existing file is kept as <path>.bak
+// unless keepBackup is false (generated templates).
+void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup = true);
+
+// Windows separators become slashes ("msp\\ganttstepbystep.dya" -> "msp/ganttstepbystep.dya").
+std::string portablePath(std::string path);
+// `path` as given when it exists, else resolved against the system folder when relative.
+std::string resolveChartPath(const std::string& path, const std::string& systemFolder);
+
+} // namespace platform::drayline

@@ -1,0 +1,299 @@
+#pragma once
+// The chart document: everything a .dya chart or .dyb template holds, as plain data.
+// The engine (engine.h) changes it member by member; the renderer reads it. Numbers count
+// from 1 where the members count from 1 (lines, columns, symbols, toolbox items, pages) and
+// are kept 1-based in maps; fixed arrays are 0-based (column 1 is columns[0]).
+#include "common/dates.h"
+#include "common/variant.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::drayline {
+
+using common::DateTime;
+using common::Variant;
+
+// A colour as the program passes it: red + 256 * green + 65536 * blue.
+using Rgb = std::int64_t;
+
+// The version written into every file; a file of a later version is refused.
+inline constexpr int kFormatVersion = 1;
+// The "format" text that marks a file as ours.
+inline constexpr std::string_view kFormatName = "drayline-chart";
+
+inline constexpr int kColumns = 20;      // columns 1..20
+inline constexpr int kTextSlots = 3;     // symbol text lines 1..3
+inline constexpr int kBarSlots = 2;      // horizontal connections 1..2 of a symbol
+inline constexpr int kLinkSlots = 5;     // vertical connections 1..5 of a symbol
+inline constexpr int kGraphs = 3;        // data graphs 1..3
+inline constexpr int kValueSetSlots = 9; // numbered value-set slots 1..9
+inline constexpr int kHeadingRows = 4;   // time-scale heading rows 1..4
+
+// Properties the model has no field for, kept by key (lower case, blanks removed:
+// "minute detail" and "MinuteDetail" are one key) so that a get answers what a set stored.
+struct PropBag {
+    std::map<std::string, Variant> values; // key -> value as set
+
+    void set(std::string_view name, const Variant& value);
+    const Variant* find(std::string_view name) const; // nullptr when never set
+    Variant get(std::string_view name) const;         // empty when never set
+    bool empty() const { return values.empty(); }
+};
+
+// One cell of a line: its text and its tag (the refresh finds its task by the tag).
+struct Cell {
+    std::string text; // as written by putcell, never trimmed
+    std::string tag;  // as written by putcelltag
+};
+
+// A bar that starts at a symbol and runs to another symbol of the same line.
+struct Bar {
+    int connector = 0;        // toolbox horizontal connector; 0 = no bar
+    std::uint32_t target = 0; // id of the end symbol once bound; 0 = not bound
+    int pendingIndex = 0;     // end given by index before that symbol existed; 0 = none
+    std::optional<Rgb> color; // "Connector1Color": overrides the connector's fill
+};
+
+// A vertical (dependency) link from a symbol to a symbol of another line.
+struct Link {
+    int line = 0;             // target line; 0 = slot unused
+    std::uint32_t target = 0; // id of the target symbol once bound; 0 = not bound
+    int pendingIndex = 0;     // target symbol given by index before it existed
+    int type = 0;             // vertical connector type ("VerticalConnectorType"); 0 = toolbox default
+};
+
+// A date symbol on a line.
+struct Symbol {
+    std::uint32_t id = 0;                     // stable within the document; survives sort/delete
+    DateTime when{};                          // date with hour and minute
+    int toolbox = 0;                          // toolbox symbol number ("SymbolType")
+    std::array<int, 5> codes{};               // AddSymbol c1..c5 as passed
+    std::array<std::string, kTextSlots> text; // "SymbolText" slots 1..3
+    std::string tag;                          // "SymbolTag", exactly as given
+    std::string notes;                        // "SymbolNotes"
+    std::string hyperlink;                    // "SymbolHyperlink"
+    std::optional<Rgb> color;                 // "SymbolColor": overrides the toolbox fill
+    std::optional<Rgb> textColor;             // "SymbolTextColor"
+    std::optional<double> size;               // "SymbolSize": factor on the toolbox size
+    std::optional<int> textPosition;          // "SymbolTextPosition"; unset = toolbox's
+    std::optional<int> datePosition;          // "Symboldateposition"; unset = toolbox's
+    std::optional<int> verticalLevel;         // "verticallevel" within the line; unset = toolbox's
+    std::array<Bar, kBarSlots> bars;          // bars starting here (slot 1 from AddSymbol c1/c2)
+    std::array<Link, kLinkSlots> links;       // dependency links to other lines
+    bool highlight = false;                   // "highlight": changed-date mark
+    bool rollUp = false;                      // "RollUpToSummaryBar"
+    std::string constraint;                   // "Constraint" value
+    int constraintType = 0;                   // its fifth argument
+    PropBag extra;                            // any other property name
+};
+
+// Style of one element (0, 1, 2) of a line: shade, shade effect and grid.
+struct LineElement {
+    std::optional<Rgb> shade;       // settasklineshade
+    std::optional<Rgb> effectShade; // settasklineshadeeffects colour
+    int effect = 0;                 // settasklineshadeeffects effect code
+    std::optional<long> gridColour; // settasklinegrid colour (RGB or a palette code)
+    int gridStyle = -1;             // settasklinegrid style; -1 = none set
+};
+
+// One task line.
+struct Line {
+    std::array<Cell, kColumns> cells;    // columns 1..20
+    std::vector<Symbol> symbols;         // symbol n is symbols[n - 1]
+    int outline = 1;                     // outline level 1..20
+    std::optional<double> height;        // inches; unset = page height / lines per page
+    std::string hyperlink;               // SetTasklineHyperlink
+    std::optional<double> percent;       // setpercentcomplete
+    std::map<int, LineElement> elements; // element number -> style
+    bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
+};
+
+// One of the 20 columns.
+struct Column {
+    double width = 1.0;    // inches ("Width", setcolumnwidth); 0 hides
+    bool hidden = false;   // "Hidden"
+    std::string heading1;  // "ColumnHeadingLine1" / "HeadingLine1"
+    std::string heading2;  // "ColumnHeadingLine2" / "HeadingLine2"
+    std::string tag;       // "ColumnTag": field key, "leave", ...; empty when unset
+    std::string smart;     // "SmartColumn" as set; empty reads "none"
+    int textAlign = 0;     // "TextAlign": 0 left, 1 centre, 2 right
+    int fontSize = -1;     // "fontsize"; -1 = chart font
+    int fontStyle = -1;    // "fontstyle"; -1 = chart style
+    double indent = 0;     // "Indent" in inches per outline level
+    int decimals = 0;      // "NumberDecimals"
+    bool currency = false; // "DisplayColumnAsCurrency"
+    PropBag calculation;   // setcalculationcolumnproperties
+    PropBag extra;         // any other property name (colours ...)
+};
+
+// A toolbox symbol: the look every symbol of that number takes.
+struct ToolboxSymbol {
+    int shape = 1;                        // "Type" / "shape"
+    Rgb fill = 0;                         // "FillColor"
+    Rgb outline = 0;                      // "OutlineColor"
+    Rgb fillAfterStatus = 0xFFFFFF;       // "FillColorAfterStatus"
+    int textPosition = 13;                // "TextPosition"
+    int datePosition = 13;                // "DatePosition"
+    int verticalLevel = 0;                // "verticallevel"
+    std::string usage = "normal";         // "Special" / "usage", lower case
+    std::string textBack = "Transparent"; // "TextBack"
+    std::string dateBack = "Transparent"; // "DateBack"
+    bool highlight = false;               // "Highlight"
+    bool shadow = false;                  // "ShowShadow"
+    int shadowSize = 0;                   // "ShadowSize"
+    Rgb shadowColor = 0;                  // "ShadowColor"
+    std::string role;                     // what the builders use it for (templates only)
+    PropBag extra;                        // any other property name
+};
+
+// A toolbox horizontal connector: the look of a bar type.
+struct ToolboxConnector {
+    int type = 1;                   // "Type"
+    int fillPattern = 1;            // "FillPattern"
+    int linePattern = 1;            // "linePattern"
+    Rgb fill = 0;                   // "FillColor"
+    Rgb outline = 0;                // "OutlineColor"
+    Rgb fillAfterStatus = 0xFFFFFF; // "AfterStatusFillcolor"
+    std::string role;               // what the builders use it for (templates only)
+    PropBag extra;                  // any other property name
+};
+
+// A toolbox vertical connector: the look of dependency links.
+struct ToolboxLink {
+    int type = 1;                // "Type"
+    Rgb color = 0;               // "color"
+    bool roundedCorners = false; // "Roundedcorners"
+    PropBag extra;               // any other property name
+};
+
+// An item of the legend.
+struct LegendItem {
+    std::string text1, text2; // setlegendtext
+    int a = 0, b = 0, c = 0;  // setlegendsymbology: symbol, connector, second symbol
+};
+
+// A text item (1 = chart font, 2 = cell font, others = titles and labels).
+struct TextItem {
+    std::optional<double> size; // setfontsize / third argument of setfontstyle
+    std::optional<int> style;   // setfontstyle style code
+    Variant extra;              // fourth argument of setfontstyle
+};
+
+// A row of the time-scale heading.
+struct DateHeading {
+    std::string unit =
+        "None";    // "None", "Hourly", "Daily", "Weekly", "Monthly", "Quarterly", "Yearly", "Custom"
+    int count = 0; // units per heading cell
+    PropBag props; // setdateheadingproperty
+};
+
+// Working time of the chart's calendar.
+struct WorkTime {
+    int startHour = 8, startMinute = 0; // setworkdaystartendtimes
+    int finishHour = 17, finishMinute = 0;
+    bool saturday = false; // "worksaturday": 1 = working day
+    bool sunday = false;   // "worksunday"
+    int weekStart = 1;     // "WeekStartDay": 1 = Sunday .. 7 = Saturday
+};
+
+// A data graph below (or in) the schedule.
+struct DataGraph {
+    double height = 0;             // inches; 0 hides
+    bool show = true;              // "Showgraph" / "Visible"; drawn when height > 0 too
+    bool inSchedule = false;       // "PlotInScheduleArea"
+    std::string lineBar = "line";  // "LineBar", lower case
+    std::vector<std::string> sets; // included value-set names, as included
+    double lowY = 0, incY = 0, highY = 0;
+    PropBag extra; // any other property name
+};
+
+// A named series of values keyed by period.
+struct ValueSet {
+    int slot = 0;                      // 1..9, or 0 for a named set beyond the slots
+    std::string name;                  // empty = slot unused
+    int type = 1;                      // "Type" (3 = remaining funds)
+    int type3Column = 0;               // "Type3Column"
+    Rgb lineColor = 0;                 // "LineColor"
+    std::map<std::string, bool> show;  // "Show" flags: lower-case flag without On/Off -> on
+    std::map<DateTime, double> values; // period start -> value
+    PropBag extra;                     // any other property name
+};
+
+// The whole chart.
+struct ChartDocument {
+    // Page
+    double pageWidth = 11, pageHeight = 8.5; // inches
+    int linesPerPage = 12;                   // never below 1
+    int currentPage = 1;                     // 1..max(1, pages)
+
+    // Titles, legend, fonts
+    std::array<std::string, 3> titles; // settitle1..3
+    PropBag titleProps;                // settitleproperty
+    double legendHeight = 0.8;         // inches; 0 hides the legend
+    std::map<int, LegendItem> legend;  // item number -> item
+    std::map<int, TextItem> textItems; // text item number -> font
+    double globalSymbolSize = 1.0;     // setglobalsymbolsize / misc "symbolsize"
+
+    // Dates and time scale
+    std::optional<DateTime> start, end;             // chart window
+    std::optional<DateTime> current;                // current (status) date
+    int dateFormat = 0;                             // 0 mm/dd/yyyy, 1 dd/mm/yyyy, 2 yyyy/mm/dd
+    std::array<DateHeading, kHeadingRows> headings; // rows 1..4
+    WorkTime work;
+    std::set<DateTime> holidays; // midnights of non-working days
+
+    // Table
+    std::array<Column, kColumns> columns; // columns 1..20
+    std::vector<Line> lines;              // line n is lines[n - 1]
+    std::uint32_t nextSymbolId = 1;       // next id AddSymbol hands out
+
+    // Toolbox
+    std::map<int, ToolboxSymbol> toolboxSymbols;       // 1..32
+    std::map<int, ToolboxConnector> toolboxConnectors; // 1..16
+    std::map<int, ToolboxLink> toolboxLinks;           // vertical connector types
+    std::array<int, 3> summarySymbols{1, 1, 2};        // start symbol, connector, finish symbol
+    std::array<int, 3> baselineSummarySymbols{11, 6, 12};
+    PropBag toolboxProps;      // settoolboxproperty ("Combo")
+    bool toolboxShown = false; // toolbox("On")
+
+    // Chart-wide switches
+    bool showLinks = false;                         // SetShowLinks
+    bool symbolFillToStatus = false;                // setsymbolfilltostatus
+    bool connectorFillToStatus = false;             // setconnectorfilltostatus
+    bool hideBaselineSummaryBar = false;            // SetHideBaselineSummaryBar
+    bool automaticDependencies = true;              // setautomationdependencymode
+    int summaryBarDisplay = 0;                      // SetSummaryBarDisplay
+    int rollUpLevel = 0;                            // RollUpTaskLines; 0 = none
+    std::optional<int> autosizeRows;                // autosizerows: 1 also shrinks
+    std::map<int, std::array<int, 6>> scheduleGrid; // setschedulegridlinesandshades element -> codes
+    PropBag misc;                                   // setmiscproperty names without a field above
+
+    // Data graphs and value sets
+    std::array<DataGraph, kGraphs> graphs;     // graphs 1..3
+    std::vector<ValueSet> valueSets;           // slots 1..9 first, then named extras
+    std::string valueSetAlignment = "monthly"; // "daily", "weekly", "monthly", "quarterly", "yearly"
+
+    // Tags and free text
+    std::string scheduleTag;             // setscheduletag
+    std::string expandedScheduleTag;     // setexpandedscheduletag
+    std::vector<PropBag> freeTextBlocks; // free-text blocks of older charts ("TagInfo")
+    std::string lastUsedPlanFile;        // SetLastUsedMPPFile
+};
+
+// Pages of the chart: ceil(lines / lines per page), 0 for a chart without lines.
+int pageCount(const ChartDocument& doc);
+// Lines of page `page` (1-based): first line and one past the last, both 1-based.
+std::pair<int, int> pageLines(const ChartDocument& doc, int page);
+// Height in inches of the schedule area (the task lines of one page), shared with the renderer.
+double scheduleHeight(const ChartDocument& doc);
+// Index (1-based) of the symbol with that id in the line, 0 when it is not there.
+int symbolIndex(const Line& line, std::uint32_t id);
+
+} // namespace platform::drayline

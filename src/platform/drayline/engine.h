@@ -1,0 +1,212 @@
+#pragma once
+// The chart engine: one open chart document and the application session around it
+// (Esc latch, status line, window state). Implements every member the program calls.
+#include "platform/desktop.h"
+#include "platform/drayline.h"
+#include "platform/drayline/document.h"
+
+#include <optional>
+#include <string>
+
+namespace platform::drayline {
+
+// Session state that is not part of the chart file.
+struct Session {
+    bool keepOpen = false;             // KeepScheduleOpen: save the chart when the program ends
+    bool escLatched = false;           // Esc seen since ResetEscapeKey
+    bool minimized = false;            // minimizewindow / maximizewindow
+    bool debug = false;                // setdebugmode
+    bool tooltips = true;              // notooltips switches them off
+    bool removeSymbolCommands = false; // RemoveSymbolCommands
+    bool colorsAreRgb = false;         // AllColorsAreRGB
+    std::string status;                // last status-line text
+    std::string modelessMessage;       // ZozuVEErrorMessage text while it is shown
+    std::string boundPath;             // path the chart was bound by; a kept chart is saved there
+    std::string loadedPath;            // file the document last came from
+    long bitmapCounter = 0;            // makes every bitmap file name unique
+    bool linksUsed = false;            // a symbol has a dependency link: deletion must look for them
+};
+
+class ChartEngine : public platform::DraylineObject {
+  public:
+    ChartEngine(platform::Desktop& desktop, std::string systemFolder);
+
+    ChartDocument& document() { return doc_; }
+    const ChartDocument& document() const { return doc_; }
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
+    // Opens the chart at `path` as the bound chart (the factory's bind).
+    void bindTo(const std::string& path);
+
+    void Activate() override;
+    void use20columns() override;
+    void AllColorsAreRGB() override;
+    void loadfile(const std::string& path) override;
+    void loadfileastemplate(const std::string& path) override;
+    void SetLastUsedMPPFile(const std::string& planFile) override;
+    void KeepScheduleOpen() override;
+    void Close(const std::string& option) override;
+    void minimizewindow() override;
+    void maximizewindow() override;
+    Variant IsdraylineMinimized() override;
+    void notooltips() override;
+    void setdebugmode(const std::string& onOff) override;
+    Variant GetMyDocumentsFolder() override;
+    Variant getmasterschedulelist() override;
+    void RemoveSymbolCommands(const std::string& onOff) override;
+    void setautomationdependencymode(const std::string& onOff) override;
+    void Refresh() override;
+    void refreshtask(long line) override;
+    Variant getnumberoflines() override;
+    Variant getlastusedline() override;
+    void deletetaskline(long line) override;
+    void setoutlinelevel(long line, int level) override;
+    Variant getoutlinelevel(long line) override;
+    void SetTasklineHyperlink(long line, const std::string& address) override;
+    void settasklineheight(long line, double inches) override;
+    void settasklineshade(long line, int element, long rgb) override;
+    void settasklineshadeeffects(long line, int element, long rgb, int effect) override;
+    void settasklinegrid(long line, int element, long colour, int style) override;
+    void autosizerows(int shrink) override;
+    void RollUpTaskLines(int level) override;
+    void setpercentcomplete(long line, const Variant& percent) override;
+    Variant getpercentcomplete(long line) override;
+    Variant gettaskstartdate(long line) override;
+    Variant gettaskenddate(long line) override;
+    void addtaskusingduration(long line, const Variant& start, int a, int b, int c, int d, int duration,
+                              const std::string& unit) override;
+    void putcell(long line, int column, const Variant& value) override;
+    Variant getcelltext(long line, int column) override;
+    void putcelltag(long line, int column, const std::string& tag) override;
+    Variant getcelltag(long line, int column) override;
+    void setcolumnproperty(int column, const std::string& name, const Variant& value) override;
+    Variant getcolumnproperty(int column, const std::string& name) override;
+    void setcalculationcolumnproperties(int column, const std::string& name, const Variant& value) override;
+    void setcolumnwidth(int column, double inches) override;
+    void AddSymbol(long line, const Variant& date, int toolboxSymbol, int c1, int c2, int c3, int c4, int c5,
+                   int hour, int minute, const std::string& text1, const std::string& text2,
+                   const std::string& text3, const std::string& tag) override;
+    void setsymbolproperty(long line, int symbol, const std::string& name, const Variant& value,
+                           const Variant& extra) override;
+    Variant getsymbolproperty(long line, int symbol, const std::string& name, const Variant& extra) override;
+    Variant getnumberofsymbolsinline(long line) override;
+    void sortsymbols(long line) override;
+    void deletesymbol(long line, int symbol) override;
+    void setglobalsymbolsize(const Variant& size) override;
+    void setsymbolfilltostatus(const std::string& onOff) override;
+    void settoolboxsymbolproperty(int toolboxSymbol, const std::string& name, const Variant& value) override;
+    Variant gettoolboxsymbolproperty(int toolboxSymbol, const std::string& name,
+                                     const Variant& extra) override;
+    void settoolboxHorizontalConnectorProperty(int connector, const std::string& name,
+                                               const Variant& value) override;
+    void SetToolboxVerticalConnectorProperty(int connector, const std::string& name,
+                                             const Variant& value) override;
+    void settoolboxproperty(const std::string& name, const Variant& value) override;
+    void setsummarysymbols(int startSymbol, int connector, int finishSymbol) override;
+    void setbaselinesummarysymbols(int startSymbol, int connector, int finishSymbol) override;
+    void toolbox(const std::string& onOff) override;
+    void SetShowLinks(const std::string& onOff) override;
+    void setconnectorfilltostatus(const std::string& onOff) override;
+    void SetSummaryBarDisplay(int mode) override;
+    void SetHideBaselineSummaryBar(const std::string& onOff) override;
+    void settitle1(const std::string& text) override;
+    void settitle2(const std::string& text) override;
+    void settitle3(const std::string& text) override;
+    Variant gettitle1() override;
+    Variant gettitle2() override;
+    Variant gettitle3() override;
+    void settitleproperty(const std::string& name, const Variant& value) override;
+    void setlegendtext(int item, const std::string& text1, const std::string& text2) override;
+    void setlegendsymbology(int item, int a, int b, int c) override;
+    void SetLegendHeight(const Variant& inches) override;
+    Variant getlegendproperty(int item, const std::string& name) override;
+    void setfontsize(int textItem, const Variant& size) override;
+    Variant getfontsize(int textItem) override;
+    void setfontstyle(int textItem, int style, int size, const Variant& extra) override;
+    void setlinesperpage(const Variant& lines) override;
+    Variant getlinesperpage() override;
+    void setpagesize(const Variant& width, const Variant& height) override;
+    Variant getpagewidth() override;
+    Variant getpageheight() override;
+    Variant getscheduleheight() override;
+    void setcurrentpage(int page) override;
+    Variant getcurrentpage() override;
+    Variant getnumberofpages() override;
+    void deletecurrentpage() override;
+    Variant getpageoftaskline(long line) override;
+    void setschedulegridlinesandshades(int element, int a, int b, int c, int d, int e, int f) override;
+    void setstartandenddates(const Variant& start, const Variant& end) override;
+    void setstartdate(const Variant& date) override;
+    void SetEndDate(const Variant& date) override;
+    Variant getstartdate() override;
+    Variant getenddate() override;
+    void SetCurrentDate(const Variant& date) override;
+    Variant getcurrentdate() override;
+    void SetDateHeading(int row, const std::string& unit, int count) override;
+    void setdateheadingproperty(int row, const std::string& name, const Variant& value) override;
+    void SetHolidayCalendar(const std::string& action, const Variant& date) override;
+    void setworkdaystartendtimes(int startHour, int startMinute, int finishHour, int finishMinute, int a,
+                                 int b, int c, int d) override;
+    Variant GetdraylineDateFormat() override;
+    void setdatagraphproperty(int graph, const std::string& name, const Variant& value) override;
+    Variant getdatagraphproperty(int graph, const std::string& name) override;
+    void clearvaluesetbynumber(int slot) override;
+    void clearvalueset(int slot) override;
+    void Setvaluesetname(int slot, const std::string& name) override;
+    void setvaluesetproperty(const Variant& slotOrName, const std::string& name,
+                             const Variant& value) override;
+    void SetglobalValueSetValue(const std::string& name, const Variant& date, double value) override;
+    Variant getglobalvaluesetvalue(const std::string& name, const Variant& date) override;
+    void resetvaluesetdatesandvalues(const std::string& name) override;
+    Variant getfirstweeklyvaluesetdate() override;
+    void setvaluesetdatealignment(const std::string& alignment) override;
+    void setscheduletag(const std::string& tag) override;
+    void setexpandedscheduletag(const std::string& tag) override;
+    Variant getscheduletag() override;
+    Variant GetNumberofFreeTextBlocksUsed() override;
+    Variant getfreetextproperty(int block, const std::string& name) override;
+    void setstatusmessage(const std::string& text) override;
+    void DisplayMessageBox(const std::string& text) override;
+    Variant DisplayMessageBoxYesNo(const std::string& question, const std::string& title) override;
+    void ZozuVEErrorMessage(const std::string& text) override;
+    void DestroyModelessMessage() override;
+    void ResetEscapeKey() override;
+    Variant CheckForEscapeKey() override;
+    void copymetafiletoclipboard() override;
+    Variant getsymbolbitmap(int toolboxSymbol, int size) override;
+    Variant Getconnectorbitmap(int connector) override;
+    void setmiscproperty(const std::string& name, const Variant& value) override;
+    Variant getmiscproperty(const std::string& name) override;
+
+  private:
+    // Lines, symbols and columns by number; nullptr when out of range (and, for the
+    // writing forms, when the line number is below 1 or beyond the largest line we hold).
+    Line* lineAt(long line);
+    Line* lineForWrite(long line);
+    Symbol* symbolAt(long line, int symbol);
+    Column* columnAt(int column);
+    ValueSet* valueSetBySlot(int slot, bool create);
+    ValueSet* valueSetByName(const std::string& name);
+
+    // Dates in and out, in the chart's own date format.
+    // systemForm: the text is in the system short date form first (value-set dates).
+    DateTime dateIn(const Variant& value, bool systemForm = false) const;
+    std::string dateOut(DateTime when) const;
+    std::string dateOut(const std::optional<DateTime>& when) const;
+    DateTime periodStart(DateTime when) const;
+
+    // Binds bar ends and dependency links given by index once their symbols exist.
+    void bindBars(Line& line);
+    void bindLinks();
+    // Removes lines [first, last] (1-based) and renumbers the dependency links.
+    void eraseLines(long first, long last);
+    void loadInto(const std::string& path);
+    std::string bitmapPath(const std::string& kind, int number);
+
+    platform::Desktop& desktop_;
+    std::string systemFolder_;
+    ChartDocument doc_;
+    Session session_;
+};
+
+} // namespace platform::drayline

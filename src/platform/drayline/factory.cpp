@@ -1,0 +1,71 @@
+#include "platform/drayline/factory.h"
+
+#include "platform/drayline/docfile.h"
+#include "platform/drayline/engine.h"
+#include "platform/drayline/pictures.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace platform::drayline {
+
+namespace fs = std::filesystem;
+
+EngineFactory::EngineFactory(platform::Desktop& desktop, std::string systemFolder)
+    : desktop_(desktop), systemFolder_(portablePath(std::move(systemFolder)))
+{
+}
+
+EngineFactory::~EngineFactory() = default;
+
+std::shared_ptr<platform::DraylineObject> EngineFactory::create(const std::string& progId)
+{
+    if (!common::iequals(common::trim(progId), "drayline"))
+        throw common::AppError(common::err::cannotCreateObject,
+                               "ActiveX component can't create object: " + progId, "drayline");
+    auto engine = std::make_shared<ChartEngine>(desktop_, systemFolder_);
+    engines_.push_back(engine);
+    return engine;
+}
+
+std::shared_ptr<platform::DraylineObject> EngineFactory::bind(const std::string& path)
+{
+    auto engine = std::make_shared<ChartEngine>(desktop_, systemFolder_);
+    engine->bindTo(path);
+    engines_.push_back(engine);
+    return engine;
+}
+
+void EngineFactory::finish()
+{
+    std::optional<common::AppError> firstFailure;
+    for (const auto& engine : engines_) {
+        if (!engine->session().keepOpen) continue;
+        std::string target = engine->session().boundPath;
+        if (target.empty()) {
+            const char* output = std::getenv("DRAYLINE_OUTPUT");
+            target = (output && *output) ? portablePath(output) : std::string("chart.dya");
+        }
+        try {
+            saveDocument(engine->document(), target);
+            // The pages go beside the chart; the chart itself is safe whatever the pictures do.
+            try {
+                writePdf(engine->document(), fs::path(target).replace_extension(".pdf").string());
+            } catch (const std::exception& e) {
+                if (!firstFailure)
+                    firstFailure = common::AppError(
+                        common::err::badFile, "The pages of " + target + " could not be written: " + e.what(),
+                        "drayline");
+            }
+            engine->session().keepOpen = false; // saved once, even when finish runs again
+        } catch (const common::AppError& e) {
+            if (!firstFailure) firstFailure = e;
+        }
+    }
+    if (firstFailure) throw *firstFailure;
+}
+
+} // namespace platform::drayline

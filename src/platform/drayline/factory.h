@@ -1,0 +1,39 @@
+#pragma once
+// The charting application of this system: creates chart engines and keeps the charts
+// that were asked to stay open when the program ends.
+#include "platform/desktop.h"
+#include "platform/drayline.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::drayline {
+
+class ChartEngine;
+
+class EngineFactory : public platform::DraylineFactory {
+  public:
+    // systemFolder holds msp/<type key>.dya and msp/projectwizard.dya; relative chart paths
+    // that are not found as given are looked up there.
+    EngineFactory(platform::Desktop& desktop, std::string systemFolder);
+    ~EngineFactory() override;
+
+    // "drayline" (any case) gives a new engine with an empty chart; anything else fails with 429.
+    std::shared_ptr<platform::DraylineObject> create(const std::string& progId) override;
+    // An engine holding the chart at that path; a kept chart is saved back there.
+    std::shared_ptr<platform::DraylineObject> bind(const std::string& path) override;
+    // Saves every kept chart: a bound chart to its path, any other to $DRAYLINE_OUTPUT
+    // (default chart.dya in the working folder), atomically with <name>.dya.bak of the old file,
+    // and its pages as PDF beside it.
+    void finish() override;
+
+    const std::string& systemFolder() const { return systemFolder_; }
+
+  private:
+    platform::Desktop& desktop_;
+    std::string systemFolder_;
+    std::vector<std::shared_ptr<ChartEngine>> engines_; // kept until finish() has saved them
+};
+
+} // namespace platform::drayline

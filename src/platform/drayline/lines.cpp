@@ -1,0 +1,278 @@
+// Task lines, their cells and the pages they fall on.
+#include "platform/drayline/convert.h"
+#include "platform/drayline/engine.h"
+
+#include "common/text.h"
+
+#include <algorithm>
+
+namespace platform::drayline {
+
+namespace {
+
+// More lines than a caller can count (they read the count as a 16-bit number) are refused,
+// so that a wild line number cannot make the chart grow without bound.
+constexpr long kMaxLines = 32767;
+
+} // namespace
+
+Line* ChartEngine::lineAt(long line)
+{
+    if (line < 1 || line > static_cast<long>(doc_.lines.size())) return nullptr;
+    return &doc_.lines[static_cast<size_t>(line - 1)];
+}
+
+Line* ChartEngine::lineForWrite(long line)
+{
+    if (line < 1 || line > kMaxLines) return nullptr;
+    if (line > static_cast<long>(doc_.lines.size())) doc_.lines.resize(static_cast<size_t>(line));
+    return &doc_.lines[static_cast<size_t>(line - 1)];
+}
+
+void ChartEngine::eraseLines(long first, long last)
+{
+    const long count = static_cast<long>(doc_.lines.size());
+    first = std::max(1L, first);
+    last = std::min(count, last);
+    if (first > last) return;
+    doc_.lines.erase(doc_.lines.begin() + (first - 1), doc_.lines.begin() + last);
+    const long removed = last - first + 1;
+    // Dependency links follow their lines; links into the removed lines go with them.
+    for (auto& line : doc_.lines)
+        for (auto& symbol : line.symbols)
+            for (auto& link : symbol.links) {
+                if (link.line < first) continue;
+                if (link.line <= last)
+                    link = Link{};
+                else
+                    link.line -= static_cast<int>(removed);
+            }
+    doc_.currentPage = std::clamp(doc_.currentPage, 1, std::max(1, pageCount(doc_)));
+}
+
+Variant ChartEngine::getnumberoflines()
+{
+    return Variant(static_cast<long>(doc_.lines.size()));
+}
+
+Variant ChartEngine::getlastusedline()
+{
+    for (long n = static_cast<long>(doc_.lines.size()); n >= 1; --n) {
+        const Line& line = doc_.lines[static_cast<size_t>(n - 1)];
+        if (!line.symbols.empty()) return Variant(n);
+        for (const auto& cell : line.cells)
+            if (!cell.text.empty() || !cell.tag.empty()) return Variant(n);
+    }
+    return Variant(0);
+}
+
+void ChartEngine::deletetaskline(long line)
+{
+    if (lineAt(line)) eraseLines(line, line);
+}
+
+void ChartEngine::setoutlinelevel(long line, int level)
+{
+    if (Line* l = lineForWrite(line)) l->outline = std::clamp(level, 1, 20);
+}
+
+Variant ChartEngine::getoutlinelevel(long line)
+{
+    const Line* l = lineAt(line);
+    return Variant(l ? l->outline : 0);
+}
+
+void ChartEngine::SetTasklineHyperlink(long line, const std::string& address)
+{
+    if (Line* l = lineForWrite(line)) l->hyperlink = address;
+}
+
+void ChartEngine::settasklineheight(long line, double inches)
+{
+    if (Line* l = lineForWrite(line))
+        if (inches >= 0) l->height = inches;
+}
+
+void ChartEngine::settasklineshade(long line, int element, long rgb)
+{
+    if (Line* l = lineForWrite(line)) l->elements[element].shade = rgb;
+}
+
+void ChartEngine::settasklineshadeeffects(long line, int element, long rgb, int effect)
+{
+    if (Line* l = lineForWrite(line)) {
+        l->elements[element].effectShade = rgb;
+        l->elements[element].effect = effect;
+    }
+}
+
+void ChartEngine::settasklinegrid(long line, int element, long colour, int style)
+{
+    if (Line* l = lineForWrite(line)) {
+        l->elements[element].gridColour = colour;
+        l->elements[element].gridStyle = style;
+    }
+}
+
+void ChartEngine::autosizerows(int shrink)
+{
+    doc_.autosizeRows = shrink;
+}
+
+void ChartEngine::RollUpTaskLines(int level)
+{
+    // Lines deeper than the level are folded into their parents; they stay in the chart.
+    doc_.rollUpLevel = std::max(0, level);
+    for (auto& line : doc_.lines)
+        line.rolledUp = doc_.rollUpLevel > 0 && line.outline > doc_.rollUpLevel;
+}
+
+void ChartEngine::setpercentcomplete(long line, const Variant& percent)
+{
+    // Texts come from cells ("50", "50%"): their leading number counts.
+    const double value =
+        percent.isText() ? common::val(percent.text()) : numberOf(percent, "percent complete");
+    if (Line* l = lineForWrite(line)) l->percent = value;
+}
+
+Variant ChartEngine::getpercentcomplete(long line)
+{
+    const Line* l = lineAt(line);
+    return numberVariant(l && l->percent ? *l->percent : 0.0);
+}
+
+Variant ChartEngine::gettaskstartdate(long line)
+{
+    const Line* l = lineAt(line);
+    if (!l || l->symbols.empty()) return Variant(std::string());
+    auto first = std::min_element(l->symbols.begin(), l->symbols.end(),
+                                  [](const Symbol& a, const Symbol& b) { return a.when < b.when; });
+    return Variant(dateOut(first->when));
+}
+
+Variant ChartEngine::gettaskenddate(long line)
+{
+    const Line* l = lineAt(line);
+    if (!l || l->symbols.empty()) return Variant(std::string());
+    auto last = std::max_element(l->symbols.begin(), l->symbols.end(),
+                                 [](const Symbol& a, const Symbol& b) { return a.when < b.when; });
+    return Variant(dateOut(last->when));
+}
+
+void ChartEngine::addtaskusingduration(long line, const Variant& start, int a, int b, int c, int d,
+                                       int duration, const std::string& unit)
+{
+    // A start symbol (toolbox a) with bar b to a finish symbol (toolbox d) `duration` units later.
+    const DateTime from = dateIn(start);
+    const std::string u = common::lcase(common::trim(unit));
+    long minutes = 24L * 60 * duration;
+    if (u.rfind("hour", 0) == 0)
+        minutes = 60L * duration;
+    else if (u.rfind("week", 0) == 0)
+        minutes = 7L * 24 * 60 * duration;
+    else if (u.rfind("minute", 0) == 0)
+        minutes = duration;
+    if (!lineAt(line) && !lineForWrite(line)) return;
+    const int before = static_cast<int>(doc_.lines[static_cast<size_t>(line - 1)].symbols.size());
+    AddSymbol(line, Variant(from), a, b, before + 2, c, 0, 0, common::hourOf(from), common::minuteOf(from),
+              {}, {}, {}, {});
+    const DateTime to = common::addMinutes(from, minutes);
+    AddSymbol(line, Variant(to), d, 0, 0, c, 0, 0, common::hourOf(to), common::minuteOf(to), {}, {}, {}, {});
+}
+
+void ChartEngine::putcell(long line, int column, const Variant& value)
+{
+    if (column < 1 || column > kColumns) return;
+    if (Line* l = lineForWrite(line)) l->cells[static_cast<size_t>(column - 1)].text = value.toText();
+}
+
+Variant ChartEngine::getcelltext(long line, int column)
+{
+    const Line* l = lineAt(line);
+    if (!l || column < 1 || column > kColumns) return Variant(std::string());
+    return Variant(l->cells[static_cast<size_t>(column - 1)].text);
+}
+
+void ChartEngine::putcelltag(long line, int column, const std::string& tag)
+{
+    if (column < 1 || column > kColumns) return;
+    if (Line* l = lineForWrite(line)) l->cells[static_cast<size_t>(column - 1)].tag = tag;
+}
+
+Variant ChartEngine::getcelltag(long line, int column)
+{
+    const Line* l = lineAt(line);
+    if (!l || column < 1 || column > kColumns) return Variant(std::string());
+    return Variant(l->cells[static_cast<size_t>(column - 1)].tag);
+}
+
+// Pages
+
+void ChartEngine::setlinesperpage(const Variant& lines)
+{
+    const int n = wholeOf(lines, "lines per page");
+    if (n >= 1) doc_.linesPerPage = static_cast<int>(std::min<long>(n, kMaxLines));
+    doc_.currentPage = std::clamp(doc_.currentPage, 1, std::max(1, pageCount(doc_)));
+}
+
+Variant ChartEngine::getlinesperpage()
+{
+    return Variant(std::max(1, doc_.linesPerPage));
+}
+
+void ChartEngine::setpagesize(const Variant& width, const Variant& height)
+{
+    const double w = numberOf(width, "page width");
+    const double h = numberOf(height, "page height");
+    if (w > 0) doc_.pageWidth = w;
+    if (h > 0) doc_.pageHeight = h;
+}
+
+Variant ChartEngine::getpagewidth()
+{
+    return Variant(common::numberText(doc_.pageWidth));
+}
+
+Variant ChartEngine::getpageheight()
+{
+    return Variant(common::numberText(doc_.pageHeight));
+}
+
+Variant ChartEngine::getscheduleheight()
+{
+    return Variant(scheduleHeight(doc_));
+}
+
+void ChartEngine::setcurrentpage(int page)
+{
+    doc_.currentPage = std::clamp(page, 1, std::max(1, pageCount(doc_)));
+}
+
+Variant ChartEngine::getcurrentpage()
+{
+    return Variant(doc_.currentPage);
+}
+
+Variant ChartEngine::getnumberofpages()
+{
+    return Variant(pageCount(doc_));
+}
+
+void ChartEngine::deletecurrentpage()
+{
+    const auto [first, end] = pageLines(doc_, doc_.currentPage);
+    eraseLines(first, end - 1);
+}
+
+Variant ChartEngine::getpageoftaskline(long line)
+{
+    if (line < 1) return Variant(0);
+    return Variant((line - 1) / std::max(1, doc_.linesPerPage) + 1);
+}
+
+void ChartEngine::setschedulegridlinesandshades(int element, int a, int b, int c, int d, int e, int f)
+{
+    doc_.scheduleGrid[element] = {a, b, c, d, e, f};
+}
+
+} // namespace platform::drayline

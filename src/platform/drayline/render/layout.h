@@ -1,0 +1,70 @@
+#pragma once
+// Turns the pages of a chart document into display lists. The geometry that is the same on
+// every page (margins, column positions, the time window) is worked out once per document,
+// so laying out a page costs only the lines on it.
+#include "platform/drayline/document.h"
+#include "platform/drayline/render/displaylist.h"
+
+#include <optional>
+#include <vector>
+
+namespace platform::drayline::render {
+
+// Fixed parts of the page, in inches.
+inline constexpr double kMargin = 0.5;
+inline constexpr double kTitleLine = 0.3;
+inline constexpr double kColumnHeading = 0.4;
+inline constexpr double kHeadingRow = 0.2;
+
+class ChartLayout {
+  public:
+    explicit ChartLayout(const ChartDocument& doc);
+
+    // Pages to draw: the chart's pages, at least one (an empty chart still has its frame).
+    int pages() const;
+    // The display list of page `page` (1-based; out of range gives an empty page).
+    PageList page(int page) const;
+
+    // The time-scale area: x and width of the schedule, y and height of the task lines.
+    const Box& schedule() const { return schedule_; }
+    // The x of a date on the time scale (outside the window it lies outside the schedule).
+    double xOf(DateTime when) const;
+    // x and width of a chart column 1..20 (y and height of the line area); none when the
+    // column takes no room (width 0 or hidden).
+    std::optional<Box> columnBox(int column) const;
+    // Height of a line's row.
+    double rowHeight(const Line& line) const;
+    DateTime windowStart() const { return start_; }
+    DateTime windowEnd() const { return end_; }
+
+  private:
+    struct Row {
+        int number; // chart line
+        double top, height;
+    };
+
+    void frame(PageList& list, int page) const;
+    void titles(PageList& list) const;
+    void columnHeadings(PageList& list) const;
+    void timeScale(PageList& list) const;
+    void cells(PageList& list, const Row& row, const Line& line) const;
+    // Bars, symbols and their texts go to three layers of the page.
+    void symbols(PageList& bars, PageList& glyphs, PageList& labels, const Row& row, const Line& line) const;
+    void links(PageList& list, const std::vector<Row>& rows, int first) const;
+    void legend(PageList& list) const;
+    void footer(PageList& list, int page) const;
+
+    const ChartDocument& doc_;
+    Box schedule_; // see schedule()
+    std::array<std::optional<Box>, kColumns> columns_;
+    double tableLeft_ = 0, tableRight_ = 0;
+    double headerTop_ = 0, headerHeight_ = 0;
+    double legendTop_ = 0;
+    DateTime start_{}, end_{};
+    double minutesPerInch_ = 1;
+    double chartPoints_ = 10, cellPoints_ = 8; // text items 1 (chart) and 2 (cells)
+    int cellStyle_ = 0;                        // font style of text item 2
+    double defaultRow_ = 0.5;
+};
+
+} // namespace platform::drayline::render

@@ -1,0 +1,461 @@
+#include "platform/drayline/render/painter.h"
+
+#include "platform/drayline/render/shapes.h"
+
+#include "common/errors.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <malloc.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::drayline::render {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kPointsPerInch = 72;
+constexpr double kThinnest = 0.004; // inches: hairlines stay visible
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw common::AppError(common::err::badFile, what, "drayline");
+}
+
+void check(cairo_status_t status, const std::string& what)
+{
+    if (status != CAIRO_STATUS_SUCCESS) fail(what + ": " + cairo_status_to_string(status));
+}
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws the items of pages onto one cairo context whose user unit is the inch.
+// Consecutive items of one style are drawn as one path, and consecutive texts of one font
+// and colour as one run of glyphs: a PDF of thousands of lines stays small and quick.
+class Painter {
+  public:
+    explicit Painter(cairo_t* cr) : cr_(cr)
+    {
+        // Text is laid out in points: the layout is made under that scale, and every text
+        // is drawn under it again, so pango's font matrix stays right.
+        cairo_save(cr_);
+        cairo_scale(cr_, 1 / kPointsPerInch, 1 / kPointsPerInch);
+        layout_ = pango_cairo_create_layout(cr_);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(pango_layout_get_context(layout_), options);
+        cairo_font_options_destroy(options);
+        pango_layout_context_changed(layout_);
+        font_ = pango_font_description_new();
+        pango_font_description_set_family(font_, kFontFamily);
+        cairo_restore(cr_);
+    }
+    ~Painter()
+    {
+        forgetShapes();
+        releaseFont();
+        pango_font_description_free(font_);
+        g_object_unref(layout_);
+    }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void page(const PageList& list)
+    {
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_paint(cr_);
+        items(list, 0, list.items.size());
+    }
+
+    // Items [from, to) of the list, without the page's white ground.
+    void items(const PageList& list, size_t from, size_t to)
+    {
+        for (size_t i = from; i < std::min(to, list.items.size()); ++i)
+            std::visit([this](const auto& shape) { draw(shape); }, list.items[i].shape);
+        flush();
+    }
+
+  private:
+    // The style of the path being gathered.
+    struct PathStyle {
+        std::optional<Colour> fill, stroke;
+        double lineWidth = 0;
+        bool dashed = false;
+        bool operator==(const PathStyle&) const = default;
+    };
+
+    void colour(const Colour& c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+
+    void flush()
+    {
+        flushPath();
+        flushText();
+    }
+
+    // Starts or continues the path of this style.
+    void pathOf(const PathStyle& style)
+    {
+        flushText();
+        if (pathOpen_ && style == style_) return;
+        flushPath();
+        style_ = style;
+        pathOpen_ = true;
+        cairo_new_path(cr_);
+    }
+
+    void flushPath()
+    {
+        if (!pathOpen_) return;
+        pathOpen_ = false;
+        if (style_.fill) {
+            colour(*style_.fill);
+            if (style_.stroke)
+                cairo_fill_preserve(cr_);
+            else
+                cairo_fill(cr_);
+        }
+        if (style_.stroke) {
+            colour(*style_.stroke);
+            cairo_set_line_width(cr_, std::max(kThinnest, style_.lineWidth));
+            if (style_.dashed) {
+                const double dash[] = {0.06, 0.04};
+                cairo_set_dash(cr_, dash, 2, 0);
+            }
+            cairo_stroke(cr_);
+            cairo_set_dash(cr_, nullptr, 0, 0);
+        }
+        cairo_new_path(cr_);
+    }
+
+    void addPoints(const std::vector<Point>& points, bool close)
+    {
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (i == 0)
+                cairo_move_to(cr_, points[i].x, points[i].y);
+            else
+                cairo_line_to(cr_, points[i].x, points[i].y);
+        }
+        if (close) cairo_close_path(cr_);
+    }
+
+    void draw(const RectShape& r)
+    {
+        if (!r.fill && !r.stroke) return;
+        pathOf({r.fill, r.stroke, r.stroke ? r.lineWidth : 0, false});
+        cairo_rectangle(cr_, r.box.x, r.box.y, r.box.w, r.box.h);
+    }
+
+    void draw(const LineShape& l)
+    {
+        if (l.points.size() < 2) return;
+        pathOf({std::nullopt, l.colour, l.lineWidth, l.dashed});
+        addPoints(l.points, false);
+    }
+
+    void draw(const PolygonShape& p)
+    {
+        if (p.points.size() < 3 || (!p.fill && !p.stroke)) return;
+        pathOf({p.fill, p.stroke, p.stroke ? p.lineWidth : 0, false});
+        addPoints(p.points, true);
+    }
+
+    void draw(const GlyphShape& g)
+    {
+        const double outlineWidth = std::max(kThinnest, g.size * 0.06);
+        if (g.glyph == Glyph::Flag) {
+            const double staffX = g.centre.x - g.size * 0.35;
+            pathOf({std::nullopt, g.outline, outlineWidth * 1.5, false});
+            addPoints({{staffX, g.centre.y - g.size * 0.5}, {staffX, g.centre.y + g.size * 0.5}}, false);
+        }
+        pathOf({g.fill, g.outline, outlineWidth, false});
+        if (g.glyph == Glyph::Circle) {
+            cairo_new_sub_path(cr_);
+            cairo_arc(cr_, g.centre.x, g.centre.y, g.size * 0.45, 0, 2 * M_PI);
+            cairo_close_path(cr_);
+            return;
+        }
+        addPoints(glyphOutline(g.glyph, g.centre, g.size), true);
+    }
+
+    void font(double points, bool bold)
+    {
+        if (points == fontPoints_ && bold == fontBold_) return;
+        fontPoints_ = points;
+        fontBold_ = bold;
+        pango_font_description_set_size(font_, static_cast<int>(std::lround(points * PANGO_SCALE)));
+        pango_font_description_set_weight(font_, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(layout_, font_);
+    }
+
+    void releaseFont()
+    {
+        if (textFont_) cairo_scaled_font_destroy(textFont_);
+        textFont_ = nullptr;
+    }
+
+    void flushText()
+    {
+        if (glyphs_.empty()) {
+            releaseFont();
+            return;
+        }
+        cairo_save(cr_);
+        cairo_scale(cr_, 1 / kPointsPerInch, 1 / kPointsPerInch);
+        cairo_set_scaled_font(cr_, textFont_);
+        colour(textColour_);
+        cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+        cairo_restore(cr_);
+        glyphs_.clear();
+        releaseFont();
+    }
+
+    // A text as pango shaped it: its runs of glyphs, each in one font, in points from the
+    // text's left end and baseline.
+    struct ShapedGlyph {
+        unsigned long glyph;
+        double advance, dx, dy;
+    };
+    struct ShapedRun {
+        cairo_scaled_font_t* font; // one reference held by the cache
+        std::vector<ShapedGlyph> glyphs;
+    };
+    struct Shaped {
+        double width = 0, height = 0, left = 0, baseline = 0;
+        std::vector<ShapedRun> runs;
+    };
+
+    // Texts repeat (durations, dates, headings on every page): each is shaped once.
+    const Shaped& shaped(const TextRun& t)
+    {
+        std::string key = t.text;
+        key += '\x1f';
+        key += std::to_string(std::lround(t.points * 100));
+        key += t.bold ? 'b' : 'n';
+        if (auto it = shapedTexts_.find(key); it != shapedTexts_.end()) return it->second;
+        if (shapedTexts_.size() >= kShapedTexts) forgetShapes(); // a long chart's unique names
+
+        font(t.points, t.bold);
+        pango_layout_set_text(layout_, t.text.data(), static_cast<int>(t.text.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_, nullptr, &logical);
+        Shaped result;
+        result.width = static_cast<double>(logical.width) / PANGO_SCALE;
+        result.height = static_cast<double>(logical.height) / PANGO_SCALE;
+        result.left = static_cast<double>(logical.x) / PANGO_SCALE;
+        result.baseline = static_cast<double>(pango_layout_get_baseline(layout_)) / PANGO_SCALE;
+        if (PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, 0)) {
+            for (GSList* run = line->runs; run; run = run->next) {
+                auto* item = static_cast<PangoGlyphItem*>(run->data);
+                cairo_scaled_font_t* scaled =
+                    pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->item->analysis.font));
+                if (!scaled) continue;
+                ShapedRun shapedRun{cairo_scaled_font_reference(scaled), {}};
+                const PangoGlyphString* string = item->glyphs;
+                for (int i = 0; i < string->num_glyphs; ++i) {
+                    const PangoGlyphInfo& info = string->glyphs[i];
+                    shapedRun.glyphs.push_back(
+                        ShapedGlyph{info.glyph, static_cast<double>(info.geometry.width) / PANGO_SCALE,
+                                    static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
+                                    static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+                }
+                result.runs.push_back(std::move(shapedRun));
+            }
+        }
+        return shapedTexts_.emplace(std::move(key), std::move(result)).first->second;
+    }
+
+    void forgetShapes()
+    {
+        flushText();
+        for (auto& [key, shape] : shapedTexts_)
+            for (auto& run : shape.runs)
+                cairo_scaled_font_destroy(run.font);
+        shapedTexts_.clear();
+    }
+
+    // Gathers the text's glyphs, in points on the page. Glyphs that would stand outside the
+    // box are left out: a text is cut at its box's edge and never runs into the next column.
+    void draw(const TextRun& t)
+    {
+        if (t.text.empty() || t.box.w <= 0 || t.box.h <= 0 || t.points <= 0) return;
+        flushPath();
+        const Shaped& shape = shaped(t);
+        const double bx = t.box.x * kPointsPerInch, by = t.box.y * kPointsPerInch;
+        const double bw = t.box.w * kPointsPerInch, bh = t.box.h * kPointsPerInch;
+        double x = bx;
+        if (shape.width <= bw && t.align == Align::Centre)
+            x = bx + (bw - shape.width) / 2;
+        else if (shape.width <= bw && t.align == Align::Right)
+            x = bx + bw - shape.width;
+        const double baseline = by + (bh - shape.height) / 2 + shape.baseline;
+        const double limit = bx + bw + 0.01;
+        double penX = x - shape.left;
+        for (const ShapedRun& run : shape.runs) {
+            if (run.font != textFont_ || !(t.colour == textColour_)) {
+                flushText();
+                textFont_ = cairo_scaled_font_reference(run.font);
+                textColour_ = t.colour;
+            }
+            for (const ShapedGlyph& g : run.glyphs) {
+                if (penX + g.advance > limit) return; // the rest of the text lies beyond the box
+                if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
+                    glyphs_.push_back(cairo_glyph_t{g.glyph, penX + g.dx, baseline + g.dy});
+                penX += g.advance;
+            }
+        }
+    }
+
+    static constexpr size_t kShapedTexts = 4096;
+    std::unordered_map<std::string, Shaped> shapedTexts_;
+    cairo_t* cr_;
+    PangoLayout* layout_ = nullptr;
+    PangoFontDescription* font_ = nullptr;
+    double fontPoints_ = -1;
+    bool fontBold_ = false;
+    bool pathOpen_ = false;
+    PathStyle style_;
+    std::vector<cairo_glyph_t> glyphs_;
+    cairo_scaled_font_t* textFont_ = nullptr;
+    Colour textColour_;
+};
+
+double positive(double inches)
+{
+    return std::isfinite(inches) && inches > 0.01 ? inches : 0.01;
+}
+
+} // namespace
+
+std::string paintSvg(const PageList& page)
+{
+    std::string bytes;
+    const double w = positive(page.width) * kPointsPerInch, h = positive(page.height) * kPointsPerInch;
+    {
+        SurfacePtr surface(cairo_svg_surface_create_for_stream(appendBytes, &bytes, w, h));
+        check(cairo_surface_status(surface.get()), "The picture cannot be made");
+        ContextPtr cr(cairo_create(surface.get()));
+        cairo_scale(cr.get(), kPointsPerInch, kPointsPerInch);
+        {
+            Painter painter(cr.get());
+            painter.page(page);
+        }
+        check(cairo_status(cr.get()), "The picture cannot be drawn");
+        cairo_surface_finish(surface.get());
+        check(cairo_surface_status(surface.get()), "The picture cannot be written");
+    }
+    return bytes;
+}
+
+std::string paintPng(const PageList& page, double dpi, int maxPixels)
+{
+    const double w = positive(page.width), h = positive(page.height);
+    dpi = std::min(dpi, maxPixels / std::max(w, h));
+    const int pw = std::max(1, static_cast<int>(std::lround(w * dpi)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * dpi)));
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph));
+    check(cairo_surface_status(surface.get()), "The picture cannot be made");
+    {
+        ContextPtr cr(cairo_create(surface.get()));
+        cairo_scale(cr.get(), pw / w, ph / h);
+        {
+            Painter painter(cr.get());
+            painter.page(page);
+        }
+        check(cairo_status(cr.get()), "The picture cannot be drawn");
+    }
+    cairo_surface_flush(surface.get());
+    std::string bytes;
+    check(cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes),
+          "The picture cannot be written");
+    return bytes;
+}
+
+void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path)
+{
+    // cairo allocates and frees a page's worth of memory per page; glibc's default would hand
+    // it back to the system each time and fault it in again, which costs more than the drawing.
+    static const bool heapKept = ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    (void)heapKept;
+    if (path.empty()) fail("The pages cannot be written: no file name was given.");
+    const fs::path target(path);
+    fs::path temporary = target;
+    temporary += ".tmp" + std::to_string(::getpid());
+    try {
+        PageList first = pageOf(1);
+        SurfacePtr surface(cairo_pdf_surface_create(temporary.c_str(), positive(first.width) * kPointsPerInch,
+                                                    positive(first.height) * kPointsPerInch));
+        check(cairo_surface_status(surface.get()), "File: " + path + " cannot be written");
+        ContextPtr cr(cairo_create(surface.get()));
+        cairo_scale(cr.get(), kPointsPerInch, kPointsPerInch);
+        Painter painter(cr.get());
+
+        // What every page shares (frame, titles, headings, legend) is drawn once and placed
+        // on each page: the PDF holds it once and the pages refer to it.
+        const size_t shared = first.shared;
+        cairo_rectangle_t extents{0, 0, positive(first.width) * kPointsPerInch,
+                                  positive(first.height) * kPointsPerInch};
+        SurfacePtr common(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        check(cairo_surface_status(common.get()), "File: " + path + " cannot be drawn");
+        {
+            ContextPtr recorder(cairo_create(common.get()));
+            cairo_scale(recorder.get(), kPointsPerInch, kPointsPerInch);
+            Painter sharedPainter(recorder.get());
+            sharedPainter.items(first, 0, shared);
+            check(cairo_status(recorder.get()), "File: " + path + " cannot be drawn");
+        }
+        for (int n = 1; n <= std::max(1, pages); ++n) {
+            PageList list = n == 1 ? std::move(first) : pageOf(n);
+            cairo_set_source_rgb(cr.get(), 1, 1, 1);
+            cairo_paint(cr.get());
+            cairo_save(cr.get());
+            cairo_identity_matrix(cr.get());
+            cairo_set_source_surface(cr.get(), common.get(), 0, 0);
+            cairo_paint(cr.get());
+            cairo_restore(cr.get());
+            painter.items(list, shared, list.items.size());
+            cairo_show_page(cr.get());
+        }
+        check(cairo_status(cr.get()), "File: " + path + " cannot be drawn");
+        cairo_surface_finish(surface.get());
+        check(cairo_surface_status(surface.get()), "File: " + path + " cannot be written");
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        fail("File: " + path + " cannot be written: " + error.message());
+    }
+}
+
+} // namespace platform::drayline::render

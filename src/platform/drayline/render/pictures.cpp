@@ -1,0 +1,62 @@
+// The engine's pictures, drawn by the layout and the painter.
+#include "platform/drayline/pictures.h"
+
+#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/painter.h"
+#include "platform/drayline/render/shapes.h"
+
+#include "common/errors.h"
+
+#include <algorithm>
+
+namespace platform::drayline {
+
+using namespace render;
+
+std::string renderPagePicture(const ChartDocument& doc, int page, std::string_view format)
+{
+    const ChartLayout layout(doc);
+    const PageList list = layout.page(std::clamp(page, 1, layout.pages()));
+    if (format == "svg") return paintSvg(list);
+    if (format == "png") return paintPng(list);
+    throw common::AppError(common::err::badFile,
+                           "A picture cannot be made as \"" + std::string(format) + "\".", "drayline");
+}
+
+void writePdf(const ChartDocument& doc, const std::string& path)
+{
+    const ChartLayout layout(doc);
+    paintPdf(
+        layout.pages(), [&](int page) { return layout.page(page); }, path);
+}
+
+std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size)
+{
+    const int pixels = std::clamp(size, 4, 512);
+    const double inches = pixels / kPngDpi;
+    PageList list{inches, inches, {}};
+    ToolboxSymbol tb;
+    if (auto it = doc.toolboxSymbols.find(toolboxSymbol); it != doc.toolboxSymbols.end()) tb = it->second;
+    list.items.push_back(Item{Role::Symbol, 0,
+                              GlyphShape{glyphOfShape(tb.shape),
+                                         {inches / 2, inches / 2},
+                                         inches * 0.85,
+                                         colourOf(tb.fill),
+                                         colourOf(tb.outline)}});
+    return paintPng(list);
+}
+
+std::string connectorBitmapPng(const ChartDocument& doc, int connector)
+{
+    constexpr double width = 48 / kPngDpi, height = 16 / kPngDpi;
+    PageList list{width, height, {}};
+    ToolboxConnector tc;
+    if (auto it = doc.toolboxConnectors.find(connector); it != doc.toolboxConnectors.end()) tc = it->second;
+    const double h = height * 0.9 * barShare(weightOfConnectorType(tc.type));
+    list.items.push_back(Item{Role::Bar, 0,
+                              RectShape{Box{width * 0.08, (height - h) / 2, width * 0.84, h},
+                                        colourOf(tc.fill), colourOf(tc.outline), 0.008}});
+    return paintPng(list);
+}
+
+} // namespace platform::drayline

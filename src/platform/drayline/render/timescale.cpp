@@ -1,0 +1,135 @@
+#include "platform/drayline/render/timescale.h"
+
+#include "common/text.h"
+
+#include <array>
+
+namespace platform::drayline::render {
+
+using namespace std::chrono;
+using common::DateTime;
+
+namespace {
+
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
+constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+DateTime monthStart(int year, int month) // month may run past 1..12
+{
+    const int zeroBased = month - 1;
+    const int y = year + (zeroBased >= 0 ? zeroBased / 12 : (zeroBased - 11) / 12);
+    const int m = ((zeroBased % 12) + 12) % 12 + 1;
+    return common::makeDate(y, static_cast<unsigned>(m), 1);
+}
+
+} // namespace
+
+std::optional<TimeUnit> unitOf(std::string_view name)
+{
+    const std::string key = common::keyOf(name);
+    if (key == "hourly" || key == "hour" || key == "hours") return TimeUnit::Hour;
+    if (key == "daily" || key == "day" || key == "days" || key == "custom") return TimeUnit::Day;
+    if (key == "weekly" || key == "week" || key == "weeks") return TimeUnit::Week;
+    if (key == "monthly" || key == "month" || key == "months") return TimeUnit::Month;
+    if (key == "quarterly" || key == "quarter" || key == "quarters") return TimeUnit::Quarter;
+    if (key == "yearly" || key == "year" || key == "years") return TimeUnit::Year;
+    return std::nullopt;
+}
+
+DateTime periodStart(DateTime when, TimeUnit unit, int weekStart)
+{
+    const year_month_day day = common::dayOf(when);
+    const int y = static_cast<int>(day.year());
+    const int m = static_cast<int>(static_cast<unsigned>(day.month()));
+    switch (unit) {
+    case TimeUnit::Hour:
+        return floor<hours>(when);
+    case TimeUnit::Day:
+        return common::startOfDay(when);
+    case TimeUnit::Week: {
+        const int back = (common::weekdayOf(when) - weekStart + 7) % 7;
+        return common::addDays(common::startOfDay(when), -back);
+    }
+    case TimeUnit::Month:
+        return monthStart(y, m);
+    case TimeUnit::Quarter:
+        return monthStart(y, (m - 1) / 3 * 3 + 1);
+    case TimeUnit::Year:
+        return monthStart(y, 1);
+    }
+    return when;
+}
+
+DateTime periodsAfter(DateTime when, TimeUnit unit, int count)
+{
+    const year_month_day day = common::dayOf(when);
+    const int y = static_cast<int>(day.year());
+    const int m = static_cast<int>(static_cast<unsigned>(day.month()));
+    switch (unit) {
+    case TimeUnit::Hour:
+        return when + hours(count);
+    case TimeUnit::Day:
+        return common::addDays(when, count);
+    case TimeUnit::Week:
+        return common::addDays(when, 7L * count);
+    case TimeUnit::Month:
+        return monthStart(y, m + count);
+    case TimeUnit::Quarter:
+        return monthStart(y, m + 3 * count);
+    case TimeUnit::Year:
+        return monthStart(y + count, m);
+    }
+    return when;
+}
+
+double unitMinutes(TimeUnit unit)
+{
+    switch (unit) {
+    case TimeUnit::Hour:
+        return 60;
+    case TimeUnit::Day:
+        return 1440;
+    case TimeUnit::Week:
+        return 10080;
+    case TimeUnit::Month:
+        return 43830;
+    case TimeUnit::Quarter:
+        return 131490;
+    case TimeUnit::Year:
+        return 525960;
+    }
+    return 1440;
+}
+
+std::string periodLabel(DateTime when, TimeUnit unit, double inches, int dateFormat)
+{
+    const year_month_day day = common::dayOf(when);
+    const int y = static_cast<int>(day.year());
+    const unsigned m = static_cast<unsigned>(day.month());
+    const std::string month = kMonths[m - 1];
+    switch (unit) {
+    case TimeUnit::Hour:
+        return common::formatDate(when, "h");
+    case TimeUnit::Day:
+        if (inches >= 0.6)
+            return std::string(kWeekdays[static_cast<size_t>(common::weekdayOf(when) - 1)]) + " " +
+                   common::formatDate(when, "d");
+        return common::formatDate(when, "d");
+    case TimeUnit::Week:
+        return common::formatDate(when, dateFormat == 1 ? "d/m" : "m/d");
+    case TimeUnit::Month:
+        if (inches >= 1.0) return month + " " + std::to_string(y);
+        if (inches >= 0.3) return month.substr(0, 3);
+        return month.substr(0, 1);
+    case TimeUnit::Quarter:
+        return "Q" + std::to_string((m - 1) / 3 + 1) +
+               (inches >= 0.6 ? " " + std::to_string(y) : std::string());
+    case TimeUnit::Year:
+        return std::to_string(y);
+    }
+    return {};
+}
+
+} // namespace platform::drayline::render

@@ -1,0 +1,26 @@
+#pragma once
+// Periods of the time-scale headings: where they start, how long they are, what they read.
+#include "common/dates.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::drayline::render {
+
+enum class TimeUnit { Hour, Day, Week, Month, Quarter, Year };
+
+// The unit of a heading row's unit name ("Hourly" ... "Yearly", any case; "Custom" counts
+// in days); none for "None", an empty or an unknown name.
+std::optional<TimeUnit> unitOf(std::string_view name);
+// The start of the period that holds `when` (weeks start on weekStart, 1 = Sunday).
+common::DateTime periodStart(common::DateTime when, TimeUnit unit, int weekStart);
+// `count` units after `when`.
+common::DateTime periodsAfter(common::DateTime when, TimeUnit unit, int count);
+// A unit's usual length in minutes, to judge how wide its cells come out.
+double unitMinutes(TimeUnit unit);
+// The label of the period starting at `when`, as long as a cell `inches` wide can show.
+// dateFormat is the chart's (1 = day before month).
+std::string periodLabel(common::DateTime when, TimeUnit unit, double inches, int dateFormat);
+
+} // namespace platform::drayline::render

@@ -1,0 +1,243 @@
+// The application side of the engine: files, window, messages, Esc, pictures and bitmaps.
+#include "platform/drayline/convert.h"
+#include "platform/drayline/docfile.h"
+#include "platform/drayline/engine.h"
+#include "platform/drayline/pictures.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace platform::drayline {
+
+namespace fs = std::filesystem;
+
+ChartEngine::ChartEngine(platform::Desktop& desktop, std::string systemFolder)
+    : desktop_(desktop), systemFolder_(std::move(systemFolder))
+{
+}
+
+namespace {
+
+// Whether the file lies in the system folder (the templates and the wizard's own chart).
+bool inSystemFolder(const std::string& path, const std::string& systemFolder)
+{
+    if (systemFolder.empty()) return false;
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const fs::path folder = fs::weakly_canonical(fs::absolute(systemFolder, ec), ec);
+    auto [f, end] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return f == folder.end() || (std::next(f) == folder.end() && f->empty());
+}
+
+} // namespace
+
+void ChartEngine::bindTo(const std::string& path)
+{
+    loadInto(path);
+    // A kept chart goes back where it came from, but never over a template of the system
+    // folder: a chart built on the wizard's own chart is a new chart.
+    if (!inSystemFolder(session_.loadedPath, systemFolder_)) session_.boundPath = session_.loadedPath;
+}
+
+void ChartEngine::loadInto(const std::string& path)
+{
+    const std::string resolved = resolveChartPath(path, systemFolder_);
+    // Load completely before touching the open document, so a bad file changes nothing.
+    ChartDocument loaded = loadDocument(resolved.empty() ? path : resolved);
+    doc_ = std::move(loaded);
+    session_.loadedPath = resolved;
+    // Another file replaced the bound chart: what is kept now is a new chart.
+    session_.boundPath.clear();
+    session_.linksUsed = false;
+    for (const auto& line : doc_.lines)
+        for (const auto& symbol : line.symbols)
+            for (const auto& link : symbol.links)
+                session_.linksUsed = session_.linksUsed || link.line > 0;
+}
+
+void ChartEngine::Activate() {}
+
+void ChartEngine::use20columns() {} // the model always holds columns 1..20
+
+void ChartEngine::AllColorsAreRGB()
+{
+    session_.colorsAreRgb = true;
+}
+
+void ChartEngine::loadfile(const std::string& path)
+{
+    loadInto(path);
+}
+
+void ChartEngine::loadfileastemplate(const std::string& path)
+{
+    loadInto(path);
+}
+
+void ChartEngine::SetLastUsedMPPFile(const std::string& planFile)
+{
+    doc_.lastUsedPlanFile = planFile;
+}
+
+void ChartEngine::KeepScheduleOpen()
+{
+    session_.keepOpen = true;
+}
+
+void ChartEngine::Close(const std::string&)
+{
+    session_.keepOpen = false;
+}
+
+void ChartEngine::minimizewindow()
+{
+    session_.minimized = true;
+}
+
+void ChartEngine::maximizewindow()
+{
+    session_.minimized = false;
+}
+
+Variant ChartEngine::IsdraylineMinimized()
+{
+    return Variant(session_.minimized ? 1 : 0);
+}
+
+void ChartEngine::notooltips()
+{
+    session_.tooltips = false;
+}
+
+void ChartEngine::setdebugmode(const std::string& onOffText)
+{
+    session_.debug = onOff(Variant(onOffText));
+}
+
+Variant ChartEngine::GetMyDocumentsFolder()
+{
+    return Variant(desktop_.documentsFolder());
+}
+
+Variant ChartEngine::getmasterschedulelist()
+{
+    // A plain chart is its own master list.
+    const std::string& path = session_.boundPath.empty() ? session_.loadedPath : session_.boundPath;
+    return Variant(path + "||||");
+}
+
+void ChartEngine::RemoveSymbolCommands(const std::string& onOffText)
+{
+    session_.removeSymbolCommands = onOff(Variant(onOffText));
+}
+
+void ChartEngine::setautomationdependencymode(const std::string& onOffText)
+{
+    doc_.automaticDependencies = onOff(Variant(onOffText));
+}
+
+void ChartEngine::Refresh()
+{
+    for (auto& line : doc_.lines)
+        bindBars(line);
+    bindLinks();
+}
+
+void ChartEngine::refreshtask(long line)
+{
+    if (Line* l = lineAt(line)) bindBars(*l);
+}
+
+void ChartEngine::setstatusmessage(const std::string& text)
+{
+    session_.status = text;
+    desktop_.setStatusText(text);
+}
+
+void ChartEngine::DisplayMessageBox(const std::string& text)
+{
+    desktop_.messageBox(text, platform::MessageButtons::OK, "Drayline Studio");
+}
+
+Variant ChartEngine::DisplayMessageBoxYesNo(const std::string& question, const std::string& title)
+{
+    const auto answer = desktop_.messageBox(question, platform::MessageButtons::YesNo, title);
+    return Variant(answer == platform::MessageAnswer::Yes ? "yes" : "no");
+}
+
+void ChartEngine::ZozuVEErrorMessage(const std::string& text)
+{
+    // A modeless notice: it must not wait for an answer, so it goes to the status line.
+    session_.modelessMessage = text;
+    desktop_.setStatusText(text);
+}
+
+void ChartEngine::DestroyModelessMessage()
+{
+    if (session_.modelessMessage.empty()) return;
+    session_.modelessMessage.clear();
+    desktop_.setStatusText(session_.status);
+}
+
+void ChartEngine::ResetEscapeKey()
+{
+    session_.escLatched = false;
+}
+
+Variant ChartEngine::CheckForEscapeKey()
+{
+    // The program pumps no messages in its loops, so the latch is kept here.
+    if (!session_.escLatched && desktop_.escapePressed()) session_.escLatched = true;
+    return Variant(session_.escLatched ? "TRUE" : "FALSE");
+}
+
+void ChartEngine::copymetafiletoclipboard()
+{
+    const int pages = pageCount(doc_);
+    const int page = std::clamp(doc_.currentPage, 1, std::max(1, pages));
+    desktop_.setClipboardPicture(platform::Picture{"svg", renderPagePicture(doc_, page, "svg")});
+}
+
+std::string ChartEngine::bitmapPath(const std::string& kind, int number)
+{
+    const fs::path folder =
+        desktop_.tempFolder().empty() ? fs::temp_directory_path() : fs::path(desktop_.tempFolder());
+    ++session_.bitmapCounter;
+    const std::string name = "drayline-" + kind + std::to_string(number) + "-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(session_.bitmapCounter) + ".png";
+    return (folder / name).string();
+}
+
+namespace {
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.flush();
+    if (!out)
+        throw common::AppError(common::err::badFile, "File: " + path + " cannot be written.", "drayline");
+}
+
+} // namespace
+
+Variant ChartEngine::getsymbolbitmap(int toolboxSymbol, int size)
+{
+    const std::string path = bitmapPath("symbol", toolboxSymbol);
+    writeBytes(path, symbolBitmapPng(doc_, toolboxSymbol, size > 0 ? size : 16));
+    return Variant(path);
+}
+
+Variant ChartEngine::Getconnectorbitmap(int connector)
+{
+    const std::string path = bitmapPath("connector", connector);
+    writeBytes(path, connectorBitmapPng(doc_, connector));
+    return Variant(path);
+}
+
+} // namespace platform::drayline

@@ -1,0 +1,388 @@
+#include "platform/drayline/templates.h"
+
+#include "platform/drayline/docfile.h"
+
+#include <filesystem>
+#include <map>
+
+namespace platform::drayline {
+
+namespace {
+
+constexpr Rgb rgb(int r, int g, int b)
+{
+    return r + 256 * g + 65536 * b;
+}
+constexpr Rgb kBlack = rgb(0, 0, 0), kBlue = rgb(0, 0, 255), kRed = rgb(255, 0, 0), kGreen = rgb(0, 160, 0),
+              kYellow = rgb(255, 255, 0), kGrey = rgb(128, 128, 128), kWhite = rgb(255, 255, 255),
+              kNavy = rgb(0, 0, 128), kLightGrey = rgb(192, 192, 192);
+
+// Which columns a template lays out, and which series it carries.
+enum class Columns { Task, Finish, Cost, Stoplight, EarnedValue, EvDashboard, Resource, None };
+enum class Series { None, EarnedValue, EarnedValueAndFunds };
+
+struct TemplateRow {
+    const char* key;
+    const char* title;
+    Columns columns = Columns::Task;
+    Series series = Series::None;
+    double pageWidth = 11, pageHeight = 8.5;
+    int linesPerPage = 12;
+    bool graphInSchedule = false;
+};
+
+// One row per chart type key of the wizard.
+const std::vector<TemplateRow>& table()
+{
+    using C = Columns;
+    using S = Series;
+    static const std::vector<TemplateRow> rows = {
+        {"baselineplusactualswithstatus", "Baseline Plus Actuals With Status"},
+        {"basicgantt", "Basic Gantt"},
+        {"basicgantt2", "Basic Gantt2"},
+        {"budgetvsactual", "Budget Vs Actual", C::Cost},
+        {"costsummarywithgraph", "Cost Summary With Graph", C::Cost, S::EarnedValue},
+        {"condensedfinishdates", "Condensed Finish Dates", C::Finish},
+        {"combination", "Combination"},
+        {"condensedearnedvalue", "Condensed Earned Value", C::EvDashboard, S::EarnedValue},
+        {"costvariance", "Cost Variance", C::Cost},
+        {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValue},
+        {"compactsequentialtasks", "Compact Sequential Tasks"},
+        {"compactgantt", "Compact Gantt"},
+        {"criticaltasks", "Critical Tasks"},
+        {"costvariance1", "Cost Variance 1", C::EarnedValue, S::EarnedValue},
+        {"costvariance2", "Cost Variance 2", C::Cost},
+        {"costandschedulestoplight", "Cost and Schedule Stoplight", C::Stoplight},
+        {"currentvsexpectedcosts", "Current Vs Expected Costs", C::Cost, S::EarnedValue},
+        {"datecomparison", "Date Comparison", C::Finish},
+        {"dashboardchart4", "Dashboard Chart 4"},
+        {"dashboardchart5", "Dashboard Chart 5"},
+        {"dashboardchart6", "Dashboard Chart 6", C::EarnedValue, S::EarnedValue},
+        {"dashboardchart7", "Dashboard Chart 7", C::EarnedValue, S::EarnedValue},
+        {"dashboardchart8", "Dashboard Chart 8", C::EarnedValue, S::EarnedValue},
+        {"dashboardchart9", "Dashboard Chart 9", C::EarnedValue, S::EarnedValue},
+        {"detailedgantt", "Detailed Gantt"},
+        {"dynamicrollup", "Dynamic Rollup"},
+        {"earnedvaluedashboard", "Earned Value Dashboard", C::EvDashboard, S::EarnedValue},
+        {"evplusremainingfunds", "EV Plus Remaining Funds", C::EarnedValue, S::EarnedValueAndFunds},
+        {"evspipercentagebar", "EV SPI Percentage Bar", C::EarnedValue, S::EarnedValue},
+        {"finishdates", "Finish Dates", C::Finish},
+        {"finishdatesrolledup", "Finish Dates Rolled Up", C::Finish},
+        {"finishdates+cost", "Finish Dates Plus Cost", C::Cost},
+        {"finishdatesplusstatus", "Finish Dates Plus Status", C::Finish},
+        {"finishvariance", "Finish Variance", C::Finish},
+        {"finishvariance2", "Finish Variance 2", C::Finish},
+        {"ganttstepbystep", "Gantt Step By Step"},
+        {"graphonschedule", "Graph On Schedule", C::EarnedValue, S::EarnedValue, 11, 8.5, 12, true},
+        {"graphbelowschedule", "Graph Below Schedule", C::EarnedValue, S::EarnedValue},
+        {"multipleprojectstodolist", "Multiple Projects To Do List"},
+        {"nocolumns", "No Columns", C::None},
+        {"overallocated", "Overallocated", C::Resource},
+        {"percentcompletebargraph", "Percent Complete Bar Graph"},
+        {"presentationtimeline", "Presentation Timeline", C::None},
+        {"projectdashboard", "Project Dashboard", C::Stoplight},
+        {"performanceindicators", "Performance Indicators", C::Stoplight, S::EarnedValue},
+        {"performancereview2", "Performance Review 2", C::EarnedValue, S::EarnedValue, 17, 11, 20},
+        {"performancereview", "Performance Review", C::EarnedValue, S::EarnedValue},
+        {"projectreport", "Project Report", C::Finish},
+        {"projectstatusreport1", "Project Status Report 1", C::Stoplight},
+        {"projectstatusreport2", "Project Status Report 2"},
+        {"projectstatusreport6", "Project Status Report 6"},
+        {"projectfundingdashboard", "Project Funding Dashboard", C::Cost},
+        {"projectstatusreport8", "Project Status Report 8"},
+        {"projectstatusreport9", "Project Status Report 9"},
+        {"projectstatusreport10", "Project Status Report 10"},
+        {"remainingduration", "Remaining Duration", C::Stoplight},
+        {"resourcesummary", "Resource Summary", C::Resource},
+        {"roadmap", "Roadmap"},
+        {"roadmapwithindicators", "Roadmap With Indicators", C::Stoplight, S::None, 16, 8.5},
+        {"scatterchart", "Scatter Chart", C::None},
+        {"slippingtasks", "Slipping Tasks"},
+        {"singleresource", "Single Resource", C::Resource},
+        {"spacesaver", "Space Saver"},
+        {"statusline", "Status Line"},
+        {"statusstoplight", "Status Stoplight", C::Stoplight},
+        {"stoplightvariety", "Stoplight Variety", C::Stoplight},
+        {"stoplightusinganumberfield", "Stoplight Using a Number Field", C::Stoplight},
+        {"stoplightindicators", "Stoplight Indicators", C::Stoplight},
+        {"codedpresentationtimeline", "Coded Presentation Timeline", C::None},
+        {"tasksbyresource", "Tasks By Resource", C::Resource},
+        {"tasksbyresourcedetailed", "Tasks By Resource Detailed", C::Resource},
+        {"tasksbyresource2", "Tasks By Resource 2", C::Resource},
+        {"topleveltasks", "Top Level Tasks", C::Stoplight},
+        {"toplevelwithcostpluswork", "Top Level With Cost Plus Work", C::Cost},
+        {"unstartedtasks", "Unstarted Tasks"},
+        {"unstartedtasksbyresource", "Unstarted Tasks By Resource", C::Resource},
+        {"variancestoplights", "Variance Stoplights", C::Stoplight},
+        {"variancestoplights2", "Variance Stoplights2", C::Stoplight},
+        {"wallsizedgantt", "Wall Sized Gantt", C::Task, S::None, 44, 22, 60},
+        {"colorcodedrollup1", "Color Coded Rollup 1"},
+        {"colorcodedrollup2", "Color Coded Rollup 2"},
+        {"colorcodedrollup3", "Color Coded Rollup 3"},
+        {"weeklystatusreport", "Weekly Status Report", C::Stoplight},
+        {"workremainingvsmoneyremaining", "Work Remaining Vs Money Remaining", C::Cost},
+        {"workvariance", "Work Variance", C::Cost},
+        {"zerodurationtasks", "Zero Duration Tasks", C::Finish},
+    };
+    return rows;
+}
+
+struct ColumnRow {
+    int column;
+    const char* heading1;
+    const char* heading2;
+    const char* tag;
+    double width;
+    const char* smart = "none";
+    int textAlign = 0;
+};
+
+std::vector<ColumnRow> columnsOf(Columns layout)
+{
+    switch (layout) {
+    case Columns::Task:
+        return {{1, "Task Name", "", "name", 2.5},
+                {2, "Start", "", "start", 0.8},
+                {3, "Finish", "", "finish", 0.8},
+                {11, "%", "Complete", "percentcomplete", 0.6, "none", 2}};
+    case Columns::Finish:
+        return {{1, "Task Name", "", "name", 2.5}, {2, "Finish", "", "finish", 0.8}};
+    case Columns::Cost:
+        return {{1, "Task Name", "", "name", 2.2},
+                {11, "Budget", "", "baselinecost", 0.9, "none", 2},
+                {12, "Cost", "To Date", "actualcost", 0.9, "none", 2},
+                {13, "Cost", "Variance", "leave", 0.9, "Calculation", 2}};
+    case Columns::Stoplight:
+        return {{1, "Task Name", "", "name", 2.5},
+                {2, "Start", "", "start", 0.8},
+                {3, "Finish", "", "finish", 0.8},
+                {11, "Status", "", "leave", 0.6, "Stoplight", 1}};
+    case Columns::EarnedValue:
+        return {{1, "Task Name", "", "name", 2.2},
+                {11, "CV", "", "cv", 0.8, "none", 2},
+                {12, "SV", "", "sv", 0.8, "none", 2}};
+    case Columns::EvDashboard:
+        return {{1, "PV", "", "leave", 0.8, "EV-PV", 2},
+                {2, "EV", "", "leave", 0.8, "EV-EV", 2},
+                {3, "AC", "", "actualcost", 0.8, "EV-AC", 2},
+                {4, "BAC", "", "baselinecost", 0.8, "EV-BAC", 2},
+                {5, "Task Name", "", "name", 2.2},
+                {11, "%", "Complete", "percentcomplete", 0.6, "none", 2},
+                {12, "SV", "", "leave", 0.8, "EV-SV", 2},
+                {13, "CV", "", "leave", 0.8, "EV-CV", 2},
+                {14, "CPI", "", "leave", 0.8, "EV-CPI", 2}};
+    case Columns::Resource:
+        return {{1, "Resource", "", "name", 2.2}, {2, "Work", "", "work", 0.8, "none", 2}};
+    case Columns::None:
+        return {};
+    }
+    return {};
+}
+
+struct SymbolRow {
+    int number;
+    const char* role;
+    int shape;
+    Rgb fill;
+    const char* usage = "normal";
+};
+
+// The toolbox roles the builders count on (summary, task, baseline, milestone, late finish,
+// critical, stoplight symbols), plus plain spares up to 32.
+const std::vector<SymbolRow>& symbolRows()
+{
+    static const std::vector<SymbolRow> rows = {
+        {1, "summary start", 26, kBlack},
+        {2, "summary finish", 26, kBlack},
+        {3, "task start", 3, kBlue},
+        {4, "task finish", 3, kBlue},
+        {5, "baseline start", 3, kGrey, "baseline"},
+        {6, "baseline finish", 3, kGrey, "baseline"},
+        {7, "milestone", 41, kBlack},
+        {8, "milestone baseline", 41, kGrey, "baseline"},
+        {9, "late finish", 29, kRed},
+        {10, "spare", 1, kBlack},
+        {11, "summary baseline start", 26, kGrey, "baseline"},
+        {12, "summary baseline finish", 26, kGrey, "baseline"},
+        {13, "optional date symbol", 3, kRed},
+        {14, "optional date symbol", 3, kRed},
+        {15, "critical", 3, kRed},
+        {16, "finish5", 28, kNavy},
+        {17, "optional date symbol", 48, kGreen},
+        {18, "optional date symbol", 49, kNavy},
+        {19, "stoplight 1", 59, kGreen, "status"},
+        {20, "stoplight 2", 59, kYellow, "status"},
+        {21, "stoplight 3", 59, kRed, "status"},
+    };
+    return rows;
+}
+
+struct ConnectorRow {
+    int number;
+    const char* role;
+    int type;
+    Rgb fill;
+};
+
+const std::vector<ConnectorRow>& connectorRows()
+{
+    static const std::vector<ConnectorRow> rows = {
+        {1, "summary bar", 23, kBlack},     {2, "task bar", 7, kBlue},
+        {3, "baseline bar", 8, kGrey},      {4, "spare", 1, kBlack},
+        {5, "late finish", 2, kRed},        {6, "summary baseline bar", 8, kGrey},
+        {7, "critical milestone", 7, kRed}, {8, "critical task bar", 7, kRed},
+    };
+    return rows;
+}
+
+void layToolbox(ChartDocument& doc)
+{
+    for (int n = 1; n <= 32; ++n) {
+        ToolboxSymbol t;
+        t.shape = 1;
+        t.fill = kBlack;
+        t.role = "spare";
+        doc.toolboxSymbols[n] = t;
+    }
+    for (const auto& item : symbolRows()) {
+        ToolboxSymbol& t = doc.toolboxSymbols[item.number];
+        t.shape = item.shape;
+        t.fill = item.fill;
+        t.outline = kBlack;
+        t.usage = item.usage;
+        t.role = item.role;
+    }
+    for (int n = 1; n <= 16; ++n) {
+        ToolboxConnector c;
+        c.role = "spare";
+        doc.toolboxConnectors[n] = c;
+    }
+    for (const auto& item : connectorRows()) {
+        ToolboxConnector& c = doc.toolboxConnectors[item.number];
+        c.type = item.type;
+        c.fill = item.fill;
+        c.outline = kBlack;
+        c.fillAfterStatus = kLightGrey;
+        c.role = item.role;
+    }
+    doc.toolboxLinks[1] = ToolboxLink{};
+    doc.summarySymbols = {1, 1, 2};
+    doc.baselineSummarySymbols = {11, 6, 12};
+}
+
+void layColumns(ChartDocument& doc, Columns layout)
+{
+    for (auto& column : doc.columns) {
+        column = Column{};
+        column.width = 0;
+        column.smart = "none";
+    }
+    for (const auto& item : columnsOf(layout)) {
+        Column& c = doc.columns[static_cast<size_t>(item.column - 1)];
+        c.heading1 = item.heading1;
+        c.heading2 = item.heading2;
+        c.tag = item.tag;
+        c.width = item.width;
+        c.smart = item.smart;
+        c.textAlign = item.textAlign;
+    }
+}
+
+void laySeries(ChartDocument& doc, Series series, bool inSchedule)
+{
+    if (series == Series::None) return;
+    const Rgb colours[] = {kBlue, kGreen, kBlack, kRed, kNavy, kGrey, kYellow, kGreen, kRed};
+    for (int slot = 1; slot <= kValueSetSlots; ++slot) {
+        ValueSet set;
+        set.slot = slot;
+        set.name = earnedValueSetNames()[static_cast<size_t>(slot - 1)];
+        set.lineColor = colours[slot - 1];
+        set.show["currency"] = slot <= 7;
+        set.show["graphcumulative"] = slot == 3 || slot == 5;
+        doc.valueSets.push_back(set);
+    }
+    if (series == Series::EarnedValueAndFunds) {
+        ValueSet funds;
+        funds.name = "Remaining Funds";
+        funds.type = 3;
+        funds.type3Column = 5;
+        funds.show["graphcumulative"] = true;
+        doc.valueSets.push_back(funds);
+    }
+    DataGraph& graph = doc.graphs[0];
+    graph.height = 1.0;
+    graph.inSchedule = inSchedule;
+    graph.sets = {"PV", "EV"};
+}
+
+ChartDocument baseTemplate(const char* title)
+{
+    ChartDocument doc;
+    doc.titles = {"Project Schedule", title, ""};
+    doc.legendHeight = 0.8;
+    doc.legend[1] = LegendItem{"Task", "", 3, 2, 4};
+    doc.legend[2] = LegendItem{"Milestone", "", 7, 0, 0};
+    doc.legend[3] = LegendItem{"Summary", "", 1, 1, 2};
+    doc.legend[6] = LegendItem{"Baseline", "", 5, 3, 6};
+    doc.headings[0] = DateHeading{"Yearly", 1, {}};
+    doc.headings[1] = DateHeading{"Monthly", 1, {}};
+    doc.textItems[1].size = 10;
+    doc.textItems[2].size = 8;
+    layToolbox(doc);
+    return doc;
+}
+
+} // namespace
+
+const std::vector<std::string>& earnedValueSetNames()
+{
+    static const std::vector<std::string> names = {"PV", "EV", "Baseline Cost", "AC", "Cost",
+                                                   "CV", "SV", "SPI",           "CPI"};
+    return names;
+}
+
+const std::vector<std::string>& templateTypeKeys()
+{
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all;
+        for (const auto& row : table())
+            all.emplace_back(row.key);
+        return all;
+    }();
+    return keys;
+}
+
+ChartDocument makeTemplate(std::string_view key)
+{
+    if (key == "projectwizard") {
+        ChartDocument doc = baseTemplate("Project to Drayline Wizard");
+        layColumns(doc, Columns::Task);
+        return doc;
+    }
+    for (const auto& row : table()) {
+        if (key != row.key) continue;
+        ChartDocument doc = baseTemplate(row.title);
+        doc.pageWidth = row.pageWidth;
+        doc.pageHeight = row.pageHeight;
+        doc.linesPerPage = row.linesPerPage;
+        layColumns(doc, row.columns);
+        laySeries(doc, row.series, row.graphInSchedule);
+        if (row.columns == Columns::Stoplight) {
+            doc.legend[7] = LegendItem{"On Schedule", "", 19, 0, 0};
+            doc.legend[8] = LegendItem{"Late", "", 21, 0, 0};
+        }
+        return doc;
+    }
+    return baseTemplate("");
+}
+
+void writeTemplates(const std::string& systemFolder)
+{
+    const std::filesystem::path msp = std::filesystem::path(systemFolder) / "msp";
+    std::filesystem::create_directories(msp);
+    for (const auto& key : templateTypeKeys())
+        saveDocument(makeTemplate(key), (msp / (key + ".dya")).string(), false);
+    saveDocument(makeTemplate("projectwizard"), (msp / "projectwizard.dya").string(), false);
+}
+
+} // namespace platform::drayline

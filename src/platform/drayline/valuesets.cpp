@@ -1,0 +1,181 @@
+// Value sets (named series of values by period) and the data graphs that show them.
+#include "platform/drayline/convert.h"
+#include "platform/drayline/engine.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+
+#include <algorithm>
+
+namespace platform::drayline {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return common::iequals(common::trim(a), common::trim(b));
+}
+
+} // namespace
+
+ValueSet* ChartEngine::valueSetBySlot(int slot, bool create)
+{
+    if (slot < 1 || slot > kValueSetSlots) return nullptr;
+    for (auto& set : doc_.valueSets)
+        if (set.slot == slot) return &set;
+    if (!create) return nullptr;
+    ValueSet set;
+    set.slot = slot;
+    // Slots stay in number order ahead of the named sets beyond them.
+    auto at = std::find_if(doc_.valueSets.begin(), doc_.valueSets.end(),
+                           [slot](const ValueSet& s) { return s.slot == 0 || s.slot > slot; });
+    return &*doc_.valueSets.insert(at, set);
+}
+
+ValueSet* ChartEngine::valueSetByName(const std::string& name)
+{
+    if (common::trim(name).empty()) return nullptr;
+    for (auto& set : doc_.valueSets)
+        if (!set.name.empty() && sameName(set.name, name)) return &set;
+    return nullptr;
+}
+
+void ChartEngine::setdatagraphproperty(int graph, const std::string& name, const Variant& value)
+{
+    if (graph < 1 || graph > kGraphs) return;
+    DataGraph& g = doc_.graphs[static_cast<size_t>(graph - 1)];
+    const std::string key = propertyKey(name);
+    if (key == "includevalueset") {
+        const std::string setName = value.toText();
+        const ValueSet* set = valueSetByName(setName);
+        if (!set)
+            throw common::AppError(common::err::subscriptOutOfRange,
+                                   "ValueSet: " + setName + " does not exist on this chart", "drayline");
+        if (std::none_of(g.sets.begin(), g.sets.end(),
+                         [&](const std::string& s) { return sameName(s, set->name); }))
+            g.sets.push_back(set->name);
+    } else if (key == "clearvaluesets") {
+        g.sets.clear();
+    } else if (key == "height") {
+        g.height = std::max(0.0, numberOf(value, name));
+    } else if (key == "showgraph" || key == "visible") {
+        g.show = onOff(value);
+    } else if (key == "plotinschedulearea") {
+        g.inSchedule = onOff(value);
+    } else if (key == "linebar") {
+        g.lineBar = common::lcase(common::trim(value.toText()));
+    } else if (key == "lowy") {
+        g.lowY = numberOf(value, name);
+    } else if (key == "incy") {
+        g.incY = numberOf(value, name);
+    } else if (key == "highy") {
+        g.highY = numberOf(value, name);
+    } else {
+        g.extra.set(name, value);
+    }
+}
+
+Variant ChartEngine::getdatagraphproperty(int graph, const std::string& name)
+{
+    if (graph < 1 || graph > kGraphs) return Variant(std::string());
+    const DataGraph& g = doc_.graphs[static_cast<size_t>(graph - 1)];
+    const std::string key = propertyKey(name);
+    if (key == "showgraph" || key == "visible") return Variant(g.show ? 1 : 0);
+    if (key == "height") return numberVariant(g.height);
+    if (key == "plotinschedulearea") return Variant(g.inSchedule ? "on" : "off");
+    if (key == "linebar") return Variant(g.lineBar);
+    if (key == "lowy") return numberVariant(g.lowY);
+    if (key == "incy") return numberVariant(g.incY);
+    if (key == "highy") return numberVariant(g.highY);
+    if (const Variant* stored = g.extra.find(name)) return *stored;
+    return Variant(std::string());
+}
+
+void ChartEngine::clearvaluesetbynumber(int slot)
+{
+    if (ValueSet* set = valueSetBySlot(slot, false)) {
+        *set = ValueSet{};
+        set->slot = slot;
+    }
+}
+
+void ChartEngine::clearvalueset(int slot)
+{
+    clearvaluesetbynumber(slot);
+}
+
+void ChartEngine::Setvaluesetname(int slot, const std::string& name)
+{
+    if (ValueSet* set = valueSetBySlot(slot, true)) set->name = name;
+}
+
+void ChartEngine::setvaluesetproperty(const Variant& slotOrName, const std::string& name,
+                                      const Variant& value)
+{
+    ValueSet* set = nullptr;
+    if (slotOrName.isNumber() || (slotOrName.isText() && common::isNumeric(slotOrName.text())))
+        set = valueSetBySlot(common::clng(slotOrName), true);
+    else
+        set = valueSetByName(slotOrName.toText());
+    if (!set) return;
+    const std::string key = propertyKey(name);
+    if (key == "type") {
+        set->type = wholeOf(value, name);
+    } else if (key == "type3column") {
+        set->type3Column = wholeOf(value, name);
+    } else if (key == "linecolor") {
+        set->lineColor = colourOf(value, name);
+    } else if (key == "show") {
+        // One flag per call: "CurrencyOn", "numericOff" ...
+        std::string flag = common::lcase(common::trim(value.toText()));
+        bool on = true;
+        if (flag.size() > 3 && flag.ends_with("off")) {
+            on = false;
+            flag.resize(flag.size() - 3);
+        } else if (flag.size() > 2 && flag.ends_with("on")) {
+            flag.resize(flag.size() - 2);
+        }
+        set->show[flag] = on;
+    } else {
+        set->extra.set(name, value);
+    }
+}
+
+void ChartEngine::SetglobalValueSetValue(const std::string& name, const Variant& date, double value)
+{
+    const DateTime when = dateIn(date, true);
+    if (ValueSet* set = valueSetByName(name)) set->values[periodStart(when)] = value;
+}
+
+Variant ChartEngine::getglobalvaluesetvalue(const std::string& name, const Variant& date)
+{
+    const DateTime when = dateIn(date, true);
+    const ValueSet* set = valueSetByName(name);
+    if (!set) return Variant(0.0);
+    auto it = set->values.find(periodStart(when));
+    return Variant(it == set->values.end() ? 0.0 : it->second);
+}
+
+void ChartEngine::resetvaluesetdatesandvalues(const std::string& name)
+{
+    if (ValueSet* set = valueSetByName(name)) set->values.clear();
+}
+
+Variant ChartEngine::getfirstweeklyvaluesetdate()
+{
+    // The first day of the week (from the week start day) that holds the chart's start.
+    const DateTime base = common::startOfDay(doc_.start     ? *doc_.start
+                                             : doc_.current ? *doc_.current
+                                                            : dateIn(getcurrentdate()));
+    const int back = (common::weekdayOf(base) - std::clamp(doc_.work.weekStart, 1, 7) + 7) % 7;
+    return Variant(dateOut(common::addDays(base, -back)));
+}
+
+void ChartEngine::setvaluesetdatealignment(const std::string& alignment)
+{
+    const std::string unit = common::lcase(common::trim(alignment));
+    if (unit == "daily" || unit == "weekly" || unit == "monthly" || unit == "quarterly" || unit == "yearly")
+        doc_.valueSetAlignment = unit;
+}
+
+} // namespace platform::drayline

@@ -1,0 +1,609 @@
+#include "platform/qt/formviews.h"
+
+#include "platform/qt/controlwidgets.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <cmath>
+
+namespace platform::qt {
+
+using forms::ControlKind;
+using forms::UserInput;
+
+struct FormViews::Window {
+    forms::Form* form = nullptr;
+    std::unique_ptr<QWidget> widget;
+    std::unordered_map<const forms::Control*, QWidget*> widgets;
+    // What each combo box's Qt list holds: the model's list revision and entry count it was filled at.
+    std::unordered_map<const forms::Control*, std::pair<unsigned long, size_t>> lists;
+    QEventLoop* modalLoop = nullptr;
+    int applying = 0; // while above 0, what Qt reports back is our own doing
+};
+
+namespace {
+
+// The key code a page sees in KeyDown for a Qt key.
+int keyCodeOf(const QKeyEvent& event)
+{
+    int key = event.key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return forms::keys::F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return forms::keys::Back;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return forms::keys::Return;
+    case Qt::Key_Escape:
+        return forms::keys::Escape;
+    case Qt::Key_Space:
+        return forms::keys::Space;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return forms::keys::Delete;
+    default:
+        break;
+    }
+    QString text = event.text();
+    return text.isEmpty() ? 0 : text[0].unicode();
+}
+
+int shiftOf(const QKeyEvent& event)
+{
+    int shift = 0;
+    if (event.modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (event.modifiers() & Qt::ControlModifier) shift |= 2;
+    if (event.modifiers() & Qt::AltModifier) shift |= 4;
+    return shift;
+}
+
+QString toQt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Multi-line text boxes hand their lines over with CR LF, as the program has always read them.
+std::string fromMultiLine(const QString& text)
+{
+    return QString(text).replace("\n", "\r\n").toStdString();
+}
+
+QString toMultiLine(const std::string& text)
+{
+    return toQt(text).replace("\r\n", "\n");
+}
+
+} // namespace
+
+FormViews::FormViews(int twipsPerPixelX, int twipsPerPixelY)
+    : twipsPerPixelX_(std::max(1, twipsPerPixelX)), twipsPerPixelY_(std::max(1, twipsPerPixelY))
+{
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        Window* window = nullptr;
+        forms::Control* control = controlAt(now, &window);
+        if (control && window->applying == 0) guard([&] { UserInput::focus(*control); });
+    });
+}
+
+FormViews::~FormViews()
+{
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+int FormViews::pixelsX(long twips) const
+{
+    return static_cast<int>(std::lround(static_cast<double>(twips) / twipsPerPixelX_));
+}
+
+int FormViews::pixelsY(long twips) const
+{
+    return static_cast<int>(std::lround(static_cast<double>(twips) / twipsPerPixelY_));
+}
+
+template <typename Step> void FormViews::guard(Step&& step)
+{
+    // Once a handler has failed the run is ending: no further input reaches the model.
+    if (failure_) return;
+    try {
+        step();
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
+void FormViews::fail(std::exception_ptr failure)
+{
+    if (!failure_) failure_ = failure;
+    for (QEventLoop* loop : loops_)
+        loop->exit(1);
+}
+
+std::exception_ptr FormViews::takeFailure()
+{
+    return std::exchange(failure_, nullptr);
+}
+
+void FormViews::run()
+{
+    if (auto failure = takeFailure()) std::rethrow_exception(failure);
+    if (anyFormShown()) {
+        QEventLoop loop;
+        loops_.push_back(&loop);
+        loop.exec();
+        loops_.pop_back();
+    }
+    if (auto failure = takeFailure()) std::rethrow_exception(failure);
+}
+
+bool FormViews::anyFormShown() const
+{
+    for (const auto& [form, window] : windows_)
+        if (window->widget->isVisible()) return true;
+    return false;
+}
+
+void FormViews::checkShown()
+{
+    // Later, so that a page switch (hide one, show the next) counts as one step.
+    if (checkPending_) return;
+    checkPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        checkPending_ = false;
+        if (!anyFormShown() && !loops_.empty()) loops_.front()->exit(0);
+    });
+}
+
+QWidget* FormViews::windowOf(const forms::Form& form) const
+{
+    auto found = windows_.find(&form);
+    return found == windows_.end() ? nullptr : found->second->widget.get();
+}
+
+QWidget* FormViews::widgetOf(const forms::Control& control) const
+{
+    auto found = windows_.find(&control.form());
+    if (found == windows_.end()) return nullptr;
+    auto widget = found->second->widgets.find(&control);
+    return widget == found->second->widgets.end() ? nullptr : widget->second;
+}
+
+forms::Control* FormViews::controlAt(QObject* object, Window** window) const
+{
+    for (QObject* o = object; o; o = o->parent()) {
+        auto found = controlsByWidget_.find(o);
+        if (found == controlsByWidget_.end()) continue;
+        auto owner = windows_.find(&found->second->form());
+        if (owner == windows_.end()) return nullptr;
+        if (window) *window = owner->second.get();
+        return found->second;
+    }
+    return nullptr;
+}
+
+FormViews::Window& FormViews::windowFor(forms::Form& form)
+{
+    auto found = windows_.find(&form);
+    if (found != windows_.end()) return *found->second;
+    auto window = std::make_unique<Window>();
+    window->form = &form;
+    Window& made = *window;
+    windows_.emplace(&form, std::move(window));
+    build(made);
+    return made;
+}
+
+void FormViews::build(Window& window)
+{
+    window.widget = std::make_unique<QWidget>(nullptr, Qt::Window);
+    window.widget->setObjectName(toQt(window.form->name()));
+    window.widget->installEventFilter(this);
+    window.applying++;
+    for (forms::Control* control : window.form->controls()) {
+        QWidget* parent = window.widget.get();
+        if (auto* holder = dynamic_cast<forms::Control*>(&control->parent()))
+            parent = window.widgets.at(holder);
+        QWidget* widget = makeWidget(window, *control, parent);
+        widget->setObjectName(toQt(control->name()));
+        window.widgets[control] = widget;
+        controlsByWidget_[widget] = control;
+    }
+    applyForm(window);
+    for (forms::Control* control : window.form->controls())
+        apply(window, *control);
+    window.applying--;
+}
+
+QWidget* FormViews::makeWidget(Window& window, forms::Control& control, QWidget* parent)
+{
+    forms::Control* c = &control;
+    // What the user did goes to the model, and the control then shows the model's state again.
+    auto user = [this, c](auto action) {
+        return [this, c, action] {
+            guard([&] {
+                action();
+                refresh(*c);
+            });
+        };
+    };
+    switch (control.kind()) {
+    case ControlKind::CommandButton: {
+        auto* button = new QPushButton(parent);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, user([c] { UserInput::click(*c); }));
+        return button;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new DropDownComboBox(parent);
+        auto* model = static_cast<forms::ComboBox*>(c);
+        combo->setEditable(true);
+        // Typed text stays typed text: no completion, nothing inserted, no case-blind matching on Enter.
+        combo->setCompleter(nullptr);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setDuplicatesEnabled(true);
+        combo->beforeDropDown = [this, model, &window] {
+            guard([&] {
+                UserInput::dropDown(*model);
+                apply(window, *model);
+            });
+        };
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, model, &window](const QString& text) {
+            if (window.applying == 0)
+                guard([&] {
+                    UserInput::edit(*model, text.toStdString());
+                    refresh(*model);
+                });
+        });
+        connect(combo, &QComboBox::activated, this, [this, model, &window](int index) {
+            if (window.applying == 0 && index >= 0 && index < model->listCount())
+                guard([&] {
+                    UserInput::choose(*model, index);
+                    refresh(*model);
+                });
+        });
+        return combo;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(parent);
+        connect(box, &QCheckBox::clicked, this, user([c] { UserInput::click(*c); }));
+        return box;
+    }
+    case ControlKind::OptionButton: {
+        auto* option = new QRadioButton(parent);
+        // Exclusivity is the model's, within the option's container.
+        option->setAutoExclusive(false);
+        connect(option, &QRadioButton::clicked, this, user([c] { UserInput::click(*c); }));
+        return option;
+    }
+    case ControlKind::TextBox: {
+        auto* model = static_cast<forms::TextBox*>(c);
+        if (model->multiLine()) {
+            auto* edit = new QPlainTextEdit(parent);
+            connect(edit, &QPlainTextEdit::textChanged, this, [this, model, edit, &window] {
+                if (window.applying == 0)
+                    guard([&] { UserInput::edit(*model, fromMultiLine(edit->toPlainText())); });
+            });
+            return edit;
+        }
+        auto* edit = new QLineEdit(parent);
+        connect(edit, &QLineEdit::textEdited, this, [this, model, &window](const QString& text) {
+            if (window.applying == 0) guard([&] { UserInput::edit(*model, text.toStdString()); });
+        });
+        return edit;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::PictureBox: {
+        auto* picture = new PictureWidget(parent);
+        picture->setFocusPolicy(Qt::ClickFocus);
+        picture->clicked = user([c] { UserInput::click(*c); });
+        return picture;
+    }
+    case ControlKind::VScrollBar: {
+        auto* bar = new QScrollBar(Qt::Vertical, parent);
+        // Change comes when the thumb is let go, not for every step of a drag.
+        bar->setTracking(false);
+        auto* model = static_cast<forms::VScrollBar*>(c);
+        connect(bar, &QScrollBar::valueChanged, this, [this, model, &window](int value) {
+            if (window.applying == 0)
+                guard([&] {
+                    UserInput::scroll(*model, value);
+                    refresh(*model);
+                });
+        });
+        return bar;
+    }
+    case ControlKind::Frame:
+        return new QGroupBox(parent);
+    case ControlKind::Line:
+        return new LineWidget(parent);
+    case ControlKind::MonthView: {
+        auto* calendar = new QCalendarWidget(parent);
+        auto* model = static_cast<forms::MonthView*>(c);
+        connect(calendar, &QCalendarWidget::clicked, this, [this, model](QDate date) {
+            guard([&] {
+                UserInput::pickDate(*model, common::makeDate(date.year(), static_cast<unsigned>(date.month()),
+                                                             static_cast<unsigned>(date.day())));
+                refresh(*model);
+            });
+        });
+        return calendar;
+    }
+    }
+    return new QWidget(parent);
+}
+
+void FormViews::applyForm(Window& window)
+{
+    forms::Form& form = *window.form;
+    QWidget* widget = window.widget.get();
+    window.applying++;
+    widget->setWindowTitle(toQt(form.caption()));
+    widget->setFixedSize(std::max(1, pixelsX(form.width())), std::max(1, pixelsY(form.height())));
+    widget->move(pixelsX(form.left()), pixelsY(form.top()));
+    window.applying--;
+}
+
+void FormViews::apply(Window& window, forms::Control& control)
+{
+    auto found = window.widgets.find(&control);
+    if (found == window.widgets.end()) return;
+    QWidget* widget = found->second;
+    window.applying++;
+    QSignalBlocker blocker(widget);
+    forms::Bounds at = control.bounds();
+    if (control.kind() == ControlKind::Line) {
+        auto& line = static_cast<forms::Line&>(control);
+        QPoint from(pixelsX(line.x1()) - pixelsX(at.left), pixelsY(line.y1()) - pixelsY(at.top));
+        QPoint to(pixelsX(line.x2()) - pixelsX(at.left), pixelsY(line.y2()) - pixelsY(at.top));
+        static_cast<LineWidget*>(widget)->setEnds(from, to);
+        widget->setGeometry(pixelsX(at.left), pixelsY(at.top), pixelsX(at.width) + 1, pixelsY(at.height) + 1);
+    } else {
+        widget->setGeometry(pixelsX(at.left), pixelsY(at.top), std::max(1, pixelsX(at.width)),
+                            std::max(1, pixelsY(at.height)));
+    }
+    widget->setEnabled(control.enabled());
+    widget->setToolTip(toQt(control.toolTip()));
+
+    switch (control.kind()) {
+    case ControlKind::CommandButton:
+        static_cast<QPushButton*>(widget)->setText(toQt(control.caption()));
+        break;
+    case ControlKind::ComboBox: {
+        auto& model = static_cast<forms::ComboBox&>(control);
+        auto* combo = static_cast<QComboBox*>(widget);
+        QSignalBlocker editBlocker(combo->lineEdit());
+        const auto& entries = model.entries();
+        auto& filled = window.lists[&control];
+        auto [revision, count] = filled;
+        bool appendedOnly = count <= entries.size() && combo->count() == static_cast<int>(count) &&
+                            model.listRevision() - revision == entries.size() - count;
+        if (!appendedOnly) {
+            combo->clear();
+            count = 0;
+        }
+        QStringList added;
+        for (size_t i = count; i < entries.size(); ++i)
+            added << toQt(entries[i]);
+        if (!added.isEmpty()) combo->addItems(added);
+        filled = {model.listRevision(), entries.size()};
+        if (combo->currentIndex() != model.listIndex()) combo->setCurrentIndex(model.listIndex());
+        QString text = toQt(model.text());
+        if (combo->lineEdit()->text() != text) combo->setEditText(text);
+        combo->setMaxVisibleItems(model.dropDownRows());
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = static_cast<QCheckBox*>(widget);
+        int value = static_cast<forms::CheckBox&>(control).value();
+        box->setText(toQt(control.caption()));
+        box->setTristate(value == 2);
+        box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        break;
+    }
+    case ControlKind::OptionButton: {
+        auto* option = static_cast<QRadioButton*>(widget);
+        option->setText(toQt(control.caption()));
+        option->setChecked(static_cast<forms::OptionButton&>(control).value());
+        break;
+    }
+    case ControlKind::TextBox: {
+        auto& model = static_cast<forms::TextBox&>(control);
+        if (model.multiLine()) {
+            auto* edit = static_cast<QPlainTextEdit*>(widget);
+            QString text = toMultiLine(model.text());
+            if (edit->toPlainText() != text) edit->setPlainText(text);
+        } else {
+            auto* edit = static_cast<QLineEdit*>(widget);
+            QString text = toQt(model.text());
+            if (edit->text() != text) edit->setText(text);
+        }
+        break;
+    }
+    case ControlKind::Label:
+        static_cast<QLabel*>(widget)->setText(captionWithoutAccessKeys(control.caption()));
+        break;
+    case ControlKind::PictureBox:
+        static_cast<PictureWidget*>(widget)->setPicture(static_cast<forms::PictureBox&>(control).picture());
+        break;
+    case ControlKind::VScrollBar: {
+        auto& model = static_cast<forms::VScrollBar&>(control);
+        auto* bar = static_cast<QScrollBar*>(widget);
+        bar->setRange(std::min(model.min(), model.max()), std::max(model.min(), model.max()));
+        // A bar whose Min stands above its Max counts upwards.
+        bar->setInvertedAppearance(model.min() > model.max());
+        bar->setSingleStep(model.smallChange());
+        bar->setPageStep(model.largeChange());
+        bar->setValue(model.value());
+        break;
+    }
+    case ControlKind::Frame:
+        static_cast<QGroupBox*>(widget)->setTitle(toQt(control.caption()));
+        break;
+    case ControlKind::Line:
+        break;
+    case ControlKind::MonthView: {
+        auto day = common::dayOf(static_cast<forms::MonthView&>(control).value());
+        static_cast<QCalendarWidget*>(widget)->setSelectedDate(
+            QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                  static_cast<int>(static_cast<unsigned>(day.day()))));
+        break;
+    }
+    }
+    widget->setVisible(control.visible());
+    window.applying--;
+}
+
+void FormViews::show(forms::Form& form)
+{
+    Window& window = windowFor(form);
+    applyForm(window);
+    window.applying++;
+    window.widget->show();
+    window.widget->raise();
+    window.widget->activateWindow();
+    window.applying--;
+}
+
+void FormViews::hide(forms::Form& form)
+{
+    auto found = windows_.find(&form);
+    if (found == windows_.end()) return;
+    Window& window = *found->second;
+    window.applying++;
+    window.widget->hide();
+    window.applying--;
+    if (window.modalLoop) window.modalLoop->exit(0);
+    checkShown();
+}
+
+void FormViews::showModal(forms::Form& form, forms::Form* owner)
+{
+    Window& window = windowFor(form);
+    applyForm(window);
+    if (owner) {
+        // Over the middle of its owner when it stands nowhere yet.
+        if (QWidget* ownerWindow = windowOf(*owner); ownerWindow && form.left() == 0 && form.top() == 0)
+            window.widget->move(ownerWindow->geometry().center() - window.widget->rect().center());
+    }
+    window.applying++;
+    window.widget->setWindowModality(Qt::ApplicationModal);
+    window.widget->show();
+    window.widget->raise();
+    window.widget->activateWindow();
+    window.applying--;
+
+    QEventLoop loop;
+    window.modalLoop = &loop;
+    loops_.push_back(&loop);
+    if (form.visible() && !failure_) loop.exec();
+    loops_.pop_back();
+    window.modalLoop = nullptr;
+    if (!window.widget->isVisible()) window.widget->setWindowModality(Qt::NonModal);
+    if (auto failure = takeFailure()) std::rethrow_exception(failure);
+}
+
+void FormViews::refreshForm(forms::Form& form)
+{
+    auto found = windows_.find(&form);
+    if (found != windows_.end()) applyForm(*found->second);
+}
+
+void FormViews::refresh(forms::Control& control)
+{
+    auto found = windows_.find(&control.form());
+    if (found != windows_.end()) apply(*found->second, control);
+}
+
+void FormViews::forget(forms::Form& form)
+{
+    auto found = windows_.find(&form);
+    if (found == windows_.end()) return;
+    for (const auto& [control, widget] : found->second->widgets)
+        controlsByWidget_.erase(widget);
+    windows_.erase(found);
+}
+
+bool FormViews::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        Window* window = nullptr;
+        forms::Control* control = controlAt(watched, &window);
+        if (!control) return false;
+        auto& key = static_cast<QKeyEvent&>(*event);
+        if (key.key() == Qt::Key_F1) {
+            guard([&] { UserInput::keyDown(*control, forms::keys::F1, shiftOf(key)); });
+            return true;
+        }
+        // KeyDown of a combo box runs before the key reaches the text, as the pages expect.
+        if (control->kind() == ControlKind::ComboBox) {
+            auto* combo = static_cast<QComboBox*>(window->widgets.at(control));
+            if (watched == combo->lineEdit())
+                guard([&] {
+                    UserInput::keyDown(*control, keyCodeOf(key), shiftOf(key));
+                    refresh(*control);
+                });
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Close) {
+        for (auto& [form, window] : windows_) {
+            if (window->widget.get() != watched) continue;
+            if (event->type() == QEvent::Close) {
+                // The model decides (QueryUnload); the window hides when the form does.
+                event->ignore();
+                guard([&] { UserInput::close(*window->form); });
+                return true;
+            }
+            if (window->applying == 0) {
+                QPoint at = window->widget->pos();
+                forms::Form& model = *window->form;
+                if (at.x() != pixelsX(model.left()) || at.y() != pixelsY(model.top()))
+                    UserInput::moveForm(model, static_cast<long>(at.x()) * twipsPerPixelX_,
+                                        static_cast<long>(at.y()) * twipsPerPixelY_);
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace platform::qt

@@ -1,0 +1,71 @@
+#pragma once
+// One Qt window per form, built from its controls: positions from twips, the model's state shown,
+// and what the user does handed to the model (forms::UserInput) in the focus order.
+#include "platform/forms.h"
+
+#include <QObject>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QEventLoop;
+class QWidget;
+
+namespace platform::qt {
+
+class FormViews : public QObject, public forms::FormHost {
+  public:
+    FormViews(int twipsPerPixelX, int twipsPerPixelY);
+    ~FormViews() override;
+
+    void show(forms::Form& form) override;
+    void hide(forms::Form& form) override;
+    void showModal(forms::Form& form, forms::Form* owner) override;
+    void refreshForm(forms::Form& form) override;
+    void refresh(forms::Control& control) override;
+    void forget(forms::Form& form) override;
+
+    // The window of a form once it was shown, and the widget of a control in it.
+    QWidget* windowOf(const forms::Form& form) const;
+    QWidget* widgetOf(const forms::Control& control) const;
+    bool anyFormShown() const;
+
+    // A handler's exception cannot travel through Qt's event loop: it is kept here, the running
+    // loops stop, and whoever runs the loop throws it again.
+    void fail(std::exception_ptr failure);
+    std::exception_ptr takeFailure();
+    bool failed() const { return failure_ != nullptr; }
+
+    // Runs the windows until no form is shown any more or a handler failed; then throws what the
+    // handler threw (common::ProgramEnd when the program ended there).
+    void run();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Window;
+    Window& windowFor(forms::Form& form);
+    void build(Window& window);
+    QWidget* makeWidget(Window& window, forms::Control& control, QWidget* parent);
+    void applyForm(Window& window);
+    void apply(Window& window, forms::Control& control);
+    forms::Control* controlAt(QObject* object, Window** window = nullptr) const;
+    template <typename Step> void guard(Step&& step);
+    void checkShown();
+    int pixelsX(long twips) const;
+    int pixelsY(long twips) const;
+
+    int twipsPerPixelX_;
+    int twipsPerPixelY_;
+    std::unordered_map<const forms::Form*, std::unique_ptr<Window>> windows_;
+    std::unordered_map<const QObject*, forms::Control*> controlsByWidget_;
+    std::vector<QEventLoop*> loops_;
+    std::exception_ptr failure_;
+    bool checkPending_ = false;
+};
+
+} // namespace platform::qt

@@ -1,0 +1,325 @@
+#include "platform/qt/qtdesktop.h"
+
+#include "platform/qt/formviews.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace platform::qt {
+
+namespace {
+
+const char* svgMime = "image/svg+xml";
+const char* pngMime = "image/png";
+const char* pdfMime = "application/pdf";
+
+QApplication* makeApplication()
+{
+    // Qt keeps argc and argv for the life of the application.
+    static int argc = 1;
+    static char name[] = "projectrelaywizard";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+}
+
+int twipsPerPixel(double dotsPerInch)
+{
+    if (dotsPerInch <= 0) return 15;
+    return std::max(1, static_cast<int>(std::lround(1440.0 / dotsPerInch)));
+}
+
+// A message box that, like the system's, cannot be dismissed with Esc or its close box unless it
+// has a Cancel button (or only OK).
+class ProgramMessageBox : public QMessageBox {
+  public:
+    bool dismissable = true;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && !dismissable) return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!dismissable) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
+struct ButtonSet {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton first;
+    QMessageBox::StandardButton escape; // NoButton: Esc does nothing
+};
+
+ButtonSet buttonSetOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::OK:
+        return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+    case MessageButtons::OKCancel:
+        return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel};
+    case MessageButtons::YesNo:
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::NoButton};
+    case MessageButtons::YesNoCancel:
+        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                QMessageBox::Cancel};
+    case MessageButtons::RetryCancel:
+        return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, QMessageBox::Cancel};
+    }
+    return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+}
+
+MessageAnswer answerOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Retry:
+        return MessageAnswer::Retry;
+    default:
+        return MessageAnswer::OK;
+    }
+}
+
+QString escaped(const std::string& text)
+{
+    return QString::fromStdString(text).toHtmlEscaped();
+}
+
+} // namespace
+
+// Watches the input while long work polls for Esc: the keys and clicks that waited are taken in
+// and dropped, so no handler runs in the middle of the work; Esc among them is remembered.
+class EscapeWatch : public QObject {
+  public:
+    bool polling = false;
+    bool escapeSeen = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!polling) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escapeSeen = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+QtDesktop::QtDesktop()
+{
+    if (!QApplication::instance()) ownApplication_.reset(makeApplication());
+    // The windows come and go with the forms; the program decides when it ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        twipsPerPixelX_ = twipsPerPixel(screen->logicalDotsPerInchX());
+        twipsPerPixelY_ = twipsPerPixel(screen->logicalDotsPerInchY());
+    }
+    views_ = std::make_unique<FormViews>(twipsPerPixelX_, twipsPerPixelY_);
+    escapeWatch_ = std::make_unique<EscapeWatch>();
+    qApp->installEventFilter(escapeWatch_.get());
+}
+
+QtDesktop::~QtDesktop()
+{
+    qApp->removeEventFilter(escapeWatch_.get());
+    helpWindow_.reset();
+    views_.reset();
+    escapeWatch_.reset();
+}
+
+MessageAnswer QtDesktop::messageBox(const std::string& text, MessageButtons buttons, const std::string& title)
+{
+    ButtonSet set = buttonSetOf(buttons);
+    ProgramMessageBox box;
+    box.setText(QString::fromStdString(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(title.empty() ? QApplication::applicationName() : QString::fromStdString(title));
+    box.setStandardButtons(set.buttons);
+    box.setDefaultButton(set.first);
+    if (set.escape != QMessageBox::NoButton) box.setEscapeButton(set.escape);
+    box.dismissable = set.escape != QMessageBox::NoButton;
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    QMessageBox::StandardButton answer = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    if (!(set.buttons & answer) || answer == QMessageBox::NoButton)
+        answer = set.escape != QMessageBox::NoButton ? set.escape : set.first;
+    return answerOf(answer);
+}
+
+void QtDesktop::setClipboardText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::string QtDesktop::clipboardText()
+{
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void QtDesktop::setClipboardPicture(const Picture& picture)
+{
+    auto data = std::make_unique<QMimeData>();
+    QByteArray bytes(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+    if (picture.format == "svg") {
+        data->setData(svgMime, bytes);
+    } else if (picture.format == "pdf") {
+        data->setData(pdfMime, bytes);
+    } else {
+        data->setData(pngMime, bytes);
+        QImage image;
+        if (image.loadFromData(bytes)) data->setImageData(image);
+    }
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+std::optional<Picture> QtDesktop::clipboardPicture()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return std::nullopt;
+    auto picture = [&](const char* format, const char* mime) {
+        QByteArray bytes = data->data(mime);
+        return Picture{format, std::string(bytes.constData(), static_cast<size_t>(bytes.size()))};
+    };
+    if (data->hasFormat(svgMime)) return picture("svg", svgMime);
+    if (data->hasFormat(pngMime)) return picture("png", pngMime);
+    if (data->hasFormat(pdfMime)) return picture("pdf", pdfMime);
+    return std::nullopt;
+}
+
+void QtDesktop::showHelp(const std::string& helpFile, long contextId)
+{
+    try {
+        QString path = QString::fromStdString(helpFile).replace('\\', '/');
+        QFileInfo file(path);
+        QDir folder(file.dir().filePath(file.completeBaseName()));
+        QString page = folder.filePath(QString::number(contextId) + ".html");
+        if (!QFileInfo::exists(page)) page = folder.filePath("index.html");
+
+        if (!helpWindow_) {
+            helpWindow_ = std::make_unique<QTextBrowser>();
+            helpWindow_->setOpenExternalLinks(true);
+            helpWindow_->resize(640, 480);
+        }
+        helpWindow_->setWindowTitle(QApplication::applicationName() + " Help");
+        if (QFileInfo::exists(page)) {
+            helpWindow_->setSource(QUrl::fromLocalFile(page));
+        } else {
+            helpWindow_->setHtml("<p>There is no help page for this topic (" + QString::number(contextId) +
+                                 ").</p><p>Looked in: " + escaped(folder.path().toStdString()) + "</p>");
+        }
+        helpWindow_->show();
+        helpWindow_->raise();
+    } catch (...) {
+        // Help must never fail the page that asked for it.
+    }
+}
+
+std::string qtFileFilter(const std::string& filter)
+{
+    QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1].trimmed().replace(';', ' ');
+        filters << parts[i].trimmed() + " (" + patterns + ")";
+    }
+    if (filters.isEmpty() && !filter.empty()) filters << QString::fromStdString(filter);
+    return filters.join(";;").toStdString();
+}
+
+std::optional<std::string> QtDesktop::fileOpenDialog(const std::string& title, const std::string& filter)
+{
+    QString chosen = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title), QString(),
+                                                  QString::fromStdString(qtFileFilter(filter)));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+bool QtDesktop::escapePressed()
+{
+    escapeWatch_->polling = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    escapeWatch_->polling = false;
+    return std::exchange(escapeWatch_->escapeSeen, false);
+}
+
+void QtDesktop::setStatusText(const std::string& text)
+{
+    statusText_ = text;
+}
+
+std::string QtDesktop::documentsFolder() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return folder.toStdString();
+}
+
+std::string QtDesktop::tempFolder() const
+{
+    if (const char* temp = std::getenv("TEMP"); temp && *temp) return temp;
+    return QDir::tempPath().toStdString();
+}
+
+forms::FormHost* QtDesktop::formHost()
+{
+    return views_.get();
+}
+
+void QtDesktop::runEventLoop()
+{
+    views_->run();
+}
+
+std::exception_ptr QtDesktop::takeFailure()
+{
+    return views_->takeFailure();
+}
+
+QWidget* QtDesktop::windowOf(const forms::Form& form) const
+{
+    return views_->windowOf(form);
+}
+
+QWidget* QtDesktop::widgetOf(const forms::Control& control) const
+{
+    return views_->widgetOf(control);
+}
+
+} // namespace platform::qt

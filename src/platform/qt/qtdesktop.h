@@ -1,0 +1,73 @@
+#pragma once
+// The desktop for a person, with Qt Widgets: message boxes, the clipboard, help, the file dialog,
+// the screen, the Esc key, the status line, and the windows of the forms. It also runs headless
+// (QT_QPA_PLATFORM=offscreen).
+#include "platform/desktop.h"
+#include "platform/forms.h"
+
+#include <memory>
+#include <string>
+
+class QApplication;
+class QTextBrowser;
+class QWidget;
+
+namespace platform::qt {
+
+class FormViews;
+class EscapeWatch;
+
+class QtDesktop : public Desktop {
+  public:
+    // Uses the running QApplication, or makes one.
+    QtDesktop();
+    ~QtDesktop() override;
+    QtDesktop(const QtDesktop&) = delete;
+    QtDesktop& operator=(const QtDesktop&) = delete;
+
+    MessageAnswer messageBox(const std::string& text, MessageButtons buttons = MessageButtons::OK,
+                             const std::string& title = {}) override;
+    void setClipboardText(const std::string& text) override;
+    std::string clipboardText() override;
+    void setClipboardPicture(const Picture& picture) override;
+    std::optional<Picture> clipboardPicture() override;
+    // Shows our HTML page of the topic ("<help file without extension>/<context id>.html", else
+    // that folder's index.html) in a help window; never fails the caller.
+    void showHelp(const std::string& helpFile, long contextId) override;
+    // The filter in the program's form: "Plans (*.xml)|*.xml|All files (*.*)|*.*".
+    std::optional<std::string> fileOpenDialog(const std::string& title, const std::string& filter) override;
+    int twipsPerPixelX() const override { return twipsPerPixelX_; }
+    int twipsPerPixelY() const override { return twipsPerPixelY_; }
+    // Looks at the input that waited since the last call, without handing any of it to the forms.
+    bool escapePressed() override;
+    void setStatusText(const std::string& text) override;
+    std::string documentsFolder() const override;
+    std::string tempFolder() const override;
+    forms::FormHost* formHost() override;
+
+    // Runs the windows until no form is shown any more, or until a handler ends the program
+    // (common::ProgramEnd) or fails; what the handler threw is thrown again here.
+    void runEventLoop();
+
+    // What a handler threw while no loop was running (a test's direct click), if anything.
+    std::exception_ptr takeFailure();
+    QWidget* windowOf(const forms::Form& form) const;
+    QWidget* widgetOf(const forms::Control& control) const;
+    const std::string& statusText() const { return statusText_; }
+    // The help window, once help was asked for.
+    QTextBrowser* helpWindow() const { return helpWindow_.get(); }
+
+  private:
+    std::unique_ptr<QApplication> ownApplication_;
+    int twipsPerPixelX_ = 15;
+    int twipsPerPixelY_ = 15;
+    std::unique_ptr<FormViews> views_;
+    std::unique_ptr<EscapeWatch> escapeWatch_;
+    std::unique_ptr<QTextBrowser> helpWindow_;
+    std::string statusText_;
+};
+
+// The filter of the program's file dialogs ("Plans (*.xml)|*.xml") in Qt's form ("Plans (*.xml)").
+std::string qtFileFilter(const std::string& filter);
+
+} // namespace platform::qt

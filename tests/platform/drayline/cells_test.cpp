@@ -1,0 +1,208 @@
+// Lines, cells, cell tags and pages, set and read back through the members as the callers do.
+#include "fixture.h"
+
+#include "common/errors.h"
+
+namespace drayline_test {
+namespace {
+
+using common::Variant;
+
+class DraylineCellsTest : public DraylineEngineTest {};
+
+TEST_F(DraylineCellsTest, WritingALineBeyondTheLastMakesItExist)
+{
+    struct Case {
+        long line;
+        int column;
+        long linesAfter;
+    };
+    const Case cases[] = {
+        {3, 1, 3},                 // placeholder written below the chart
+        {1, 20, 3},                // an earlier line: the count stays
+        {0, 1, 3},                 // line 0 is ignored
+        {-4, 1, 3},                // so is a negative line
+        {7, 21, 3},                // a column beyond 20 writes nothing, not even the line
+        {7, 0, 3},  {70000, 1, 3}, // beyond what a caller can count: refused
+    };
+    for (const auto& c : cases) {
+        chart->putcell(c.line, c.column, Variant("last"));
+        EXPECT_EQ(chart->getnumberoflines().toLong(), c.linesAfter)
+            << "line " << c.line << " column " << c.column;
+    }
+    EXPECT_EQ(chart->getcelltext(3, 1).toText(), "last");
+    EXPECT_EQ(chart->getcelltext(1, 20).toText(), "last");
+    EXPECT_EQ(chart->getcelltext(2, 1).toText(), "");
+    EXPECT_EQ(chart->getcelltext(0, 1).toText(), "");
+    EXPECT_EQ(chart->getcelltext(99, 1).toText(), "");
+    EXPECT_EQ(chart->getcelltext(3, 21).toText(), "");
+}
+
+TEST_F(DraylineCellsTest, TextsAndTagsComeBackUnchanged)
+{
+    const std::pair<Variant, std::string> cases[] = {
+        {Variant("  "), "  "},
+        {Variant(".."), ".."},
+        {Variant(" Design  "), " Design  "},
+        {Variant(""), ""},
+        {Variant(1), "1"},
+        {Variant(8.5), "8.5"},
+        {Variant("Mixed Case"), "Mixed Case"},
+    };
+    long line = 1;
+    for (const auto& [value, expected] : cases) {
+        chart->putcell(line, 2, value);
+        chart->putcelltag(line, 2, " tag," + std::to_string(line) + " ");
+        EXPECT_EQ(chart->getcelltext(line, 2).toText(), expected);
+        EXPECT_EQ(chart->getcelltag(line, 2).toText(), " tag," + std::to_string(line) + " ");
+        ++line;
+    }
+    EXPECT_EQ(chart->getcelltag(1, 3).toText(), ""); // an unset tag is the empty text
+}
+
+TEST_F(DraylineCellsTest, LastUsedLineCountsTextsTagsAndSymbols)
+{
+    EXPECT_EQ(chart->getlastusedline().toLong(), 0);
+    chart->putcell(2, 1, Variant("task"));
+    EXPECT_EQ(chart->getlastusedline().toLong(), 2);
+    chart->putcelltag(4, 3, "tagonly");
+    EXPECT_EQ(chart->getlastusedline().toLong(), 4);
+    chart->AddSymbol(6, Variant("03/01/2025"), 3);
+    EXPECT_EQ(chart->getlastusedline().toLong(), 6);
+    chart->setoutlinelevel(9, 2); // a line made by a setter but left empty
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 9);
+    EXPECT_EQ(chart->getlastusedline().toLong(), 6);
+}
+
+TEST_F(DraylineCellsTest, PagesFollowLinesPerPage)
+{
+    struct Case {
+        long lines;
+        Variant linesPerPage;
+        long perPageAfter;
+        long pages;
+    };
+    const Case cases[] = {
+        {0, Variant(12), 12, 0},  {1, Variant(12), 12, 1},     {12, Variant(12), 12, 1},
+        {13, Variant(12), 12, 2}, {25, Variant("5"), 5, 5},    {25, Variant(0), 12, 3},
+        {25, Variant(-3), 12, 3}, {200, Variant(200), 200, 1},
+    };
+    for (const auto& c : cases) {
+        auto fresh = factory->create("drayline");
+        if (c.lines > 0) fresh->putcell(c.lines, 1, Variant("x"));
+        fresh->setlinesperpage(c.linesPerPage);
+        EXPECT_EQ(fresh->getlinesperpage().toLong(), c.perPageAfter) << c.linesPerPage.toText();
+        EXPECT_EQ(fresh->getnumberofpages().toLong(), c.pages) << c.lines << " lines";
+    }
+    chart->setlinesperpage(Variant(10));
+    const std::pair<long, long> pageOfLine[] = {{1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}};
+    for (const auto& [line, page] : pageOfLine)
+        EXPECT_EQ(chart->getpageoftaskline(line).toLong(), page) << "line " << line;
+    EXPECT_THROW(chart->setlinesperpage(Variant("many")), common::AppError);
+    EXPECT_EQ(chart->getlinesperpage().toLong(), 10);
+}
+
+TEST_F(DraylineCellsTest, CurrentPageClampsAndDeletingItMovesLaterLinesUp)
+{
+    chart->setlinesperpage(Variant(3));
+    for (long line = 1; line <= 8; ++line)
+        chart->putcell(line, 1, Variant("line " + std::to_string(line)));
+    ASSERT_EQ(chart->getnumberofpages().toLong(), 3);
+    chart->setcurrentpage(9);
+    EXPECT_EQ(chart->getcurrentpage().toLong(), 3);
+    chart->setcurrentpage(0);
+    EXPECT_EQ(chart->getcurrentpage().toLong(), 1);
+
+    chart->setcurrentpage(2);
+    chart->deletecurrentpage();
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 5);
+    EXPECT_EQ(chart->getcelltext(3, 1).toText(), "line 3");
+    EXPECT_EQ(chart->getcelltext(4, 1).toText(), "line 7");
+    EXPECT_EQ(chart->getnumberofpages().toLong(), 2);
+
+    // Clearing a chart page by page from the last leaves no lines and page 1 current.
+    for (long page = chart->getnumberofpages().toLong(); page >= 1; --page) {
+        chart->setcurrentpage(static_cast<int>(page));
+        chart->deletecurrentpage();
+    }
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 0);
+    EXPECT_EQ(chart->getnumberofpages().toLong(), 0);
+    EXPECT_EQ(chart->getcurrentpage().toLong(), 1);
+    chart->deletecurrentpage(); // nothing left to delete: no harm
+    EXPECT_EQ(chart->getlinesperpage().toLong(), 3);
+}
+
+TEST_F(DraylineCellsTest, PageSizeReadsBackAsTextAndTheScheduleTakesWhatIsLeft)
+{
+    chart->setpagesize(Variant("17"), Variant(11.5));
+    EXPECT_EQ(chart->getpagewidth().toText(), "17");
+    EXPECT_EQ(chart->getpageheight().toText(), "11.5");
+    EXPECT_THROW(chart->setpagesize(Variant("wide"), Variant(8.5)), common::AppError);
+    chart->setpagesize(Variant(0), Variant(-2)); // no page of no size
+    EXPECT_EQ(chart->getpagewidth().toText(), "17");
+    EXPECT_EQ(chart->getpageheight().toText(), "11.5");
+
+    const double full = chart->getscheduleheight().toDouble();
+    EXPECT_GT(full, 0);
+    EXPECT_LT(full, 11.5);
+    chart->SetLegendHeight(Variant(1));
+    chart->settitle1("Title");
+    const double smaller = chart->getscheduleheight().toDouble();
+    EXPECT_LT(smaller, full);
+    chart->SetLegendHeight(Variant(50)); // more than the page: still a positive height to divide
+    EXPECT_GT(chart->getscheduleheight().toDouble(), 0);
+}
+
+TEST_F(DraylineCellsTest, DeletingALineRenumbersTheLinesBelow)
+{
+    for (long line = 1; line <= 3; ++line)
+        chart->putcell(line, 1, Variant("line " + std::to_string(line)));
+    chart->deletetaskline(1);
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 2);
+    EXPECT_EQ(chart->getcelltext(1, 1).toText(), "line 2");
+    chart->deletetaskline(5); // out of range: ignored
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 2);
+}
+
+TEST_F(DraylineCellsTest, LinePropertiesReadBack)
+{
+    const std::pair<Variant, double> percents[] = {{Variant(50), 50},
+                                                   {Variant(0.001), 0.001},
+                                                   {Variant("75"), 75},
+                                                   {Variant("40%"), 40},
+                                                   {Variant(0.5), 0.5}};
+    long line = 1;
+    for (const auto& [value, expected] : percents) {
+        chart->setpercentcomplete(line, value);
+        EXPECT_DOUBLE_EQ(chart->getpercentcomplete(line).toDouble(), expected) << value.toText();
+        ++line;
+    }
+    EXPECT_DOUBLE_EQ(chart->getpercentcomplete(42).toDouble(), 0);
+    chart->setoutlinelevel(2, 3);
+    EXPECT_EQ(chart->getoutlinelevel(2).toLong(), 3);
+    EXPECT_EQ(chart->getoutlinelevel(1).toLong(), 1);
+    EXPECT_EQ(chart->getoutlinelevel(0).toLong(), 0);
+    chart->SetTasklineHyperlink(2, "http://example.org/a");
+    chart->settasklineheight(2, 0.25);
+    chart->settasklineshade(2, 1, 255);
+    chart->settasklinegrid(2, 0, 8, 1);
+    EXPECT_EQ(doc().lines[1].hyperlink, "http://example.org/a");
+    EXPECT_DOUBLE_EQ(*doc().lines[1].height, 0.25);
+    EXPECT_EQ(*doc().lines[1].elements.at(1).shade, 255);
+    EXPECT_EQ(doc().lines[1].elements.at(0).gridStyle, 1);
+}
+
+TEST_F(DraylineCellsTest, TaskUsingDurationGivesStartAndEndDates)
+{
+    chart->addtaskusingduration(2, Variant("03/03/2025"), 3, 2, 0, 4, 5, "Day");
+    EXPECT_EQ(chart->getnumberofsymbolsinline(2).toLong(), 2);
+    EXPECT_EQ(chart->gettaskstartdate(2).toText(), "03/03/2025");
+    EXPECT_EQ(chart->gettaskenddate(2).toText(), "03/08/2025");
+    EXPECT_EQ(chart->getsymbolproperty(2, 1, "HorizontalConnection", Variant(1)).toLong(), 2);
+    EXPECT_LT(chart->gettaskstartdate(1).toText().size(), 3u); // a line without a bar: no date
+    EXPECT_THROW(chart->addtaskusingduration(3, Variant("soon"), 3, 2, 0, 4, 5, "Day"), common::AppError);
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 2);
+}
+
+} // namespace
+} // namespace drayline_test

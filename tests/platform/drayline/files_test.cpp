@@ -1,0 +1,261 @@
+// Chart files: round trip, bad files that change nothing, Windows paths, and keeping a chart.
+#include "fixture.h"
+
+#include "platform/drayline/docfile.h"
+
+#include "common/errors.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace drayline_test {
+namespace {
+
+using common::Variant;
+using platform::drayline::loadDocument;
+using platform::drayline::saveDocument;
+using platform::drayline::toJson;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class DraylineFilesTest : public DraylineEngineTest {
+  protected:
+    // A chart with something in every area.
+    void fill(platform::DraylineObject& c)
+    {
+        c.setlinesperpage(Variant(5));
+        c.setpagesize(Variant("17"), Variant(11));
+        c.settitle1("Office Move");
+        c.putcell(1, 1, Variant("Design"));
+        c.putcelltag(1, 1, "42");
+        c.setoutlinelevel(1, 2);
+        c.setpercentcomplete(1, Variant(0.5));
+        c.AddSymbol(1, Variant("03/10/2025"), 3, 2, 2, 0, 0, 1, 8, 0, "Start", "", "", "42,start,");
+        c.AddSymbol(1, Variant("03/20/2025"), 4, 5, 0, 1, 0, 1, 17, 30, "Finish", "", "", "42,finish,");
+        c.AddSymbol(2, Variant("03/21/2025"), 7);
+        c.setsymbolproperty(1, 2, "VerticalConnectionLineIndex", Variant(2), Variant(1));
+        c.setsymbolproperty(1, 2, "VerticalConnectionSymbolIndex", Variant(1), Variant(1));
+        c.setsymbolproperty(1, 1, "Future Property", Variant(common::makeDate(2025, 1, 2, 3, 4)));
+        c.setcolumnproperty(11, "ColumnTag", Variant("baselinecost"));
+        c.setcolumnproperty(11, "SmartColumn", Variant("Values"));
+        c.setcalculationcolumnproperties(11, "Condition1LowValue", Variant(0.99));
+        c.settoolboxsymbolproperty(3, "Type", Variant(41));
+        c.settoolboxHorizontalConnectorProperty(2, "FillColor", Variant(255));
+        c.SetLegendHeight(Variant(0.4));
+        c.setlegendtext(4, "Start", "Finish");
+        c.setstartandenddates(Variant("03/01/2025"), Variant("04/30/2025"));
+        c.SetCurrentDate(Variant("03/15/2025"));
+        c.SetDateHeading(1, "Monthly", 1);
+        c.SetHolidayCalendar("Add", Variant("03/17/2025"));
+        c.Setvaluesetname(1, "Cost");
+        c.setvaluesetdatealignment("weekly");
+        c.SetglobalValueSetValue("Cost", Variant("3/5/2025"), 100.25);
+        c.setdatagraphproperty(1, "IncludeValueSet", Variant("Cost"));
+        c.setdatagraphproperty(1, "Height", Variant(0.8));
+        c.setmiscproperty("ShowPageNumber", Variant(1));
+        c.setscheduletag("refreshable,tag");
+    }
+};
+
+TEST_F(DraylineFilesTest, SaveThenLoadGivesTheSameChart)
+{
+    fill(*chart);
+    const fs::path path = temp / "saved.dya";
+    saveDocument(doc(), path.string());
+    auto again = factory->bind(path.string());
+    const auto& loaded = static_cast<platform::drayline::ChartEngine&>(*again).document();
+    EXPECT_EQ(toJson(loaded), toJson(doc()));
+    // What the callers read back survives too.
+    EXPECT_EQ(again->getsymbolproperty(1, 2, "VerticalConnectionSymbolIndex", Variant(1)).toLong(), 1);
+    EXPECT_EQ(again->getsymbolproperty(1, 1, "HorizontalConnection", Variant(1)).toLong(), 2);
+    EXPECT_DOUBLE_EQ(again->getglobalvaluesetvalue("cost", Variant("3/2/2025")).toDouble(), 100.25);
+    EXPECT_EQ(again->getpagewidth().toText(), "17");
+    EXPECT_EQ(again->getscheduletag().toText(), "refreshable,tag");
+    // New symbols never reuse an id of the loaded chart.
+    again->AddSymbol(3, Variant("03/22/2025"), 3);
+    EXPECT_GT(loaded.lines[2].symbols[0].id, loaded.lines[0].symbols[1].id);
+}
+
+TEST_F(DraylineFilesTest, ABadFileFailsNamingItAndChangesNothing)
+{
+    fill(*chart);
+    const auto before = toJson(doc());
+    const fs::path good = temp / "good.dya";
+    saveDocument(doc(), good.string());
+    const std::string text = readAll(good);
+
+    struct Case {
+        const char* name;
+        std::string content; // empty name = do not write the file at all
+        bool write;
+    };
+    const Case cases[] = {
+        {"missing.dya", "", false},
+        {"empty.dya", "", true},
+        {"truncated.dya", text.substr(0, text.size() / 2), true},
+        {"foreign.dya", R"({"slides": [1, 2, 3]})", true},
+        {"notjson.dyb", "PK\x03\x04 binary", true},
+        {"later.dya", R"({"format": "drayline-chart", "version": 99, "document": {}})", true},
+        {"nochart.dya", R"({"format": "drayline-chart", "version": 1, "document": [1, 2]})", true},
+        {"badkey.dya", R"({"format": "drayline-chart", "version": 1, "document": {"legend": {"x": {}}}})",
+         true},
+        {"nochart.dya", R"({"format": "drayline-chart", "version": 1, "document": [1, 2]})", true},
+        {"badkey.dya", R"({"format": "drayline-chart", "version": 1, "document": {"legend": {"x": {}}}})",
+         true},
+        {"wrongtypes.dya",
+         R"({"format": "drayline-chart", "version": 1, "document": {"lines": [{"cells": 5}]}})", true},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = temp / c.name;
+        if (c.write) writeAll(path, c.content);
+        for (int member = 0; member < 2; ++member) {
+            try {
+                if (member == 0)
+                    chart->loadfile(path.string());
+                else
+                    chart->loadfileastemplate(path.string());
+                ADD_FAILURE() << c.name << " was loaded";
+            } catch (const common::AppError& e) {
+                EXPECT_NE(e.description.find(c.name), std::string::npos) << e.description;
+            }
+            EXPECT_EQ(toJson(doc()), before) << c.name;
+        }
+        EXPECT_THROW(factory->bind(path.string()), common::AppError) << c.name;
+    }
+    EXPECT_THROW(chart->loadfile(""), common::AppError);
+    EXPECT_EQ(toJson(doc()), before);
+}
+
+TEST_F(DraylineFilesTest, WindowsPathsAreFoundInTheSystemFolder)
+{
+    chart->loadfile("msp\\basicgantt.dya");
+    EXPECT_EQ(chart->getcolumnproperty(1, "ColumnTag").toText(), "name");
+    chart->loadfileastemplate(std::string(DRAYLINE_SYSTEM_FOLDER) + "\\msp\\ganttstepbystep.dya");
+    EXPECT_EQ(chart->gettitle2().toText(), "Gantt Step By Step");
+}
+
+TEST_F(DraylineFilesTest, AFailedSaveLeavesTheOldFileAndNoLitter)
+{
+    const fs::path blocked = temp / "blocked.dya";
+    fs::create_directories(blocked / "inside"); // a folder where the chart should go
+    EXPECT_THROW(saveDocument(doc(), blocked.string()), common::AppError);
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    for (const auto& entry : fs::directory_iterator(temp))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+class DraylineKeepingTest : public DraylineFilesTest {
+  protected:
+    void SetUp() override
+    {
+        DraylineFilesTest::SetUp();
+        if (const char* old = std::getenv("DRAYLINE_OUTPUT")) savedOutput = old;
+    }
+    void TearDown() override
+    {
+        if (savedOutput)
+            setenv("DRAYLINE_OUTPUT", savedOutput->c_str(), 1);
+        else
+            unsetenv("DRAYLINE_OUTPUT");
+    }
+    std::optional<std::string> savedOutput;
+};
+
+TEST_F(DraylineKeepingTest, AKeptTemplateChartLandsInTheOutputFile)
+{
+    const fs::path output = temp / "out" / "built.dya";
+    setenv("DRAYLINE_OUTPUT", output.string().c_str(), 1);
+    chart->loadfileastemplate("msp\\basicgantt.dya");
+    fill(*chart);
+    auto notKept = factory->create("drayline");
+    notKept->settitle1("not kept");
+    chart->KeepScheduleOpen();
+    factory->finish();
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_EQ(toJson(loadDocument(output.string())), toJson(doc()));
+    EXPECT_FALSE(fs::exists(output.string() + ".bak")); // nothing was there before
+    // The template it came from is untouched.
+    EXPECT_EQ(loadDocument(std::string(DRAYLINE_SYSTEM_FOLDER) + "/msp/basicgantt.dya").lines.size(), 0u);
+}
+
+TEST_F(DraylineKeepingTest, AKeptBoundChartGoesBackToItsPathWithABackup)
+{
+    const fs::path path = temp / "users chart.dya";
+    saveDocument(doc(), path.string());
+    const std::string original = readAll(path);
+    auto bound = factory->bind(path.string());
+    bound->putcell(1, 1, Variant("changed"));
+    bound->KeepScheduleOpen();
+    factory->finish();
+    EXPECT_EQ(readAll(temp / "users chart.dya.bak"), original);
+    auto reread = factory->bind(path.string());
+    EXPECT_EQ(reread->getcelltext(1, 1).toText(), "changed");
+}
+
+TEST_F(DraylineKeepingTest, AChartBuiltOnATemplateNeverOverwritesTheTemplate)
+{
+    const fs::path output = temp / "built.dya";
+    setenv("DRAYLINE_OUTPUT", output.string().c_str(), 1);
+    const fs::path wizardChart = fs::path(DRAYLINE_SYSTEM_FOLDER) / "msp" / "projectwizard.dya";
+    const std::string before = readAll(wizardChart);
+    // The wizard binds its own chart; a user's chart bound and then replaced by a template
+    // is a new chart as well.
+    auto wizard = factory->bind("msp\\projectwizard.dya");
+    wizard->putcell(1, 1, Variant("built"));
+    wizard->KeepScheduleOpen();
+
+    const fs::path users = temp / "users.dya";
+    saveDocument(doc(), users.string());
+    const std::string usersBefore = readAll(users);
+    auto replaced = factory->bind(users.string());
+    replaced->loadfile("msp\\basicgantt.dya");
+    replaced->KeepScheduleOpen();
+
+    factory->finish();
+    EXPECT_EQ(readAll(wizardChart), before);
+    EXPECT_EQ(readAll(users), usersBefore);
+    EXPECT_FALSE(fs::exists(wizardChart.string() + ".bak"));
+    ASSERT_TRUE(fs::exists(output));
+}
+
+TEST_F(DraylineKeepingTest, AKeptChartThatCannotBeSavedIsReported)
+{
+    const fs::path output = temp / "taken";
+    fs::create_directories(output / "inside");
+    setenv("DRAYLINE_OUTPUT", output.string().c_str(), 1);
+    chart->putcell(1, 1, Variant("work"));
+    chart->KeepScheduleOpen();
+    try {
+        factory->finish();
+        FAIL() << "the failed save was not reported";
+    } catch (const common::AppError& e) {
+        EXPECT_NE(e.description.find(output.string()), std::string::npos) << e.description;
+    }
+    EXPECT_TRUE(fs::is_directory(output / "inside"));
+}
+
+TEST_F(DraylineKeepingTest, ClosingWithoutSavingKeepsNothing)
+{
+    const fs::path output = temp / "never.dya";
+    setenv("DRAYLINE_OUTPUT", output.string().c_str(), 1);
+    chart->KeepScheduleOpen();
+    chart->Close("nosaveexit");
+    factory->finish();
+    EXPECT_FALSE(fs::exists(output));
+}
+
+} // namespace
+} // namespace drayline_test

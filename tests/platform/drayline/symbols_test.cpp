@@ -1,0 +1,211 @@
+// Symbols: numbering in append order, sorting and deletion with their bars and links.
+#include "fixture.h"
+
+#include "common/errors.h"
+
+namespace drayline_test {
+namespace {
+
+using common::Variant;
+
+class DraylineSymbolsTest : public DraylineEngineTest {
+  protected:
+    long count(long line) { return chart->getnumberofsymbolsinline(line).toLong(); }
+    long barEnd(long line, int symbol, int slot = 1)
+    {
+        return chart->getsymbolproperty(line, symbol, "HorizontalConnection", Variant(slot)).toLong();
+    }
+    std::string tag(long line, int symbol)
+    {
+        return chart->getsymbolproperty(line, symbol, "SymbolTag").toText();
+    }
+};
+
+TEST_F(DraylineSymbolsTest, TheNewSymbolIsTheLastOneWhateverArgumentsAreLeftOff)
+{
+    chart->AddSymbol(1, Variant("03/01/2025"), 7); // 3 arguments
+    EXPECT_EQ(count(1), 1);
+    chart->AddSymbol(1, Variant("02/01/2025"), 3, 2, 3); // 5 arguments
+    EXPECT_EQ(count(1), 2);
+    chart->AddSymbol(1, Variant("01/01/2025"), 4, 0, 0, 1, 0, 1, 8, 30, "text one"); // 11 arguments
+    EXPECT_EQ(count(1), 3);
+    chart->AddSymbol(1, Variant("04/01/2025"), 5, 0, 0, 0, 0, 0, 9, 0, "a", "b", "c", "t4"); // 14 arguments
+    EXPECT_EQ(count(1), 4);
+    EXPECT_EQ(chart->getsymbolproperty(1, 3, "SymbolText", Variant(1)).toText(), "text one");
+    EXPECT_EQ(chart->getsymbolproperty(1, 3, "symbolhour", Variant("08")).toText(), "08");
+    EXPECT_EQ(chart->getsymbolproperty(1, 3, "symbolminute", Variant("00")).toText(), "30");
+    EXPECT_EQ(chart->getsymbolproperty(1, 4, "SymbolText", Variant(3)).toText(), "c");
+    EXPECT_EQ(tag(1, 4), "t4");
+    EXPECT_EQ(count(2), 0);
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 1);
+}
+
+TEST_F(DraylineSymbolsTest, SortingRenumbersByDateAndTimeAndBarsFollow)
+{
+    // A task row: start, finish, baseline start and finish; the baseline lies earliest.
+    chart->AddSymbol(1, Variant("03/10/2025"), 3, 2, 2, 0, 0, 1, 8, 0, "", "", "", "start");
+    chart->AddSymbol(1, Variant("03/20/2025"), 4, 5, 0, 1, 0, 1, 17, 0, "", "", "", "finish");
+    chart->AddSymbol(1, Variant("03/05/2025"), 5, 3, 4, 0, 0, 0, 7, 0, "", "", "", "bstart");
+    chart->AddSymbol(1, Variant("03/10/2025"), 6, 0, 0, 0, 0, 0, 7, 0, "", "", "", "bfinish");
+    ASSERT_EQ(barEnd(1, 1), 2);
+    ASSERT_EQ(barEnd(1, 3), 4);
+
+    chart->sortsymbols(1);
+    const char* order[] = {"bstart", "bfinish", "start", "finish"}; // 03/10 07:00 before 03/10 08:00
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tag(1, i + 1), order[i]) << "symbol " << i + 1;
+    EXPECT_EQ(barEnd(1, 3), 4); // start -> finish
+    EXPECT_EQ(barEnd(1, 1), 2); // baseline start -> baseline finish
+    EXPECT_EQ(barEnd(1, 4), 0); // finish: connector 5 but no end
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "HorizontalConnectorType").toLong(), 3);
+}
+
+TEST_F(DraylineSymbolsTest, SortIsStableForEqualTimes)
+{
+    for (const char* t : {"a", "b", "c"})
+        chart->AddSymbol(2, Variant("05/05/2025"), 3, 0, 0, 0, 0, 0, 8, 0, "", "", "", t);
+    chart->AddSymbol(2, Variant("05/04/2025"), 3, 0, 0, 0, 0, 0, 8, 0, "", "", "", "first");
+    chart->sortsymbols(2);
+    const char* order[] = {"first", "a", "b", "c"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tag(2, i + 1), order[i]);
+}
+
+TEST_F(DraylineSymbolsTest, ASecondBarSetAfterwardsAndASelfReference)
+{
+    chart->AddSymbol(1, Variant("01/06/2025"), 11, 6, 3);
+    chart->AddSymbol(1, Variant("01/09/2025"), 12);
+    chart->AddSymbol(1, Variant("01/20/2025"), 16);
+    const long m = count(1);
+    chart->setsymbolproperty(1, static_cast<int>(m - 2), "HorizontalConnection", Variant(m), Variant(2));
+    chart->setsymbolproperty(1, static_cast<int>(m - 2), "HorizontalConnectortype", Variant(7), Variant(2));
+    EXPECT_EQ(barEnd(1, 1, 2), 3);
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "HorizontalConnectorType", Variant(2)).toLong(), 7);
+    EXPECT_EQ(barEnd(1, 1, 1), 3);
+    chart->setsymbolproperty(1, 2, "HorizontalConnection", Variant(2));
+    EXPECT_LE(barEnd(1, 2), 0); // a bar to itself is no bar
+}
+
+TEST_F(DraylineSymbolsTest, DeletingSymbolOneEmptiesTheLineAndDropsBarsToTheDeleted)
+{
+    chart->AddSymbol(1, Variant("03/10/2025"), 3, 2, 3, 0, 0, 0, 0, 0, "", "", "", "s1");
+    chart->AddSymbol(1, Variant("03/11/2025"), 7, 0, 0, 0, 0, 0, 0, 0, "", "", "", "s2");
+    chart->AddSymbol(1, Variant("03/12/2025"), 4, 0, 0, 0, 0, 0, 0, 0, "", "", "", "s3");
+    chart->deletesymbol(1, 2);
+    EXPECT_EQ(count(1), 2);
+    EXPECT_EQ(tag(1, 2), "s3");
+    EXPECT_EQ(barEnd(1, 1), 2); // the bar followed its end symbol down
+    chart->deletesymbol(1, 2);
+    EXPECT_LE(barEnd(1, 1), 0);
+    chart->deletesymbol(1, 7); // out of range: ignored
+    for (long n = count(1); n > 0; --n)
+        chart->deletesymbol(1, 1);
+    EXPECT_EQ(count(1), 0);
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "SymbolTag").toText(), "");
+}
+
+TEST_F(DraylineSymbolsTest, DependencyLinksFollowSortingAndLineDeletion)
+{
+    chart->putcell(1, 1, Variant("spacer"));
+    chart->AddSymbol(2, Variant("04/01/2025"), 3);
+    chart->AddSymbol(3, Variant("04/09/2025"), 4, 0, 0, 0, 0, 0, 0, 0, "", "", "", "late");
+    chart->AddSymbol(3, Variant("04/02/2025"), 3, 0, 0, 0, 0, 0, 0, 0, "", "", "", "early");
+    chart->setsymbolproperty(2, 1, "VerticalConnectionLineIndex", Variant(3), Variant(1));
+    chart->setsymbolproperty(2, 1, "VerticalConnectionSymbolIndex", Variant(1), Variant(1));
+    chart->setsymbolproperty(2, 1, "VerticalConnectorType", Variant(2), Variant(1));
+    chart->sortsymbols(3); // the linked symbol ("late") moves to number 2
+    EXPECT_EQ(chart->getsymbolproperty(2, 1, "VerticalConnectionSymbolIndex", Variant(1)).toLong(), 2);
+    EXPECT_EQ(chart->getsymbolproperty(2, 1, "VerticalConnectorType", Variant(1)).toLong(), 2);
+
+    chart->deletetaskline(1); // lines 2 and 3 become 1 and 2
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "VerticalConnectionLineIndex", Variant(1)).toLong(), 2);
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "VerticalConnectionSymbolIndex", Variant(1)).toLong(), 2);
+    chart->deletetaskline(2); // the target line goes: so does the link
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "VerticalConnectionLineIndex", Variant(1)).toLong(), 0);
+
+    // A link to a symbol that is deleted goes with it; a link to another symbol stays.
+    chart->AddSymbol(2, Variant("04/03/2025"), 3);
+    chart->AddSymbol(2, Variant("04/04/2025"), 4);
+    chart->setsymbolproperty(1, 1, "VerticalConnectionLineIndex", Variant(2), Variant(1));
+    chart->setsymbolproperty(1, 1, "VerticalConnectionSymbolIndex", Variant(1), Variant(1));
+    chart->setsymbolproperty(1, 1, "VerticalConnectionLineIndex", Variant(2), Variant(2));
+    chart->setsymbolproperty(1, 1, "VerticalConnectionSymbolIndex", Variant(2), Variant(2));
+    chart->deletesymbol(2, 1);
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "VerticalConnectionLineIndex", Variant(1)).toLong(), 0);
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "VerticalConnectionLineIndex", Variant(2)).toLong(), 2);
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "VerticalConnectionSymbolIndex", Variant(2)).toLong(), 1);
+}
+
+TEST_F(DraylineSymbolsTest, PropertiesReadBackAsSet)
+{
+    chart->AddSymbol(1, Variant("03/01/2025"), 3, 0, 0, 0, 0, 0, 8, 0);
+    struct Case {
+        const char* setName;
+        Variant value;
+        Variant slot;
+        const char* getName;
+        Variant getSlot;
+        Variant expected;
+    };
+    const Case cases[] = {
+        {"SymbolTag", Variant("Task12,Start,Name"), {}, "symboltag", {}, Variant("Task12,Start,Name")},
+        {"symboltag", Variant("MiXeD Tag "), {}, "SymbolTag", {}, Variant("MiXeD Tag ")},
+        {"SymbolText", Variant("second"), Variant(2), "SymbolText", Variant(2), Variant("second")},
+        {"Symboltype", Variant("15"), {}, "symboltype", {}, Variant(15)},
+        {"SymbolType", Variant(4), {}, "SymbolType", {}, Variant(4)},
+        {"date", Variant("03/04/2025"), {}, "date", {}, Variant("03/04/2025")},
+        {"SymbolHour", Variant("9"), {}, "symbolhour", Variant("08"), Variant("09")},
+        {"SymbolMinute", Variant("5"), {}, "symbolminute", Variant("00"), Variant("05")},
+        {"highlight", Variant(1), {}, "Highlight", {}, Variant(1)},
+        {"verticallevel", Variant(2), {}, "VerticalLevel", {}, Variant(2)},
+        {"SymbolColor", Variant(255), {}, "symbolcolor", {}, Variant(255)},
+        {"SymbolNotes", Variant("notes\nline 2"), {}, "symbolnotes", {}, Variant("notes\nline 2")},
+        {"SymbolHyperlink", Variant(""), {}, "SymbolHyperlink", {}, Variant("")},
+        {"Symbol Shadow Depth", Variant(3), {}, "symbolshadowdepth", {}, Variant(3)},
+    };
+    for (const auto& c : cases) {
+        chart->setsymbolproperty(1, 1, c.setName, c.value, c.slot);
+        EXPECT_EQ(chart->getsymbolproperty(1, 1, c.getName, c.getSlot), c.expected) << c.setName;
+    }
+    // Out of range symbols: ignored on set, empty on get.
+    chart->setsymbolproperty(1, 2, "SymbolTag", Variant("x"));
+    chart->setsymbolproperty(0, 1, "SymbolTag", Variant("x"));
+    EXPECT_EQ(chart->getsymbolproperty(1, 2, "SymbolTag").toText(), "");
+    EXPECT_EQ(chart->getsymbolproperty(5, 1, "SymbolTag").toText(), "");
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 1);
+}
+
+TEST_F(DraylineSymbolsTest, DatesTheChartCannotReadFailAndChangeNothing)
+{
+    const Variant good[] = {Variant("03/01/2025"), Variant("1/1/1980"),
+                            Variant(common::makeDate(2025, 3, 1, 14, 0)), Variant("2025/03/01")};
+    for (const auto& date : good)
+        EXPECT_NO_THROW(chart->AddSymbol(1, date, 3)) << date.toText();
+    EXPECT_EQ(count(1), 4);
+    EXPECT_EQ(chart->getsymbolproperty(1, 3, "date").toText(), "03/01/2025");
+
+    const Variant bad[] = {Variant("NA"), Variant(""), Variant("13/45/2025"), Variant(12),
+                           Variant("tomorrow")};
+    for (const auto& date : bad) {
+        try {
+            chart->AddSymbol(2, date, 3);
+            ADD_FAILURE() << "accepted " << date.toText();
+        } catch (const common::AppError& e) {
+            EXPECT_EQ(e.number, common::err::typeMismatch);
+        }
+        EXPECT_THROW(chart->setsymbolproperty(1, 1, "date", date), common::AppError);
+    }
+    EXPECT_EQ(chart->getnumberoflines().toLong(), 1);
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "date").toText(), "03/01/2025");
+}
+
+TEST_F(DraylineSymbolsTest, GlobalSymbolSizeIsMiscSymbolSize)
+{
+    chart->setglobalsymbolsize(Variant(0.65));
+    EXPECT_DOUBLE_EQ(chart->getmiscproperty("symbolsize").toDouble(), 0.65);
+    chart->setmiscproperty("SymbolSize", Variant(1.2));
+    EXPECT_DOUBLE_EQ(doc().globalSymbolSize, 1.2);
+}
+
+} // namespace
+} // namespace drayline_test
