@@ -1,0 +1,120 @@
+#include "platform/planfile/calendar.h"
+
+#include "common/dates.h"
+
+#include <set>
+
+namespace platform::planfile {
+
+namespace {
+
+const CalendarData* calendarOf(const PlanData& plan, long uid)
+{
+    auto found = plan.calendars.find(uid);
+    return found == plan.calendars.end() ? nullptr : &found->second;
+}
+
+int daysInMonth(int year, int month)
+{
+    using namespace std::chrono;
+    return static_cast<int>(static_cast<unsigned>(
+        year_month_day_last(std::chrono::year(year),
+                            month_day_last(std::chrono::month(static_cast<unsigned>(month))))
+            .day()));
+}
+
+bool isWeekend(int weekday)
+{
+    return weekday == 1 || weekday == 7;
+}
+
+// Whether the day is the n-th (0 first .. 3 fourth, 4 last) of its kind in its month.
+bool positionMatches(const CalendarException& rule, int year, int month, int day)
+{
+    auto matchesItem = [&](int d) {
+        int weekday =
+            common::weekdayOf(common::makeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(d)));
+        switch (rule.monthItem) {
+        case 0:
+            return true;
+        case 1:
+            return !isWeekend(weekday);
+        case 2:
+            return isWeekend(weekday);
+        default:
+            return weekday == rule.monthItem - 2;
+        }
+    };
+    if (!matchesItem(day)) return false;
+    int last = daysInMonth(year, month);
+    if (rule.monthPosition >= 4) {
+        for (int d = day + 1; d <= last; ++d)
+            if (matchesItem(d)) return false;
+        return true;
+    }
+    int before = 0;
+    for (int d = 1; d < day; ++d)
+        before += matchesItem(d) ? 1 : 0;
+    return before == rule.monthPosition;
+}
+
+} // namespace
+
+bool exceptionCovers(const CalendarException& rule, common::DateTime day)
+{
+    common::DateTime from = common::startOfDay(rule.from);
+    if (day < from || day > rule.to) return false;
+    auto ymd = common::dayOf(day);
+    int year = static_cast<int>(ymd.year());
+    int month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    int dayOfMonth = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    auto fromYmd = common::dayOf(from);
+    int monthsApart = (year - static_cast<int>(fromYmd.year())) * 12 + month -
+                      static_cast<int>(static_cast<unsigned>(fromYmd.month()));
+    long daysApart = common::daysBetween(from, day);
+    switch (rule.type) {
+    case 2:
+        return rule.month + 1 == month && rule.monthDay == dayOfMonth;
+    case 3:
+        return rule.month + 1 == month && positionMatches(rule, year, month, dayOfMonth);
+    case 4:
+        return rule.monthDay == dayOfMonth && monthsApart % rule.period == 0;
+    case 5:
+        return monthsApart % rule.period == 0 && positionMatches(rule, year, month, dayOfMonth);
+    case 6:
+    case 8: {
+        int weekday = common::weekdayOf(day);
+        // A weekly rule without days marks the weekday it starts on.
+        int days = rule.daysOfWeek ? rule.daysOfWeek : 1 << (common::weekdayOf(from) - 1);
+        return (days & (1 << (weekday - 1))) != 0 && (daysApart / 7) % rule.period == 0;
+    }
+    default:
+        return daysApart % rule.period == 0; // daily, by day count, or a plain date range
+    }
+}
+
+bool weekdayWorks(const PlanData& plan, long calendarUid, int weekday)
+{
+    std::set<long> seen; // a base calendar chain that loops stops here
+    for (const CalendarData* calendar = calendarOf(plan, calendarUid);
+         calendar && seen.insert(calendar->uid).second; calendar = calendarOf(plan, calendar->baseUid)) {
+        if (calendar->weekdays[weekday].has_value()) return *calendar->weekdays[weekday];
+    }
+    return weekday >= 2 && weekday <= 6;
+}
+
+bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
+    common::DateTime date = common::makeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    std::set<long> seen;
+    // The calendar's own exceptions win over those of its base calendars.
+    for (const CalendarData* calendar = calendarOf(plan, calendarUid);
+         calendar && seen.insert(calendar->uid).second; calendar = calendarOf(plan, calendar->baseUid)) {
+        for (auto rule = calendar->exceptions.rbegin(); rule != calendar->exceptions.rend(); ++rule)
+            if (exceptionCovers(*rule, date)) return rule->working;
+    }
+    return weekdayWorks(plan, calendarUid, common::weekdayOf(date));
+}
+
+} // namespace platform::planfile

@@ -1,0 +1,15 @@
+#pragma once
+// Working days of a plan's calendars: weekdays through the base calendar chain, then exceptions.
+#include "platform/planfile/planmodel.h"
+
+namespace platform::planfile {
+
+// Whether a weekday (1 Sunday .. 7 Saturday) works in the calendar, following its base calendars;
+// Monday to Friday when no calendar of the chain says.
+bool weekdayWorks(const PlanData& plan, long calendarUid, int weekday);
+// Whether a date works: the last exception or recurring rule that covers it, else its weekday.
+bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int day);
+// Whether one exception covers the date (midnight of the day).
+bool exceptionCovers(const CalendarException& exception, common::DateTime day);
+
+} // namespace platform::planfile

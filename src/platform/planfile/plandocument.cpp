@@ -1,0 +1,596 @@
+#include "platform/planfile/plandocument.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "platform/planfile/application.h"
+#include "platform/planfile/mspdireader.h"
+#include "platform/planfile/objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace platform::planfile {
+
+namespace {
+
+const char* const linkTypeCodes[] = {"FF", "FS", "SF", "SS"};
+
+// The value a field has in an element (or, for a custom field, in the object's extended values);
+// nullopt when the file does not hold it.
+std::optional<Variant> fileValue(pugi::xml_node node, const FieldInfo& info,
+                                 const std::vector<std::pair<std::string, pugi::xml_node>>* extended)
+{
+    switch (info.source) {
+    case Source::Element: {
+        pugi::xml_node child = node.child(info.element.c_str());
+        if (!child) return std::nullopt;
+        return valueOf(info.kind, child.child_value());
+    }
+    case Source::Baseline:
+        for (pugi::xml_node baseline : node.children("Baseline")) {
+            if (std::atol(baseline.child_value("Number")) != info.baseline) continue;
+            pugi::xml_node child = baseline.child(info.element.c_str());
+            if (child) return valueOf(info.kind, child.child_value());
+        }
+        return std::nullopt;
+    case Source::Custom:
+        if (extended)
+            for (const auto& [key, attribute] : *extended)
+                if (key == info.element) return valueOf(info.kind, attribute.child_value("Value"));
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A child element whose name matches the key, for fields outside the vocabulary that the file holds.
+std::optional<Variant> anyChild(pugi::xml_node node, const std::string& key)
+{
+    for (pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_element && common::keyOf(child.name()) == key)
+            return Variant(std::string(child.child_value()));
+    return std::nullopt;
+}
+
+double numberOf(const Variant& value)
+{
+    if (value.isNumber()) return value.toDouble();
+    return 0;
+}
+
+std::string joinPieces(const std::vector<std::string>& pieces, const std::string& separator)
+{
+    std::string text;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        text += (i ? separator : "") + pieces[i];
+    return text;
+}
+
+} // namespace
+
+void unknownMember(const std::string& name, const char* object)
+{
+    throw common::AppError(
+        common::err::unknownMember,
+        std::string("Object doesn't support this property or method: ") + object + "." + name, object);
+}
+
+std::string writtenKey(const FieldInfo* info, const std::string& key)
+{
+    if (!info || info->element.empty()) return key;
+    return std::to_string(static_cast<int>(info->source)) + ":" + info->element + ":" +
+           std::to_string(info->baseline);
+}
+
+Variant valueOf(Kind kind, const char* text)
+{
+    switch (kind) {
+    case Kind::Text:
+        return Variant(text);
+    case Kind::Integer:
+        return Variant(static_cast<long>(std::lround(std::strtod(text, nullptr))));
+    case Kind::Number:
+        return Variant(std::strtod(text, nullptr));
+    case Kind::Flag:
+        return Variant(std::strcmp(text, "1") == 0 || common::iequals(text, "true"));
+    case Kind::Date: {
+        auto date = parseIsoDate(text);
+        return date ? Variant(*date) : Variant("NA");
+    }
+    case Kind::Duration:
+        return Variant(parseDuration(text).value_or(0));
+    case Kind::Cost:
+        return Variant(std::strtod(text, nullptr) / 100);
+    case Kind::Tenths:
+        return Variant(std::strtod(text, nullptr) / 10);
+    case Kind::Thousandths:
+        return Variant(std::strtod(text, nullptr) / 1000);
+    }
+    return Variant();
+}
+
+Variant emptyOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Text:
+        return Variant("");
+    case Kind::Integer:
+        return Variant(0);
+    case Kind::Flag:
+        return Variant(false);
+    case Kind::Date:
+        return Variant("NA");
+    default:
+        return Variant(0.0);
+    }
+}
+
+PlanDocument::PlanDocument(PlanData data, std::weak_ptr<PlanApplication> owner,
+                           std::shared_ptr<ServerOptions> options)
+    : data_(std::move(data)), owner_(std::move(owner)), options_(std::move(options))
+{
+    if (!data_.summary) {
+        summarySynthesized_ = true;
+        synthesizedSummary_.uid = 0;
+        synthesizedSummary_.id = 0;
+        synthesizedSummary_.outlineLevel = 0;
+    }
+    TaskData& summary = taskAt(summaryRow);
+    summary.children.clear();
+    for (size_t row = 0; row < data_.tasks.size(); ++row)
+        if (!data_.tasks[row].isNull && data_.tasks[row].parent < 0)
+            summary.children.push_back(static_cast<long>(row));
+    if (!data_.tasks.empty()) taskSelection_ = {0};
+    if (!data_.resources.empty()) resourceSelection_ = {0};
+}
+
+TaskData& PlanDocument::taskAt(long row)
+{
+    if (row == summaryRow) return summarySynthesized_ ? synthesizedSummary_ : *data_.summary;
+    return data_.tasks.at(static_cast<size_t>(row));
+}
+
+std::shared_ptr<Task> PlanDocument::taskObject(long row)
+{
+    if (row != summaryRow && taskAt(row).isNull) return nullptr;
+    return std::make_shared<TaskObject>(shared_from_this(), row);
+}
+
+std::shared_ptr<Resource> PlanDocument::resourceObject(long row)
+{
+    if (data_.resources.at(static_cast<size_t>(row)).isNull) return nullptr;
+    return std::make_shared<ResourceObject>(shared_from_this(), row);
+}
+
+std::shared_ptr<Assignment> PlanDocument::assignmentObject(long index)
+{
+    return std::make_shared<AssignmentObject>(shared_from_this(), index);
+}
+
+// ---- task fields ----
+
+Variant PlanDocument::taskValue(long row, const std::string& key)
+{
+    TaskData& task = taskAt(row);
+    const FieldInfo* info = taskField(key);
+    if (!task.written.empty()) { // nothing written: the common case of a build
+        auto written = task.written.find(writtenKey(info, key));
+        if (written != task.written.end()) return written->second;
+    }
+    if (!info) {
+        if (auto value = anyChild(task.node, key)) return *value;
+        unknownMember(key, "Task");
+    }
+    if (info->source == Source::Empty) return emptyOf(info->kind);
+    if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
+    if (auto value = fileValue(task.node, *info, &task.extended)) return *value;
+    if (row == summaryRow && summarySynthesized_) {
+        // A plan file without task 0: the summary answers from the plan and its top-level tasks.
+        if (key == "name") return Variant(Title().empty() ? project() : Title());
+        if (key == "start") return start();
+        if (key == "finish") return Finish();
+        if (info->kind == Kind::Cost || (info->kind == Kind::Duration && info->source == Source::Element)) {
+            double total = 0;
+            for (long child : task.children)
+                total += numberOf(taskValue(child, key));
+            return Variant(total);
+        }
+    }
+    return emptyOf(info->kind);
+}
+
+double PlanDocument::taskNumber(long row, const char* key)
+{
+    return numberOf(taskValue(row, key));
+}
+
+Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
+{
+    TaskData& task = taskAt(row);
+    if (rule == "id") return Variant(task.id);
+    if (rule == "uniqueid") return Variant(task.uid);
+    if (rule == "outlinelevel") return Variant(task.outlineLevel);
+    if (rule == "outlinenumber") return Variant(row == summaryRow ? std::string("0") : task.outlineNumber);
+    if (rule == "wbs") {
+        pugi::xml_node wbs = task.node.child("WBS");
+        return Variant(wbs ? std::string(wbs.child_value()) : row == summaryRow ? "0" : task.outlineNumber);
+    }
+    if (rule == "summary") {
+        pugi::xml_node summary = task.node.child("Summary");
+        return summary ? valueOf(Kind::Flag, summary.child_value()) : Variant(!task.children.empty());
+    }
+    if (rule == "hyperlinkhref") {
+        std::string address = task.node.child_value("HyperlinkAddress");
+        std::string sub = task.node.child_value("HyperlinkSubAddress");
+        return Variant(sub.empty() ? address : address + "#" + sub);
+    }
+    if (rule == "project") return Variant(project());
+    if (rule == "durationvariance")
+        return Variant(taskNumber(row, "duration") - taskNumber(row, "baselineduration"));
+    if (rule == "costvariance") return Variant(taskNumber(row, "cost") - taskNumber(row, "baselinecost"));
+    if (rule == "fixedcostaccrual") {
+        // Plan files number the accruals 1 start, 2 prorated, 3 end; the application 1 start, 2 end, 3
+        // prorated.
+        pugi::xml_node accrual = task.node.child("FixedCostAccrual");
+        long code = accrual ? std::atol(accrual.child_value()) : 2; // absent: prorated
+        return Variant(code == 2 ? 3L : code == 3 ? 2L : code);
+    }
+    if (rule == "sv" || rule == "svpercent" || rule == "cvpercent" || rule == "cpi" || rule == "spi" ||
+        rule == "tcpi" || rule == "eac" || rule == "vac") {
+        double bcwp = taskNumber(row, "bcwp"), bcws = taskNumber(row, "bcws"), acwp = taskNumber(row, "acwp");
+        double cv = task.node.child("CV") ? taskNumber(row, "cv") : bcwp - acwp;
+        double bac = taskNumber(row, "baselinecost");
+        double sv = bcwp - bcws;
+        double cpi = acwp != 0 ? bcwp / acwp : 0;
+        // Without progress the estimate at completion is the scheduled cost.
+        double eac = cpi != 0 ? acwp + (bac - bcwp) / cpi : taskNumber(row, "cost");
+        if (rule == "sv") return Variant(sv);
+        if (rule == "svpercent") return Variant(bcws != 0 ? sv / bcws * 100 : 0.0);
+        if (rule == "cvpercent") return Variant(bcwp != 0 ? cv / bcwp * 100 : 0.0);
+        if (rule == "cpi") return Variant(cpi);
+        if (rule == "spi") return Variant(bcws != 0 ? bcwp / bcws : 0.0);
+        if (rule == "tcpi") return Variant(bac - acwp != 0 ? (bac - bcwp) / (bac - acwp) : 0.0);
+        if (rule == "eac") return Variant(eac);
+        return Variant(bac - eac);
+    }
+    if (rule == "status") {
+        double percent = taskNumber(row, "percentcomplete");
+        if (percent >= 100) return Variant(0);
+        Variant startValue = taskValue(row, "start");
+        Variant finishValue = taskValue(row, "finish");
+        if (!startValue.isDate() || !finishValue.isDate()) return Variant(4);
+        Variant status = statusdate();
+        common::DateTime statusDate = status.isDate() ? status.date() : currentdate().date();
+        if (startValue.date() > statusDate) return Variant(3);
+        // Progress counts as done in proportion across the task's dates.
+        auto span = finishValue.date() - startValue.date();
+        auto done = startValue.date() + std::chrono::minutes(static_cast<long>(span.count() * percent / 100));
+        return Variant(done >= statusDate ? 1 : 2);
+    }
+    if (rule == "taskcalendar") {
+        pugi::xml_node uid = task.node.child("CalendarUID");
+        long calendar = uid ? std::atol(uid.child_value()) : -1;
+        auto found = data_.calendars.find(calendar);
+        return Variant(calendar < 0 || found == data_.calendars.end() ? std::string("None")
+                                                                      : found->second.name);
+    }
+    if (rule == "responsepending" || rule == "confirmed") {
+        const std::vector<long>& indices = row == summaryRow ? data_.summaryAssignments : task.assignments;
+        bool any = false, all = !indices.empty();
+        for (long index : indices) {
+            bool flag = assignmentValue(index, rule).toBool();
+            any = any || flag;
+            all = all && flag;
+        }
+        return Variant(rule == "confirmed" ? all : any);
+    }
+    if (rule == "resourcenames") return resourceJoin(row, "Name");
+    if (rule == "resourceinitials") return resourceJoin(row, "Initials");
+    if (rule == "resourcegroup") return resourceJoin(row, "Group");
+    if (rule == "resourcephonetics") return resourceJoin(row, "Phonetics");
+    if (rule == "predecessors") return linkText(row, false, 0);
+    if (rule == "uniqueidpredecessors") return linkText(row, false, 1);
+    if (rule == "wbspredecessors") return linkText(row, false, 2);
+    if (rule == "successors") return linkText(row, true, 0);
+    if (rule == "uniqueidsuccessors") return linkText(row, true, 1);
+    if (rule == "wbssuccessors") return linkText(row, true, 2);
+    return emptyOf(kind);
+}
+
+Variant PlanDocument::resourceJoin(long row, const char* element)
+{
+    const std::vector<long>& indices = row == summaryRow ? data_.summaryAssignments : taskAt(row).assignments;
+    std::vector<std::string> pieces;
+    for (long index : indices) {
+        const AssignmentData& assignment = data_.assignments[static_cast<size_t>(index)];
+        if (assignment.resourceRow < 0) continue;
+        std::string text =
+            data_.resources[static_cast<size_t>(assignment.resourceRow)].node.child_value(element);
+        if (std::strcmp(element, "Name") == 0) {
+            pugi::xml_node units = assignment.node.child("Units");
+            double value = units ? std::strtod(units.child_value(), nullptr) : 1;
+            if (std::fabs(value - 1) > 1e-9) text += "[" + shortNumber(value * 100) + "%]";
+        }
+        pieces.push_back(text);
+    }
+    return Variant(joinPieces(pieces, options_->listSeparator));
+}
+
+Variant PlanDocument::linkText(long row, bool successors, int form)
+{
+    if (row == summaryRow) return Variant("");
+    auto code = [&](long other) -> std::string {
+        if (form == 0) return std::to_string(taskAt(other).id);
+        if (form == 1) return std::to_string(taskAt(other).uid);
+        return taskValue(other, "wbs").toText();
+    };
+    auto suffix = [&](const LinkData& link) {
+        std::string text;
+        if (link.type != 1 || link.lagMinutes != 0) text += linkTypeCodes[link.type];
+        if (link.lagMinutes != 0)
+            text +=
+                (link.lagMinutes > 0 ? "+" : "-") + durationText(std::fabs(link.lagMinutes), link.lagFormat);
+        return text;
+    };
+    std::vector<std::pair<long, std::string>> pieces; // sort key, text
+    TaskData& task = taskAt(row);
+    if (!successors) {
+        for (const LinkData& link : task.predecessors) {
+            if (link.crossProject) {
+                std::string name = link.crossProjectName;
+                bool hasId = name.find('\\') != std::string::npos &&
+                             name.find_first_not_of("0123456789", name.rfind('\\') + 1) == std::string::npos;
+                pieces.emplace_back(0, (hasId ? name : name + "\\" + std::to_string(link.predecessorUid)) +
+                                           suffix(link));
+                continue;
+            }
+            long other = data_.taskRowByUid.at(link.predecessorUid);
+            pieces.emplace_back(0, code(other) + suffix(link));
+        }
+    } else {
+        std::vector<long> rows = task.successors;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (long other : rows)
+            for (const LinkData& link : taskAt(other).predecessors)
+                if (!link.crossProject && link.predecessorUid == task.uid)
+                    pieces.emplace_back(form == 1 ? taskAt(other).uid : taskAt(other).id,
+                                        code(other) + suffix(link));
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::vector<std::string> texts;
+    for (auto& piece : pieces)
+        texts.push_back(std::move(piece.second));
+    return Variant(joinPieces(texts, options_->listSeparator));
+}
+
+std::string PlanDocument::durationText(double minutes, long units) const
+{
+    return formatDuration(minutes, units, data_.lengths);
+}
+
+common::DateTime PlanDocument::dateOf(const Variant& value, const std::string& field) const
+{
+    if (value.isDate()) return value.date();
+    auto parsed = common::parseDate(common::trim(value.toText()), options_->dateOrder);
+    if (!parsed)
+        throw common::AppError(
+            1004, "The value \"" + value.toText() + "\" given for " + field + " is not a date.", "Task");
+    return *parsed;
+}
+
+void PlanDocument::setTaskValue(long row, const std::string& key, const Variant& value)
+{
+    TaskData& task = taskAt(row);
+    const FieldInfo* info = taskField(key);
+    if (!info) unknownMember(key, "Task");
+    Variant converted;
+    switch (info->kind) {
+    case Kind::Date:
+        converted = value.isText() && common::iequals(common::trim(value.text()), "NA")
+                        ? Variant("NA")
+                        : Variant(dateOf(value, key));
+        break;
+    case Kind::Flag:
+        if (value.isText()) {
+            std::string text = common::lcase(common::trim(value.text()));
+            converted = Variant(text == "yes" || text == "true" || text == "-1" || text == "1");
+        } else {
+            converted = Variant(value.toBool());
+        }
+        break;
+    case Kind::Integer:
+        converted = Variant(static_cast<long>(value.toLong()));
+        break;
+    case Kind::Text:
+        converted = Variant(value.toText());
+        break;
+    default:
+        converted = Variant(value.toDouble());
+        break;
+    }
+    if (key == "outlinelevel") {
+        // A level deeper than one below the row before cannot be; it is clamped as the outline allows.
+        long level = std::max(1L, static_cast<long>(converted.integer()));
+        long previous = 0;
+        for (long r = row - 1; r >= 0; --r)
+            if (!data_.tasks[static_cast<size_t>(r)].isNull) {
+                previous = data_.tasks[static_cast<size_t>(r)].outlineLevel;
+                break;
+            }
+        task.outlineLevel = static_cast<int>(std::min(level, previous + 1));
+        rebuildOutline();
+        return;
+    }
+    if (key == "start" && converted.isDate()) {
+        // Moving the start keeps the task's length.
+        Variant oldStart = taskValue(row, "start"), oldFinish = taskValue(row, "finish");
+        if (oldStart.isDate() && oldFinish.isDate())
+            task.written[writtenKey(taskField("finish"), "finish")] =
+                Variant(converted.date() + (oldFinish.date() - oldStart.date()));
+    }
+    if (key == "finish" && converted.isDate()) {
+        Variant oldStart = taskValue(row, "start");
+        if (oldStart.isDate() && converted.date() < oldStart.date())
+            task.written[writtenKey(taskField("start"), "start")] = converted;
+    }
+    task.written[writtenKey(info, key)] = converted;
+    if (info->element == "PercentComplete") {
+        double percent = numberOf(converted);
+        if (percent > 0 && !taskValue(row, "actualstart").isDate())
+            task.written[writtenKey(taskField("actualstart"), "actualstart")] = taskValue(row, "start");
+        if (percent >= 100)
+            task.written[writtenKey(taskField("actualfinish"), "actualfinish")] = taskValue(row, "finish");
+    }
+}
+
+void PlanDocument::rebuildOutline()
+{
+    std::vector<long> stack;
+    std::vector<int> counters{0};
+    for (TaskData& task : data_.tasks)
+        task.children.clear(), task.parent = -1;
+    TaskData& summary = taskAt(summaryRow);
+    summary.children.clear();
+    for (size_t row = 0; row < data_.tasks.size(); ++row) {
+        TaskData& task = data_.tasks[row];
+        if (task.isNull) continue;
+        int level = std::min(std::max(1, task.outlineLevel), static_cast<int>(stack.size()) + 1);
+        task.outlineLevel = level;
+        stack.resize(static_cast<size_t>(level - 1));
+        counters.resize(static_cast<size_t>(level), 0);
+        ++counters[static_cast<size_t>(level - 1)];
+        if (!stack.empty()) {
+            task.parent = stack.back();
+            data_.tasks[static_cast<size_t>(stack.back())].children.push_back(static_cast<long>(row));
+        } else {
+            summary.children.push_back(static_cast<long>(row));
+        }
+        stack.push_back(static_cast<long>(row));
+        std::string number;
+        for (int i = 0; i < level; ++i)
+            number += (i ? "." : "") + std::to_string(counters[static_cast<size_t>(i)]);
+        task.outlineNumber = number;
+    }
+}
+
+long PlanDocument::addTask(const std::string& name)
+{
+    TaskData task;
+    long maxUid = 0;
+    for (const TaskData& other : data_.tasks)
+        maxUid = std::max(maxUid, other.uid);
+    task.uid = maxUid + 1;
+    task.id = static_cast<long>(data_.tasks.size()) + 1;
+    task.outlineLevel = 1;
+    long row = static_cast<long>(data_.tasks.size());
+    data_.taskRowByUid[task.uid] = row;
+    data_.tasks.push_back(std::move(task));
+    TaskData& added = data_.tasks.back();
+    // A new task starts with the plan, lasts one day and is estimated.
+    Variant planStart = projectstart();
+    common::DateTime begin = planStart.isDate() ? planStart.date() : common::startOfDay(options_->now());
+    added.written[writtenKey(taskField("name"), "name")] = Variant(name);
+    added.written[writtenKey(taskField("start"), "start")] = Variant(begin);
+    added.written[writtenKey(taskField("finish"), "finish")] =
+        Variant(common::addMinutes(begin, static_cast<long>(data_.lengths.minutesPerDay) + 60));
+    added.written[writtenKey(taskField("duration"), "duration")] = Variant(data_.lengths.minutesPerDay);
+    added.written[writtenKey(taskField("estimated"), "estimated")] = Variant(true);
+    rebuildOutline();
+    return row;
+}
+
+// ---- resources and assignments ----
+
+Variant PlanDocument::resourceValue(long row, const std::string& key)
+{
+    ResourceData& resource = data_.resources.at(static_cast<size_t>(row));
+    auto written = resource.written.find(key);
+    if (written != resource.written.end()) return written->second;
+    const FieldInfo* info = resourceField(key);
+    if (!info) {
+        if (auto value = anyChild(resource.node, key)) return *value;
+        unknownMember(key, "Resource");
+    }
+    if (info->source == Source::Computed) {
+        if (info->element == "id") return Variant(resource.id);
+        if (info->element == "project") return Variant(project());
+        if (info->element == "hyperlinkhref") {
+            std::string address = resource.node.child_value("HyperlinkAddress");
+            std::string sub = resource.node.child_value("HyperlinkSubAddress");
+            return Variant(sub.empty() ? address : address + "#" + sub);
+        }
+        if (info->element == "peakunits") {
+            if (pugi::xml_node peak = resource.node.child("PeakUnits"))
+                return Variant(std::strtod(peak.child_value(), nullptr));
+            // The most units the resource works at once, from its overlapping assignments.
+            double peak = 0;
+            for (long a : resource.assignments) {
+                Variant start = assignmentValue(a, "start");
+                if (!start.isDate()) continue;
+                double sum = 0;
+                for (long b : resource.assignments) {
+                    Variant bStart = assignmentValue(b, "start"), bFinish = assignmentValue(b, "finish");
+                    if (bStart.isDate() && bFinish.isDate() && bStart.date() <= start.date() &&
+                        start.date() < bFinish.date())
+                        sum += numberOf(assignmentValue(b, "units"));
+                }
+                peak = std::max(peak, sum);
+            }
+            return Variant(peak);
+        }
+        return emptyOf(info->kind);
+    }
+    if (info->source == Source::Empty) return emptyOf(info->kind);
+    if (auto value = fileValue(resource.node, *info, &resource.extended)) return *value;
+    return emptyOf(info->kind);
+}
+
+Variant PlanDocument::assignmentValue(long index, const std::string& key)
+{
+    AssignmentData& assignment = data_.assignments.at(static_cast<size_t>(index));
+    auto written = assignment.written.find(key);
+    if (written != assignment.written.end()) return written->second;
+    const FieldInfo* info = assignmentField(key);
+    if (!info) {
+        if (auto value = anyChild(assignment.node, key)) return *value;
+        unknownMember(key, "Assignment");
+    }
+    if (info->source == Source::Computed) {
+        const std::string& rule = info->element;
+        const ResourceData* resource = assignment.resourceRow >= 0
+                                           ? &data_.resources[static_cast<size_t>(assignment.resourceRow)]
+                                           : nullptr;
+        if (rule == "resourceid") return Variant(resource ? resource->id : 0L);
+        if (rule == "resourcename")
+            return Variant(resource ? std::string(resource->node.child_value("Name")) : std::string());
+        if (rule == "taskid")
+            return Variant(taskAt(assignment.taskRow == -2 ? summaryRow : assignment.taskRow).id);
+        if (rule == "taskname")
+            return taskValue(assignment.taskRow == -2 ? summaryRow : assignment.taskRow, "name");
+        if (rule == "project") return Variant(project());
+        if (rule == "peak") {
+            pugi::xml_node peak = assignment.node.child("PeakUnits");
+            pugi::xml_node units = assignment.node.child("Units");
+            return Variant(peak    ? std::strtod(peak.child_value(), nullptr)
+                           : units ? std::strtod(units.child_value(), nullptr)
+                                   : 1.0);
+        }
+        if (rule == "hyperlinkhref") {
+            std::string address = assignment.node.child_value("HyperlinkAddress");
+            std::string sub = assignment.node.child_value("HyperlinkSubAddress");
+            return Variant(sub.empty() ? address : address + "#" + sub);
+        }
+        return emptyOf(info->kind);
+    }
+    if (info->source == Source::Empty) return emptyOf(info->kind);
+    if (auto value = fileValue(assignment.node, *info, nullptr)) return *value;
+    if (key == "units") return Variant(1.0); // a file leaves out full-time units
+    return emptyOf(info->kind);
+}
+
+} // namespace platform::planfile

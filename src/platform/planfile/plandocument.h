@@ -1,0 +1,118 @@
+#pragma once
+// One open plan: the Project object of the plan server, with its view and selection state.
+#include "platform/msproject.h"
+#include "platform/planfile/fieldtable.h"
+#include "platform/planfile/options.h"
+#include "platform/planfile/planmodel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::planfile {
+
+class PlanApplication;
+
+// The row of the project summary task in the object handles below.
+inline constexpr long summaryRow = -2;
+
+// Error 438 for a member the object does not have.
+[[noreturn]] void unknownMember(const std::string& name, const char* object);
+// The key under which a written field is kept, the same whichever alias wrote it.
+std::string writtenKey(const FieldInfo* info, const std::string& key);
+
+// A value of a field kind from an element's text, and the kind's empty value.
+Variant valueOf(Kind kind, const char* text);
+Variant emptyOf(Kind kind);
+
+class PlanDocument : public Project, public std::enable_shared_from_this<PlanDocument> {
+  public:
+    PlanDocument(PlanData data, std::weak_ptr<PlanApplication> owner, std::shared_ptr<ServerOptions> options);
+
+    // ---- Project ----
+    std::shared_ptr<ProjectApplication> application() override;
+    std::shared_ptr<TaskList> tasks() override;
+    std::shared_ptr<ResourceList> resources() override;
+    std::shared_ptr<Task> projectsummarytask() override;
+    std::shared_ptr<ProjectCalendar> Calendar() override;
+    Variant get(const std::string& name) override;
+    std::string Title() override;
+    void Title(const std::string& title) override;
+    std::string Subject() override;
+    void Subject(const std::string& subject) override;
+    std::string Author() override;
+    std::string project() override;
+    std::string fullname() override;
+    std::string Path() override;
+    std::string resourcepoolname() override;
+    std::string version() override;
+    Variant start() override;
+    Variant Finish() override;
+    Variant projectstart() override;
+    void projectstart(const Variant& date) override;
+    Variant projectfinish() override;
+    void projectfinish(const Variant& date) override;
+    Variant statusdate() override;
+    Variant currentdate() override;
+    double HoursPerDay() override;
+    long defaultdurationunits() override;
+    std::string defaultworkunits() override;
+    Variant defaultstarttime() override;
+    Variant defaultfinishtime() override;
+    Subprojects subprojects() override;
+    std::string currentview() override;
+    std::vector<std::string> TaskViewList() override;
+    std::vector<std::string> resourceViewList() override;
+    double BCWS() override;
+    double actualcost() override;
+    double COST() override;
+    double BaselineCost() override;
+    void AutoSplitTasks(bool split) override;
+    void Comments(const std::string& text) override;
+    std::string Comments() override;
+
+    // ---- for the objects of this plan ----
+    PlanData& data() { return data_; }
+    const ServerOptions& options() const { return *options_; }
+    TaskData& taskAt(long row); // summaryRow for the project summary task
+    std::shared_ptr<Task> taskObject(long row);
+    std::shared_ptr<Resource> resourceObject(long row);
+    std::shared_ptr<Assignment> assignmentObject(long index);
+    bool summarySynthesized() const { return summarySynthesized_; }
+    // Task field of a row by key (already normalised); error 438 for a name tasks do not have.
+    Variant taskValue(long row, const std::string& key);
+    void setTaskValue(long row, const std::string& key, const Variant& value);
+    Variant resourceValue(long row, const std::string& key);
+    Variant assignmentValue(long index, const std::string& key);
+    std::string durationText(double minutes, long units) const;
+    // Parses a date value as written to the plan: a date, or a date text in the configured order.
+    common::DateTime dateOf(const Variant& value, const std::string& field) const;
+    long addTask(const std::string& name);
+
+    // ---- view and selection (the application answers through these) ----
+    bool inResourceView() const;
+    void applyView(const std::string& name);
+    std::vector<long> visibleRows() const; // task rows in view order; summaryRow first when shown
+    std::vector<long>& taskSelection() { return taskSelection_; }
+    std::vector<long>& resourceSelection() { return resourceSelection_; }
+
+  private:
+    Variant planText(const char* element, const char* key);
+    Variant planDate(const char* element, const char* key);
+    Variant computedTask(long row, const std::string& rule, Kind kind);
+    Variant linkText(long row, bool successors, int form);
+    Variant resourceJoin(long row, const char* element);
+    double taskNumber(long row, const char* key);
+    void rebuildOutline();
+
+    PlanData data_;
+    std::weak_ptr<PlanApplication> owner_;
+    std::shared_ptr<ServerOptions> options_;
+    TaskData synthesizedSummary_;
+    bool summarySynthesized_ = false;
+    std::string currentView_ = "Gantt Chart";
+    std::vector<long> taskSelection_;
+    std::vector<long> resourceSelection_;
+};
+
+} // namespace platform::planfile

@@ -1,0 +1,107 @@
+#pragma once
+// What the reader makes of a plan file: the XML kept as read, plus the structure the program walks
+// (rows in ID order, outline, links, assignments, calendars) and the fields written since.
+#include "common/variant.h"
+#include "platform/planfile/units.h"
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::planfile {
+
+// One predecessor link, as the successor's PredecessorLink holds it.
+struct LinkData {
+    long predecessorUid = 0;
+    int type = 1;          // 0 FF, 1 FS, 2 SF, 3 SS
+    double lagMinutes = 0; // LinkLag is in tenths of minutes
+    long lagFormat = 7;    // the unit the lag is shown in
+    bool crossProject = false;
+    std::string crossProjectName; // "<plan path>\<id>" for a link into another plan
+};
+
+struct TaskData {
+    pugi::xml_node node; // empty for a task made in memory
+    long uid = 0;
+    long id = 0;
+    int outlineLevel = 1;
+    bool isNull = false;                // a blank row
+    long parent = -1;                   // row index of the outline parent
+    std::vector<long> children;         // row indices of the direct subtasks
+    std::vector<LinkData> predecessors; // in file order
+    std::vector<long> successors;       // row indices of tasks that link to this one
+    std::vector<long> assignments;      // indices into PlanData::assignments
+    std::vector<std::pair<std::string, pugi::xml_node>> extended; // "text1" -> ExtendedAttribute
+    std::string outlineNumber;                                    // computed when the file has none
+    std::unordered_map<std::string, common::Variant> written;     // fields set since reading, by key
+};
+
+struct ResourceData {
+    pugi::xml_node node;
+    long uid = 0;
+    long id = 0;
+    bool isNull = false;
+    std::vector<long> assignments;
+    std::vector<std::pair<std::string, pugi::xml_node>> extended;
+    std::unordered_map<std::string, common::Variant> written;
+};
+
+struct AssignmentData {
+    pugi::xml_node node;
+    long uid = 0;
+    long taskRow = -1;     // row of the task; -2 for the project summary task
+    long resourceRow = -1; // row of the resource; -1 when unassigned (resource UID -65535)
+    std::unordered_map<std::string, common::Variant> written;
+};
+
+// A calendar exception or recurring rule, already expanded to what a date test needs.
+struct CalendarException {
+    common::DateTime from{};
+    common::DateTime to{};
+    bool working = false;
+    int type = 1;       // 1 daily, 2 yearly by day, 3 yearly by position, 4 monthly by day,
+                        // 5 monthly by position, 6 weekly, 7 day count, 8 weekday count
+    int period = 1;     // every n days, weeks, months
+    int daysOfWeek = 0; // bit 0 Sunday .. bit 6 Saturday
+    int month = 0;      // 0 January .. 11 December
+    int monthDay = 1;
+    int monthItem = 0;     // 0 day, 1 weekday, 2 weekend day, 3 Sunday .. 9 Saturday
+    int monthPosition = 0; // 0 first .. 3 fourth, 4 last
+};
+
+struct CalendarData {
+    long uid = 0;
+    std::string name;
+    long baseUid = -1;
+    std::optional<bool> weekdays[8];           // 1 Sunday .. 7 Saturday; unset = from the base calendar
+    std::vector<CalendarException> exceptions; // later ones override earlier ones
+};
+
+struct PlanData {
+    std::unique_ptr<pugi::xml_document> document = std::make_unique<pugi::xml_document>();
+    pugi::xml_node project;          // the Project element
+    std::string fullname;            // the path as the program gave it
+    std::vector<TaskData> tasks;     // rows in ID order, UID 0 left out
+    std::optional<TaskData> summary; // UID 0 from the file
+    std::unordered_map<long, long> taskRowByUid;
+    std::vector<ResourceData> resources; // rows in ID order
+    std::unordered_map<long, long> resourceRowByUid;
+    std::vector<AssignmentData> assignments;
+    std::vector<long> summaryAssignments; // assignments of UID 0
+    std::map<long, CalendarData> calendars;
+    std::unordered_map<long, std::string> extendedNames; // FieldID -> "text1" key, from the file
+    UnitLengths lengths;
+    long durationFormat = 7;
+    long workFormat = 2;
+    int weekStartDay = 0; // 0 Sunday
+    long calendarUid = 1;
+    long saveVersion = 0;
+    std::unordered_map<std::string, common::Variant> written; // plan properties set since reading
+};
+
+} // namespace platform::planfile

@@ -1,0 +1,335 @@
+// The plan's own members: properties, calendar, collections and the view model.
+#include "platform/planfile/plandocument.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "platform/planfile/application.h"
+#include "platform/planfile/objects.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::planfile {
+
+namespace {
+
+const std::vector<std::string> taskViews = {"Gantt Chart", "Tracking Gantt", "Task Usage", "Calendar",
+                                            "Network Diagram"};
+const std::vector<std::string> resourceViews = {"Resource Sheet", "Resource Usage", "Resource Graph"};
+
+double numberOf(const Variant& value)
+{
+    return value.isNumber() ? value.toDouble() : 0;
+}
+
+} // namespace
+
+// ---- Project ----
+
+std::shared_ptr<ProjectApplication> PlanDocument::application()
+{
+    auto owner = owner_.lock();
+    if (!owner)
+        throw common::AppError(common::err::objectRequired, "The application of this plan has ended.",
+                               "Project");
+    return owner;
+}
+
+std::shared_ptr<TaskList> PlanDocument::tasks()
+{
+    return std::make_shared<PlanTaskList>(shared_from_this());
+}
+
+std::shared_ptr<ResourceList> PlanDocument::resources()
+{
+    std::vector<long> rows(data_.resources.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<long>(i);
+    return std::make_shared<RowResourceList>(shared_from_this(), std::move(rows));
+}
+
+std::shared_ptr<Task> PlanDocument::projectsummarytask()
+{
+    return taskObject(summaryRow);
+}
+
+std::shared_ptr<ProjectCalendar> PlanDocument::Calendar()
+{
+    return std::make_shared<CalendarObject>(shared_from_this());
+}
+
+Variant PlanDocument::planText(const char* element, const char* key)
+{
+    auto written = data_.written.find(key);
+    if (written != data_.written.end()) return written->second;
+    return Variant(std::string(data_.project.child_value(element)));
+}
+
+Variant PlanDocument::planDate(const char* element, const char* key)
+{
+    auto written = data_.written.find(key);
+    if (written != data_.written.end()) return written->second;
+    pugi::xml_node node = data_.project.child(element);
+    return node ? valueOf(Kind::Date, node.child_value()) : Variant("NA");
+}
+
+Variant PlanDocument::get(const std::string& name)
+{
+    std::string key = common::keyOf(name);
+    if (key == "title") return Variant(Title());
+    if (key == "subject") return Variant(Subject());
+    if (key == "author") return Variant(Author());
+    if (key == "company" || key == "manager" || key == "category" || key == "keywords")
+        return planText(key == "company"    ? "Company"
+                        : key == "manager"  ? "Manager"
+                        : key == "category" ? "Category"
+                                            : "Keywords",
+                        key.c_str());
+    if (key == "comments") return Variant(Comments());
+    if (key == "name" || key == "project") return Variant(project());
+    if (key == "fullname") return Variant(fullname());
+    if (key == "path") return Variant(Path());
+    if (key == "resourcepoolname") return Variant(resourcepoolname());
+    if (key == "version") return Variant(version());
+    if (key == "start") return start();
+    if (key == "finish") return Finish();
+    if (key == "projectstart") return projectstart();
+    if (key == "projectfinish") return projectfinish();
+    if (key == "statusdate") return statusdate();
+    if (key == "currentdate") return currentdate();
+    if (key == "hoursperday") return Variant(HoursPerDay());
+    if (key == "hoursperweek") return Variant(data_.lengths.minutesPerWeek / 60);
+    if (key == "dayspermonth") return Variant(data_.lengths.daysPerMonth);
+    if (key == "defaultdurationunits") return Variant(defaultdurationunits());
+    if (key == "defaultworkunits") return Variant(defaultworkunits());
+    if (key == "defaultstarttime") return defaultstarttime();
+    if (key == "defaultfinishtime") return defaultfinishtime();
+    if (key == "currentview") return Variant(currentview());
+    if (key == "bcws") return Variant(BCWS());
+    if (key == "bcwp" || key == "acwp" || key == "cv" || key == "sv") return projectsummarytask()->get(key);
+    if (key == "actualcost") return Variant(actualcost());
+    if (key == "cost") return Variant(COST());
+    if (key == "baselinecost") return Variant(BaselineCost());
+    unknownMember(name, "Project");
+}
+
+std::string PlanDocument::Title()
+{
+    return planText("Title", "title").toText();
+}
+void PlanDocument::Title(const std::string& title)
+{
+    data_.written["title"] = Variant(title);
+}
+std::string PlanDocument::Subject()
+{
+    return planText("Subject", "subject").toText();
+}
+void PlanDocument::Subject(const std::string& subject)
+{
+    data_.written["subject"] = Variant(subject);
+}
+std::string PlanDocument::Author()
+{
+    return planText("Author", "author").toText();
+}
+
+std::string PlanDocument::project()
+{
+    std::string name = data_.project.child_value("Name");
+    if (name.empty()) {
+        name = data_.fullname;
+        size_t slash = name.find_last_of("\\/");
+        if (slash != std::string::npos) name = name.substr(slash + 1);
+    }
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    return name.empty() ? "Project1" : name;
+}
+
+std::string PlanDocument::fullname()
+{
+    return data_.fullname.empty() ? project() : data_.fullname;
+}
+
+std::string PlanDocument::Path()
+{
+    size_t slash = data_.fullname.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : data_.fullname.substr(0, slash);
+}
+
+// Plan files do not record a resource pool; the plan is its own pool.
+std::string PlanDocument::resourcepoolname()
+{
+    return fullname();
+}
+
+std::string PlanDocument::version()
+{
+    return data_.saveVersion > 0 ? std::to_string(data_.saveVersion) + ".0" : std::string("11.0");
+}
+
+Variant PlanDocument::start()
+{
+    return planDate("StartDate", "projectstart");
+}
+Variant PlanDocument::Finish()
+{
+    return planDate("FinishDate", "projectfinish");
+}
+Variant PlanDocument::projectstart()
+{
+    return start();
+}
+Variant PlanDocument::projectfinish()
+{
+    return Finish();
+}
+
+void PlanDocument::projectstart(const Variant& date)
+{
+    data_.written["projectstart"] = Variant(dateOf(date, "projectstart"));
+}
+
+void PlanDocument::projectfinish(const Variant& date)
+{
+    data_.written["projectfinish"] = Variant(dateOf(date, "projectfinish"));
+}
+
+Variant PlanDocument::statusdate()
+{
+    return planDate("StatusDate", "statusdate");
+}
+
+Variant PlanDocument::currentdate()
+{
+    Variant date = planDate("CurrentDate", "currentdate");
+    return date.isDate() ? date : Variant(options_->now());
+}
+
+double PlanDocument::HoursPerDay()
+{
+    return data_.lengths.minutesPerDay / 60;
+}
+
+long PlanDocument::defaultdurationunits()
+{
+    long code = data_.durationFormat;
+    if (code >= 35 && code <= 44) code -= 32; // estimated forms name the same unit
+    return code >= 3 && code <= 12 ? code : 7;
+}
+
+std::string PlanDocument::defaultworkunits()
+{
+    // Plan files number work units 1 minutes .. 5 months; the application uses the duration codes.
+    switch (data_.workFormat) {
+    case 1:
+        return "3";
+    case 2:
+        return "5";
+    case 3:
+        return "7";
+    case 4:
+        return "9";
+    case 5:
+        return "11";
+    default:
+        return "5";
+    }
+}
+
+Variant PlanDocument::defaultstarttime()
+{
+    int minutes = parseTimeOfDay(data_.project.child_value("DefaultStartTime")).value_or(8 * 60);
+    return Variant(common::makeDate(1899, 12, 30, minutes / 60, minutes % 60));
+}
+
+Variant PlanDocument::defaultfinishtime()
+{
+    int minutes = parseTimeOfDay(data_.project.child_value("DefaultFinishTime")).value_or(17 * 60);
+    return Variant(common::makeDate(1899, 12, 30, minutes / 60, minutes % 60));
+}
+
+Subprojects PlanDocument::subprojects()
+{
+    Subprojects result;
+    for (const TaskData& task : data_.tasks)
+        if (!task.isNull && std::strcmp(task.node.child_value("IsSubproject"), "1") == 0) ++result.number;
+    return result;
+}
+
+std::string PlanDocument::currentview()
+{
+    return currentView_;
+}
+std::vector<std::string> PlanDocument::TaskViewList()
+{
+    return taskViews;
+}
+std::vector<std::string> PlanDocument::resourceViewList()
+{
+    return resourceViews;
+}
+
+double PlanDocument::BCWS()
+{
+    return numberOf(projectsummarytask()->get("bcws"));
+}
+double PlanDocument::actualcost()
+{
+    return numberOf(projectsummarytask()->get("actualcost"));
+}
+double PlanDocument::COST()
+{
+    return numberOf(projectsummarytask()->get("cost"));
+}
+double PlanDocument::BaselineCost()
+{
+    return numberOf(projectsummarytask()->get("baselinecost"));
+}
+
+void PlanDocument::AutoSplitTasks(bool split)
+{
+    data_.written["autosplittasks"] = Variant(split);
+}
+
+// The plan's comments are the notes of its summary task.
+void PlanDocument::Comments(const std::string& text)
+{
+    taskAt(summaryRow).written[writtenKey(taskField("notes"), "notes")] = Variant(text);
+}
+
+std::string PlanDocument::Comments()
+{
+    return taskValue(summaryRow, "notes").toText();
+}
+
+// ---- views ----
+
+bool PlanDocument::inResourceView() const
+{
+    return std::find(resourceViews.begin(), resourceViews.end(), currentView_) != resourceViews.end();
+}
+
+void PlanDocument::applyView(const std::string& name)
+{
+    for (const auto* list : {&taskViews, &resourceViews})
+        for (const std::string& view : *list)
+            if (common::iequals(view, common::trim(name))) {
+                currentView_ = view;
+                return;
+            }
+    throw common::AppError(1004, "The view \"" + name + "\" does not exist.", "ViewApply");
+}
+
+std::vector<long> PlanDocument::visibleRows() const
+{
+    std::vector<long> rows;
+    rows.reserve(data_.tasks.size() + 1);
+    if (options_->showProjectSummaryTask) rows.push_back(summaryRow);
+    for (size_t row = 0; row < data_.tasks.size(); ++row)
+        rows.push_back(static_cast<long>(row));
+    return rows;
+}
+
+} // namespace platform::planfile

@@ -1,0 +1,301 @@
+// Task, resource and assignment fields read by name from a small plan: units, computed values,
+// link texts, empty values and the one failure (a name the application does not have).
+#include "planfiles.h"
+#include "platform/planfile/factory.h"
+
+#include "common/errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::planfile;
+using common::Variant;
+using planfiletest::fixture;
+
+namespace {
+
+class OfficeMove : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        factory.setClock([] { return common::makeDate(2025, 3, 6, 9, 0); });
+        app = factory.create("MSProject.Application");
+        app->fileopen(fixture("office-move.xml"), true);
+        plan = app->activeproject();
+    }
+    std::shared_ptr<platform::Task> task(long uid) { return plan->tasks()->UniqueID(uid); }
+
+    PlanFileFactory factory;
+    std::shared_ptr<platform::ProjectApplication> app;
+    std::shared_ptr<platform::Project> plan;
+};
+
+std::string shown(const Variant& value)
+{
+    if (value.isDate()) return common::formatDate(value.date(), "yyyy-mm-dd hh:nn");
+    return value.toText();
+}
+
+} // namespace
+
+TEST_F(OfficeMove, TaskFieldsInTheirUnits)
+{
+    struct Case {
+        long uid;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {2, "Name", "Survey"},
+        {2, "name", "Survey"},
+        {2, "Unique ID", "2"},
+        {2, "taskid", "2"},
+        {2, "Priority", "700"},
+        {2, "Start", "2025-03-03 08:00"},
+        {2, "Baseline Start", "2025-02-24 08:00"},
+        {2, "Duration", "960"}, // PT16H0M0S in minutes
+        {2, "Work", "1440"},
+        {2, "BaselineDuration", "480"},
+        {2, "DurationVariance", "480"},
+        {2, "Cost", "800"}, // hundredths
+        {2, "Baseline1Cost", "700"},
+        {2, "baselinecost", "600"},
+        {2, "CostVariance", "200"},
+        {2, "StartVariance", "4800"}, // thousandths of minutes
+        {2, "TotalSlack", "2400"},    // tenths of minutes
+        {2, "FixedCostAccrual", "3"}, // file 2 (prorated) is the application's 3
+        {3, "fixedcostaccrual", "2"}, // file 3 (end) is the application's 2
+        {5, "FixedCostAccrual", "3"}, // absent: prorated
+        {2, "ConstraintType", "4"},
+        {2, "PercentComplete", "50"},
+        {2, "%complete", "50"},
+        {2, "Text1", "North wing"},
+        {2, "Cost1", "123.45"},
+        {2, "Flag1", "True"},
+        {2, "Number1", "42.5"},
+        {2, "Date1", "2025-04-01 08:00"},
+        {2, "Duration1", "240"},
+        {2, "Text2", ""},
+        {2, "Notes", "Check lifts"},
+        {2, "HyperlinkHref", "http://example.com/survey#page2"},
+        {2, "TaskCalendar", "Night shift"},
+        {5, "TaskCalendar", "None"},
+        {2, "WBS", "1.1"},
+        {5, "WBS", "2"},
+        {3, "OutlineNumber", "1.2"},
+        {1, "Summary", "True"},
+        {5, "Summary", "False"},
+        {3, "Milestone", "True"},
+        {2, "Project", "office-move"},
+        {2, "ResourceNames", "Ann,Bob[50%]"},
+        {2, "ResourceInitials", "A,B"},
+        {2, "ResourceGroup", "Facilities,Movers"},
+        {5, "ResourceNames", "Ann"},
+        {3, "ResourceNames", ""},
+        // Earned value worked out from BCWP 300, BCWS 600, ACWP 400 and a baseline cost of 600.
+        {2, "SV", "-300"},
+        {2, "SV%", "-50"},
+        {2, "cvpercent", "-33.3333333333333"},
+        {2, "CPI", "0.75"},
+        {2, "SPI", "0.5"},
+        {2, "TCPI", "1.5"},
+        {2, "EAC", "800"},
+        {2, "VAC", "-200"},
+        // Status against the status date 2025-03-05 17:00.
+        {2, "Status", "2"}, // half done of a task that should be finished: late
+        {5, "Status", "3"}, // starts after the status date: future
+        {3, "StatusIndicator", "3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(task(c.uid)->get(c.field)), c.value) << "task " << c.uid << " " << c.field;
+}
+
+TEST_F(OfficeMove, EmptyValuesKeepTheirType)
+{
+    auto move = task(5);
+    EXPECT_EQ(move->get("ActualStart"), Variant("NA")); // an unset date is the text "NA"
+    EXPECT_EQ(move->get("Deadline"), Variant("NA"));
+    EXPECT_EQ(move->get("Baseline 3 Finish"), Variant("NA"));
+    EXPECT_EQ(move->get("Enterprise Date 5"), Variant("NA"));
+    EXPECT_EQ(move->get("Text 7"), Variant(""));
+    EXPECT_EQ(move->get("Flag20"), Variant(false));
+    EXPECT_EQ(move->get("Number 20").toDouble(), 0);
+    EXPECT_TRUE(move->get("Cost 10").isNumber());
+    EXPECT_TRUE(move->get("Baseline10Work").isNumber());
+    EXPECT_EQ(move->get("Objects"), Variant(0));
+    EXPECT_TRUE(task(2)->get("Start").isDate());
+}
+
+TEST_F(OfficeMove, UnknownNamesFailWith438)
+{
+    for (const char* name : {"resourcetype", "nosuchfield", "assignments", "1001", "smartcolumn"}) {
+        try {
+            task(2)->get(name);
+            ADD_FAILURE() << name << " answered";
+        } catch (const common::AppError& error) {
+            EXPECT_EQ(error.number, common::err::unknownMember) << name;
+        }
+    }
+    auto assignment = task(2)->assignments()->Item(1);
+    EXPECT_THROW(assignment->get("assignments"), common::AppError);
+    EXPECT_THROW(plan->get("nosuchproperty"), common::AppError);
+}
+
+TEST_F(OfficeMove, LinkTextsInTheApplicationsForm)
+{
+    struct Case {
+        long uid;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {3, "Predecessors", "2FS+2 days"},
+        {5, "Predecessors", "3,2SS,C:\\plans\\lease.mpp\\4FS-1 day"},
+        {2, "Successors", "3FS+2 days,5SS"},
+        {2, "UniqueIDSuccessors", "3FS+2 days,5SS"},
+        {2, "WBSSuccessors", "1.2FS+2 days,2SS"},
+        {5, "WBSPredecessors", "1.2,1.1SS,C:\\plans\\lease.mpp\\4FS-1 day"},
+        {3, "UniqueIDSuccessors", "5"},
+        {5, "Successors", ""},
+        {1, "Predecessors", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(task(c.uid)->get(c.field).toText(), c.value) << "task " << c.uid << " " << c.field;
+    EXPECT_EQ(task(2)->SuccessorTasks()->count(), 2);
+    EXPECT_EQ(task(5)->SuccessorTasks()->count(), 0);
+}
+
+TEST_F(OfficeMove, LinkTextsFollowTheListSeparator)
+{
+    factory.setSeparators(";", ",");
+    EXPECT_EQ(task(2)->get("Successors").toText(), "3FS+2 days;5SS");
+    EXPECT_EQ(task(2)->get("ResourceNames").toText(), "Ann;Bob[50%]");
+}
+
+TEST_F(OfficeMove, AssignmentsAndResources)
+{
+    auto assignments = task(2)->assignments();
+    ASSERT_EQ(assignments->count(), 2);
+    auto first = assignments->Item(1);
+    EXPECT_EQ(first->get("resourceID").integer(), 1);
+    EXPECT_EQ(first->get("ResourceName").text(), "Ann");
+    EXPECT_EQ(first->get("taskid").integer(), 2);
+    EXPECT_EQ(first->get("taskuniqueid").integer(), 2);
+    EXPECT_EQ(first->get("TaskName").text(), "Survey");
+    EXPECT_EQ(first->get("Work").toDouble(), 960);
+    EXPECT_EQ(first->get("ActualWork").toDouble(), 480);
+    EXPECT_EQ(first->get("BaselineWork").toDouble(), 480);
+    EXPECT_EQ(first->get("WorkVariance").toDouble(), 480);
+    EXPECT_EQ(first->get("COST").toDouble(), 500);
+    EXPECT_EQ(first->get("ActualFinish"), Variant("NA"));
+    EXPECT_EQ(first->get("Baseline4Cost").toDouble(), 0);
+    EXPECT_EQ(first->get("Flag3"), Variant(false));
+    EXPECT_EQ(assignments->Item(2)->get("peak").toDouble(), 0.5);
+
+    auto resources = plan->resources();
+    ASSERT_EQ(resources->count(), 2); // the unnamed placeholder resource is no row
+    auto ann = resources->Item(1);
+    EXPECT_EQ(ann->get("Name").text(), "Ann");
+    EXPECT_EQ(ann->get("id").integer(), 1);
+    EXPECT_EQ(ann->get("COST").toDouble(), 500);
+    EXPECT_EQ(ann->get("work").toDouble(), 56 * 60);
+    EXPECT_TRUE(ann->get("overallocated").boolean());
+    EXPECT_EQ(ann->assignments()->count(), 2);
+    EXPECT_EQ(ann->get("peakunits").toDouble(), 1); // her two assignments do not overlap
+    EXPECT_EQ(resources->Item(2)->assignments()->count(), 1);
+}
+
+TEST_F(OfficeMove, PlanProperties)
+{
+    EXPECT_EQ(plan->Title(), "Office move");
+    EXPECT_EQ(plan->Subject(), "Facilities");
+    EXPECT_EQ(plan->Author(), "Rita Planner");
+    EXPECT_EQ(plan->start(), Variant(common::makeDate(2025, 3, 3, 8, 0)));
+    EXPECT_EQ(plan->Finish(), Variant(common::makeDate(2025, 3, 14, 17, 0)));
+    EXPECT_EQ(plan->statusdate(), Variant(common::makeDate(2025, 3, 5, 17, 0)));
+    EXPECT_EQ(plan->currentdate(),
+              Variant(common::makeDate(2025, 3, 6, 9, 0))); // the clock, as the file has none
+    EXPECT_EQ(plan->HoursPerDay(), 8);
+    EXPECT_EQ(plan->defaultdurationunits(), 7);
+    EXPECT_EQ(plan->defaultworkunits(), "5");
+    EXPECT_EQ(common::formatDate(plan->defaultstarttime().date(), "h"), "8");
+    EXPECT_EQ(common::formatDate(plan->defaultfinishtime().date(), "h"), "17");
+    EXPECT_EQ(plan->version(), "14.0");
+    EXPECT_EQ(plan->subprojects().count(), 0);
+    EXPECT_EQ(plan->get("title"), Variant("Office move"));
+    EXPECT_EQ(plan->get("HoursPerDay").toDouble(), 8);
+    // The plan's earned-value totals are its summary task's.
+    EXPECT_EQ(plan->COST(), 1500);
+    EXPECT_EQ(plan->BCWS(), 600);
+    EXPECT_EQ(plan->actualcost(), 400);
+    EXPECT_EQ(plan->BaselineCost(), 1200);
+    EXPECT_EQ(plan->projectsummarytask()->get("BCWP").toDouble(), 300);
+}
+
+TEST_F(OfficeMove, PlanWithoutStatusDateSaysNA)
+{
+    PlanFileFactory other;
+    auto bare = other.bindDocument(fixture("no-ids.xml"));
+    EXPECT_EQ(bare->statusdate(), Variant("NA"));
+    EXPECT_TRUE(bare->currentdate().isDate());
+}
+
+TEST_F(OfficeMove, CalendarWeekdaysAndExceptions)
+{
+    auto calendar = plan->Calendar();
+    EXPECT_EQ(calendar->weekdays().count(), 7);
+    const bool week[] = {false, true, true, true, true, true, false};
+    for (int day = 1; day <= 7; ++day)
+        EXPECT_EQ(calendar->weekdays()(day).working(), week[day - 1]) << day;
+    struct Case {
+        int year, month, day;
+        bool working;
+    };
+    const Case cases[] = {
+        {2025, 3, 11, true},   {2025, 3, 12, false},  // a one-day exception
+        {2025, 3, 15, true},   {2025, 3, 16, false},  // a working Saturday, an ordinary Sunday
+        {2025, 12, 25, false}, {2026, 12, 25, false}, // a yearly rule over ten years ...
+        {2025, 12, 24, true},  {2026, 6, 15, true},   // ... marks only its own day
+        {2031, 12, 25, true},                         // and ends with its period
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(calendar->year(c.year).month(c.month).Day(c.day).working(), c.working)
+            << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_THROW(calendar->weekdays()(8), common::AppError);
+}
+
+TEST_F(OfficeMove, BlankRowsAreEmptyEntries)
+{
+    auto tasks = plan->tasks();
+    ASSERT_EQ(tasks->count(), 5); // task 0 is not a row; the blank row is
+    EXPECT_EQ(tasks->Item(4), nullptr);
+    EXPECT_EQ(tasks->Item(5)->get("Name").text(), "Move");
+    long walked = 0, blank = 0;
+    for (auto task : *tasks) {
+        ++walked;
+        blank += task ? 0 : 1;
+    }
+    EXPECT_EQ(walked, 5);
+    EXPECT_EQ(blank, 1);
+    EXPECT_THROW(tasks->Item(6), common::AppError);
+    EXPECT_THROW(tasks->UniqueID(7), common::AppError); // the blank row's id names no task
+    EXPECT_EQ(tasks->UniqueID(0)->get("Name").text(), "Office move");
+    EXPECT_EQ(tasks->Item(2)->Parent(), plan);
+}
+
+TEST_F(OfficeMove, WrittenFieldsReadBack)
+{
+    auto survey = task(2);
+    survey->set("Flag5", true);
+    EXPECT_EQ(survey->get("flag5"), Variant(true));
+    survey->set("Text30", "kept");
+    EXPECT_EQ(survey->get("Text30").text(), "kept");
+    survey->set("estimated", "No"); // the export writes the word
+    EXPECT_EQ(survey->get("Estimated"), Variant(false));
+    // Moving the start keeps the length; a finish before the start moves the start too.
+    survey->set("start", "3/10/2025 8:00");
+    EXPECT_EQ(survey->get("Finish").date(), common::makeDate(2025, 3, 11, 17, 0));
+    survey->set("Finish", "3/9/2025 17:00");
+    EXPECT_EQ(survey->get("Start").date(), common::makeDate(2025, 3, 9, 17, 0));
+    EXPECT_THROW(survey->set("start", "not a date"), common::AppError);
+    EXPECT_THROW(survey->set("nosuchfield", 1), common::AppError);
+}

@@ -1,0 +1,48 @@
+// The value forms of plan files and the duration texts the application shows.
+#include "platform/planfile/units.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::planfile;
+
+TEST(PlanUnits, DurationsReadAsMinutes)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"PT8H0M0S", 480},  {"PT0H30M0S", 30},      {"PT1H0M30S", 60.5},
+        {"-PT1H0M0S", -60}, {"P1DT2H", 1440 + 120}, {"PT112H30M0S", 6750},
+    };
+    for (const auto& [text, minutes] : cases)
+        EXPECT_DOUBLE_EQ(parseDuration(text).value(), minutes) << text;
+    for (const char* bad : {"", "8H", "PT", "PTxH", "P1H"})
+        EXPECT_FALSE(parseDuration(bad).has_value()) << bad;
+    EXPECT_EQ(durationText(510), "PT8H30M0S");
+}
+
+TEST(PlanUnits, IsoDates)
+{
+    EXPECT_EQ(parseIsoDate("2025-03-04T17:30:00").value(), common::makeDate(2025, 3, 4, 17, 30));
+    EXPECT_EQ(parseIsoDate("2025-03-04").value(), common::makeDate(2025, 3, 4));
+    for (const char* bad : {"", "NA", "2025-02-30T08:00:00", "2025-13-01T00:00:00", "03/04/2025"})
+        EXPECT_FALSE(parseIsoDate(bad).has_value()) << bad;
+    EXPECT_EQ(isoDateText(common::makeDate(2025, 3, 4, 8, 5)), "2025-03-04T08:05:00");
+}
+
+TEST(PlanUnits, DurationTextsInEveryUnit)
+{
+    UnitLengths lengths; // 480 minutes a day, 2400 a week, 20 days a month
+    struct Case {
+        double minutes;
+        long unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {960, 7, "2 days"},  {480, 7, "1 day"},     {720, 7, "1.5 days"}, {90, 5, "1.5 hrs"},
+        {60, 5, "1 hr"},     {45, 3, "45 mins"},    {1, 3, "1 min"},      {2400, 9, "1 wk"},
+        {4800, 9, "2 wks"},  {9600, 11, "1 mon"},   {2880, 8, "2 edays"}, {1440, 8, "1 eday"},
+        {480, 39, "1 day?"}, {160, 7, "0.33 days"}, {0, 7, "0 days"},     {10080, 10, "1 ewk"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatDuration(c.minutes, c.unit, lengths), c.text) << c.minutes << " in " << c.unit;
+    // Another length of day changes what a day is.
+    EXPECT_EQ(formatDuration(900, 7, UnitLengths{450, 2250, 20}), "2 days");
+}
