@@ -1,13 +1,24 @@
 #pragma once
 // State owned by fieldvalues: the field value engine's latches and assignment-row context.
 #include "common/variant.h"
+#include "fieldvalues/regional.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace fieldvalues {
 
 struct State {
+    bool notesavailable = true;              // task notes can be read; off after the first failed read
+    bool assignmentmode = false;             // on while the cells of an assignment line are filled
+    double currentresourceid = 0;            // the resource whose assignment an assignment line shows
+    std::int32_t assignmenttaskuniqueid = 0; // unique ID of the assignment line's task
+    std::int32_t assignmenttaskid = 0;       // ID of the assignment line's task
+    std::string columnheading1;              // first heading line of the last column asked for
+    std::string columnheading2;              // second heading line of the last column asked for
+    std::int16_t columnformat = 2;           // format code of the last column asked for
+    RegionalSettings regional;               // how numbers and money are written (en-US unless set)
 };
 
 } // namespace fieldvalues

@@ -1,0 +1,130 @@
+#include "fieldvalues/columnvalue.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "fieldvalues/assignmentvalues.h"
+#include "fieldvalues/conversions.h"
+#include "fieldvalues/fieldtable.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/errorroutine.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace fieldvalues {
+
+namespace {
+
+common::Variant startingValue(const std::string& fieldname)
+{
+    // Only the exact text "smartcolumn" starts empty; everything else that is not found is "NA".
+    return fieldname == "smartcolumn" ? common::Variant() : common::Variant("NA");
+}
+
+void setRowStatus(Program& p)
+{
+    p.startup.statustext = "currentrow: " + common::str(static_cast<double>(p.builder.currentrow));
+}
+
+// The build's task chain over any object that answers properties by name.
+common::Variant taskChain(Program& p, const PropertyReader& read, const std::string& key,
+                          common::Variant result)
+{
+    if (key == "none") return "";
+    const FieldRow* row = findTaskField(key);
+    if (!row) return result;
+    if (row->conversion == Conversion::Notes) {
+        // One failed read of the notes switches them off for the rest of the build, silently.
+        if (!p.fields.notesavailable) return result;
+        try {
+            return read(row->property);
+        } catch (const common::AppError&) {
+            p.fields.notesavailable = false;
+            return result;
+        }
+    }
+    return convertField(p, *row, read);
+}
+
+template <typename Answer>
+common::Variant answerWithErrorRoutine(Program& p, std::string& fieldname, Answer answer)
+{
+    setRowStatus(p);
+    common::Variant result = startingValue(fieldname);
+    try {
+        fieldname = normalizefieldname(fieldname);
+        result = answer(result);
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+    p.startup.statustext = "finish";
+    return result;
+}
+
+} // namespace
+
+std::string normalizefieldname(const std::string& name)
+{
+    return common::keyOf(name);
+}
+
+common::Variant columnvalue(Program& p, platform::Task& task, std::string& fieldname)
+{
+    return answerWithErrorRoutine(p, fieldname, [&](const common::Variant& start) {
+        if (p.fields.assignmentmode) return columnvalueassignmentdata(p, task, fieldname);
+        return taskChain(
+            p, [&](const std::string& property) { return task.get(property); }, fieldname, start);
+    });
+}
+
+common::Variant columnvalue(Program& p, const std::shared_ptr<platform::Task>& task, std::string& fieldname)
+{
+    if (task) return columnvalue(p, *task, fieldname);
+    return answerWithErrorRoutine(p, fieldname, [&](const common::Variant&) -> common::Variant {
+        throw common::AppError(91, "Object variable or With block variable not set", "columnvalue");
+    });
+}
+
+common::Variant columnvalue(Program& p, platform::Assignment& assignment, std::string& fieldname)
+{
+    return answerWithErrorRoutine(p, fieldname, [&](const common::Variant& start) {
+        if (p.fields.assignmentmode) return columnvalueassignmentdata(p, assignment, fieldname);
+        return taskChain(
+            p, [&](const std::string& property) { return assignment.get(property); }, fieldname, start);
+    });
+}
+
+common::Variant computedays3(Program& p, std::int32_t minutes, std::int16_t kind, std::int16_t form)
+{
+    p.startup.statustext = "Start";
+    common::Variant result;
+    try {
+        long magnitude = std::labs(static_cast<long>(minutes));
+        if (magnitude == 0) {
+            result = form == 2 ? common::Variant("0") : common::Variant("0 days");
+        } else {
+            auto& plan = p.builder.objproject;
+            if (!plan)
+                throw common::AppError(91, "Object variable or With block variable not set", "computedays3");
+            p.builder.defaultdurationunits = plan->defaultdurationunits();
+            p.builder.defaultworkunits = plan->defaultworkunits();
+            long units =
+                kind == 1 ? p.builder.defaultdurationunits : common::clng(p.builder.defaultworkunits);
+            std::string text;
+            if (units > 0) text = plan->application()->durationformat(static_cast<double>(magnitude), units);
+            if (minutes < 0) text = "-" + text;
+            if (form != 1)
+                // The number in front of the unit; a text without one (no unit to write in) gives 0.
+                result = common::val(common::split(text, " ").front());
+            else
+                result = text;
+        }
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+    p.startup.statustext = "finish";
+    return result;
+}
+
+} // namespace fieldvalues
