@@ -7,7 +7,107 @@
 
 namespace wizard {
 
+class ChartTypesPage;
+class FinalOptionsPage;
+class DatagraphsPage;
+
 struct State {
+    std::string majortypestring = "gantt";      // chart category key
+    std::string minortypestring = "basicgantt"; // chart type key
+    std::string wizardpath = "standard";        // page order of the chart type
+    std::string columnleft1 = "name";           // field of left column 1 ("none" = not used)
+    std::string columnleft2 = "none";           // field of left column 2
+    std::string columnleft3 = "none";           // field of left column 3
+    std::string columnleft4 = "none";           // field of left column 4
+    std::string columnleft5 = "none";           // field of left column 5 (always chart column 5)
+    std::string columnright1 = "none";          // field of right column 1 (chart column 11)
+    std::string columnright2 = "none";          // field of right column 2
+    std::string columnright3 = "none";          // field of right column 3
+    std::string columnright4 = "none";          // field of right column 4
+    std::string columnright5 = "none";          // field of right column 5
+    std::string columnright6 = "none";          // fields of right columns 6-10 (not set up)
+    std::string columnright7 = "none";
+    std::string columnright8 = "none";
+    std::string columnright9 = "none";
+    std::string columnright10 = "none";
+    std::string starttextfield = "name";        // field of the start symbols' texts
+    std::string finishtextfield = "none";       // field of the finish symbols' texts
+    std::string taskfilterfield = "All Tasks";  // task filter ("All Tasks" = none)
+    int maxoutlinelevel = 20;                   // deepest outline level put on the chart
+    int bshowbaseline = 1;                      // 1: baseline symbols
+    int bshowsummary = 1;                       // 1: summary bars
+    int colorcriticalred = 0;                   // 1: critical tasks in the critical style
+    int showlatefinish = 0;                     // 1: late-finish symbols
+    int shadetoshowpercentcomplete = 1;         // 1: symbols and bars filled to show progress
+    int showdependencies = 1;                   // 1: dependency links shown
+    int highlights = 0;                         // 1: toolbox symbols get highlight and shadow
+    std::string ganttoptionalsymbols1 = "none"; // date field of optional symbol 1
+    std::string ganttoptionalsymbols2 = "none"; // date field of optional symbol 2
+    std::string ganttoptionalsymbols3 = "none"; // date field of optional symbol 3
+    std::string ganttoptionalsymbols4 = "none"; // date field of optional symbol 4
+    int ganttoptionalsymbols1type = 1;          // toolbox symbol of optional symbol 1
+    int ganttoptionalsymbols2type = 1;          // toolbox symbol of optional symbol 2
+    int ganttoptionalsymbols3type = 1;          // toolbox symbol of optional symbol 3
+    int ganttoptionalsymbols4type = 1;          // toolbox symbol of optional symbol 4
+    int ganttshowoptionalbar1 = 0;              // 1: a bar joins optional symbols 1 and 2
+    int ganttshowoptionalbar2 = 0;              // 1: a bar joins optional symbols 3 and 4
+    int optionalconnector1 = 0;                 // connector of optional bar 1 (0 none)
+    int optionalconnector2 = 0;                 // connector of optional bar 2 (0 none)
+    int showlegend = 1;                         // 1: the chart shows its legend
+    int baselinesummarysymbols = 0;             // 1: summary tasks get baseline summary symbols
+    int bestfit = 1;                            // 1: the rows are sized to their contents at the end
+    int shrink = 1;                             // 1: sizing the rows may also shrink them
+    int stoplightcolumn = 0;                    // 1: the chart gets a stoplight column
+    int showcurrentdateline = 0;                // 1: the current date line is shown
+    int graph1valuesets = 0;                    // value sets chosen for data graph 1
+    int graph2valuesets = 0;                    // value sets chosen for data graph 2
+    // Loaded and saved with the stored wizard settings
+    std::string papersizestring = "Letter Size(11 by 8.5 in)"; // paper size shown on the layout page
+    std::string graph1type = "line";            // kind of data graph 1, lower-cased
+    std::string graph2type = "line";            // kind of data graph 2, lower-cased
+    bool powerpointoption = false;              // the chart goes to PowerPoint after the build
+    int whichsymbology = 1;                     // the chosen symbology set
+    int suppressshading = 1;                    // 1: no shading
+    double verticalconnectorcolor = 16776960;   // colour of the vertical connectors
+    int verticalconnectorroundedcorners = 0;    // 1: vertical connectors with rounded corners
+    int showstoplightcomparecolumns = 0;        // 1: the compared stoplight columns are shown
+    std::string tagwith = "uniqueid";           // the field whose value tags the chart's lines
+    std::string stoplight1 = "none";            // fields the stoplight column compares
+    std::string stoplight2 = "none";
+    std::string stoplight3 = "none";
+    std::string stoplight4 = "none";
+    std::string stoplight5 = "none";
+    std::string stoplightspecial1 = "none";     // the stoplight's special fields
+    std::string stoplightspecial2 = "none";
+    std::string stoplighttype = "none";         // "singlenumber", "comparetwonumbercolumns" ... or "none"
+    std::string uniqueidfordynamicrollup = "uniqueid"; // the field that identifies tasks of a dynamic rollup
+    int usematchingcolors = 0;                  // 1: matching colours on the coded charts
+    int customrollupfield = 0;                  // the custom rollup field
+    int rolluplevel = 0;                        // the rollup level
+    int showalltasks = 0;                       // 1: every task is put out
+    int whichdatagraphontop = 0;                // which data graph is drawn on top
+    int useroutlinelevelforsummary = 0;         // 1: the user's outline level limits the summary
+    std::string orientation;                    // page orientation; nothing assigns it
+    int boverridetitle = 0;                     // 1: the user's titles replace the template's
+    std::string customptemplatename;            // the chosen custom template
+    std::string costtype1;                      // value sets of data graph 1
+    std::string costtype2;
+    std::string costtype3;
+    std::string costtype4;                      // value sets of data graph 2
+    std::string costtype5;
+    std::string costtype6;
+    int titleoption = 0;                        // how the chart's titles are chosen
+    std::string evalignment = "Weekly";         // period of the earned-value series
+    int symbologysetcount = 72;                 // number of symbology sets
+    bool numbersfilled = false;                 // the data-graph lists hold the number fields
+
+    // The pages, made on their first use (wizard/pages.h); shared so that holding them needs no
+    // more than their names here
+    std::shared_ptr<ChartTypesPage> chartTypesPage;     // ChartTypes: chart category and type
+    std::shared_ptr<FinalOptionsPage> finalOptionsPage; // FinalOptions: layout options
+    std::shared_ptr<DatagraphsPage> datagraphsPage;     // Datagraphs: first data graph
+    std::shared_ptr<DatagraphsPage> dataGraph2Page;     // DataGraph2: second data graph
+    std::string MSProjectFileName;              // the wizard's plan file
 };
 
 } // namespace wizard
