@@ -1,10 +1,39 @@
 #pragma once
 // The chart driver: one build of the chart from the settings held in memory.
+#include <memory>
+#include <string>
+
 struct Program;
+
+namespace platform {
+class DraylineObject;
+}
 
 namespace builder {
 
 // Clears and prepares the chart, runs the chart type's arm, finishes the chart and ends the program.
-void buildchart(Program& p);
+// A build runs once per process: a failure is reported once and ends the program.
+[[noreturn]] void buildchart(Program& p);
+
+// Hides the wizard's page forms before a build.
+void hidewizardpages(Program& p);
+// Deletes the chart's pages; a one-page chart of at most one line stays as it is.
+void clearchartpages(Program& p, platform::DraylineObject& chart);
+// Resets the chart and the counters before the dispatch.
+void initchartbuild(Program& p);
+// The page set-up most arms run first.
+void setupchartpage(Program& p);
+// Page size, task loop and time window of the cost-summary charts.
+void setpagesizeandtasks(Program& p);
+// Transparent symbol texts, links off, baseline and late-finish symbols on.
+void linksoff(Program& p);
+// The builder draws on the wizard's charting-application object.
+void usehostaschart(Program& p);
+// Loads the chart type's template into the wizard's object; the caller's type name becomes the
+// type key. A template that cannot be loaded is reported and the wizard's chart stays as it was.
+void loadcharttypetemplate(Program& p, std::string& typeName);
+
+// A date text of the plan written in the chart's date format ("NA" and other texts as they are).
+std::string chartdatetext(const Program& p, const std::string& planDateText);
 
 } // namespace builder

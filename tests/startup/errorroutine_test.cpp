@@ -32,7 +32,8 @@ TEST_F(ErrorRoutineTest, MessageNamesTheErrorAndWhereTheBuildWas)
     p.startup.toplevelfunction = "FileOpenProjectObject";
     startup::handleerror(p, common::AppError(91, "D", "S"));
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text, "Error #:  91 Desc: D Source: S  Task: 7 Function: FileOpenProjectObject start  ");
+    EXPECT_EQ(desktop.messages[0].text,
+              "Error #:  91 Desc: D Source: S  Task: 7 Function: FileOpenProjectObject start  ");
     EXPECT_EQ(desktop.messages[0].buttons, platform::MessageButtons::OK);
 }
 
@@ -41,13 +42,16 @@ TEST_F(ErrorRoutineTest, RegistrationErrorsEndTheProgramOthersReturn)
     p.startup.statustext = "finish";
     p.startup.errorcontext = "ctx";
     for (long number : {429L, 438L}) {
-        EXPECT_THROW(startup::handleerror(p, common::AppError(number, "gone", "drayline")), common::ProgramEnd);
-        EXPECT_EQ(desktop.messages.back().text,
-                  "Possible registration error.  Choose Tools-Files and Automation.  Then run Bindmend.exe to "
-                  "correct problem. Source: drayline  Task: 0 Function:  finish  ctx");
+        EXPECT_THROW(startup::handleerror(p, common::AppError(number, "gone", "drayline")),
+                     common::ProgramEnd);
+        EXPECT_EQ(
+            desktop.messages.back().text,
+            "Possible registration error.  Choose Tools-Files and Automation.  Then run Bindmend.exe to "
+            "correct problem. Source: drayline  Task: 0 Function:  finish  ctx");
     }
     EXPECT_NO_THROW(startup::handleerror(p, common::AppError(440, "x", "y")));
-    EXPECT_EQ(desktop.messages.back().text, "Error #:  440 Desc: x Source: y  Task: 0 Function:  finish  ctx");
+    EXPECT_EQ(desktop.messages.back().text,
+              "Error #:  440 Desc: x Source: y  Task: 0 Function:  finish  ctx");
 }
 
 TEST_F(ErrorRoutineTest, SettingsReadTheirDefaultOnlyWhenAbsent)
@@ -63,7 +67,8 @@ TEST(Palette, IndexIsClampedAndWrittenBack)
 {
     struct Case {
         long index, clamped, rgb;
-    } cases[] = {{6, 6, 255}, {3, 3, 255L * 65536}, {18, 18, 0}, {-5, 0, 0xFFFFFF}, {40, 18, 0}, {11, 11, 128L * 65536}};
+    } cases[] = {{6, 6, 255},       {3, 3, 255L * 65536}, {18, 18, 0},
+                 {-5, 0, 0xFFFFFF}, {40, 18, 0},          {11, 11, 128L * 65536}};
     for (auto c : cases) {
         long index = c.index;
         EXPECT_EQ(startup::colorfromindex(index).toLong(), c.rgb) << c.index;

@@ -1,0 +1,126 @@
+// projectrelaywizard: reads its invocation values from the settings file and runs the start-up.
+#include "common/errors.h"
+#include "platform/drayline/factory.h"
+#include "platform/planfile/factory.h"
+#include "platform/scripted/desktop.h"
+#include "platform/services.h"
+#include "platform/settingsfile/settingsfile.h"
+#include "program/program.h"
+#include "startup/startup.h"
+#include "wizard/pages.h"
+#ifdef PRW_HAVE_QT
+#include "platform/qt/qtdesktop.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Past this many message boxes an unattended run stops, so that a retry loop cannot spin for ever.
+constexpr long unattendedMessageLimit = 50;
+
+constexpr const char* wizardWithoutWindows =
+    "The chart wizard needs windows, and this run has none (DRAYLINE_DESKTOP=scripted or no display). "
+    "Build a chart without the wizard (ProjectInterfaceType \"msprojectcustom\") instead.";
+
+int fail(const std::string& text)
+{
+    std::fprintf(stderr, "projectrelaywizard: %s\n", text.c_str());
+    return 1;
+}
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The scripted desktop when asked for, or when there is no display to show windows on.
+bool unattended()
+{
+    const char* choice = std::getenv("DRAYLINE_DESKTOP");
+    if (choice && std::string(choice) == "scripted") return true;
+    if (choice && std::string(choice) == "qt") return false;
+    return !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM");
+}
+
+std::unique_ptr<platform::Desktop> makeDesktop()
+{
+#ifdef PRW_HAVE_QT
+    if (!unattended()) return std::make_unique<platform::qt::QtDesktop>();
+#endif
+    // Message boxes are answered OK and written to standard error.
+    auto desktop = std::make_unique<platform::scripted::ScriptedDesktop>();
+    desktop->echo = stderr;
+    desktop->maximumMessages = unattendedMessageLimit;
+    return desktop;
+}
+
+bool anyPageShown(Program& p)
+{
+    return p.wizard.chartTypesPage && p.wizard.chartTypesPage->visible();
+}
+
+// After the start-up the run lives on only through an open page.
+void runThePages(Program& p, platform::Desktop& desktop)
+{
+    if (!anyPageShown(p)) return;
+#ifdef PRW_HAVE_QT
+    if (auto* qt = dynamic_cast<platform::qt::QtDesktop*>(&desktop)) {
+        qt->runEventLoop();
+        return;
+    }
+#endif
+    desktop.messageBox(wizardWithoutWindows, platform::MessageButtons::OK);
+}
+
+int run()
+{
+    std::unique_ptr<platform::settingsfile::SettingsFile> settings;
+    try {
+        settings = std::make_unique<platform::settingsfile::SettingsFile>(
+            platform::settingsfile::SettingsFile::defaultPath());
+    } catch (const common::AppError& error) {
+        return fail(error.description);
+    }
+
+    auto desktop = makeDesktop();
+    platform::drayline::EngineFactory drayline(*desktop, PRW_SYSTEM_FOLDER);
+    platform::planfile::PlanFileFactory plans(desktop.get());
+
+    platform::Services os;
+    os.settings = settings.get();
+    os.desktop = desktop.get();
+    os.drayline = &drayline;
+    os.msproject = &plans;
+
+    {
+        Program p(os);
+        try {
+            startup::main(p);
+            runThePages(p, *desktop);
+        } catch (const common::ProgramEnd&) {
+        }
+    }
+    drayline.finish();
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        return run();
+    } catch (const common::AppError& error) {
+        std::string text = "error " + std::to_string(error.number) + ": " + error.description;
+        if (!error.source.empty()) text += " (" + error.source + ")";
+        return fail(text);
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    }
+}

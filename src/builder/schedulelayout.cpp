@@ -1,0 +1,273 @@
+#include "builder/schedulelayout.h"
+
+#include "builder/columns.h"
+#include "builder/datetext.h"
+#include "common/text.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/errorroutine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace builder {
+
+namespace {
+
+// The plan's start and finish in order. A plan that finishes before it starts is taken from its
+// finish to its start, so that its chart still shows the plan's own dates.
+std::pair<common::DateTime, common::DateTime> planspan(const Program& p)
+{
+    auto start = requireplandate(p.builder.projectstartdate, "start");
+    auto finish = requireplandate(p.builder.projectfinishdate, "finish");
+    if (finish < start) std::swap(start, finish);
+    return {start, finish};
+}
+
+struct HeadingRows {
+    const char* unit1;
+    int count1;
+    const char* unit2;
+    int count2;
+};
+
+// Date heading rows 1 and 2 by the plan's span in days.
+HeadingRows headingrowsfor(long span)
+{
+    if (span <= 2) return {"Daily", 1, "Hourly", 1};
+    if (span <= 14) return {"Weekly", 1, "Daily", 1};
+    if (span <= 31) return {"Monthly", 1, "Daily", 1};
+    if (span <= 200) return {"Monthly", 1, "Weekly", 1};
+    if (span <= 800) return {"Yearly", 1, "Monthly", 1};
+    return {"Yearly", 3, "quarterly", 1};
+}
+
+common::DateTime requirechartdate(const Program& p, const common::Variant& value, const char* what)
+{
+    auto when = chartdate(p, value);
+    if (!when)
+        throw common::AppError(common::err::typeMismatch,
+                               std::string("Type mismatch: the line's ") + what + " \"" + value.toText() +
+                                   "\" is not a date",
+                               "setexpectedpercentcomplete");
+    return *when;
+}
+
+} // namespace
+
+void FormatTheSchedule(Program& p)
+{
+    auto& b = p.builder;
+    auto& chart = *b.objdrayline;
+    p.startup.statustext = "start";
+    try {
+        chart.setpagesize(b.pagesizex, b.pagesizey);
+        const char* fill = p.wizard.shadetoshowpercentcomplete == 1 ? "on" : "off";
+        chart.setconnectorfilltostatus(fill);
+        chart.setsymbolfilltostatus(fill);
+        if (p.wizard.minortypestring == "wallsizedgantt") b.linesperpage = 200;
+        if (b.linesperpage <= 2 || b.linesperpage >= 300) {
+            chart.setlinesperpage(20);
+            b.linesperpage = 20;
+        } else {
+            chart.setlinesperpage(b.linesperpage);
+        }
+        if (p.wizard.wizardpath != "nocolumns") SetUpColumns(p);
+        checkschedulewidth(p);
+        setfontandsymbolsizes(p);
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+    p.startup.statustext = "finish";
+}
+
+void checkschedulewidth(Program& p)
+{
+    auto& b = p.builder;
+    double total = 0;
+    for (int column = 1; column <= 20; ++column)
+        total += common::cdbl(b.objdrayline->getcolumnproperty(column, "width"));
+    total *= 1.3;
+    if (total > b.pagesizex) b.objdrayline->setpagesize(total, b.pagesizey);
+}
+
+void getdateformat(Program& p)
+{
+    auto& b = p.builder;
+    p.startup.statustext = "start";
+    try {
+        switch (common::cint(b.objdrayline->GetdraylineDateFormat())) {
+        case 0:
+            b.dateformat = "mm/dd/yyyy";
+            b.shortdateformat = "m/d";
+            break;
+        case 1:
+            b.dateformat = "dd/mm/yyyy";
+            b.shortdateformat = "d/m";
+            break;
+        case 2:
+            b.dateformat = "yyyy/mm/dd";
+            b.shortdateformat = "m/d";
+            break;
+        default:
+            break;
+        }
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+    p.startup.statustext = "finish";
+}
+
+void PutOutTitle(Program& p)
+{
+    auto& b = p.builder;
+    p.startup.statustext =
+        "Title:" + b.projecttitle + " Author: " + b.projectauthor + " Subject: " + b.projectsubject;
+    // Title errors stop the titles quietly; the build goes on.
+    common::ignoringErrors([&] {
+        getdateformat(p);
+        auto& chart = *b.objdrayline;
+        chart.settitle3("");
+        std::string title = b.projecttitle;
+        if (title.empty() && b.objproject) title = b.objproject->project();
+        chart.settitle1(title);
+        if (!b.projectsubject.empty()) chart.settitle2("Subject: " + b.projectsubject);
+    });
+    p.startup.statustext = "finish";
+}
+
+void SetTheStartAndEndDates(Program& p)
+{
+    auto& b = p.builder;
+    auto& chart = *b.objdrayline;
+    common::DateTime windowstart{};
+    common::DateTime windowend{};
+    bool fallback = false;
+    try {
+        p.startup.statustext = "start: " + b.projectstartdate + " finish: " + b.projectfinishdate;
+        auto [start, finish] = planspan(p);
+        p.startup.statustext = "start: " + datetext(p, start) + " finish: " + datetext(p, finish);
+        getdateformat(p);
+        docalendarstuff(p);
+        windowstart = common::addDays(common::startOfDay(start), -10);
+        windowend = common::addDays(common::startOfDay(finish), 10);
+        try {
+            chart.setstartandenddates(datetext(p, windowstart), datetext(p, windowend));
+        } catch (const common::AppError&) {
+            fallback = true;
+        }
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        p.startup.statustext = "finish";
+        return;
+    }
+    if (fallback) {
+        // Second attempt: an early start first, so that the end can be set, then the real start.
+        // Errors here are the caller's.
+        chart.setstartdate(datetext(p, common::makeDate(1980, 1, 1)));
+        chart.SetEndDate(datetext(p, windowend));
+        chart.setstartdate(datetext(p, windowstart));
+    }
+    p.startup.statustext = "finish";
+}
+
+void docalendarstuff(Program& p)
+{
+    auto& b = p.builder;
+    p.startup.statustext = "start";
+    try {
+        getdateformat(p);
+        if (!b.objproject)
+            throw common::AppError(common::err::objectRequired, "Object required: no plan is open",
+                                   "docalendarstuff");
+        auto [start, finish] = planspan(p);
+        auto calendar = b.objproject->Calendar();
+        const auto last = common::startOfDay(finish);
+        for (auto day = common::startOfDay(start); day <= last; day = common::addDays(day, 1)) {
+            // The day class is the weekday: Monday to Friday are examined, so the plan's
+            // non-working weekdays (and its holidays on them) become the chart's holidays.
+            int dayclass = common::weekdayOf(day);
+            if (dayclass < 2 || dayclass > 6) continue;
+            auto ymd = common::dayOf(day);
+            bool working = calendar->year(static_cast<int>(ymd.year()))
+                               .month(static_cast<int>(static_cast<unsigned>(ymd.month())))
+                               .Day(static_cast<int>(static_cast<unsigned>(ymd.day())))
+                               .working();
+            if (!working) b.objdrayline->SetHolidayCalendar("Add", datetext(p, day));
+        }
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+    p.startup.statustext = "finish";
+}
+
+void setdateheadings2(Program& p)
+{
+    auto& b = p.builder;
+    auto& chart = *b.objdrayline;
+    p.startup.statustext = "start";
+    if (p.wizard.majortypestring == "performance" && p.wizard.minortypestring == "percentcompletebargraph") {
+        p.startup.statustext = "finish";
+        return;
+    }
+    try {
+        for (int row = 1; row <= 4; ++row)
+            chart.SetDateHeading(row, "None", 0);
+        auto [start, finish] = planspan(p);
+        long span = common::daysBetween(start, finish);
+        if (span == 0) span = 200;
+        HeadingRows rows = headingrowsfor(span);
+        chart.SetDateHeading(1, rows.unit1, rows.count1);
+        chart.SetDateHeading(2, rows.unit2, rows.count2);
+        if (b.tasksputout >= 3) {
+            long lines = common::clng(chart.getnumberoflines());
+            if (lines < 3) lines = 3;
+            b.tasksputout = lines;
+            if (b.linesperpage > lines) chart.setlinesperpage(lines);
+        }
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+    p.startup.statustext = "finish";
+}
+
+void setsymbolshadows(Program& p)
+{
+    if (p.wizard.highlights != 1) return;
+    auto& chart = *p.builder.objdrayline;
+    const long shadow = 219 + 219 * 256 + 219 * 65536;
+    for (int symbol = 1; symbol <= 32; ++symbol) {
+        chart.settoolboxsymbolproperty(symbol, "Highlight", 1);
+        chart.settoolboxsymbolproperty(symbol, "ShowShadow", 1);
+        chart.settoolboxsymbolproperty(symbol, "ShadowSize", 2);
+        chart.settoolboxsymbolproperty(symbol, "ShadowColor", shadow);
+    }
+}
+
+void setexpectedpercentcomplete(Program& p, long line, double factor)
+{
+    auto& chart = *p.builder.objdrayline;
+    if (common::clng(chart.getnumberofsymbolsinline(line)) < 2) return;
+    common::Variant starttext = chart.gettaskstartdate(line);
+    common::Variant endtext = chart.gettaskenddate(line);
+    common::Variant currenttext = chart.getcurrentdate();
+    if (starttext.toText().size() < 3) return;
+    auto start = requirechartdate(p, starttext, "start");
+    auto end = requirechartdate(p, endtext, "end");
+    auto current = requirechartdate(p, currenttext, "current date");
+    // Before the line's start nothing is expected yet.
+    long elapsed = std::max(0L, common::daysBetween(start, current));
+    long duration = std::labs(common::daysBetween(start, end));
+    if (duration < 1) return;
+    double ratio = static_cast<double>(elapsed) / static_cast<double>(duration);
+    double expected = std::clamp(ratio * factor * 100.0, 0.0, 100.0);
+    if (expected < 100) chart.setpercentcomplete(line, expected);
+    chart.putcell(line, 11, duration);
+    chart.putcell(line, 12, elapsed);
+    chart.putcell(line, 13, ratio);
+    chart.putcell(line, 14, expected);
+}
+
+} // namespace builder

@@ -1,0 +1,23 @@
+#pragma once
+// The per-line cells that some chart types prepare columns for: the stoplight cell of the
+// step-by-step Gantt chart and the cost and schedule status cells of the status report types.
+#include <string>
+
+struct Program;
+
+namespace platform {
+class Task;
+}
+
+namespace builder {
+
+// "1", "2" or "3" for the task by the stoplight kind, or the empty text when no cell is written.
+std::string stoplightcellvalue(Program& p, platform::Task& task);
+// " 1" to " 3" from the task's cost against its actual cost; empty when either is not set.
+std::string coststatusvalue(platform::Task& task);
+// " 1" to " 4" from the task's finish against its baseline finish.
+std::string schedulestatusvalue(platform::Task& task);
+// Writes the cells whose columns the chart type set up (a column below 0 means none).
+void putoutstatuscells(Program& p, platform::Task& task, long line);
+
+} // namespace builder

@@ -1,0 +1,197 @@
+#include "builder/taskline.h"
+
+#include "builder/charttags.h"
+#include "builder/dependencies.h"
+#include "builder/indicators.h"
+#include "builder/specialbars.h"
+#include "builder/statuscells.h"
+#include "builder/symbology.h"
+#include "builder/taskloop.h"
+#include "chartfamilies/indicatorwriters.h"
+#include "common/dates.h"
+#include "common/text.h"
+#include "fieldvalues/columnvalue.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/errorroutine.h"
+
+#include <algorithm>
+#include <array>
+
+namespace builder {
+
+namespace {
+
+// The chart types whose columns 11 and 12 show a task's cost and actual cost.
+constexpr std::array<const char*, 2> costColumnTypes = {"budgetvsactual", "costvariance"};
+
+bool showsCostColumns(const std::string& typekey)
+{
+    return std::find(costColumnTypes.begin(), costColumnTypes.end(), typekey) != costColumnTypes.end();
+}
+
+std::string fieldText(Program& p, platform::Task& task, const std::string& field)
+{
+    std::string name = field;
+    return fieldvalues::columnvalue(p, task, name).toText();
+}
+
+std::string dateText(const common::Variant& value, const std::string& format)
+{
+    return value.isDate() ? common::formatDate(value.date(), format) : value.toText();
+}
+
+void putOutIndicatorWriter(Program& p, platform::Task& task)
+{
+    const std::string& key = p.wizard.minortypestring;
+    long line = p.builder.currentline;
+    if (key == "workremainingvsmoneyremaining")
+        chartfamilies::putouttasksindicatorType2(p, task, line);
+    else if (key != "stoplightindicators" && showsCostColumns(key))
+        chartfamilies::putouttasksindicatorType3(p, task, line);
+}
+
+// Page bookkeeping of a road-map line: the page that shows it follows the output.
+void roadMapSteps(Program& p, platform::Task& task, long& tasknumber)
+{
+    auto& b = p.builder;
+    auto& chart = *b.objdrayline;
+    PutOutIndicatorStuff(p);
+    tasknumber = b.currentline;
+    PutOutColumnValues(p, task, tasknumber);
+
+    std::string status = "Task: " + common::str(static_cast<double>(b.currentline));
+    if (b.numberofrows > b.currentline) status += " Of: " + common::str(static_cast<double>(b.numberofrows));
+    startup::showstatus(p, status);
+
+    b.linesperpage = static_cast<long>(chart.getlinesperpage().toDouble());
+    if (b.linesperpage < 3) b.linesperpage = 12;
+    b.currentrow = b.currentline;
+    b.pagenumber = b.currentline / b.linesperpage + 1;
+    if (b.pagenumber > b.currentpage) {
+        chart.putcell(b.currentline + 1, 1, common::Variant("  "));
+        b.currentpage = static_cast<int>(b.pagenumber);
+    }
+    const long page = static_cast<long>(chart.getpageoftaskline(b.currentline).toDouble());
+    if (static_cast<long>(chart.getcurrentpage().toDouble()) != page &&
+        chart.IsdraylineMinimized().toDouble() == 0) {
+        chart.Refresh();
+        chart.setcurrentpage(static_cast<int>(page));
+    }
+}
+
+} // namespace
+
+void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, long& tasknumber)
+{
+    auto& b = p.builder;
+    auto& w = p.wizard;
+    try {
+        p.startup.statustext = "start, taskno: " + common::str(static_cast<double>(tasknumber));
+        b.escapeanswer = b.objdrayline->CheckForEscapeKey().toText();
+        b.escapepressed = b.escapeanswer == "TRUE";
+        b.objtask = task;
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        return;
+    }
+    if (!task) return;
+
+    try {
+        common::ignoringErrors([&] { GetSuccessors(p, *task, tasknumber); });
+
+        b.symbolstarttext =
+            w.starttextfield == "none" ? std::string() : fieldText(p, *task, w.starttextfield);
+        b.symbolfinishtext =
+            w.finishtextfield == "none" ? std::string() : fieldText(p, *task, w.finishtextfield);
+        b.linesymbolcount = 0;
+        p.startup.statustext = "PutCell 1";
+
+        // The line's own key for its predecessors is recorded with its successors.
+        b.linetagvalue = tagvalue(p, *task);
+
+        long line = b.currentline;
+        putouttaskcelltags(p, line, *task);
+        int level = static_cast<int>(task->get("OutlineLevel").toDouble());
+        setfixoutlinelevel(p, line, level);
+        b.linestartdate = dateText(task->get("start"), b.dateformat);
+
+        const std::string hyperlink = task->get("hyperlinkaddress").toText();
+        if (!hyperlink.empty()) b.objdrayline->SetTasklineHyperlink(b.currentline, hyperlink);
+
+        w.minortypestring = common::replaceAll(w.minortypestring, " ", "");
+        const std::string& typekey = w.minortypestring;
+        if (typekey.compare(0, 7, "roadmap") == 0) {
+            PutOutRoadMap(p, *task, tasknumber);
+            roadMapSteps(p, *task, tasknumber);
+        } else {
+            if (typekey == "aheadbehindschedule")
+                PutOutAheadBehind(p, *task, tasknumber);
+            else
+                PutOutSingleRowOfSymbology(p, *task, tasknumber);
+            putOutIndicatorWriter(p, *task);
+            putoutstatuscells(p, *task, b.currentline);
+        }
+    } catch (const common::AppError& error) {
+        // The line keeps what was drawn; the first such failure of a build is shown, so a line that
+        // lost its symbols does not pass unnoticed, without a box for every line after it.
+        if (!b.linefailurereported) {
+            b.linefailurereported = true;
+            startup::handleerror(p, error);
+        }
+    }
+    p.startup.statustext = "finish";
+}
+
+void PutOutColumnValues(Program& p, platform::Task& task, long& line)
+{
+    auto& b = p.builder;
+    p.startup.statustext = "Start";
+    p.startup.statustext = "taskno: " + common::str(static_cast<double>(line));
+    for (int column = 1; column <= 20; ++column) {
+        common::ignoringErrors([&] {
+            std::string tag = b.objdrayline->getcolumnproperty(column, "ColumnTag").toText();
+            if (tag.empty()) return;
+            p.startup.statustext = "column 1, taskno: " + common::str(static_cast<double>(b.currentrow)) +
+                                   " columnleft1: " + p.wizard.columnleft1;
+            // "leave" and "special" columns are filled by the chart type, not from a field.
+            if (tag == "leave" || tag == "special") return;
+            b.objdrayline->putcell(line, column, fieldvalues::columnvalue(p, task, tag));
+        });
+    }
+    if (p.wizard.majortypestring != "resource") {
+        try {
+            putoutspecialindicatorcolumns(p, task, line);
+        } catch (const common::AppError& error) {
+            startup::handleerror(p, error);
+        }
+    }
+    p.startup.statustext = "finish";
+}
+
+std::string nonetoblank(const std::string& text)
+{
+    if (text == "none" || text < " ") return std::string();
+    return text;
+}
+
+void setsymbolnotes(Program& p, platform::Task& task, long& line, int& symbol)
+{
+    auto& chart = *p.builder.objdrayline;
+    if (!p.fields.notesavailable) return;
+    try {
+        const std::string notes = task.get("notes").toText();
+        if (!notes.empty()) chart.setsymbolproperty(line, symbol, "SymbolNotes", common::Variant(notes));
+    } catch (const common::AppError&) {
+        common::ignoringErrors([&] {
+            chart.setdebugmode("off");
+            chart.DisplayMessageBox(
+                "Problem with Note on task with uniqueid: " + common::str(task.get("UniqueID").toDouble()) +
+                ". Continuing, but remaining notes will not be added.");
+        });
+        p.fields.notesavailable = false;
+    }
+}
+
+} // namespace builder

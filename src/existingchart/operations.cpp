@@ -1,0 +1,47 @@
+#include "existingchart/operations.h"
+
+#include "platform/desktop.h"
+#include "program/program.h"
+#include "startup/errorroutine.h"
+#include "startup/registry.h"
+
+namespace existingchart {
+
+namespace {
+
+void tell(Program& p, const char* message)
+{
+    p.os.desktop->messageBox(message, platform::MessageButtons::OK);
+}
+
+} // namespace
+
+// The refresh and export dialogs are not built yet: their buttons would end the program, so the
+// entries end it after saying so.
+void RefreshMain(Program& p)
+{
+    tell(p, refreshNotBuiltMessage);
+    startup::Endprogram(p);
+}
+
+void showtheform(Program& p)
+{
+    tell(p, exportNotBuiltMessage);
+    startup::Endprogram(p);
+}
+
+void startPPT(Program& p)
+{
+    // Nothing to open after Esc or without a presentation named.
+    if (!p.builder.escapepressed && startup::getregistrysetting(p, "pptfile", "xxx").toText() != "xxx")
+        tell(p, presentationNotBuiltMessage);
+    startup::Endprogram(p);
+}
+
+void copydraytopower(Program& p)
+{
+    if (p.builder.escapepressed) return;
+    tell(p, powerPointNotBuiltMessage);
+}
+
+} // namespace existingchart

@@ -1,0 +1,40 @@
+#include "startup/codenames.h"
+
+#include "common/text.h"
+#include "program/program.h"
+#include "startup/registry.h"
+
+namespace startup {
+
+void readdynamiccodenames2(Program& p)
+{
+    gettitles2(p, readrawsetting(p, "DynamicCodeNames"));
+}
+
+void gettitles2(Program& p, const std::string& text)
+{
+    auto& s = p.startup;
+    // The tables grow with the text: every line the user entered keeps its title.
+    const auto lines = common::split(text, "\r\n");
+    s.codenamecodes.assign(lines.size(), std::string());
+    s.codenametitles.assign(lines.size(), std::string());
+    s.codenamecount = static_cast<int>(lines.size()) - 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto blank = lines[i].find(' ');
+        if (blank == std::string::npos) continue;
+        s.codenamecodes[i] = lines[i].substr(0, blank);
+        s.codenametitles[i] = lines[i].substr(blank + 1);
+    }
+}
+
+std::string getcodetitle(Program& p, const std::string& code)
+{
+    const auto& s = p.startup;
+    for (int i = 0; i <= s.codenamecount && i < static_cast<int>(s.codenamecodes.size()); ++i) {
+        if (common::iequals(s.codenamecodes[static_cast<size_t>(i)], code))
+            return s.codenametitles[static_cast<size_t>(i)];
+    }
+    return {};
+}
+
+} // namespace startup

@@ -1,0 +1,16 @@
+#pragma once
+// The code-name table: titles that the coded summary charts show for each code.
+#include <string>
+
+struct Program;
+
+namespace startup {
+
+// Reads "DynamicCodeNames" from the settings store and fills the code-name tables.
+void readdynamiccodenames2(Program& p);
+// Splits the text at every CR LF, and each line at its first blank into code and title.
+void gettitles2(Program& p, const std::string& text);
+// The title of the first entry whose code equals the argument without regard to case; "" when none.
+std::string getcodetitle(Program& p, const std::string& code);
+
+} // namespace startup

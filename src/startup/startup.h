@@ -1,0 +1,30 @@
+#pragma once
+// The start of a run: the invocation values decide whether the wizard opens or which operation
+// runs; Finish on a wizard page hands the wizard's choices to the chart driver.
+struct Program;
+
+namespace startup {
+
+// The entry point, run once per process.
+void main(Program& p);
+// Starts one operation by the mode and by who asked for it.
+void DRLMain(Program& p);
+// Prepares the builder side from what the wizard has bound, then builds the chart.
+void GetTheObjectsAlready(Program& p);
+// Reopens the wizard for the charting application or Microsoft Project.
+void backtowizard(Program& p);
+// Binds the wizard's plan and lists its resources on the first page.
+void getresources(Program& p);
+// Lets the user pick the plan in Microsoft Project's File Open dialog.
+void openprojectserverobject(Program& p);
+
+// The Finish routine of every wizard page.
+void makedraylinechart(Program& p);
+// Saves the hand-over values and every wizard setting, then builds.
+void StartDRL(Program& p);
+// Runs the dispatcher, then deletes the temporary symbol bitmaps.
+void CleanupNoQuit(Program& p);
+// The Cancel routine of every wizard page: deletes the temporary bitmaps and ends the program.
+[[noreturn]] void cleanup(Program& p);
+
+} // namespace startup

@@ -1,0 +1,45 @@
+#include "wizard/wizardservices.h"
+
+#include "common/text.h"
+#include "program/program.h"
+
+namespace wizard {
+
+// The symbology tables belong to the symbology pages, which are not built yet.
+void initsymbolarrays(Program&) {}
+
+void showwizardform(Program& p, platform::forms::Form& show, platform::forms::Form& hide, std::int16_t mode)
+{
+    if (mode != 2 && &show != &hide) hide.hide();
+    show.move(p.startup.wizardleft, p.startup.wizardtop);
+    show.show();
+}
+
+// The column page is not built yet: without its boxes the column fields stay as they are.
+void getsettemplatesettings(Program&, std::int16_t) {}
+
+std::string getprojectfield(Program& p, const std::string& columntag)
+{
+    if (columntag.empty()) return "none";
+    const std::string key = common::keyOf(columntag);
+    const auto& display = p.startup.enterprisefields;
+    const auto& normalized = p.startup.normalizedfields;
+    for (size_t slot = 1; slot < normalized.size() && slot < display.size(); ++slot) {
+        if (normalized[slot].empty()) break;
+        if (normalized[slot] == key) return display[slot];
+    }
+    return "none";
+}
+
+// The chart-type lists of the first page are not built yet.
+void AddStringsToSubTypesList(Program&) {}
+void ShowPreview3(Program&) {}
+
+// No symbol bitmaps are written while the symbol pages are not built.
+void getbitmapnames(Program&) {}
+void KillTempFiles(Program& p)
+{
+    p.startup.tempfilesmade = false;
+}
+
+} // namespace wizard

@@ -1,0 +1,84 @@
+// The stoplight cell of the step-by-step Gantt chart and the cost and schedule status cells.
+#include "buildharness.h"
+
+#include "builder/statuscells.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using buildtest::Harness;
+
+TEST(StatusCells, CostAndScheduleStatusFollowTheirRules)
+{
+    Harness h;
+    h.openplan("status-cells.xml");
+    struct Case {
+        long uid;
+        std::string cost;
+        std::string schedule;
+    } cases[] = {{1, " 2", " 2"}, {2, " 3", " 3"}, {3, " 1", " 1"}, {4, " 2", " 2"}};
+    for (const auto& c : cases) {
+        auto task = h.p.builder.objproject->tasks()->UniqueID(c.uid);
+        EXPECT_EQ(builder::coststatusvalue(*task), c.cost) << c.uid;
+        EXPECT_EQ(builder::schedulestatusvalue(*task), c.schedule) << c.uid;
+    }
+}
+
+TEST(StatusCells, TheStoplightCellComparesAsItsKindSays)
+{
+    Harness h;
+    h.openplan("status-cells.xml");
+    auto& w = h.p.wizard;
+    w.stoplight1 = "number1";
+    w.stoplight2 = "start";
+    w.stoplight3 = "finish";
+    w.stoplight4 = "number2";
+    w.stoplight5 = "number3";
+    struct Case {
+        std::string kind;
+        long uid;
+        std::string cell;
+    } cases[] = {
+        {"singlenumber", 1, "1"},
+        {"singlenumber", 2, "2"},
+        {"singlenumber", 3, "3"},
+        {"singlenumber", 4, ""},
+        {"SingleNumber", 3, "3"},
+        {"comparetwonumbercolumns", 1, "2"},
+        {"comparetwonumbercolumns", 2, "1"},
+        {"comparetwonumbercolumns", 3, "3"},
+        {"comparetwodatecolumns", 1, "3"},
+        {"none", 1, ""},
+    };
+    for (const auto& c : cases) {
+        w.stoplighttype = c.kind;
+        auto task = h.p.builder.objproject->tasks()->UniqueID(c.uid);
+        EXPECT_EQ(builder::stoplightcellvalue(h.p, *task), c.cell) << c.kind << " " << c.uid;
+    }
+    // Dates compared the other way round, and a date with itself.
+    w.stoplighttype = "comparetwodatecolumns";
+    w.stoplight2 = "finish";
+    w.stoplight3 = "start";
+    auto first = h.p.builder.objproject->tasks()->UniqueID(1);
+    EXPECT_EQ(builder::stoplightcellvalue(h.p, *first), "1");
+    w.stoplight3 = "finish";
+    EXPECT_EQ(builder::stoplightcellvalue(h.p, *first), "2");
+}
+
+TEST(StatusCells, OnlyTheColumnsTheChartTypeSetUpAreWritten)
+{
+    Harness h;
+    h.openplan("status-cells.xml");
+    auto task = h.p.builder.objproject->tasks()->UniqueID(2);
+    builder::putoutstatuscells(h.p, *task, 1);
+    EXPECT_EQ(h.lines(), 0);
+
+    h.p.builder.coststatuscolumn = 12;
+    h.p.builder.schedulestatuscolumn = 11;
+    builder::putoutstatuscells(h.p, *task, 1);
+    EXPECT_EQ(h.cell(1, 12), " 3");
+    EXPECT_EQ(h.cell(1, 11), " 3");
+}
+
+} // namespace
