@@ -1,5 +1,7 @@
 #include "builder/dispatch.h"
 
+#include "builder/dispatchrows.h"
+
 #include "builder/chartdriver.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
@@ -96,13 +98,25 @@ void ganttstepbystep(Program& p)
 
 } // namespace
 
-const std::unordered_map<std::string_view, DispatchArm>& dispatchtable()
+std::vector<DispatchRow> ganttrows()
 {
-    static const std::unordered_map<std::string_view, DispatchArm> table = {
+    return {
         {"basicgantt", basicgantt},
         {"ganttstepbystep", ganttstepbystep},
         {"stepbystep", ganttstepbystep},
     };
+}
+
+const std::unordered_map<std::string_view, DispatchArm>& dispatchtable()
+{
+    // Built once from the row groups; a key named by two groups is a mistake the first one wins.
+    static const std::unordered_map<std::string_view, DispatchArm> table = [] {
+        std::unordered_map<std::string_view, DispatchArm> rows;
+        for (auto group : {ganttrows(), tasklooprows(), earnedvaluerows(), familyrows(), resourcerows()})
+            for (const auto& row : group)
+                rows.emplace(row.key, row.arm);
+        return rows;
+    }();
     return table;
 }
 
