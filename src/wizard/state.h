@@ -61,6 +61,12 @@ struct State {
     int showcurrentdateline = 0;                // 1: the current date line is shown
     int graph1valuesets = 0;                    // value sets chosen for data graph 1
     int graph2valuesets = 0;                    // value sets chosen for data graph 2
+    int graphcum1 = 0;                          // 1: value set 1 of the data graphs is cumulative
+    int graphcum2 = 0;                          // the same for value sets 2-6
+    int graphcum3 = 0;
+    int graphcum4 = 0;
+    int graphcum5 = 0;
+    int graphcum6 = 0;
     // Loaded and saved with the stored wizard settings
     std::string papersizestring = "Letter Size(11 by 8.5 in)"; // paper size shown on the layout page
     std::string graph1type = "line";            // kind of data graph 1, lower-cased
@@ -80,6 +86,7 @@ struct State {
     std::string stoplightspecial1 = "none";     // the stoplight's special fields
     std::string stoplightspecial2 = "none";
     std::string stoplighttype = "none";         // "singlenumber", "comparetwonumbercolumns" ... or "none"
+    std::string ganttstoplighttitle;            // first heading line of the stoplight column
     std::string uniqueidfordynamicrollup = "uniqueid"; // the field that identifies tasks of a dynamic rollup
     int usematchingcolors = 0;                  // 1: matching colours on the coded charts
     int customrollupfield = 0;                  // the custom rollup field
@@ -100,6 +107,16 @@ struct State {
     std::string evalignment = "Weekly";         // period of the earned-value series
     int symbologysetcount = 72;                 // number of symbology sets
     bool numbersfilled = false;                 // the data-graph lists hold the number fields
+    // FinalOptions2's status-field buttons as the chart types leave them for the page: Option1
+    // "Date Field for Status", Option2 "Number or SPI field for Status"
+    bool finaloptions2option1 = false;
+    bool finaloptions2option2 = false;
+    // Sets the two buttons' values and nothing else; what choosing a button does is the page's work.
+    void setstatusfieldbuttons(bool option1, bool option2)
+    {
+        finaloptions2option1 = option1;
+        finaloptions2option2 = option2;
+    }
 
     // The pages, made on their first use (wizard/pages.h); shared so that holding them needs no
     // more than their names here

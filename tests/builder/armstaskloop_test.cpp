@@ -1,0 +1,426 @@
+// The dispatch arms of the chart types drawn by the task loop: what each leaves behind, and that
+// each builds the example plan, on the program's own template and on the user's.
+#include "buildharness.h"
+
+#include "builder/dispatch.h"
+#include "builder/dispatchrows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using buildtest::Harness;
+using Names = std::vector<std::string>;
+
+const std::vector<std::string> taskLoopKeys = {"basicgantt2",
+                                               "baselineplusactualswithstatus",
+                                               "criticaltasks",
+                                               "detailedgantt",
+                                               "projectstatusreport",
+                                               "roadmap",
+                                               "statusline",
+                                               "nocolumns",
+                                               "multipleprojectstodolist",
+                                               "currentplan",
+                                               "currentplanplusbaseline",
+                                               "stoplightindicators",
+                                               "stoplightvariety",
+                                               "stoplightusinganumberfield",
+                                               "remainingduration",
+                                               "costvariance2",
+                                               "costandschedulestoplight",
+                                               "costvariance",
+                                               "budgetvsactual",
+                                               "workremainingvsmoneyremaining",
+                                               "workremaining",
+                                               "roadmapwithindicators",
+                                               "variancestoplights",
+                                               "variancestoplights2",
+                                               "wallsizedgantt",
+                                               "weeklystatusreport",
+                                               "projectstatusreport8",
+                                               "projectstatusreport9",
+                                               "projectstatusreport10",
+                                               "projectdashboard",
+                                               "projectfundingdashboard",
+                                               "projectstatusreport1",
+                                               "projectstatusreport2",
+                                               "projectstatusreport6",
+                                               "topleveltasks",
+                                               "finishvariance",
+                                               "dashboardchart4",
+                                               "dashboardchart5",
+                                               "slippingtasks",
+                                               "unstartedtasks",
+                                               "costsummarywithgraph",
+                                               "toplevelwithcostpluswork",
+                                               "evspipercentagebar",
+                                               "spipercentagebar"};
+
+std::string examplePlan()
+{
+    return std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+}
+
+const Names allTasks = {"Office move", "Planning",          "Agree budget",    "Choose site",  "Sign lease",
+                        "Preparation", "Order furniture",   "Install network", "Pack offices", "Move",
+                        "Move day",    "Unpack and set up", "Office open"};
+
+// Builds the example plan as the chart type `key`, on its own template (or the basic Gantt's
+// when the type has none), plain or as the user's own template.
+std::unique_ptr<Harness> buildExample(const std::string& key, bool customTemplate,
+                                      const std::function<void(Harness&)>& before = {},
+                                      const std::string& plan = examplePlan())
+{
+    auto h = std::make_unique<Harness>();
+    auto application = h->plans.create("MSProject.Application");
+    application->fileopen(plan, true);
+    h->p.builder.objprojectnew = application;
+    h->p.builder.objproject = application->activeproject();
+    builder::GetProjectInformation(h->p);
+
+    std::string templateFile = buildtest::systemFolder() + "msp/" + key + ".dya";
+    if (!std::filesystem::exists(templateFile))
+        templateFile = buildtest::systemFolder() + "msp/basicgantt.dya";
+    h->chart->loadfileastemplate(templateFile);
+    h->p.wizard.majortypestring = customTemplate ? "custom" : "gantt";
+    h->p.wizard.minortypestring = key;
+    h->p.wizard.columnleft1 = "name";
+    h->p.builder.linesperpage = 20;
+    if (before) before(*h);
+    EXPECT_TRUE(h->build()) << key;
+    return h;
+}
+
+TEST(TaskLoopArms, EveryKeyIsARowOfThisGroupOnly)
+{
+    const auto rows = builder::tasklooprows();
+    std::vector<std::string> keys;
+    for (const auto& row : rows)
+        keys.emplace_back(row.key);
+    EXPECT_EQ(keys, taskLoopKeys);
+    for (const auto& group :
+         {builder::ganttrows(), builder::earnedvaluerows(), builder::familyrows(), builder::resourcerows()})
+        for (const auto& row : group)
+            EXPECT_EQ(std::find(keys.begin(), keys.end(), std::string(row.key)), keys.end()) << row.key;
+    for (const auto& key : taskLoopKeys)
+        EXPECT_TRUE(builder::hasdispatcharm(key)) << key;
+}
+
+TEST(TaskLoopArms, EveryKeyBuildsTheExamplePlanWithoutAnErrorBox)
+{
+    for (const auto& key : taskLoopKeys) {
+        for (bool customTemplate : {false, true}) {
+            auto h = buildExample(key, customTemplate);
+            // The example's file holds no start variances, so no task of it slips.
+            if (key != "slippingtasks") {
+                EXPECT_GE(h->lines(), 1) << key << " custom " << customTemplate;
+            }
+            EXPECT_EQ(h->desktop.statusTexts.back(), "Import Complete") << key;
+            EXPECT_TRUE(h->engine().session().keepOpen) << key;
+            EXPECT_TRUE(h->desktop.messages.empty())
+                << key << " custom " << customTemplate << ": " << h->desktop.messages.front().text;
+        }
+    }
+}
+
+// Key -> what its arm leaves: the chart options, the template's adaptations, the loop it ran.
+TEST(TaskLoopArms, EachArmLeavesItsSettings)
+{
+    using Check = std::function<void(Harness&)>;
+    using Before = std::function<void(Harness&)>;
+    struct Case {
+        std::string key;
+        bool customTemplate;
+        Before before;
+        Check check;
+        std::string plan = examplePlan();
+    } cases[] = {
+        {"basicgantt2",
+         false,
+         {},
+         [](Harness& h) {
+             auto& c = h.document().columns[10];
+             EXPECT_EQ(c.textAlign, 1);
+             EXPECT_EQ(c.fontStyle, 2);
+             EXPECT_EQ(c.fontSize, 9);
+             EXPECT_EQ(h.p.wizard.shadetoshowpercentcomplete, 1);
+             EXPECT_EQ(h.document().rollUpLevel, 0);
+         }},
+        {"basicgantt2", true, [](Harness& h) { h.p.wizard.maxoutlinelevel = 3; },
+         [](Harness& h) {
+             EXPECT_EQ(h.document().rollUpLevel, 3);
+             EXPECT_EQ(h.p.wizard.bshowsummary, 0);
+             EXPECT_EQ(h.p.wizard.baselinesummarysymbols, 0);
+         }},
+        {"basicgantt2", true, [](Harness& h) { h.p.wizard.maxoutlinelevel = 20; },
+         [](Harness& h) { EXPECT_EQ(h.document().rollUpLevel, 0); }},
+        {"baselineplusactualswithstatus",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.bshowsummary, 0);
+             EXPECT_EQ(h.p.wizard.bshowbaseline, 1);
+         }},
+        {"criticaltasks", true, [](Harness& h) { h.p.wizard.showlatefinish = 0; },
+         [](Harness& h) { EXPECT_EQ(h.p.wizard.showlatefinish, 1); }},
+        {"detailedgantt", true, [](Harness& h) { h.p.wizard.maxoutlinelevel = 2; },
+         [](Harness& h) {
+             EXPECT_EQ(h.document().rollUpLevel, 2);
+             EXPECT_EQ(h.document().misc.get("summaryBarIgnoreFillToStatus").toText(), "0");
+         }},
+        {"projectstatusreport", true, [](Harness& h) { h.p.wizard.maxoutlinelevel = 2; },
+         [](Harness& h) { EXPECT_EQ(h.document().rollUpLevel, 2); }},
+        {"roadmap",
+         true,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.shadetoshowpercentcomplete, 0);
+             EXPECT_EQ(h.p.wizard.bshowbaseline, 0);
+             EXPECT_EQ(h.p.wizard.bshowsummary, 0);
+             EXPECT_TRUE(h.document().showLinks);
+         }},
+        {"statusline", false, [](Harness& h) { h.p.wizard.shadetoshowpercentcomplete = 0; },
+         [](Harness& h) { EXPECT_EQ(h.p.wizard.shadetoshowpercentcomplete, 1); }},
+        {"nocolumns",
+         true,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.bshowsummary, 0);
+             EXPECT_EQ(h.p.wizard.bshowbaseline, 1);
+         }},
+        // The dependency switch is set before the loop, so the links are drawn.
+        {"currentplan", false, [](Harness& h) { h.p.wizard.showdependencies = 0; },
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.bshowbaseline, 0);
+             EXPECT_EQ(h.p.wizard.showdependencies, 1);
+             EXPECT_TRUE(h.document().showLinks);
+             EXPECT_GE(h.connectors(), 1);
+         }},
+        {"currentplanplusbaseline", false, [](Harness& h) { h.p.wizard.showdependencies = 0; },
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.bshowbaseline, 1);
+             EXPECT_GE(h.connectors(), 1);
+         }},
+        {"stoplightindicators", false, [](Harness& h) { h.p.wizard.showlegend = 0; },
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.showlegend, 1);
+             EXPECT_DOUBLE_EQ(h.document().legendHeight, 1.0);
+             EXPECT_TRUE(h.document().columns[10].hidden);
+             EXPECT_TRUE(h.document().columns[12].hidden);
+             EXPECT_FALSE(h.document().showLinks);
+             EXPECT_EQ(h.cell(3, 11), "Y"); // Agree budget: at its baseline cost
+             EXPECT_EQ(h.cell(3, 13), "C");
+         }},
+        {"stoplightindicators",
+         true,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.starttextfield, "none");
+             EXPECT_EQ(h.p.wizard.showlatefinish, 0);
+             EXPECT_EQ(h.document().toolboxSymbols[2].textPosition, 7);
+             EXPECT_EQ(h.document().toolboxSymbols[4].textPosition, 7);
+             EXPECT_DOUBLE_EQ(h.document().textItems[2].size.value_or(0), 8);
+             EXPECT_EQ(h.document().columns[11].smart, "Calculation");
+         }},
+        {"stoplightvariety", true, [](Harness& h) { h.p.wizard.showlatefinish = 0; },
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.showlatefinish, 1); // the links-off steps
+             EXPECT_TRUE(h.document().showLinks);
+         }},
+        {"costvariance2", true, [](Harness& h) { h.p.wizard.showlatefinish = 0; },
+         [](Harness& h) { EXPECT_EQ(h.p.wizard.showlatefinish, 1); }},
+        {"costandschedulestoplight",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_DOUBLE_EQ(h.document().globalSymbolSize, 1.15);
+             EXPECT_EQ(h.cell(3, 11), "4"); // Agree budget is complete
+         }},
+        {"costvariance",
+         true,
+         {},
+         [](Harness& h) {
+             auto& c = h.document().columns;
+             EXPECT_EQ(c[10].heading1, "Budget");
+             EXPECT_EQ(c[11].heading1, "Cost");
+             EXPECT_EQ(c[11].heading2, "To Date");
+             EXPECT_EQ(c[12].heading1, "Cost");
+             EXPECT_EQ(c[12].heading2, "Variance");
+             EXPECT_EQ(c[12].smart, "Calculation");
+             EXPECT_EQ(h.document().toolboxSymbols[1].usage, "baseline");
+             EXPECT_EQ(h.p.wizard.showdependencies, 0);
+         }},
+        {"budgetvsactual",
+         true,
+         {},
+         [](Harness& h) {
+             auto& c = h.document().columns;
+             EXPECT_EQ(c[10].heading1, "Budget$");
+             EXPECT_EQ(c[10].heading2, "");
+             EXPECT_EQ(c[11].heading1, "Actual$");
+             EXPECT_EQ(c[12].heading1, "Indicator");
+             EXPECT_EQ(c[12].calculation.get("SymbolSize").toText(), "1");
+         }},
+        {"workremaining",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.minortypestring, "workremainingvsmoneyremaining");
+             EXPECT_NE(h.document().scheduleTag.find(", workremainingvsmoneyremaining, "), std::string::npos);
+         }},
+        {"roadmapwithindicators",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_DOUBLE_EQ(h.p.builder.pagesizex, 16.0);
+             EXPECT_FALSE(h.document().showLinks);
+             EXPECT_EQ(h.document().columns[4].smart, "Values");
+         }},
+        {"variancestoplights",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_DOUBLE_EQ(h.document().legendHeight, 0.4);
+             EXPECT_DOUBLE_EQ(h.document().columns[13].width, 0.14);
+         }},
+        {"variancestoplights2",
+         false,
+         {},
+         [](Harness& h) {
+             for (int column = 12; column <= 15; ++column)
+                 EXPECT_EQ(h.document().columns[static_cast<size_t>(column - 1)].smart, "Values") << column;
+             EXPECT_TRUE(h.document().columns[3].hidden);
+         }},
+        // 13 lines: every line on one page.
+        {"wallsizedgantt",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.document().linesPerPage, 13);
+             EXPECT_EQ(h.p.wizard.colorcriticalred, 1);
+             EXPECT_DOUBLE_EQ(h.p.builder.pagesizex, 44.0);
+         }},
+        {"weeklystatusreport", true, [](Harness& h) { h.p.wizard.showlatefinish = 0; },
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.showlatefinish, 1);
+             EXPECT_TRUE(h.document().showLinks);
+         }},
+        {"projectdashboard", true, [](Harness& h) { h.p.wizard.showlatefinish = 0; },
+         [](Harness& h) { EXPECT_EQ(h.p.wizard.showlatefinish, 1); }},
+        {"projectstatusreport1",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.p.builder.schedulestatuscolumn, 13);
+             EXPECT_EQ(h.p.builder.coststatuscolumn, 14);
+             EXPECT_TRUE(h.document().showLinks);
+             EXPECT_EQ(h.cell(3, 14), " 1"); // Agree budget: its cost, nothing spent in the file
+         }},
+        {"projectstatusreport2", false, [](Harness& h) { h.p.wizard.maxoutlinelevel = 2; },
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.maxoutlinelevel, 20);
+             EXPECT_EQ(h.names(), allTasks);
+             EXPECT_EQ(h.document().columns[1].fontSize, 8);
+         }},
+        {"topleveltasks",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.maxoutlinelevel, 2);
+             EXPECT_EQ(h.p.builder.schedulestatuscolumn, 11);
+             EXPECT_EQ(h.p.builder.coststatuscolumn, 12);
+             EXPECT_FALSE(h.document().showLinks);
+             EXPECT_EQ(h.names(), (Names{"Office move", "Planning", "Preparation", "Move"}));
+         }},
+        {"finishvariance",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_DOUBLE_EQ(h.document().graphs[0].height, 0.0);
+             EXPECT_EQ(h.document().columns[0].smart, "Values");
+             EXPECT_EQ(h.document().columns[10].textAlign, 0);
+         }},
+        {"dashboardchart4", false, {}, [](Harness& h) { EXPECT_EQ(h.p.wizard.wizardpath, "short"); }},
+        {"slippingtasks", false, [](Harness& h) { h.p.wizard.maxoutlinelevel = 2; },
+         [](Harness& h) {
+             EXPECT_EQ(h.names(), (Names{"Late, over budget", "Late, under budget"}));
+             EXPECT_EQ(h.p.builder.skipdependencies, 1);
+             EXPECT_EQ(h.p.wizard.maxoutlinelevel, 20);
+             EXPECT_EQ(h.connectors(), 0);
+         },
+         buildtest::fixture("stoplight-tasks.xml")},
+        {"unstartedtasks",
+         false,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.names(),
+                       (Names{"Pack offices", "Move", "Move day", "Unpack and set up", "Office open"}));
+             EXPECT_TRUE(h.document().columns[0].hidden);
+             EXPECT_TRUE(h.document().columns[1].hidden);
+             EXPECT_EQ(h.connectors(), 0);
+         }},
+        {"costsummarywithgraph", false, [](Harness& h) { h.p.wizard.showlatefinish = 1; },
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.baselinesummarysymbols, 1);
+             EXPECT_EQ(h.p.wizard.showlatefinish, 0);
+             EXPECT_EQ(h.names(), allTasks);
+         }},
+        {"toplevelwithcostpluswork",
+         true,
+         {},
+         [](Harness& h) {
+             EXPECT_EQ(h.p.wizard.baselinesummarysymbols, 1);
+             EXPECT_EQ(h.p.wizard.showdependencies, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key + (c.customTemplate ? " on the user's template" : ""));
+        auto h = buildExample(c.key, c.customTemplate, c.before, c.plan);
+        c.check(*h);
+        EXPECT_TRUE(h->desktop.messages.empty());
+    }
+}
+
+// The SPI percentage bar sets the final options page's buttons as plain values and builds with
+// the user's stored status field, which it never overwrites.
+TEST(TaskLoopArms, TheSpiBarKeepsTheUsersStatusField)
+{
+    struct Case {
+        std::string key;
+        std::string typeBefore;
+        bool option1;
+        bool option2;
+    } cases[] = {
+        {"spipercentagebar", "number", false, true},
+        {"evspipercentagebar", "number", false, true},
+        {"spipercentagebar", "date", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.typeBefore);
+        auto h = buildExample(c.key, false, [&](Harness& h) {
+            h.settings.set("spibartype", "number");
+            h.settings.set("spibarstring", "Number1");
+            h.p.builder.spibartype = c.typeBefore;
+        });
+        EXPECT_EQ(h->p.wizard.finaloptions2option1, c.option1);
+        EXPECT_EQ(h->p.wizard.finaloptions2option2, c.option2);
+        EXPECT_EQ(h->p.builder.spibartype, "number");
+        EXPECT_EQ(h->p.builder.spibarstring, "Number1");
+        EXPECT_EQ(h->settings.get("spibarstring").value_or(""), "Number1");
+        EXPECT_EQ(h->p.wizard.minortypestring, "evspipercentagebar");
+        EXPECT_NE(h->document().scheduleTag.find(", evspipercentagebar, "), std::string::npos);
+        EXPECT_EQ(h->document().summaryBarDisplay, 0);
+        EXPECT_TRUE(h->document().symbolFillToStatus);
+    }
+    // Without stored choices the defaults are read.
+    auto h = buildExample("spipercentagebar", false);
+    EXPECT_EQ(h->p.builder.spibartype, "number");
+    EXPECT_EQ(h->p.builder.spibarstring, "spi");
+}
+
+} // namespace
