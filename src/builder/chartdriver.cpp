@@ -13,6 +13,7 @@
 #include "program/program.h"
 #include "startup/errorroutine.h"
 #include "startup/registry.h"
+#include "timephased/calendar.h"
 #include "wizard/pages.h"
 
 namespace builder {
@@ -172,6 +173,7 @@ void initchartbuild(Program& p)
     chart.SetShowLinks("Off");
     b.currentrow = 0;
     b.currentpage = 1;
+    timephased::setcalendarproperties(p);
     SetTheStartAndEndDates(p);
     chart.SetCurrentDate(common::Variant(chartdatetext(p, b.chartcurrentdate)));
     chart.use20columns();

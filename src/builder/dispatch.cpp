@@ -12,6 +12,8 @@
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/registry.h"
+#include "timephased/valuesets.h"
+#include "wizard/wizardservices.h"
 
 namespace builder {
 
@@ -40,6 +42,7 @@ void ganttstepbystep(Program& p)
     auto& w = p.wizard;
     auto& chart = *b.objdrayline;
     setupchartpage(p);
+    if (!custom(p)) wizard::setuptoolboxsymbols(p);
     if (custom(p)) {
         chart.setstartandenddates(common::Variant(chartdatetext(p, b.projectstartdate)),
                                   common::Variant(chartdatetext(p, b.projectfinishdate)));
@@ -64,10 +67,12 @@ void ganttstepbystep(Program& p)
         chart.settoolboxsymbolproperty(13, "FillColorAfterStatus", common::Variant(red));
         chart.settoolboxsymbolproperty(14, "FillColor", common::Variant(red));
         chart.SetCurrentDate(common::Variant(chartdatetext(p, b.chartcurrentdate)));
+        // The data graphs are built once, after the lines, on both roads.
         chart.setmiscproperty("summaryBarIgnoreFillToStatus", common::Variant(0));
         chart.SetHideBaselineSummaryBar("off");
         chart.setmiscproperty("Showcurrentdateline", common::Variant(w.showcurrentdateline == 1 ? 1 : 0));
         chart.setmiscproperty("ShowStatusDateLine", common::Variant(0));
+        wizard::setuptoolboxsymbols(p);
     }
 
     const int showdatagraph1 =
@@ -94,6 +99,9 @@ void ganttstepbystep(Program& p)
         chart.SetSummaryBarDisplay(w.bshowsummary == 0 ? 2 : 0);
         rollupoutline(p);
     }
+
+    // The data graphs under the schedule are built once, after the lines.
+    timephased::createvaluesets(p);
 }
 
 } // namespace

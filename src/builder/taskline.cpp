@@ -15,6 +15,7 @@
 #include "platform/msproject.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
+#include "timephased/valuesets.h"
 
 #include <algorithm>
 #include <array>
@@ -57,6 +58,7 @@ void roadMapSteps(Program& p, platform::Task& task, long& tasknumber)
 {
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
+    if (p.wizard.graph1valuesets > 0 || p.wizard.graph2valuesets >= 1) timephased::PutOutValueSets(p);
     PutOutIndicatorStuff(p);
     tasknumber = b.currentline;
     PutOutColumnValues(p, task, tasknumber);

@@ -2,12 +2,16 @@
 // State owned by timephased: the data graphs', earned-value and resource charts' own values.
 #include "common/variant.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace timephased {
 
 struct State {
+    std::int16_t timescaleunit = 0; // time-scale unit of every time-phased read: 0 years .. 4 days
+    bool remainingfunds = false;    // the earned-value chart shows the remaining funds
+    std::string firstweeklydate;    // first weekly slot date of the value-set store, read before a fill
 };
 
 } // namespace timephased

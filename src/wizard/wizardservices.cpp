@@ -1,12 +1,28 @@
 #include "wizard/wizardservices.h"
 
 #include "common/text.h"
+#include "platform/drayline.h"
 #include "program/program.h"
 
 namespace wizard {
 
 // The symbology tables belong to the symbology pages, which are not built yet.
 void initsymbolarrays(Program&) {}
+
+void setuptoolboxsymbols(Program& p)
+{
+    auto& w = p.wizard;
+    auto& chart = *p.builder.objdrayline;
+    if (w.whichsymbology < 1 || w.whichsymbology > w.symbologysetcount) w.whichsymbology = 1;
+    chart.SetToolboxVerticalConnectorProperty(1, "Type", common::Variant(1));
+    chart.SetToolboxVerticalConnectorProperty(1, "color", common::Variant(16));
+    chart.SetToolboxVerticalConnectorProperty(1, "Roundedcorners", common::Variant("on"));
+    chart.setsummarysymbols(1, 1, 2);
+    if (w.baselinesummarysymbols == 1) chart.setbaselinesummarysymbols(11, 6, 12);
+    const char* fill = w.shadetoshowpercentcomplete == 1 ? "on" : "off";
+    chart.setconnectorfilltostatus(fill);
+    chart.setsymbolfilltostatus(fill);
+}
 
 void showwizardform(Program& p, platform::forms::Form& show, platform::forms::Form& hide, std::int16_t mode)
 {

@@ -19,6 +19,10 @@ void getsettemplatesettings(Program& p, std::int16_t flag);
 // The display name of a template column tag: "none" for an empty or unknown tag.
 std::string getprojectfield(Program& p, const std::string& columntag);
 
+// Gives the chart's toolbox the looks of the chosen symbology set. The symbology tables are not
+// built yet: the toolbox symbols keep the template's looks and only the table-free settings are made.
+void setuptoolboxsymbols(Program& p);
+
 // The first page's methods.
 void AddStringsToSubTypesList(Program& p);
 void ShowPreview3(Program& p);

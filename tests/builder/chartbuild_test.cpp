@@ -175,7 +175,9 @@ TEST(ChartBuild, TheAliasesOfTheFinishVarianceChartAreRecordedAsIt)
     gantt(h, "aheadbehindschedule");
     ASSERT_TRUE(h.build());
     EXPECT_EQ(h.p.wizard.minortypestring, "finishvariance2");
-    EXPECT_NE(h.document().scheduleTag.find(", finishvariance2, "), std::string::npos);
+    // The baseline finish chart does not draw yet: its builder names the chart type it was given.
+    ASSERT_EQ(h.desktop.messages.size(), 1u);
+    EXPECT_EQ(h.desktop.messages[0].text, "The chart type Finish Variance 2 does not draw yet.");
 }
 
 TEST(ClearChartPages, DeletesEveryPageOfALongChartAndLeavesAOneLineChart)

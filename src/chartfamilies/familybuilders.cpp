@@ -1,0 +1,99 @@
+#include "chartfamilies/familybuilders.h"
+
+#include "program/program.h"
+#include "timephased/notdrawn.h"
+
+namespace chartfamilies {
+
+namespace {
+
+[[noreturn]] void familychart(Program& p)
+{
+    p.startup.statustext = "start";
+    timephased::endnotdrawnyet(p);
+}
+
+} // namespace
+
+void FinishDates(Program& p, int)
+{
+    familychart(p);
+}
+void ManyDates(Program& p)
+{
+    familychart(p);
+}
+void FinishPlusStatus(Program& p)
+{
+    familychart(p);
+}
+void ZeroDurationTasks(Program& p)
+{
+    familychart(p);
+}
+void TasksBaselinemilestones(Program& p)
+{
+    familychart(p);
+}
+void PutOutTasksSpaceSaver(Program& p)
+{
+    familychart(p);
+}
+void PutOutTaskssummary1(Program& p)
+{
+    familychart(p);
+}
+void PutOutTaskssummaryUpperLower(Program& p)
+{
+    familychart(p);
+}
+void PutOutTasksScatter(Program& p)
+{
+    familychart(p);
+}
+void ColorCodedTaskRollup(Program& p)
+{
+    familychart(p);
+}
+void PutOutTaskssummary2(Program& p)
+{
+    familychart(p);
+}
+void TasksMultiLinesummary(Program& p)
+{
+    familychart(p);
+}
+void TasksCombosummary(Program& p)
+{
+    familychart(p);
+}
+void putoutpercentagebars(Program& p)
+{
+    familychart(p);
+}
+void codedmilestonechart(Program& p)
+{
+    familychart(p);
+}
+void codedmilestoneChartWithSlips(Program& p)
+{
+    familychart(p);
+}
+void codedmilestoneChartDependencies(Program& p)
+{
+    familychart(p);
+}
+void codedmilestoneChartEarlyStartLateFinish(Program& p)
+{
+    familychart(p);
+}
+void PutOutTasksdynamicrollup(Program& p)
+{
+    familychart(p);
+}
+void putouttaskscodedpresentationtimeline(Program& p)
+{
+    familychart(p);
+}
+
+} // namespace chartfamilies

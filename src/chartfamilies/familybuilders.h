@@ -1,0 +1,30 @@
+#pragma once
+// The builders of the milestone, summary, performance and coded summary charts. None of them
+// draws yet: each says that its chart type does not draw yet and ends the program, so that no
+// half-drawn chart is kept.
+struct Program;
+
+namespace chartfamilies {
+
+void FinishDates(Program& p, int notread);
+void ManyDates(Program& p);
+void FinishPlusStatus(Program& p);
+void ZeroDurationTasks(Program& p);
+void TasksBaselinemilestones(Program& p);
+void PutOutTasksSpaceSaver(Program& p);
+void PutOutTaskssummary1(Program& p);
+void PutOutTaskssummaryUpperLower(Program& p);
+void PutOutTasksScatter(Program& p);
+void ColorCodedTaskRollup(Program& p);
+void PutOutTaskssummary2(Program& p);
+void TasksMultiLinesummary(Program& p);
+void TasksCombosummary(Program& p);
+void putoutpercentagebars(Program& p);
+void codedmilestonechart(Program& p);
+void codedmilestoneChartWithSlips(Program& p);
+void codedmilestoneChartDependencies(Program& p);
+void codedmilestoneChartEarlyStartLateFinish(Program& p);
+void PutOutTasksdynamicrollup(Program& p);
+void putouttaskscodedpresentationtimeline(Program& p);
+
+} // namespace chartfamilies

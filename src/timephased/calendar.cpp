@@ -1,0 +1,93 @@
+#include "timephased/calendar.h"
+
+#include "common/dates.h"
+#include "common/text.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/errorroutine.h"
+
+namespace timephased {
+
+namespace {
+
+// The hour of the day of a plan time (0 to 23); a value that holds no date gives 0.
+int hourOf(const common::Variant& value)
+{
+    if (value.isDate()) return static_cast<int>(std::stoi(common::formatDate(value.date(), "h")));
+    const auto when = common::parseDate(value.toText(), common::DateOrder::MonthDayYear);
+    return when ? std::stoi(common::formatDate(*when, "h")) : 0;
+}
+
+} // namespace
+
+void setcalendarproperties(Program& p)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& plan = *p.builder.objproject;
+
+    int weekstart = static_cast<std::int16_t>(plan.application()->startweekon());
+    int starthour = hourOf(plan.defaultstarttime());
+    setvaluesetalignments(p);
+    if (weekstart == 8) weekstart = 1;
+    int finishhour = hourOf(plan.defaultfinishtime());
+    if (starthour < finishhour && starthour >= 1 && starthour <= 23 && finishhour >= 2 && finishhour <= 24)
+        chart.setworkdaystartendtimes(starthour, 0, finishhour, 0, 0, 0, 0, 0);
+    for (const char* detail : {"minutedetail", "minute detail", "hourly detail", "hourlydetail"})
+        chart.setmiscproperty(detail, common::Variant(1));
+    if (weekstart >= 1 && weekstart <= 7) chart.setmiscproperty("WeekStartDay", common::Variant(weekstart));
+
+    auto calendar = plan.Calendar();
+    const auto weekdays = calendar->weekdays();
+    int working = 0;
+    for (int day = 1; day <= static_cast<int>(weekdays.count()); ++day)
+        if (weekdays.Item(day).working()) ++working;
+
+    // With weekly periods the weekend counts as working time in the chart, so that no week loses days.
+    const int flag = common::lcase(p.startup.graphunits) == "weekly" ? 1 : 0;
+    if (working < 7) {
+        chart.setmiscproperty("worksunday", common::Variant(flag));
+        if (weekstart == 1) chart.setmiscproperty("Weekstartday", common::Variant(2));
+    }
+    if (working < 6) {
+        chart.setmiscproperty("worksaturday", common::Variant(flag));
+        if (weekstart == 6) chart.setmiscproperty("Weekstartday", common::Variant(2));
+    }
+}
+
+void setvaluesetalignments(Program& p)
+{
+    struct Period {
+        const char* word;
+        const char* alignment;
+        std::int16_t unit;
+        const char* units;
+    };
+    static constexpr Period periods[] = {
+        {"daily", "daily", 4, "Daily"},       {"weekly", "weekly", 3, "Weekly"},
+        {"monthly", "monthly", 2, "Monthly"}, {"quarterly", "quarterly", 1, "Quarterly"},
+        {"yearly", "monthly", 0, "Yearly"},
+    };
+    try {
+        const std::string choice = common::lcase(p.wizard.evalignment);
+        for (const auto& period : periods) {
+            if (choice != period.word) continue;
+            p.builder.objdrayline->setvaluesetdatealignment(period.alignment);
+            p.timephased.timescaleunit = period.unit;
+            p.startup.graphunits = period.units;
+            break;
+        }
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+    p.startup.statustext = "finish";
+}
+
+int escapekeypressed(Program& p)
+{
+    const std::string answer =
+        common::ucase(common::trim(p.builder.objdrayline->CheckForEscapeKey().toText()));
+    return answer == "TRUE" ? 1 : 0;
+}
+
+} // namespace timephased

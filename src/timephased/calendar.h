@@ -1,0 +1,14 @@
+#pragma once
+// The plan's working calendar and the value-set period, copied into the chart at every build.
+struct Program;
+
+namespace timephased {
+
+// Week start, default working hours and working weekdays of the plan into the chart properties.
+void setcalendarproperties(Program& p);
+// The wizard's period choice into the chart's value-set alignment and the time-scale unit.
+void setvaluesetalignments(Program& p);
+// 1 when the user pressed Esc, else 0.
+int escapekeypressed(Program& p);
+
+} // namespace timephased

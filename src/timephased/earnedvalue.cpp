@@ -1,0 +1,63 @@
+#include "timephased/earnedvalue.h"
+
+#include "builder/chartdriver.h"
+#include "platform/desktop.h"
+#include "platform/drayline.h"
+#include "program/program.h"
+#include "timephased/calendar.h"
+
+namespace timephased {
+
+namespace {
+
+constexpr const char* slotNames[9] = {"PV", "EV", "Baseline Cost", "AC", "Cost", "CV", "SV", "SPI", "CPI"};
+
+} // namespace
+
+void createearnedvaluevaluesets(Program& p)
+{
+    // The user's own template keeps its value sets as they stand.
+    if (p.builder.customtemplatemode != 0) return;
+    auto& chart = *p.builder.objdrayline;
+    for (int slot = 1; slot <= 9; ++slot)
+        chart.clearvalueset(slot);
+    setvaluesetalignments(p);
+    for (int slot = 1; slot <= 9; ++slot)
+        chart.Setvaluesetname(slot, slotNames[slot - 1]);
+    for (int slot = 1; slot <= 9; ++slot) {
+        chart.setvaluesetproperty(common::Variant(slot), "Type", common::Variant(1));
+        for (const char* show : {"IgnoreZeroesOff", "IgnoreZeroValuesForAverageOff", "GraphCumulativeOff",
+                                 "NumericCumulativeOff", "NumericOff", "LeadingZeroesOn"})
+            chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant(show));
+    }
+    for (int slot = 1; slot <= 7; ++slot)
+        chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant("CurrencyOn"));
+    chart.setvaluesetproperty(common::Variant(5), "Show", common::Variant("GraphCumulativeOn"));
+    chart.setvaluesetproperty(common::Variant(3), "Show", common::Variant("GraphCumulativeOn"));
+    chart.setdatagraphproperty(1, "ClearValueSets", common::Variant(0));
+    chart.setdatagraphproperty(2, "ClearValueSets", common::Variant(0));
+}
+
+void setearnedvaluevaluesets(Program& p)
+{
+    auto& b = p.builder;
+    auto& chart = *b.objdrayline;
+    b.statusdate = builder::chartdatetext(p, b.projectfinishdate);
+    setcalendarproperties(p);
+    p.timephased.firstweeklydate = chart.getfirstweeklyvaluesetdate().toText();
+    chart.SetCurrentDate(common::Variant(b.statusdate));
+    p.startup.statustext = "Start";
+    // Earned-value series are never read per year.
+    if (p.timephased.timescaleunit < 1) {
+        p.timephased.timescaleunit = 3;
+        p.startup.graphunits = "Weekly";
+        chart.setvaluesetdatealignment("weekly");
+    }
+    for (const char* name : {"pv", "ev", "ac", "cost", "baseline cost", "sv", "cv", "cpi", "spi"})
+        chart.resetvaluesetdatesandvalues(name);
+    // The series themselves are not read from the plan yet; the user is told so and the chart is kept.
+    p.os.desktop->messageBox(earnedValueNotFilledText, platform::MessageButtons::OK);
+    p.startup.statustext = "finish";
+}
+
+} // namespace timephased

@@ -1,0 +1,24 @@
+#pragma once
+// Data graphs 1 and 2 under the schedule and the value sets they show.
+#include <cstdint>
+#include <string>
+
+struct Program;
+
+namespace timephased {
+
+inline constexpr const char* missingValueSetText = " does not exist on this template.  Exiting wizard";
+
+// Builds both data graphs from the wizard's data-graph choices.
+void createvaluesets(Program& p);
+// The number that the plan's time-scaled reads take for a field; the name is left blank-free and
+// lower case. A field the table does not know gives 0.
+int gettimescaledfieldnumber(std::string& fieldName);
+// Fills the named value set from the plan's time-phased values of the summary task.
+void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::string& name);
+// Includes the value set in the data graph; a chart without that set ends the program.
+void includevalueset(Program& p, const std::string& name, std::int16_t graph);
+// Called by the task line of road maps with value sets; the line needs nothing from it.
+void PutOutValueSets(Program& p);
+
+} // namespace timephased

@@ -1,0 +1,41 @@
+#pragma once
+// Builds one chart type of the example plan on its own template, as the wizard's Finish does.
+#include "buildharness.h"
+
+#include <filesystem>
+#include <string>
+
+namespace armstest {
+
+inline std::string exampleplan()
+{
+    return std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+}
+
+// Opens the example plan, loads the type's template (when the program has one) and runs the
+// build; true when the build ended the program.
+inline bool buildtype(buildtest::Harness& h, const std::string& key, bool customTemplate = false,
+                      const std::string& templateKey = {})
+{
+    const std::string file =
+        buildtest::systemFolder() + "msp/" + (templateKey.empty() ? key : templateKey) + ".dya";
+    if (std::filesystem::exists(file)) h.chart->loadfileastemplate(file);
+    auto application = h.plans.create("MSProject.Application");
+    application->fileopen(exampleplan(), true);
+    h.p.builder.objprojectnew = application;
+    h.p.builder.objproject = application->activeproject();
+    builder::GetProjectInformation(h.p);
+    h.p.wizard.majortypestring = customTemplate ? "custom" : "gantt";
+    h.p.wizard.minortypestring = key;
+    return h.build();
+}
+
+inline std::vector<std::string> messages(const buildtest::Harness& h)
+{
+    std::vector<std::string> out;
+    for (const auto& message : h.desktop.messages)
+        out.push_back(message.text);
+    return out;
+}
+
+} // namespace armstest

@@ -1,0 +1,166 @@
+// The chart types of the task chart families and the resource charts: each key reaches its arm,
+// the arm leaves its settings, and a builder that does not draw yet ends with its message.
+#include "armsbuild.h"
+
+#include "builder/dispatch.h"
+#include "builder/dispatchrows.h"
+#include "startup/charttypenames.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using buildtest::Harness;
+using Names = std::vector<std::string>;
+
+std::string notdrawn(std::string key)
+{
+    // Keys that the wizard does not list are named by themselves.
+    std::string name = startup::GetFullUpperCaseText(key).toText();
+    return "The chart type " + (name.empty() ? key : name) + " does not draw yet.";
+}
+
+struct FamilyCase {
+    const char* key;
+    const char* displayKey; // the key whose display name the message shows
+};
+
+const FamilyCase familyCases[] = {
+    {"finishdates", "finishdates"},
+    {"finishdatesrolledup", "finishdatesrolledup"},
+    {"projectreport", "projectreport"},
+    {"datecomparison", "datecomparison"},
+    {"datecomparison1", "datecomparison1"},
+    {"finishdates+cost", "finishdates+cost"},
+    {"finishdatesplusstatus", "finishdatesplusstatus"},
+    {"zerodurationtasks", "zerodurationtasks"},
+    {"finishvariance2", "finishvariance2"},
+    {"aheadbehindschedule", "finishvariance2"},
+    {"baseline+scheduledfinish", "finishvariance2"},
+    {"spacesaver", "spacesaver"},
+    {"compactsequentialtasks", "compactsequentialtasks"},
+    {"presentationtimeline", "presentationtimeline"},
+    {"scatterchart", "scatterchart"},
+    {"colorcodedrollup1", "colorcodedrollup1"},
+    {"colorcodedrollup2", "colorcodedrollup2"},
+    {"colorcodedrollup3", "colorcodedrollup3"},
+    {"compactgantt", "compactgantt"},
+    {"condensedfinishdates", "condensedfinishdates"},
+    {"combination", "combination"},
+    {"percentcompletebargraph", "percentcompletebargraph"},
+    {"codedsymbols", "codedsymbols"},
+    {"cdsywslps", "cdsywslps"},
+    {"codedsymbolswithslips", "codedsymbolswithslips"},
+    {"coded", "coded"},
+    {"codedsymbolsespluslf", "codedsymbolsespluslf"},
+    {"dynamicrollup", "dynamicrollup"},
+    {"codedpresentationtimeline", "codedpresentationtimeline"},
+    {"resourcesummary", "resourcesummary"},
+    {"singleresource", "singleresource"},
+    {"tasksbyresource", "tasksbyresource"},
+    {"tasksbyresourcedetailed", "tasksbyresourcedetailed"},
+    {"tasksbyresource2", "tasksbyresource2"},
+    {"unstartedtasksbyresource", "unstartedtasksbyresource"},
+    {"workvariance", "workvariance"},
+    {"overallocated", "overallocated"},
+};
+
+// Every family and resource key builds the example plan up to its builder, which says that the
+// chart type does not draw yet and ends the program without keeping a half-drawn chart.
+TEST(FamilyAndResourceArms, EachTypeEndsWithItsNotDrawnMessageAndKeepsNoChart)
+{
+    for (const auto& c : familyCases) {
+        SCOPED_TRACE(c.key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, c.key));
+        EXPECT_TRUE(builder::hasdispatcharm(h.p.wizard.minortypestring));
+        EXPECT_EQ(armstest::messages(h), Names{notdrawn(c.displayKey)});
+        EXPECT_FALSE(h.engine().session().keepOpen);
+        EXPECT_TRUE(h.document().scheduleTag.empty());
+    }
+}
+
+struct SettingsCase {
+    const char* key;
+    bool customTemplate;
+    std::string wizardpath;
+    int maxoutlinelevel;
+    int autodateheadings;
+    bool chartrefreshable;
+};
+
+// What each arm leaves set for its builder, on the program's template and on the user's own.
+TEST(FamilyAndResourceArms, ArmsLeaveTheirSettingsForTheBuilder)
+{
+    const SettingsCase cases[] = {
+        {"compactgantt", false, "short", 20, 1, true},
+        {"percentcompletebargraph", false, "standard", 20, 0, true},
+        {"dynamicrollup", false, "standard", 20, 1, false},
+        {"colorcodedrollup1", false, "standard", 20, 1, true},
+        {"colorcodedrollup2", true, "standard", 1, 0, true},
+        {"combination", true, "standard", 1, 0, true},
+        {"resourcesummary", false, "nocolumns", 20, 1, true},
+        {"singleresource", false, "nocolumns", 20, 1, true},
+        {"tasksbyresource", false, "nocolumns", 20, 1, true},
+        {"tasksbyresource2", false, "nocolumns", 20, 1, true},
+        {"tasksbyresourcedetailed", false, "standard", 20, 1, true},
+        {"workvariance", false, "standard", 20, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, c.key, c.customTemplate));
+        EXPECT_EQ(h.p.wizard.wizardpath, c.wizardpath);
+        EXPECT_EQ(h.p.wizard.maxoutlinelevel, c.maxoutlinelevel);
+        EXPECT_EQ(h.p.builder.autodateheadings, c.autodateheadings);
+        EXPECT_EQ(h.p.builder.chartrefreshable, c.chartrefreshable);
+    }
+}
+
+// The custom finish-date arms adapt the template's toolbox before the builder runs.
+TEST(FamilyAndResourceArms, CustomFinishDatesPlusStatusAdaptsTheTemplate)
+{
+    Harness h;
+    ASSERT_TRUE(armstest::buildtype(h, "finishdatesplusstatus", true));
+    EXPECT_EQ(h.document().toolboxSymbols.at(27).shape, 70);
+    EXPECT_EQ(h.document().columns[1].heading1, "Status");
+    EXPECT_FALSE(h.document().automaticDependencies);
+}
+
+// The code-name table is read before the coded timeline's builder runs.
+TEST(FamilyAndResourceArms, CodedTimelineReadsTheCodeNamesFirst)
+{
+    Harness h;
+    h.settings.set("DynamicCodeNames", "A1 Design phase\r\nb2 Build");
+    ASSERT_TRUE(armstest::buildtype(h, "codedpresentationtimeline"));
+    EXPECT_EQ(h.p.startup.codenamecount, 1);
+}
+
+// An assignment line of an earlier chart does not steer the cells of a resource chart.
+TEST(FamilyAndResourceArms, ResourceChartsStartWithTheAssignmentRowsOff)
+{
+    Harness h;
+    h.p.fields.assignmentmode = true;
+    h.p.fields.currentresourceid = 4;
+    h.p.fields.assignmenttaskid = 7;
+    ASSERT_TRUE(armstest::buildtype(h, "unstartedtasksbyresource"));
+    EXPECT_FALSE(h.p.fields.assignmentmode);
+    EXPECT_EQ(h.p.fields.currentresourceid, 0);
+    EXPECT_EQ(h.p.fields.assignmenttaskid, 0);
+}
+
+// The table is assembled from the row groups: a key named by two groups would lose one arm.
+TEST(DispatchRows, NoKeyIsNamedByTwoGroups)
+{
+    std::map<std::string, int> groupsOfKey;
+    for (const auto& group : {builder::ganttrows(), builder::tasklooprows(), builder::earnedvaluerows(),
+                              builder::familyrows(), builder::resourcerows()})
+        for (const auto& row : group)
+            ++groupsOfKey[std::string(row.key)];
+    for (const auto& [key, groups] : groupsOfKey)
+        EXPECT_EQ(groups, 1) << key;
+}
+
+} // namespace

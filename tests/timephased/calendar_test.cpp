@@ -1,0 +1,108 @@
+// The plan's calendar copied into the chart, the value-set period and the Esc test.
+#include "timephasedharness.h"
+
+#include "timephased/calendar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using timephasedtest::Harness;
+using Calls = std::vector<std::string>;
+
+const Calls details = {"minutedetail=1", "minute detail=1", "hourly detail=1", "hourlydetail=1"};
+
+Calls withDetails(const Calls& before, const Calls& after)
+{
+    Calls all = before;
+    all.insert(all.end(), details.begin(), details.end());
+    all.insert(all.end(), after.begin(), after.end());
+    return all;
+}
+
+struct CalendarCase {
+    const char* what;
+    int weekstart;
+    const char* start;
+    const char* finish;
+    const char* workingDays; // Sunday first
+    const char* period;
+    Calls expected; // the calls after the alignment
+};
+
+TEST(SetCalendarProperties, CopiesHoursWeekStartAndWeekendByTheWorkingDayCount)
+{
+    const char* weekdays = "0111110";
+    const CalendarCase cases[] = {
+        {"Monday to Friday, monthly", 1, "08:00:00", "17:00:00", weekdays, "Monthly",
+         withDetails({"workday 8-17"},
+                     {"WeekStartDay=1", "worksunday=0", "Weekstartday=2", "worksaturday=0"})},
+        {"Monday to Friday, weekly", 1, "08:00:00", "17:00:00", weekdays, "Weekly",
+         withDetails({"workday 8-17"},
+                     {"WeekStartDay=1", "worksunday=1", "Weekstartday=2", "worksaturday=1"})},
+        {"start at midnight", 1, "00:00:00", "17:00:00", weekdays, "Monthly",
+         withDetails({}, {"WeekStartDay=1", "worksunday=0", "Weekstartday=2", "worksaturday=0"})},
+        {"start not before finish", 2, "17:00:00", "08:00:00", weekdays, "Monthly",
+         withDetails({}, {"WeekStartDay=2", "worksunday=0", "worksaturday=0"})},
+        {"six working days", 1, "08:00:00", "17:00:00", "0111111", "Monthly",
+         withDetails({"workday 8-17"}, {"WeekStartDay=1", "worksunday=0", "Weekstartday=2"})},
+        {"seven working days", 1, "08:00:00", "17:00:00", "1111111", "Monthly",
+         withDetails({"workday 8-17"}, {"WeekStartDay=1"})},
+        {"week starting Saturday", 7, "08:00:00", "17:00:00", weekdays, "Monthly",
+         withDetails({"workday 8-17"}, {"WeekStartDay=7", "worksunday=0", "worksaturday=0"})},
+        {"week starting Friday", 6, "08:00:00", "17:00:00", weekdays, "Monthly",
+         withDetails({"workday 8-17"},
+                     {"WeekStartDay=6", "worksunday=0", "worksaturday=0", "Weekstartday=2"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.openplan(timephasedtest::planxml(c.weekstart, c.start, c.finish, c.workingDays));
+        h.p.wizard.evalignment = c.period;
+        timephased::setcalendarproperties(h.p);
+        ASSERT_FALSE(h.chart->calls.empty());
+        EXPECT_EQ(h.chart->calls.front(),
+                  "alignment " + std::string(c.period == std::string("Weekly") ? "weekly" : "monthly"));
+        EXPECT_EQ(Calls(h.chart->calls.begin() + 1, h.chart->calls.end()), c.expected);
+    }
+}
+
+TEST(SetValueSetAlignments, ThePeriodChoiceGivesAlignmentUnitAndGraphUnits)
+{
+    struct Case {
+        const char* choice;
+        Calls calls;
+        std::int16_t unit;
+        const char* units;
+    } cases[] = {
+        {"daily", {"alignment daily"}, 4, "Daily"},
+        {"Weekly", {"alignment weekly"}, 3, "Weekly"},
+        {"MONTHLY", {"alignment monthly"}, 2, "Monthly"},
+        {"quarterly", {"alignment quarterly"}, 1, "Quarterly"},
+        {"Yearly", {"alignment monthly"}, 0, "Yearly"},
+        {"", {}, 3, "Weekly"}, // nothing changes: the values set before stay
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        Harness h;
+        h.p.timephased.timescaleunit = 3;
+        h.p.startup.graphunits = "Weekly";
+        h.p.wizard.evalignment = c.choice;
+        timephased::setvaluesetalignments(h.p);
+        EXPECT_EQ(h.chart->calls, c.calls);
+        EXPECT_EQ(h.p.timephased.timescaleunit, c.unit);
+        EXPECT_EQ(h.p.startup.graphunits, c.units);
+        EXPECT_EQ(h.p.startup.statustext, "finish");
+    }
+}
+
+TEST(EscapeKeyPressed, AnswersOneOnlyAfterEsc)
+{
+    Harness h;
+    h.chart->ResetEscapeKey();
+    EXPECT_EQ(timephased::escapekeypressed(h.p), 0);
+    h.desktop.pressEsc();
+    EXPECT_EQ(timephased::escapekeypressed(h.p), 1);
+}
+
+} // namespace
