@@ -1,4 +1,5 @@
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/docjson.h"
 
 #include "common/errors.h"
 
@@ -8,18 +9,24 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace platform::drayline {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string dateKey(DateTime when)
+std::string docjson::dateKey(DateTime when)
 {
     return common::formatDate(when, "yyyy-mm-ddThh:nn");
 }
+
+namespace {
+
+using docjson::bagJson;
+using docjson::dateKey;
+using docjson::optionalJson;
 
 DateTime dateFromKey(const std::string& text)
 {
@@ -58,14 +65,6 @@ Variant variantFrom(const json& j)
     throw std::invalid_argument("not a property value");
 }
 
-json bagJson(const PropBag& bag)
-{
-    json j = json::object();
-    for (const auto& [key, value] : bag.values)
-        j[key] = variantJson(value);
-    return j;
-}
-
 PropBag bagFrom(const json& j)
 {
     PropBag bag;
@@ -93,11 +92,6 @@ void readDate(const json& j, const char* key, std::optional<DateTime>& field)
 void readBag(const json& j, const char* key, PropBag& bag)
 {
     if (auto it = j.find(key); it != j.end()) bag = bagFrom(*it);
-}
-
-template <typename T> json optionalJson(const std::optional<T>& value)
-{
-    return value ? json(*value) : json(nullptr);
 }
 
 json dateJson(const std::optional<DateTime>& value)
@@ -131,8 +125,8 @@ json symbolJson(const Symbol& s)
             {"textPosition", optionalJson(s.textPosition)},
             {"datePosition", optionalJson(s.datePosition)},
             {"verticalLevel", optionalJson(s.verticalLevel)},
-            {"bars", bars},
-            {"links", links},
+            {"bars", std::move(bars)},
+            {"links", std::move(links)},
             {"highlight", s.highlight},
             {"rollUp", s.rollUp},
             {"constraint", s.constraint},
@@ -196,14 +190,10 @@ json lineJson(const Line& line)
                                        {"effect", e.effect},
                                        {"gridColour", optionalJson(e.gridColour)},
                                        {"gridStyle", e.gridStyle}};
-    return {{"cells", cells},
-            {"symbols", symbols},
-            {"outline", line.outline},
-            {"height", optionalJson(line.height)},
-            {"hyperlink", line.hyperlink},
-            {"percent", optionalJson(line.percent)},
-            {"elements", elements},
-            {"rolledUp", line.rolledUp}};
+    return {{"cells", std::move(cells)},       {"symbols", std::move(symbols)},
+            {"outline", line.outline},         {"height", optionalJson(line.height)},
+            {"hyperlink", line.hyperlink},     {"percent", optionalJson(line.percent)},
+            {"elements", std::move(elements)}, {"rolledUp", line.rolledUp}};
 }
 
 Line lineFrom(const json& j)
@@ -386,11 +376,20 @@ ValueSet valueSetFrom(const json& j)
 
 } // namespace
 
-json toJson(const ChartDocument& d)
+json docjson::bagJson(const PropBag& bag)
+{
+    json j = json::object();
+    for (const auto& [key, value] : bag.values)
+        j[key] = variantJson(value);
+    return j;
+}
+
+json docjson::fileJson(const ChartDocument& d, bool withLines)
 {
     json lines = json::array();
-    for (const auto& line : d.lines)
-        lines.push_back(lineJson(line));
+    if (withLines)
+        for (const auto& line : d.lines)
+            lines.push_back(lineJson(line));
     json columns = json::array();
     for (const auto& c : d.columns)
         columns.push_back(columnJson(c));
@@ -437,14 +436,14 @@ json toJson(const ChartDocument& d)
         {"titles", d.titles},
         {"titleProps", bagJson(d.titleProps)},
         {"legendHeight", d.legendHeight},
-        {"legend", legend},
-        {"textItems", textItems},
+        {"legend", std::move(legend)},
+        {"textItems", std::move(textItems)},
         {"globalSymbolSize", d.globalSymbolSize},
         {"start", dateJson(d.start)},
         {"end", dateJson(d.end)},
         {"current", dateJson(d.current)},
         {"dateFormat", d.dateFormat},
-        {"headings", headings},
+        {"headings", std::move(headings)},
         {"work",
          {{"startHour", d.work.startHour},
           {"startMinute", d.work.startMinute},
@@ -453,9 +452,9 @@ json toJson(const ChartDocument& d)
           {"saturday", d.work.saturday},
           {"sunday", d.work.sunday},
           {"weekStart", d.work.weekStart}}},
-        {"holidays", holidays},
-        {"columns", columns},
-        {"lines", lines},
+        {"holidays", std::move(holidays)},
+        {"columns", std::move(columns)},
+        {"lines", std::move(lines)},
         {"nextSymbolId", d.nextSymbolId},
         {"toolboxSymbols", numberedJson(d.toolboxSymbols, toolboxSymbolJson)},
         {"toolboxConnectors", numberedJson(d.toolboxConnectors, connectorJson)},
@@ -478,17 +477,22 @@ json toJson(const ChartDocument& d)
         {"summaryBarDisplay", d.summaryBarDisplay},
         {"rollUpLevel", d.rollUpLevel},
         {"autosizeRows", optionalJson(d.autosizeRows)},
-        {"scheduleGrid", grid},
+        {"scheduleGrid", std::move(grid)},
         {"misc", bagJson(d.misc)},
-        {"graphs", graphs},
-        {"valueSets", valueSets},
+        {"graphs", std::move(graphs)},
+        {"valueSets", std::move(valueSets)},
         {"valueSetAlignment", d.valueSetAlignment},
         {"scheduleTag", d.scheduleTag},
         {"expandedScheduleTag", d.expandedScheduleTag},
-        {"freeTextBlocks", freeText},
+        {"freeTextBlocks", std::move(freeText)},
         {"lastUsedPlanFile", d.lastUsedPlanFile},
     };
-    return {{"format", std::string(kFormatName)}, {"version", kFormatVersion}, {"document", doc}};
+    return {{"format", std::string(kFormatName)}, {"version", kFormatVersion}, {"document", std::move(doc)}};
+}
+
+json toJson(const ChartDocument& d)
+{
+    return docjson::fileJson(d, true);
 }
 
 ChartDocument fromJson(const json& file, const std::string& fileName)
@@ -651,7 +655,14 @@ void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBa
     const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << toJson(doc).dump(1) << '\n';
+        try {
+            writeJson(out, doc);
+        } catch (...) {
+            out.close();
+            fs::remove(temp, ec); // no half-written file is left behind
+            throw;
+        }
+        out << '\n';
         out.flush();
         if (!out) {
             out.close();

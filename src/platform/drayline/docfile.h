@@ -4,11 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 
 namespace platform::drayline {
 
 nlohmann::json toJson(const ChartDocument& doc);
+// The text of toJson(doc), written as it goes (the file of a chart with many lines).
+void writeJson(std::ostream& out, const ChartDocument& doc);
 // Throws common::AppError (bad file) when the JSON is not a chart of a version we read.
 ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
 

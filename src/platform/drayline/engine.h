@@ -5,8 +5,10 @@
 #include "platform/drayline.h"
 #include "platform/drayline/document.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::drayline {
 
@@ -31,7 +33,12 @@ class ChartEngine : public platform::DraylineObject {
   public:
     ChartEngine(platform::Desktop& desktop, std::string systemFolder);
 
-    ChartDocument& document() { return doc_; }
+    // Whoever changes the document directly may leave links waiting: the next binding looks at all.
+    ChartDocument& document()
+    {
+        pendingLinksKnown_ = false;
+        return doc_;
+    }
     const ChartDocument& document() const { return doc_; }
     Session& session() { return session_; }
     const Session& session() const { return session_; }
@@ -198,6 +205,9 @@ class ChartEngine : public platform::DraylineObject {
     // Binds bar ends and dependency links given by index once their symbols exist.
     void bindBars(Line& line);
     void bindLinks();
+    // Binds by looking at every link of the chart, and lists those that still wait.
+    void bindAllLinks();
+    bool bindLink(Link& link);
     // Removes lines [first, last] (1-based) and renumbers the dependency links.
     void eraseLines(long first, long last);
     void loadInto(const std::string& path);
@@ -207,6 +217,15 @@ class ChartEngine : public platform::DraylineObject {
     std::string systemFolder_;
     ChartDocument doc_;
     Session session_;
+    // Links that wait for their target symbol, where they were made: binding looks at these only,
+    // so that a chart of many links is not searched whole for every link and every sort.
+    struct PendingLink {
+        long line = 0;
+        std::uint32_t symbol = 0;
+        int slot = 0;
+    };
+    std::vector<PendingLink> pendingLinks_;
+    bool pendingLinksKnown_ = false; // false: a link may wait that the list does not hold
 };
 
 } // namespace platform::drayline

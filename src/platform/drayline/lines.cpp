@@ -37,6 +37,7 @@ void ChartEngine::eraseLines(long first, long last)
     if (first > last) return;
     doc_.lines.erase(doc_.lines.begin() + (first - 1), doc_.lines.begin() + last);
     const long removed = last - first + 1;
+    pendingLinksKnown_ = false;
     // Dependency links follow their lines; links into the removed lines go with them.
     for (auto& line : doc_.lines)
         for (auto& symbol : line.symbols)

@@ -50,6 +50,7 @@ void ChartEngine::loadInto(const std::string& path)
     // Load completely before touching the open document, so a bad file changes nothing.
     ChartDocument loaded = loadDocument(resolved.empty() ? path : resolved);
     doc_ = std::move(loaded);
+    pendingLinksKnown_ = false;
     session_.loadedPath = resolved;
     // Another file replaced the bound chart: what is kept now is a new chart.
     session_.boundPath.clear();

@@ -51,17 +51,54 @@ void ChartEngine::bindBars(Line& line)
         }
 }
 
+namespace {
+
+bool waiting(const Link& link)
+{
+    return link.target == 0 && link.pendingIndex >= 1;
+}
+
+} // namespace
+
+// Binds one waiting link when its target line has the symbol; true when it still waits.
+bool ChartEngine::bindLink(Link& link)
+{
+    Line* target = lineAt(link.line);
+    if (!target || link.pendingIndex > static_cast<int>(target->symbols.size())) return true;
+    link.target = target->symbols[static_cast<size_t>(link.pendingIndex - 1)].id;
+    link.pendingIndex = 0;
+    return false;
+}
+
+void ChartEngine::bindAllLinks()
+{
+    pendingLinks_.clear();
+    for (size_t n = 0; n < doc_.lines.size(); ++n)
+        for (auto& symbol : doc_.lines[n].symbols)
+            for (size_t slot = 0; slot < symbol.links.size(); ++slot) {
+                Link& link = symbol.links[slot];
+                if (waiting(link) && bindLink(link))
+                    pendingLinks_.push_back(
+                        {static_cast<long>(n + 1), symbol.id, static_cast<int>(slot + 1)});
+            }
+    pendingLinksKnown_ = true;
+}
+
 void ChartEngine::bindLinks()
 {
-    for (auto& line : doc_.lines)
-        for (auto& symbol : line.symbols)
-            for (auto& link : symbol.links) {
-                if (link.target != 0 || link.pendingIndex < 1) continue;
-                Line* target = lineAt(link.line);
-                if (!target || link.pendingIndex > static_cast<int>(target->symbols.size())) continue;
-                link.target = target->symbols[static_cast<size_t>(link.pendingIndex - 1)].id;
-                link.pendingIndex = 0;
-            }
+    if (!pendingLinksKnown_) return bindAllLinks();
+    std::vector<PendingLink> still;
+    for (const PendingLink& pending : pendingLinks_) {
+        Line* line = lineAt(pending.line);
+        auto found = line ? std::find_if(line->symbols.begin(), line->symbols.end(),
+                                         [&](const Symbol& s) { return s.id == pending.symbol; })
+                          : std::vector<Symbol>::iterator{};
+        // A symbol that is gone, or lines that moved: look at the whole chart once.
+        if (!line || found == line->symbols.end()) return bindAllLinks();
+        Link& link = found->links[static_cast<size_t>(pending.slot - 1)];
+        if (waiting(link) && bindLink(link)) still.push_back(pending);
+    }
+    pendingLinks_ = std::move(still);
 }
 
 void ChartEngine::AddSymbol(long line, const Variant& date, int toolboxSymbol, int c1, int c2, int c3, int c4,
@@ -141,8 +178,10 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
     } else if (key == "verticalconnectionsymbolindex") {
         if (int slot = slotOf(extra, 1, kLinkSlots)) {
             Link& link = s->links[static_cast<size_t>(slot - 1)];
+            const bool listed = waiting(link);
             link.target = 0;
             link.pendingIndex = std::max(0, wholeOf(value, name));
+            if (pendingLinksKnown_ && !listed && waiting(link)) pendingLinks_.push_back({line, s->id, slot});
             bindLinks();
         }
     } else if (key == "verticalconnectortype") {

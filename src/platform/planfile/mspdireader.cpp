@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace platform::planfile {
@@ -320,16 +321,24 @@ std::string childText(pugi::xml_node node, const char* name)
     return node.child(name).child_value();
 }
 
-PlanData readPlanText(std::string_view xml, const std::string& fullname)
+namespace {
+
+void checkParsed(const pugi::xml_parse_result& result, const std::string& fullname)
 {
-    PlanData plan;
-    // The default parse keeps DOCTYPE declarations out and expands only the five predefined
-    // entities: no external entity is ever fetched.
-    pugi::xml_parse_result result =
-        plan.document->load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
     if (!result)
         fail(fullname, std::string("it is not a readable XML file (") + result.description() + " at byte " +
                            std::to_string(result.offset) + ").");
+}
+
+} // namespace
+
+// The default parse keeps DOCTYPE declarations out and expands only the five predefined
+// entities: no external entity is ever fetched.
+PlanData readPlanText(std::string_view xml, const std::string& fullname)
+{
+    PlanData plan;
+    checkParsed(plan.document->load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto),
+                fullname);
     return readDocument(std::move(plan), fullname);
 }
 
@@ -342,10 +351,20 @@ PlanData readPlanFile(const std::string& diskPath, const std::string& fullname)
     if (size < 0) fail(fullname, "the file cannot be read.");
     if (size > largestPlanFile) fail(fullname, "the file is too large to be a plan.");
     in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (size > 0 && !in.read(bytes.data(), size)) fail(fullname, "the file cannot be read.");
-    if (bytes.empty()) fail(fullname, "the file is empty.");
-    return readPlanText(bytes, fullname);
+    if (size == 0) fail(fullname, "the file is empty.");
+    // The file is read into memory the document then parses in place and keeps: a large plan is
+    // not held twice.
+    const size_t length = static_cast<size_t>(size);
+    std::unique_ptr<char, void (*)(void*)> bytes(
+        static_cast<char*>(pugi::get_memory_allocation_function()(length)),
+        pugi::get_memory_deallocation_function());
+    if (!bytes) fail(fullname, "the file is too large to be read.");
+    if (!in.read(bytes.get(), size)) fail(fullname, "the file cannot be read.");
+    PlanData plan;
+    checkParsed(plan.document->load_buffer_inplace_own(bytes.release(), length, pugi::parse_default,
+                                                       pugi::encoding_auto),
+                fullname);
+    return readDocument(std::move(plan), fullname);
 }
 
 } // namespace platform::planfile

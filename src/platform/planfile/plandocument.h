@@ -6,6 +6,7 @@
 #include "platform/planfile/planmodel.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     std::string currentView_ = "Gantt Chart";
     std::vector<long> taskSelection_;
     std::vector<long> resourceSelection_;
+    // Inserted projects counted once: the file's rows do not change, tasks made later are none.
+    std::optional<long> subprojectCount_;
 };
 
 } // namespace platform::planfile

@@ -252,9 +252,14 @@ Variant PlanDocument::defaultfinishtime()
 
 Subprojects PlanDocument::subprojects()
 {
+    if (!subprojectCount_) {
+        long count = 0;
+        for (const TaskData& task : data_.tasks)
+            if (!task.isNull && std::strcmp(task.node.child_value("IsSubproject"), "1") == 0) ++count;
+        subprojectCount_ = count;
+    }
     Subprojects result;
-    for (const TaskData& task : data_.tasks)
-        if (!task.isNull && std::strcmp(task.node.child_value("IsSubproject"), "1") == 0) ++result.number;
+    result.number = *subprojectCount_;
     return result;
 }
 

@@ -89,6 +89,32 @@ TEST_F(DraylineFilesTest, SaveThenLoadGivesTheSameChart)
     EXPECT_GT(loaded.lines[2].symbols[0].id, loaded.lines[0].symbols[1].id);
 }
 
+// The file text is written line by line from the model; it must be the chart's JSON exactly.
+TEST_F(DraylineFilesTest, TheSavedTextIsTheChartsJson)
+{
+    fill(*chart);
+    chart->putcell(2, 3, Variant("Say \"go\"\nthen \\ wait \u00e9t\u00e9 \u2013 done"));
+    chart->putcelltag(2, 20, "tab\there");
+    chart->settasklineheight(2, 0.375);
+    chart->settasklineshade(2, 1, 65280);
+    chart->settasklinegrid(2, 0, 12, 1);
+    chart->setsymbolproperty(1, 1, "SymbolColor", Variant(255));
+    chart->setsymbolproperty(1, 1, "SymbolSize", Variant(1.25));
+    chart->setsymbolproperty(1, 2, "SymbolNotes", Variant("notes \x01 here"));
+    chart->setsymbolproperty(1, 2, "Connector1Color", Variant(16711680));
+    chart->setsymbolproperty(2, 1, "Odd Value", Variant(true));
+    const fs::path path = temp / "text.dya";
+    saveDocument(doc(), path.string());
+    EXPECT_EQ(nlohmann::json::parse(readAll(path)), toJson(doc()));
+
+    // Text the JSON cannot hold fails the save and leaves no file behind.
+    chart->putcell(3, 1, Variant(std::string("bad \xff byte")));
+    const fs::path bad = temp / "bad.dya";
+    EXPECT_ANY_THROW(saveDocument(doc(), bad.string()));
+    for (const auto& entry : fs::directory_iterator(temp))
+        EXPECT_EQ(entry.path().filename().string().rfind("bad.dya", 0), std::string::npos) << entry.path();
+}
+
 TEST_F(DraylineFilesTest, ABadFileFailsNamingItAndChangesNothing)
 {
     fill(*chart);

@@ -136,6 +136,43 @@ TEST_F(DraylineSymbolsTest, DependencyLinksFollowSortingAndLineDeletion)
     EXPECT_EQ(chart->getsymbolproperty(1, 1, "VerticalConnectionSymbolIndex", Variant(2)).toLong(), 1);
 }
 
+// A link to a symbol number its line does not have yet waits, and binds at the next sort once the
+// symbol is there, whatever else was linked, sorted or deleted in between.
+TEST_F(DraylineSymbolsTest, AWaitingLinkBindsOnceItsSymbolExists)
+{
+    auto link = [&](long line, int slot, int toLine, int symbol) {
+        chart->setsymbolproperty(line, 1, "VerticalConnectionLineIndex", Variant(toLine), Variant(slot));
+        chart->setsymbolproperty(line, 1, "VerticalConnectionSymbolIndex", Variant(symbol), Variant(slot));
+    };
+    auto linkedSymbol = [&](long line, int slot) {
+        return chart->getsymbolproperty(line, 1, "VerticalConnectionSymbolIndex", Variant(slot)).toLong();
+    };
+    chart->AddSymbol(1, Variant("04/01/2025"), 3);
+    chart->AddSymbol(2, Variant("04/02/2025"), 3);
+    chart->AddSymbol(3, Variant("04/09/2025"), 3, 0, 0, 0, 0, 0, 0, 0, "", "", "", "late");
+    link(1, 1, 3, 2); // line 3 has one symbol: the link waits
+    link(1, 2, 2, 1); // bound at once
+    chart->sortsymbols(2);
+    EXPECT_EQ(linkedSymbol(1, 1), 2);
+
+    chart->AddSymbol(3, Variant("04/03/2025"), 3, 0, 0, 0, 0, 0, 0, 0, "", "", "", "early");
+    chart->sortsymbols(3); // binds to "early" first, which the sort then makes number 1
+    EXPECT_EQ(linkedSymbol(1, 1), 1);
+    EXPECT_EQ(chart->getsymbolproperty(3, 1, "SymbolTag").toText(), "early");
+    EXPECT_EQ(linkedSymbol(1, 2), 1);
+
+    // A waiting link whose line moves up still binds.
+    chart->AddSymbol(5, Variant("04/05/2025"), 3);
+    link(5, 1, 6, 2);
+    chart->deletetaskline(4); // lines 5 and 6 become 4 and 5
+    chart->AddSymbol(5, Variant("04/08/2025"), 3, 0, 0, 0, 0, 0, 0, 0, "", "", "", "later");
+    chart->AddSymbol(5, Variant("04/07/2025"), 3, 0, 0, 0, 0, 0, 0, 0, "", "", "", "linked");
+    chart->sortsymbols(5); // symbol 2 ("linked") binds, then sorts to number 1
+    EXPECT_EQ(chart->getsymbolproperty(4, 1, "VerticalConnectionLineIndex", Variant(1)).toLong(), 5);
+    EXPECT_EQ(linkedSymbol(4, 1), 1);
+    EXPECT_EQ(chart->getsymbolproperty(5, 1, "SymbolTag").toText(), "linked");
+}
+
 TEST_F(DraylineSymbolsTest, PropertiesReadBackAsSet)
 {
     chart->AddSymbol(1, Variant("03/01/2025"), 3, 0, 0, 0, 0, 0, 8, 0);
