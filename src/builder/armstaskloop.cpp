@@ -420,6 +420,46 @@ void dashboardchart4(Program& p)
     customlinkson(p);
 }
 
+// The earned-value columns are the template's calculated columns; the task loop fills the rest.
+void earnedvaluedashboard(Program& p)
+{
+    const std::pair<int, const char*> smart[] = {{1, "EV-PV"},  {2, "EV-EV"},  {3, "EV-AC"},  {4, "EV-BAC"},
+                                                 {12, "EV-SV"}, {13, "EV-CV"}, {14, "EV-CPI"}};
+    for (const auto& [column, kind] : smart)
+        col(p, column, "SmartColumn", Variant(kind));
+    const std::pair<int, const char*> tags[] = {
+        {1, "leave"},  {2, "leave"},  {3, "actualcost"}, {4, "baselinecost"},
+        {12, "leave"}, {13, "leave"}, {14, "leave"},     {11, "percentcomplete"}};
+    for (const auto& [column, tag] : tags)
+        col(p, column, "columntag", Variant(tag));
+    p.wizard.wizardpath = "short";
+    setupchartpage(p);
+    customlinksoff(p);
+    PutOutTasks(p);
+    chartof(p).Refresh();
+    const long lines = static_cast<long>(chartof(p).getnumberoflines().toDouble());
+    for (long line = 1; line <= lines; ++line)
+        chartof(p).refreshtask(line);
+    customlinkson(p);
+}
+
+void condensedearnedvalue(Program& p)
+{
+    setupchartpage(p);
+    if (custom(p)) p.builder.chartrefreshable = false;
+    const std::pair<int, const char*> tags[] = {
+        {1, "leave"},  {2, "leave"},  {3, "actualcost"}, {4, "baselinecost"}, {5, "name"},
+        {11, "leave"}, {12, "leave"}, {13, "leave"},     {14, "leave"},       {15, "percentcomplete"}};
+    for (const auto& [column, tag] : tags)
+        col(p, column, "columntag", Variant(tag));
+    PutOutTasks(p);
+    const std::pair<int, const char*> smart[] = {{1, "EV-EV"},   {2, "EV-PV"},   {3, "EV-AC"},
+                                                 {4, "EV-BAC"},  {11, "EV-SV"},  {12, "EV-CV"},
+                                                 {13, "EV-SPI"}, {14, "EV-CPI"}, {15, "percentcomplete"}};
+    for (const auto& [column, kind] : smart)
+        col(p, column, "SmartColumn", Variant(kind));
+}
+
 void slippingtasks(Program& p)
 {
     setupchartpage(p);
@@ -529,6 +569,8 @@ std::vector<DispatchRow> tasklooprows()
         {"toplevelwithcostpluswork", toplevelwithcostpluswork},
         {"evspipercentagebar", spipercentagebar},
         {"spipercentagebar", spipercentagebar},
+        {"earnedvaluedashboard", earnedvaluedashboard},
+        {"condensedearnedvalue", condensedearnedvalue},
     };
 }
 

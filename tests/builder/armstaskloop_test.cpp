@@ -59,7 +59,9 @@ const std::vector<std::string> taskLoopKeys = {"basicgantt2",
                                                "costsummarywithgraph",
                                                "toplevelwithcostpluswork",
                                                "evspipercentagebar",
-                                               "spipercentagebar"};
+                                               "spipercentagebar",
+                                               "earnedvaluedashboard",
+                                               "condensedearnedvalue"};
 
 std::string examplePlan()
 {
@@ -424,3 +426,28 @@ TEST(TaskLoopArms, TheSpiBarKeepsTheUsersStatusField)
 }
 
 } // namespace
+
+TEST(TaskLoopArms, EarnedValueColumnsKeepTheirTagsAndCalculations)
+{
+    struct Case {
+        const char* key;
+        int column;
+        const char* tag;
+    } cases[] = {
+        {"earnedvaluedashboard", 1, "leave"},
+        {"earnedvaluedashboard", 3, "actualcost"},
+        {"earnedvaluedashboard", 11, "percentcomplete"},
+        {"condensedearnedvalue", 4, "baselinecost"},
+        {"condensedearnedvalue", 5, "name"},
+        {"condensedearnedvalue", 15, "percentcomplete"},
+    };
+    for (const auto& c : cases) {
+        auto h = buildExample(c.key, false);
+        EXPECT_EQ(h->chart->getcolumnproperty(c.column, "ColumnTag").toText(), c.tag) << c.key << c.column;
+    }
+    // The dashboard's calculated columns are set before the smart columns are put aside, so they stay.
+    auto dashboard = buildExample("earnedvaluedashboard", false);
+    EXPECT_EQ(dashboard->chart->getcolumnproperty(4, "SmartColumn").toText(), "EV-BAC");
+    EXPECT_EQ(dashboard->p.wizard.wizardpath, "short");
+    EXPECT_FALSE(buildExample("condensedearnedvalue", true)->p.builder.chartrefreshable);
+}

@@ -10,9 +10,9 @@ namespace platform::drayline {
 
 namespace {
 
-// More lines than a caller can count (they read the count as a 16-bit number) are refused,
-// so that a wild line number cannot make the chart grow without bound.
-constexpr long kMaxLines = 32767;
+// The builders count lines in 32 bits, so a plan of any realistic size fits; a line number past
+// this is refused, so that a wild number cannot make the chart grow without bound.
+constexpr long kMaxLines = 1000000;
 
 } // namespace
 

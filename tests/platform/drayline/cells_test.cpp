@@ -18,12 +18,13 @@ TEST_F(DraylineCellsTest, WritingALineBeyondTheLastMakesItExist)
         long linesAfter;
     };
     const Case cases[] = {
-        {3, 1, 3},                 // placeholder written below the chart
-        {1, 20, 3},                // an earlier line: the count stays
-        {0, 1, 3},                 // line 0 is ignored
-        {-4, 1, 3},                // so is a negative line
-        {7, 21, 3},                // a column beyond 20 writes nothing, not even the line
-        {7, 0, 3},  {70000, 1, 3}, // beyond what a caller can count: refused
+        {3, 1, 3},                              // placeholder written below the chart
+        {1, 20, 3},                             // an earlier line: the count stays
+        {0, 1, 3},                              // line 0 is ignored
+        {-4, 1, 3},                             // so is a negative line
+        {7, 21, 3},                             // a column beyond 20 writes nothing, not even the line
+        {7, 0, 3},           {40000, 1, 40000}, // more lines than 16 bits count: kept
+        {2000000, 1, 40000},                    // past the line limit: refused
     };
     for (const auto& c : cases) {
         chart->putcell(c.line, c.column, Variant("last"));
