@@ -166,8 +166,8 @@ Table buildTaskTable()
     element(t, "duration", Kind::Duration, "Duration");
     element(t, "actualduration", Kind::Duration, "ActualDuration");
     element(t, "remainingduration", Kind::Duration, "RemainingDuration");
-    element(t, "startvariance", Kind::Thousandths, "StartVariance");
-    element(t, "finishvariance", Kind::Thousandths, "FinishVariance");
+    computed(t, "startvariance", Kind::Thousandths);
+    computed(t, "finishvariance", Kind::Thousandths);
     computed(t, "durationvariance", Kind::Duration);
     element(t, "freeslack", Kind::Tenths, "FreeSlack");
     element(t, "totalslack", Kind::Tenths, "TotalSlack");

@@ -202,6 +202,25 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
     return emptyOf(info->kind);
 }
 
+double PlanDocument::workingMinutesBetween(common::DateTime from, common::DateTime to)
+{
+    const bool late = to >= from;
+    common::DateTime day = common::startOfDay(late ? from : to);
+    const common::DateTime last = common::startOfDay(late ? to : from);
+    auto calendar = Calendar();
+    long workingDays = 0;
+    // Whole working days passed; a slip of centuries is not a plan anyone charts.
+    for (long n = 0; day < last && n < 40000; ++n, day = common::addDays(day, 1)) {
+        auto ymd = common::dayOf(day);
+        if (calendar->dayWorking(static_cast<int>(ymd.year()),
+                                 static_cast<int>(static_cast<unsigned>(ymd.month())),
+                                 static_cast<int>(static_cast<unsigned>(ymd.day()))))
+            ++workingDays;
+    }
+    const double minutes = workingDays * HoursPerDay() * 60;
+    return late ? minutes : -minutes;
+}
+
 double PlanDocument::taskNumber(long row, const char* key)
 {
     return numberOf(taskValue(row, key));
@@ -255,6 +274,16 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         if (rule == "tcpi") return Variant(bac - acwp != 0 ? (bac - bcwp) / (bac - acwp) : 0.0);
         if (rule == "eac") return Variant(eac);
         return Variant(bac - eac);
+    }
+    if (rule == "startvariance" || rule == "finishvariance") {
+        const bool start = rule == "startvariance";
+        if (pugi::xml_node stored = task.node.child(start ? "StartVariance" : "FinishVariance"))
+            return valueOf(Kind::Thousandths, stored.child_value());
+        // Files that leave the variance out still have both dates: the slip in working time.
+        Variant current = taskValue(row, start ? "start" : "finish");
+        Variant baseline = taskValue(row, start ? "baselinestart" : "baselinefinish");
+        if (!current.isDate() || !baseline.isDate()) return Variant(0.0);
+        return Variant(workingMinutesBetween(baseline.date(), current.date()));
     }
     if (rule == "status") {
         double percent = taskNumber(row, "percentcomplete");

@@ -82,6 +82,8 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     bool summarySynthesized() const { return summarySynthesized_; }
     // Task field of a row by key (already normalised); error 438 for a name tasks do not have.
     Variant taskValue(long row, const std::string& key);
+    // Working minutes from one date to another by the plan calendar (negative when `to` is earlier).
+    double workingMinutesBetween(common::DateTime from, common::DateTime to);
     void setTaskValue(long row, const std::string& key, const Variant& value);
     Variant resourceValue(long row, const std::string& key);
     Variant assignmentValue(long index, const std::string& key);

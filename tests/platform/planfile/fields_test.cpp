@@ -299,3 +299,36 @@ TEST_F(OfficeMove, WrittenFieldsReadBack)
     EXPECT_THROW(survey->set("start", "not a date"), common::AppError);
     EXPECT_THROW(survey->set("nosuchfield", 1), common::AppError);
 }
+
+TEST(PlanVariances, WorkedOutFromTheBaselineWhenTheFileLeavesThemOut)
+{
+    PlanFileFactory factory;
+    auto app = factory.create("MSProject.Application");
+    ASSERT_TRUE(app->fileopen(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml", true));
+    auto tasks = app->activeproject()->tasks();
+    auto byName = [&](const std::string& name) {
+        for (long i = 1; i <= tasks->count(); ++i)
+            if (auto t = tasks->Item(i); t && t->get("Name").toText() == name) return t;
+        return std::shared_ptr<platform::Task>();
+    };
+    struct Case {
+        const char* task;
+        const char* field;
+        double minutes;
+    } cases[] = {
+        {"Order furniture", "startvariance", 2 * 480},  // two working days late
+        {"Order furniture", "finishvariance", 2 * 480}, //
+        {"Install network", "startvariance", 0},        // on its baseline
+        {"Unpack and set up", "finishvariance", 2 * 480},
+    };
+    for (const auto& c : cases) {
+        auto t = byName(c.task);
+        ASSERT_TRUE(t) << c.task;
+        EXPECT_DOUBLE_EQ(t->get(c.field).toDouble(), c.minutes) << c.task << " " << c.field;
+    }
+}
+
+TEST_F(OfficeMove, AStoredVarianceIsTakenAsTheFileSaysIt)
+{
+    EXPECT_DOUBLE_EQ(task(2)->get("StartVariance").toDouble(), 4800);
+}
