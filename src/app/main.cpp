@@ -27,10 +27,26 @@ constexpr const char* wizardWithoutWindows =
     "The chart wizard needs windows, and this run has none (DRAYLINE_DESKTOP=scripted or no display). "
     "Build a chart without the wizard (ProjectInterfaceType \"msprojectcustom\") instead.";
 
+// Exit codes a script can rely on: only a road that did its work exits 0.
+constexpr int exitDone = 0;
+constexpr int exitUnexpected = 1;
+constexpr int exitNotBuilt = 3;
+constexpr int exitFailed = 4;
+
 int fail(const std::string& text)
 {
     std::fprintf(stderr, "projectrelaywizard: %s\n", text.c_str());
-    return 1;
+    return exitUnexpected;
+}
+
+int exitCodeOf(common::EndReason reason)
+{
+    switch (reason) {
+    case common::EndReason::done: return exitDone;
+    case common::EndReason::notBuilt: return exitNotBuilt;
+    case common::EndReason::failed: break;
+    }
+    return exitFailed;
 }
 
 bool isSet(const char* name)
@@ -76,6 +92,7 @@ void runThePages(Program& p, platform::Desktop& desktop)
     }
 #endif
     desktop.messageBox(wizardWithoutWindows, platform::MessageButtons::OK);
+    throw common::ProgramEnd{common::EndReason::failed};
 }
 
 int run()
@@ -98,16 +115,21 @@ int run()
     os.drayline = &drayline;
     os.msproject = &plans;
 
+    // Every road that does its work ends the program on purpose; a run that falls out of the
+    // start-up or the event loop (an unknown mode, a plan that did not open at Finish, the wizard
+    // closed) did not.
+    common::EndReason reason = common::EndReason::failed;
     {
         Program p(os);
         try {
             startup::main(p);
             runThePages(p, *desktop);
-        } catch (const common::ProgramEnd&) {
+        } catch (const common::ProgramEnd& end) {
+            reason = end.reason;
         }
     }
     drayline.finish();
-    return 0;
+    return exitCodeOf(reason);
 }
 
 } // namespace

@@ -124,7 +124,7 @@ void buildchart(Program& p)
 {
     auto& b = p.builder;
     // One build per process: a build that failed is not started again.
-    if (b.buildstarted) startup::Endprogram(p);
+    if (b.buildstarted) startup::Endprogram(p, common::EndReason::failed);
     b.buildstarted = true;
     try {
         if (!b.objdrayline)
@@ -138,6 +138,7 @@ void buildchart(Program& p)
         commonend(p);
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);
+        startup::Endprogram(p, common::EndReason::failed);
     }
     startup::Endprogram(p);
 }

@@ -31,8 +31,17 @@ inline constexpr long clipboardBusy = 521;
 inline constexpr long badFile = 1101;
 } // namespace err
 
+// Why a run ends; app/main turns it into the exit code a script can rely on.
+enum class EndReason {
+    done,     // the road did its work
+    notBuilt, // the road or chart type is not built yet
+    failed,   // the run ended on an error message without doing its work
+};
+
 // Thrown to end the program; app/main and the tests catch it.
-struct ProgramEnd {};
+struct ProgramEnd {
+    EndReason reason = EndReason::done;
+};
 
 // Runs one step of a procedure that goes on past every failure of its steps.
 template <typename F> bool ignoringErrors(F&& step)

@@ -75,7 +75,7 @@ void buildCustomProject(Program& p)
         builderChart(p).KeepScheduleOpen();
     } catch (const common::AppError& error) {
         handleerror(p, error);
-        Endprogram(p);
+        Endprogram(p, common::EndReason::failed);
     }
 }
 
@@ -107,7 +107,7 @@ void DRLMain(Program& p)
 
     if (mode == "copytopowerpointfromdrayline") {
         existingchart::copydraytopower(p);
-        Endprogram(p);
+        Endprogram(p, common::EndReason::failed);
     }
     if (common::lcase(setting(p, "powerpoint", "no")) == "yes" && mode == "build") mode = "buildppt";
 
@@ -174,7 +174,7 @@ void GetTheObjectsAlready(Program& p)
     } catch (const common::AppError& error) {
         // A chart half built cannot be built again on top of itself: report once and end.
         handleerror(p, error);
-        Endprogram(p);
+        Endprogram(p, common::EndReason::failed);
     }
     s.statustext = "finish";
 }

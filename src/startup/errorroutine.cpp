@@ -37,10 +37,10 @@ void handleerror(Program& p, const common::AppError& error)
         existingchart::logrefresherror(p, error);
     p.os.desktop->messageBox(errormessagetext(p, error), platform::MessageButtons::OK);
     if (isRegistrationError(error.number))
-        Endprogram(p);
+        Endprogram(p, common::EndReason::failed);
 }
 
-void Endprogram(Program&) { throw common::ProgramEnd{}; }
+void Endprogram(Program&, common::EndReason reason) { throw common::ProgramEnd{reason}; }
 
 void showstatus(Program& p, const std::string& text)
 {

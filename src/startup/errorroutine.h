@@ -13,7 +13,8 @@ namespace startup {
 void handleerror(Program& p, const common::AppError& error);
 // The text handleerror shows, for the error and the program's current context.
 std::string errormessagetext(const Program& p, const common::AppError& error);
-[[noreturn]] void Endprogram(Program& p);
+// Ends the program; the reason says whether the run did its work.
+[[noreturn]] void Endprogram(Program& p, common::EndReason reason = common::EndReason::done);
 // Progress text in the charting application's status line.
 void showstatus(Program& p, const std::string& text);
 // Moves the chart's current page forward when the current row has passed it.

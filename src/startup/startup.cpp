@@ -106,7 +106,7 @@ void openTheWizard(Program& p)
         wizard::ShowPreview3(p);
     } catch (const common::AppError& error) {
         handleerror(p, error);
-        Endprogram(p);
+        Endprogram(p, common::EndReason::failed);
     }
     wizard::showwizardform(p, wizard::ChartTypes(p), wizard::ChartTypes(p), 1);
 }
@@ -225,7 +225,7 @@ void backtowizard(Program& p)
         wizard::ShowPreview3(p);
     } catch (const common::AppError& error) {
         handleerror(p, error);
-        Endprogram(p);
+        Endprogram(p, common::EndReason::failed);
     }
     wizard::showwizardform(p, wizard::ChartTypes(p), wizard::ChartTypes(p), 1);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The start of a run: the invocation values decide whether the wizard opens or which operation
 // runs; Finish on a wizard page hands the wizard's choices to the chart driver.
+#include "common/errors.h"
+
 struct Program;
 
 namespace startup {
@@ -24,7 +26,8 @@ void makedraylinechart(Program& p);
 void StartDRL(Program& p);
 // Runs the dispatcher, then deletes the temporary symbol bitmaps.
 void CleanupNoQuit(Program& p);
-// The Cancel routine of every wizard page: deletes the temporary bitmaps and ends the program.
-[[noreturn]] void cleanup(Program& p);
+// The Cancel routine of every wizard page (and the end after a step that stops the run): deletes the
+// temporary bitmaps and ends the program for the reason given.
+[[noreturn]] void cleanup(Program& p, common::EndReason reason);
 
 } // namespace startup

@@ -19,7 +19,7 @@ std::string notdrawnyettext(Program& p)
 void endnotdrawnyet(Program& p)
 {
     p.os.desktop->messageBox(notdrawnyettext(p), platform::MessageButtons::OK);
-    startup::Endprogram(p);
+    startup::Endprogram(p, common::EndReason::notBuilt);
 }
 
 } // namespace timephased

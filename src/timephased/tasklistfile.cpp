@@ -9,7 +9,7 @@ namespace timephased {
 void WriteOuttasks(Program& p)
 {
     p.os.desktop->messageBox(taskListNotBuiltMessage, platform::MessageButtons::OK);
-    startup::Endprogram(p);
+    startup::Endprogram(p, common::EndReason::notBuilt);
 }
 
 } // namespace timephased

@@ -231,7 +231,7 @@ void includevalueset(Program& p, const std::string& name, std::int16_t graph)
         p.builder.objdrayline->setdatagraphproperty(graph, "IncludeValueSet", common::Variant(name));
     } catch (const common::AppError&) {
         p.builder.objdrayline->DisplayMessageBox("ValueSet: " + name + missingValueSetText);
-        startup::cleanup(p);
+        startup::cleanup(p, common::EndReason::failed);
     }
 }
 

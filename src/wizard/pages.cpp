@@ -11,7 +11,7 @@ ChartTypesPage::ChartTypesPage(Program& p) : Form("ChartTypes")
     auto design = designing();
     setCaption("Project to Drayline Wizard");
     Finish.onClick = [&p] { startup::makedraylinechart(p); };
-    Cancel.onClick = [&p] { startup::cleanup(p); };
+    Cancel.onClick = [&p] { startup::cleanup(p, common::EndReason::failed); };
 }
 
 FinalOptionsPage::FinalOptionsPage(Program& p) : Form("FinalOptions")

@@ -56,19 +56,6 @@ struct ProcessTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(ProcessTest, AnEmptySettingsFileEndsCleanly)
-{
-    writeSettings("{}");
-    const ProcessResult r = runProgram();
-    EXPECT_EQ(r.exitCode, 0) << r.errors;
-}
-
-TEST_F(ProcessTest, NoSettingsFileAtAllEndsCleanly)
-{
-    const ProcessResult r = runProgram();
-    EXPECT_EQ(r.exitCode, 0) << r.errors;
-}
-
 TEST_F(ProcessTest, ASettingsFileThatIsNotJsonIsNamedAndNothingIsOverwritten)
 {
     const std::string broken = "{ \"drayline\": { \"zozuve\": ";
@@ -82,28 +69,64 @@ TEST_F(ProcessTest, ASettingsFileThatIsNotJsonIsNamedAndNothingIsOverwritten)
     EXPECT_EQ(text.str(), broken);
 }
 
-TEST_F(ProcessTest, ARoadThatIsNotBuiltYetSaysSoAndEndsCleanly)
-{
-    writeSettings(R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "refresh" } } })");
-    const ProcessResult r = runProgram();
-    EXPECT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_NE(r.errors.find("not available yet"), std::string::npos) << r.errors;
-}
-
-TEST_F(ProcessTest, TheExampleBuildKeepsItsChartAndPages)
+// The example's unattended build, with one text of its settings replaced.
+std::string exampleSettings(const std::string& from = {}, const std::string& to = {})
 {
     std::ifstream in(std::string(PRW_SOURCE_DIR) + "/examples/settings/build-custom.json");
     std::stringstream text;
     text << in.rdbuf();
     std::string settings = text.str();
-    auto replace = [&settings](const std::string& from, const std::string& to) {
-        for (size_t at = settings.find(from); at != std::string::npos;
-             at = settings.find(from, at + to.size()))
-            settings.replace(at, from.size(), to);
+    auto replace = [&settings](const std::string& what, const std::string& with) {
+        for (size_t at = settings.find(what); at != std::string::npos; at = settings.find(what, at + with.size()))
+            settings.replace(at, what.size(), with);
     };
+    if (!from.empty()) replace(from, to);
     replace("@SYSFOLDER@", std::string(PRW_BINARY_DIR) + "/resources/drayline/");
     replace("@EXAMPLES@", std::string(PRW_SOURCE_DIR) + "/examples");
-    writeSettings(settings);
+    return settings;
+}
+
+// Scripts rely on the exit code: 0 only when the road did its work, 3 for what is not built yet,
+// 4 for a run that ended on its message without doing its work.
+TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
+{
+    struct Case {
+        const char* what;
+        std::string settings;
+        int exitCode;
+        const char* message; // on standard error
+        bool chartKept;
+    };
+    const Case cases[] = {
+        {"no settings at all: the wizard finds no system folder", "", 4, "does not exist", false},
+        {"an empty settings file", "{}", 4, "does not exist", false},
+        {"a road not built yet", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "refresh" } } })", 3,
+         "not available yet", false},
+        {"a mode the program does not know", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "sing" } } })",
+         4, "", false},
+        {"the example", exampleSettings(), 0, "Import Complete", true},
+        {"a plan that is not there", exampleSettings("office-move.xml", "no-such-plan.xml"), 4, "no-such-plan.xml",
+         false},
+        {"a template that is not there", exampleSettings("msp/basicgantt.dya", "msp/no-such-template.dya"), 4,
+         "no-such-template.dya", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder / "zozuve.json");
+        fs::remove(folder / "chart.dya");
+        fs::remove(folder / "chart.pdf");
+        if (!c.settings.empty()) writeSettings(c.settings);
+        const ProcessResult r = runProgram();
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+        EXPECT_EQ(fs::exists(folder / "chart.dya"), c.chartKept);
+        EXPECT_EQ(fs::exists(folder / "chart.pdf"), c.chartKept);
+    }
+}
+
+TEST_F(ProcessTest, TheExampleBuildKeepsItsChartAndPages)
+{
+    writeSettings(exampleSettings());
     const ProcessResult r = runProgram();
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_NE(r.errors.find("Import Complete"), std::string::npos) << r.errors;

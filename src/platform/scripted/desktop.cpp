@@ -30,7 +30,7 @@ MessageAnswer ScriptedDesktop::messageBox(const std::string& text, MessageButton
         std::fprintf(echo, "%s%s%s\n", title.empty() ? "" : title.c_str(), title.empty() ? "" : ": ", text.c_str());
     // An unattended run must not spin for ever on a box that keeps coming back.
     if (maximumMessages && static_cast<long>(messages.size()) > *maximumMessages)
-        throw common::ProgramEnd{};
+        throw common::ProgramEnd{common::EndReason::failed};
     if (answers.empty())
         return firstButton(buttons);
     MessageAnswer answer = answers.front();
