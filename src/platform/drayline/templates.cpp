@@ -33,6 +33,7 @@ enum class Columns {
     Letters,
     EarnedValue,
     EvDashboard,
+    CondensedEv,
     Resource,
     None
 };
@@ -61,7 +62,7 @@ const std::vector<TemplateRow>& table()
         {"costsummarywithgraph", "Cost Summary With Graph", C::Cost, S::EarnedValue},
         {"condensedfinishdates", "Condensed Finish Dates", C::Finish},
         {"combination", "Combination"},
-        {"condensedearnedvalue", "Condensed Earned Value", C::EvDashboard, S::EarnedValue},
+        {"condensedearnedvalue", "Condensed Earned Value", C::CondensedEv, S::EarnedValue},
         {"costvariance", "Cost Variance", C::Cost},
         {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValue},
         {"compactsequentialtasks", "Compact Sequential Tasks"},
@@ -228,6 +229,17 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {12, "SV", "", "leave", 0.8, "EV-SV", 2},
                 {13, "CV", "", "leave", 0.8, "EV-CV", 2},
                 {14, "CPI", "", "leave", 0.8, "EV-CPI", 2}};
+    case Columns::CondensedEv:
+        return {{1, "EV", "", "leave", 0.8, "EV-EV", 2},
+                {2, "PV", "", "leave", 0.8, "EV-PV", 2},
+                {3, "AC", "", "actualcost", 0.8, "EV-AC", 2},
+                {4, "BAC", "", "baselinecost", 0.8, "EV-BAC", 2},
+                {5, "Task Name", "", "name", 2.2},
+                {11, "SV", "", "leave", 0.8, "EV-SV", 2},
+                {12, "CV", "", "leave", 0.8, "EV-CV", 2},
+                {13, "SPI", "", "leave", 0.6, "EV-SPI", 2},
+                {14, "CPI", "", "leave", 0.6, "EV-CPI", 2},
+                {15, "%", "Complete", "percentcomplete", 0.6, "percentcomplete", 2}};
     case Columns::Resource:
         return {{1, "Resource", "", "name", 2.2}, {2, "Work", "", "work", 0.8, "none", 2}};
     case Columns::None:
