@@ -106,6 +106,8 @@ TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
         {"a mode the program does not know",
          R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "sing" } } })", 4, "", false},
         {"the example", exampleSettings(), 0, "Import Complete", true},
+        {"a finish-dates chart of the example", exampleSettings("basicgantt", "finishdates"), 0,
+         "Import Complete", true},
         {"a plan that is not there", exampleSettings("office-move.xml", "no-such-plan.xml"), 4,
          "no-such-plan.xml", false},
         {"a template that is not there", exampleSettings("msp/basicgantt.dya", "msp/no-such-template.dya"), 4,
