@@ -1,6 +1,7 @@
 #include "platform/drayline/render/layout.h"
 
 #include "platform/drayline/convert.h"
+#include "platform/drayline/render/datagraphs.h"
 #include "platform/drayline/render/shapes.h"
 #include "platform/drayline/render/timescale.h"
 
@@ -141,10 +142,7 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
     headerHeight_ = kColumnHeading + kHeadingRow * headingRows;
     const double linesTop = headerTop_ + headerHeight_;
     const double linesHeight = scheduleHeight(doc);
-    double graphs = 0;
-    for (const auto& graph : doc.graphs)
-        if (graph.show && !graph.inSchedule) graphs += std::max(0.0, graph.height);
-    legendTop_ = linesTop + linesHeight + graphs;
+    legendTop_ = linesTop + linesHeight + dataGraphBands(doc);
 
     // Columns 1..10 left of the time scale, 11..20 right of it.
     double columnsWidth = 0;
@@ -182,6 +180,8 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
     start_ = *first;
     end_ = *last > *first ? *last : common::addDays(*first, 1);
     minutesPerInch_ = static_cast<double>((end_ - start_).count()) / schedule_.w;
+    graphs_ = layoutDataGraphs(doc, GraphFrame{schedule_, tableLeft_, tableRight_, linesTop + linesHeight,
+                                               start_, end_, cellPoints_});
 }
 
 int ChartLayout::pages() const
@@ -216,6 +216,7 @@ PageList ChartLayout::page(int page) const
     columnHeadings(list);
     timeScale(list);
     legend(list);
+    list.items.insert(list.items.end(), graphs_.begin(), graphs_.end());
     list.shared = list.items.size();
 
     const auto [first, end] = pageLines(doc_, page);

@@ -65,6 +65,7 @@ class ChartLayout {
     double chartPoints_ = 10, cellPoints_ = 8; // text items 1 (chart) and 2 (cells)
     int cellStyle_ = 0;                        // font style of text item 2
     double defaultRow_ = 0.5;
+    std::vector<Item> graphs_; // the data graphs, the same on every page
 };
 
 } // namespace platform::drayline::render
