@@ -394,7 +394,9 @@ void layStatusLegend(ChartDocument& doc, Columns layout)
                  {"Complete", kCompleteLight}};
         break;
     case Columns::StatusStoplight:
-        items = {{"On Schedule", kGreenLight}, {"Late", kRedLight}, {"Future Task", kYellowLight},
+        items = {{"On Schedule", kGreenLight},
+                 {"Late", kRedLight},
+                 {"Future Task", kYellowLight},
                  {"Complete", kCompleteLight}};
         break;
     case Columns::StatusPair11:
@@ -403,7 +405,8 @@ void layStatusLegend(ChartDocument& doc, Columns layout)
                  {"Cost Spent", kYellowLight},
                  {"Later Than Baseline, Over Cost", kRedLight}};
         break;
-    default: return;
+    default:
+        return;
     }
     int number = 7;
     for (const Item& item : items)
