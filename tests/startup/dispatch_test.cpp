@@ -1,7 +1,6 @@
 #include "existingchart/operations.h"
 #include "startup/startup.h"
 #include "startupfixture.h"
-#include "timephased/tasklistfile.h"
 #include "wizard/pages.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,8 @@ TEST_F(StartupTest, EveryModeReachesItsRoad)
         {nullptr, nullptr, false, true},
         {"Build", nullptr, false, true},
         {"openpowerpoint", existingchart::presentationNotBuiltMessage, true, false},
-        {"generatetaskfile", timephased::taskListNotBuiltMessage, true, false},
+        {"generatetaskfile", "The plan file none could not be opened; no task list was written.", true,
+         false},
         {"refresh", existingchart::refreshNotBuiltMessage, true, false},
         {"PSRefresh", existingchart::refreshNotBuiltMessage, true, false},
         {"psrefreshmenu", existingchart::refreshNotBuiltMessage, true, false},

@@ -18,7 +18,21 @@ constexpr Rgb kBlack = rgb(0, 0, 0), kBlue = rgb(0, 0, 255), kRed = rgb(255, 0, 
               kNavy = rgb(0, 0, 128), kLightGrey = rgb(192, 192, 192);
 
 // Which columns a template lays out, and which series it carries.
-enum class Columns { Task, Finish, Cost, Stoplight, EarnedValue, EvDashboard, Resource, None };
+enum class Columns {
+    Task,
+    Finish,
+    Cost,
+    Stoplight,
+    EarnedValue,
+    EvDashboard,
+    ResourceTasks,
+    ResourceSingle,
+    ResourceSummary,
+    WorkVariance,
+    Overallocated,
+    ResourceReport,
+    None
+};
 enum class Series { None, EarnedValue, EarnedValueAndFunds };
 
 struct TemplateRow {
@@ -77,7 +91,7 @@ const std::vector<TemplateRow>& table()
         {"graphbelowschedule", "Graph Below Schedule", C::EarnedValue, S::EarnedValue},
         {"multipleprojectstodolist", "Multiple Projects To Do List"},
         {"nocolumns", "No Columns", C::None},
-        {"overallocated", "Overallocated", C::Resource},
+        {"overallocated", "Overallocated", C::Overallocated},
         {"percentcompletebargraph", "Percent Complete Bar Graph"},
         {"presentationtimeline", "Presentation Timeline", C::None},
         {"projectdashboard", "Project Dashboard", C::Stoplight},
@@ -93,12 +107,12 @@ const std::vector<TemplateRow>& table()
         {"projectstatusreport9", "Project Status Report 9"},
         {"projectstatusreport10", "Project Status Report 10"},
         {"remainingduration", "Remaining Duration", C::Stoplight},
-        {"resourcesummary", "Resource Summary", C::Resource},
+        {"resourcesummary", "Resource Summary", C::ResourceSummary},
         {"roadmap", "Roadmap"},
         {"roadmapwithindicators", "Roadmap With Indicators", C::Stoplight, S::None, 16, 8.5},
         {"scatterchart", "Scatter Chart", C::None},
         {"slippingtasks", "Slipping Tasks"},
-        {"singleresource", "Single Resource", C::Resource},
+        {"singleresource", "Single Resource", C::ResourceSingle},
         {"spacesaver", "Space Saver"},
         {"statusline", "Status Line"},
         {"statusstoplight", "Status Stoplight", C::Stoplight},
@@ -106,13 +120,13 @@ const std::vector<TemplateRow>& table()
         {"stoplightusinganumberfield", "Stoplight Using a Number Field", C::Stoplight},
         {"stoplightindicators", "Stoplight Indicators", C::Stoplight},
         {"codedpresentationtimeline", "Coded Presentation Timeline", C::None},
-        {"tasksbyresource", "Tasks By Resource", C::Resource},
-        {"tasksbyresourcedetailed", "Tasks By Resource Detailed", C::Resource},
-        {"tasksbyresource2", "Tasks By Resource 2", C::Resource},
+        {"tasksbyresource", "Tasks By Resource", C::ResourceTasks},
+        {"tasksbyresourcedetailed", "Tasks By Resource Detailed", C::ResourceTasks},
+        {"tasksbyresource2", "Tasks By Resource 2", C::ResourceReport},
         {"topleveltasks", "Top Level Tasks", C::Stoplight},
         {"toplevelwithcostpluswork", "Top Level With Cost Plus Work", C::Cost},
         {"unstartedtasks", "Unstarted Tasks"},
-        {"unstartedtasksbyresource", "Unstarted Tasks By Resource", C::Resource},
+        {"unstartedtasksbyresource", "Unstarted Tasks By Resource", C::ResourceTasks},
         {"variancestoplights", "Variance Stoplights", C::Stoplight},
         {"variancestoplights2", "Variance Stoplights2", C::Stoplight},
         {"wallsizedgantt", "Wall Sized Gantt", C::Task, S::None, 44, 22, 60},
@@ -121,7 +135,7 @@ const std::vector<TemplateRow>& table()
         {"colorcodedrollup3", "Color Coded Rollup 3"},
         {"weeklystatusreport", "Weekly Status Report", C::Stoplight},
         {"workremainingvsmoneyremaining", "Work Remaining Vs Money Remaining", C::Cost},
-        {"workvariance", "Work Variance", C::Cost},
+        {"workvariance", "Work Variance", C::WorkVariance},
         {"zerodurationtasks", "Zero Duration Tasks", C::Finish},
     };
     return rows;
@@ -135,6 +149,7 @@ struct ColumnRow {
     double width;
     const char* smart = "none";
     int textAlign = 0;
+    double indent = 0; // inches per outline level below the first
 };
 
 std::vector<ColumnRow> columnsOf(Columns layout)
@@ -171,8 +186,45 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {12, "SV", "", "leave", 0.8, "EV-SV", 2},
                 {13, "CV", "", "leave", 0.8, "EV-CV", 2},
                 {14, "CPI", "", "leave", 0.8, "EV-CPI", 2}};
-    case Columns::Resource:
-        return {{1, "Resource", "", "name", 2.2}, {2, "Work", "", "work", 0.8, "none", 2}};
+    // The resource charts fill their cells themselves ("leave"), except the task columns of an
+    // assignment line in the tasks-by-resource charts, which come from the assigned task.
+    case Columns::ResourceTasks:
+        return {{1, "Resource", "Task", "name", 2.4, "none", 0, 0.15},
+                {2, "WBS", "", "wbs", 0.6},
+                {3, "Start", "", "start", 1.05},
+                {4, "Finish", "", "finish", 1.05},
+                {11, "Cost", "", "leave", 0.9, "none", 2},
+                {12, "Work", "", "leave", 0.9, "none", 2}};
+    case Columns::ResourceSingle:
+        return {{1, "Resource", "Task", "leave", 2.4, "none", 0, 0.15},
+                {2, "WBS", "", "leave", 0.6},
+                {3, "Start", "Text", "leave", 1.0},
+                {4, "Finish", "Text", "leave", 1.0},
+                {11, "Cost", "", "leave", 0.9, "none", 2},
+                {12, "Work", "", "leave", 0.9, "none", 2}};
+    case Columns::ResourceSummary:
+        return {{1, "Resource", "", "leave", 2.0},
+                {11, "Cost", "", "leave", 0.9, "none", 2},
+                {12, "Work", "", "leave", 0.9, "none", 2}};
+    case Columns::WorkVariance:
+        return {{1, "Resource", "Task", "leave", 2.4, "none", 0, 0.15},
+                {2, "WBS", "", "leave", 0.6},
+                {3, "Start", "Text", "leave", 1.0},
+                {4, "Finish", "Text", "leave", 1.0},
+                {11, "Work", "", "leave", 0.9, "none", 2},
+                {12, "Baseline", "Work", "leave", 0.9, "none", 2},
+                {13, "Work", "Variance", "leave", 0.9, "none", 2}};
+    case Columns::Overallocated:
+        return {{1, "Resource", "Task", "leave", 2.4, "none", 0, 0.15},
+                {2, "WBS", "", "leave", 0.6},
+                {11, "Peak", "Units", "leave", 0.7, "none", 2},
+                {12, "Work", "", "leave", 0.9, "none", 2}};
+    case Columns::ResourceReport:
+        return {{1, "Task", "", "leave", 2.4, "none", 0, 0.15},
+                {11, "Resource", "", "leave", 1.2},
+                {12, "Work", "", "leave", 0.9, "none", 2},
+                {13, "Actual", "Work", "leave", 0.9, "none", 2},
+                {14, "%", "Complete", "leave", 0.8, "none", 2}};
     case Columns::None:
         return {};
     }
@@ -285,6 +337,7 @@ void layColumns(ChartDocument& doc, Columns layout)
         c.width = item.width;
         c.smart = item.smart;
         c.textAlign = item.textAlign;
+        c.indent = item.indent;
     }
 }
 
