@@ -1,6 +1,7 @@
 #include "platform/drayline/templates.h"
 
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/summarylooks.h"
 
 #include <filesystem>
 #include <map>
@@ -371,6 +372,7 @@ ChartDocument makeTemplate(std::string_view key)
             doc.legend[7] = LegendItem{"On Schedule", "", 19, 0, 0};
             doc.legend[8] = LegendItem{"Late", "", 21, 0, 0};
         }
+        laySummaryLook(doc, row.key);
         return doc;
     }
     return baseTemplate("");
