@@ -136,7 +136,9 @@ void DRLMain(Program& p)
     }
 
     if (withDefaults) closingDefaults(p);
-    common::ignoringErrors([&] { builderChart(p).KeepScheduleOpen(); });
+    // Keeping a chart saves it when the program ends. A build keeps its own chart at its common end
+    // and ends the program, so what is open here is a template no build wrote: keeping it would put
+    // an empty chart in place of the user's last one.
     if (mode == "buildppt") {
         s.powerpointafterbuild = true;
         common::ignoringErrors([&] { existingchart::copydraytopower(p); });

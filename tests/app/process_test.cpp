@@ -77,7 +77,8 @@ std::string exampleSettings(const std::string& from = {}, const std::string& to 
     text << in.rdbuf();
     std::string settings = text.str();
     auto replace = [&settings](const std::string& what, const std::string& with) {
-        for (size_t at = settings.find(what); at != std::string::npos; at = settings.find(what, at + with.size()))
+        for (size_t at = settings.find(what); at != std::string::npos;
+             at = settings.find(what, at + with.size()))
             settings.replace(at, what.size(), with);
     };
     if (!from.empty()) replace(from, to);
@@ -102,11 +103,13 @@ TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
         {"an empty settings file", "{}", 4, "does not exist", false},
         {"a road not built yet", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "refresh" } } })", 3,
          "not available yet", false},
-        {"a mode the program does not know", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "sing" } } })",
-         4, "", false},
+        {"a mode the program does not know",
+         R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "sing" } } })", 4, "", false},
         {"the example", exampleSettings(), 0, "Import Complete", true},
-        {"a plan that is not there", exampleSettings("office-move.xml", "no-such-plan.xml"), 4, "no-such-plan.xml",
-         false},
+        {"a finish-dates chart of the example", exampleSettings("basicgantt", "finishdates"), 0,
+         "Import Complete", true},
+        {"a plan that is not there", exampleSettings("office-move.xml", "no-such-plan.xml"), 4,
+         "no-such-plan.xml", false},
         {"a template that is not there", exampleSettings("msp/basicgantt.dya", "msp/no-such-template.dya"), 4,
          "no-such-template.dya", false},
     };
