@@ -19,7 +19,7 @@ constexpr Rgb kBlack = rgb(0, 0, 0), kBlue = rgb(0, 0, 255), kRed = rgb(255, 0, 
 
 // Which columns a template lays out, and which series it carries.
 enum class Columns { Task, Finish, FinishStatus, Cost, Stoplight, EarnedValue, EvDashboard, Resource, None };
-enum class Series { None, EarnedValue, EarnedValueAndFunds };
+enum class Series { None, EarnedValue, EarnedValueAndFunds, EarnedValueAndIndices };
 
 struct TemplateRow {
     const char* key;
@@ -46,7 +46,7 @@ const std::vector<TemplateRow>& table()
         {"combination", "Combination"},
         {"condensedearnedvalue", "Condensed Earned Value", C::EvDashboard, S::EarnedValue},
         {"costvariance", "Cost Variance", C::Cost},
-        {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValue},
+        {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValueAndIndices},
         {"compactsequentialtasks", "Compact Sequential Tasks"},
         {"compactgantt", "Compact Gantt"},
         {"criticaltasks", "Critical Tasks"},
@@ -81,7 +81,7 @@ const std::vector<TemplateRow>& table()
         {"percentcompletebargraph", "Percent Complete Bar Graph"},
         {"presentationtimeline", "Presentation Timeline", C::None},
         {"projectdashboard", "Project Dashboard", C::Stoplight},
-        {"performanceindicators", "Performance Indicators", C::Stoplight, S::EarnedValue},
+        {"performanceindicators", "Performance Indicators", C::Stoplight, S::EarnedValueAndIndices},
         {"performancereview2", "Performance Review 2", C::EarnedValue, S::EarnedValue, 17, 11, 20},
         {"performancereview", "Performance Review", C::EarnedValue, S::EarnedValue},
         {"projectreport", "Project Report", C::Finish},
@@ -317,6 +317,11 @@ void laySeries(ChartDocument& doc, Series series, bool inSchedule)
     graph.height = 1.0;
     graph.inSchedule = inSchedule;
     graph.sets = {"PV", "EV"};
+    // The indices are fractions where costs run to thousands: they get a graph of their own.
+    if (series == Series::EarnedValueAndIndices) {
+        doc.graphs[1].height = 0.8;
+        doc.graphs[1].sets = {"SPI", "CPI"};
+    }
 }
 
 ChartDocument baseTemplate(const char* title)
