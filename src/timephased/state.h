@@ -9,12 +9,13 @@
 namespace timephased {
 
 struct State {
-    std::int16_t timescaleunit = 0; // time-scale unit of every time-phased read: 0 years .. 4 days
-    bool remainingfunds = false;    // the earned-value chart shows the remaining funds
-    std::string firstweeklydate;    // first weekly slot date of the value-set store, read before a fill
-    std::string evperioddate;       // date text of the earned-value period being stored
-    std::string evstatusline;       // the per-period status text last shown by a series
-    bool evstopped = false;         // Esc stopped the earned-value fills; the chart is finished as it is
+    std::int16_t timescaleunit = 0;   // time-scale unit of every time-phased read: 0 years .. 4 days
+    bool remainingfunds = false;      // the earned-value chart shows the remaining funds
+    std::string firstweeklydate;      // first weekly slot date of the value-set store, read before a fill
+    bool skippedlinereported = false; // a resource chart skipped a failing line and said so once
+    std::string evperioddate;         // date text of the earned-value period being stored
+    std::string evstatusline;         // the per-period status text last shown by a series
+    bool evstopped = false;           // Esc stopped the earned-value fills; the chart is finished as it is
 };
 
 } // namespace timephased

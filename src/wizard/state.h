@@ -32,6 +32,7 @@ struct State {
     std::string columnright10 = "none";
     std::string starttextfield = "name";        // field of the start symbols' texts
     std::string finishtextfield = "none";       // field of the finish symbols' texts
+    std::string resourcename;                   // the resource the single-resource chart shows
     std::string taskfilterfield = "All Tasks";  // task filter ("All Tasks" = none)
     int maxoutlinelevel = 20;                   // deepest outline level put on the chart
     int bshowbaseline = 1;                      // 1: baseline symbols
@@ -88,6 +89,7 @@ struct State {
     std::string stoplighttype = "none";         // "singlenumber", "comparetwonumbercolumns" ... or "none"
     std::string ganttstoplighttitle;            // first heading line of the stoplight column
     std::string uniqueidfordynamicrollup = "uniqueid"; // the field that identifies tasks of a dynamic rollup
+    std::string codefield = "Text1";             // the code field of a dynamic rollup
     int usematchingcolors = 0;                  // 1: matching colours on the coded charts
     int customrollupfield = 0;                  // the custom rollup field
     int rolluplevel = 0;                        // the rollup level
