@@ -1,10 +1,13 @@
 #include "timephased/earnedvalue.h"
 
 #include "builder/chartdriver.h"
-#include "platform/desktop.h"
+#include "builder/datetext.h"
+#include "common/errors.h"
 #include "platform/drayline.h"
+#include "platform/msproject.h"
 #include "program/program.h"
 #include "timephased/calendar.h"
+#include "timephased/evseries.h"
 
 namespace timephased {
 
@@ -55,8 +58,17 @@ void setearnedvaluevaluesets(Program& p)
     }
     for (const char* name : {"pv", "ev", "ac", "cost", "baseline cost", "sv", "cv", "cpi", "spi"})
         chart.resetvaluesetdatesandvalues(name);
-    // The series themselves are not read from the plan yet; the user is told so and the chart is kept.
-    p.os.desktop->messageBox(earnedValueNotFilledText, platform::MessageButtons::OK);
+    p.timephased.evstopped = false;
+    for (auto series : {SetGlobalValueSets, setglobalvaluesetsbcws, setglobalvaluesetsacwp,
+                        setglobalvaluesetscost, setglobalvaluesetsbaselinecost, setglobalvaluesetssv,
+                        setglobalvaluesetssvcv, setglobalvaluesetscpispi})
+        series(p);
+    // The series ran to the project finish; the chart's current date goes back to the plan's status
+    // date, where earned value and actual cost end.
+    common::ignoringErrors([&] {
+        const auto status = b.objproject->statusdate();
+        if (status.isDate()) chart.SetCurrentDate(common::Variant(builder::datetext(p, status.date())));
+    });
     p.startup.statustext = "finish";
 }
 

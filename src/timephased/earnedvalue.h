@@ -4,12 +4,10 @@ struct Program;
 
 namespace timephased {
 
-inline constexpr const char* earnedValueNotFilledText =
-    "The earned-value values of this chart are not filled yet: its graph stays empty.";
-
 // Names and formats the earned-value slots (nothing on the user's own template).
 void createearnedvaluevaluesets(Program& p);
-// Fills the earned-value sets from the plan up to the project finish.
+// Fills the earned-value sets from the plan up to the project finish; Esc stops the fills and the
+// chart is finished with what they stored.
 void setearnedvaluevaluesets(Program& p);
 
 } // namespace timephased

@@ -42,7 +42,7 @@ const EarnedValueCase earnedValueCases[] = {
 };
 
 // Every earned-value type builds the example plan to the end: its lines, its value sets in the
-// graphs, the one note that the values are not filled yet, and no error box.
+// graphs, and no error box.
 TEST(EarnedValueArms, EachTypeIncludesItsValueSetsAndBuildsTheExamplePlan)
 {
     for (const auto& c : earnedValueCases) {
@@ -53,7 +53,7 @@ TEST(EarnedValueArms, EachTypeIncludesItsValueSetsAndBuildsTheExamplePlan)
         EXPECT_EQ(h.document().graphs[0].sets, c.graph1);
         EXPECT_EQ(h.document().graphs[1].sets, c.graph2);
         EXPECT_GT(h.lines(), 0);
-        EXPECT_EQ(armstest::messages(h), Names{timephased::earnedValueNotFilledText});
+        EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
         EXPECT_EQ(h.desktop.statusTexts.back(), "Import Complete");
         // The series run to the project finish, which becomes the chart's current date.
         EXPECT_EQ(h.p.builder.statusdate, builder::chartdatetext(h.p, h.p.builder.projectfinishdate));
@@ -102,7 +102,15 @@ TEST(EarnedValueArms, RemainingFundsOnItsOwnCustomTemplateSetsColumnsAndTheFunds
     EXPECT_EQ(h.p.wizard.columnleft2, "cv");
     EXPECT_EQ(h.p.wizard.columnleft5, "remainingcost");
     EXPECT_EQ(h.document().columns[2].heading1, "SV");
-    EXPECT_EQ(armstest::messages(h), Names{timephased::earnedValueNotFilledText});
+    EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
+    // The remaining funds: the budget less the actual cost spent to each period's end.
+    auto summary = h.p.builder.objproject->projectsummarytask();
+    const double left = summary->get("BaselineCost").toDouble() - summary->get("ACWP").toDouble();
+    for (const auto& set : h.document().valueSets)
+        if (set.name == "Remaining Funds") {
+            ASSERT_FALSE(set.values.empty());
+            EXPECT_NEAR(set.values.rbegin()->second, left, 0.01);
+        }
 }
 
 // The arm marks the chart as one the refresh cannot follow.

@@ -39,9 +39,9 @@ TEST(SetEarnedValueValueSets, YearlyPeriodsBecomeWeeklyAndTheStatusDateTheProjec
         EXPECT_EQ(h.p.startup.graphunits, c.units);
         EXPECT_EQ(h.document().valueSetAlignment, c.alignment);
         EXPECT_EQ(h.p.builder.statusdate, "03/31/2027");
-        EXPECT_EQ(h.chart->getcurrentdate().toText().substr(0, 10), "03/31/2027");
-        ASSERT_EQ(h.desktop.messages.size(), 1u);
-        EXPECT_EQ(h.desktop.messages[0].text, timephased::earnedValueNotFilledText);
+        // The chart's current date goes back to the plan's status date after the series.
+        EXPECT_EQ(h.chart->getcurrentdate().toText().substr(0, 10), "03/15/2027");
+        EXPECT_TRUE(h.desktop.messages.empty());
         EXPECT_EQ(h.p.startup.statustext, "finish");
     }
 }

@@ -107,7 +107,7 @@ TEST(GetTimeScaledFieldNumber, EachNameReadsItsOwnSeriesFromThePlan)
     } cases[] = {
         {"Work", 4800},         {"Actual Work", 2400},   {"Overtime Work", 0}, {"Actual Overtime Work", 0},
         {"Regular Work", 4800}, {"Baseline Work", 4800}, {"Cost", 8000},       {"Baseline Cost", 7600},
-        {"Actual Cost", 3700},  {"BCWS", 7600},          {"BCWP", 3600},       {"Baseline 1 Cost", 1800},
+        {"Actual Cost", 3700},  {"BCWS", 47500},         {"BCWP", 10200},      {"Baseline 1 Cost", 1800},
     };
     auto summary = h.p.builder.objproject->projectsummarytask();
     for (auto c : cases) {
@@ -117,8 +117,8 @@ TEST(GetTimeScaledFieldNumber, EachNameReadsItsOwnSeriesFromThePlan)
         const auto values = summary->TimeScaleData("3/1/2027", "3/12/2027", number, 4, 1);
         double total = 0;
         for (long i = 1; i <= values.count(); ++i)
-            total += values.Item(i).value.toDouble();
-        EXPECT_NEAR(total, c.total, 1e-6);
+            if (values.Item(i).value.isNumber()) total += values.Item(i).value.toDouble();
+        EXPECT_NEAR(total, c.total, 1e-6); // planned and earned value are running totals
     }
     for (std::string name : {"Cost 1", "Number 20", "EAC", "VAC", "Remaining  Cost", "Cost Variance"}) {
         SCOPED_TRACE(name);

@@ -44,7 +44,7 @@ enum class Columns {
     ResourceReport,
     None
 };
-enum class Series { None, EarnedValue, EarnedValueAndFunds };
+enum class Series { None, EarnedValue, EarnedValueAndFunds, EarnedValueAndIndices };
 
 struct TemplateRow {
     const char* key;
@@ -71,7 +71,7 @@ const std::vector<TemplateRow>& table()
         {"combination", "Combination"},
         {"condensedearnedvalue", "Condensed Earned Value", C::CondensedEv, S::EarnedValue},
         {"costvariance", "Cost Variance", C::Cost},
-        {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValue},
+        {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValueAndIndices},
         {"compactsequentialtasks", "Compact Sequential Tasks"},
         {"compactgantt", "Compact Gantt"},
         {"criticaltasks", "Critical Tasks"},
@@ -106,7 +106,7 @@ const std::vector<TemplateRow>& table()
         {"percentcompletebargraph", "Percent Complete Bar Graph"},
         {"presentationtimeline", "Presentation Timeline", C::None},
         {"projectdashboard", "Project Dashboard"},
-        {"performanceindicators", "Performance Indicators", C::Task, S::EarnedValue},
+        {"performanceindicators", "Performance Indicators", C::Task, S::EarnedValueAndIndices},
         {"performancereview2", "Performance Review 2", C::EarnedValue, S::EarnedValue, 17, 11, 20},
         {"performancereview", "Performance Review", C::EarnedValue, S::EarnedValue},
         {"projectreport", "Project Report", C::Finish},
@@ -483,6 +483,11 @@ void laySeries(ChartDocument& doc, Series series, bool inSchedule)
     graph.height = 1.0;
     graph.inSchedule = inSchedule;
     graph.sets = {"PV", "EV"};
+    // The indices are fractions where costs run to thousands: they get a graph of their own.
+    if (series == Series::EarnedValueAndIndices) {
+        doc.graphs[1].height = 0.8;
+        doc.graphs[1].sets = {"SPI", "CPI"};
+    }
 }
 
 ChartDocument baseTemplate(const char* title)

@@ -101,7 +101,12 @@ void ChartEngine::clearvaluesetbynumber(int slot)
 
 void ChartEngine::clearvalueset(int slot)
 {
+    // The earned-value slots are cleared to be named and filled again: they keep the template's
+    // line colour, so that the curves stay apart.
+    const ValueSet* set = valueSetBySlot(slot, false);
+    const Rgb colour = set ? set->lineColor : 0;
     clearvaluesetbynumber(slot);
+    if (ValueSet* cleared = valueSetBySlot(slot, false)) cleared->lineColor = colour;
 }
 
 void ChartEngine::Setvaluesetname(int slot, const std::string& name)

@@ -199,6 +199,8 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
             return Variant(total);
         }
     }
+    if (info->kind == Kind::Cost)
+        if (auto derived = leftOutCost(row, key)) return *derived;
     return emptyOf(info->kind);
 }
 

@@ -107,6 +107,9 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     Variant linkText(long row, bool successors, int form);
     Variant resourceJoin(long row, const char* element);
     double taskNumber(long row, const char* key);
+    // The cost and earned-value fields a file leaves out: a summary's from its subtasks, a task's
+    // BCWS, BCWP and ACWP from its baseline cost, progress, actual cost and the status date.
+    std::optional<Variant> leftOutCost(long row, const std::string& key);
     void rebuildOutline();
 
     PlanData data_;

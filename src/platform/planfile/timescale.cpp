@@ -191,7 +191,7 @@ class RecordReader {
         case Measure::Cost:
             return cost(row);
         case Measure::ActualCost:
-            return actualCost();
+            return actualCost(row);
         case Measure::BaselineCost:
         case Measure::BaselineWork:
             return baselineValues(row, measure == Measure::BaselineCost, baseline);
@@ -250,27 +250,55 @@ class RecordReader {
         }
         return true;
     }
+    // The minutes of work (or of actual work) an assignment's records hold.
+    double recordMinutes(long index, bool actualOnly) const
+    {
+        double minutes = 0;
+        for (const auto& r : assignment(index).timephased)
+            if (r.type == record::actualWork || (!actualOnly && r.type == record::remainingWork))
+                minutes += r.value;
+        return minutes;
+    }
+    // What each assignment costs (or has cost): its own figure, or, when the file gives the
+    // assignments none, the task's shared out along their work.
+    std::vector<double> assignmentCosts(long row, const char* key, bool actualOnly)
+    {
+        std::vector<double> costs, minutes;
+        double own = 0, work = 0;
+        for (long index : assignments_) {
+            costs.push_back(assignmentNumber(plan_, index, key));
+            own += costs.back();
+            minutes.push_back(recordMinutes(index, actualOnly));
+            if (minutes.back() == 0 && !actualOnly) minutes.back() = assignmentNumber(plan_, index, "work");
+            work += minutes.back();
+        }
+        if (own != 0 || work == 0) return costs;
+        double task = numberField(plan_, row, key);
+        if (!actualOnly) task -= numberField(plan_, row, "fixedcost");
+        for (size_t i = 0; i < costs.size(); ++i)
+            costs[i] = task * minutes[i] / work;
+        return costs;
+    }
     // An assignment's cost follows its work period by period; the task's fixed cost its dates.
     bool cost(long row)
     {
         if (!anyWithRecords({record::remainingWork, record::actualWork})) return false;
-        for (long index : assignments_) {
-            const auto& records = assignment(index).timephased;
-            const double total = assignmentNumber(plan_, index, "cost");
-            double minutes = 0;
-            for (const auto& r : records)
-                if (r.type == record::remainingWork || r.type == record::actualWork) minutes += r.value;
+        const auto costs = assignmentCosts(row, "cost", false);
+        for (size_t i = 0; i < assignments_.size(); ++i) {
+            const long index = assignments_[i];
+            const double minutes = recordMinutes(index, false);
             if (minutes > 0)
-                spreadRecords(records, {record::remainingWork, record::actualWork}, total / minutes);
+                spreadRecords(assignment(index).timephased, {record::remainingWork, record::actualWork},
+                              costs[i] / minutes);
             else
-                spreadOverAssignment(index, total);
+                spreadOverAssignment(index, costs[i]);
         }
         auto start = dateField(plan_, row, "start"), finish = dateField(plan_, row, "finish");
         if (start && finish) spreader_.spread(numberField(plan_, row, "fixedcost"), *start, *finish);
         return true;
     }
     // The assignments' actual cost records, else their actual cost along their actual work.
-    bool actualCost()
+    bool actualCost(long row)
     {
         if (anyWithRecords({record::actualCost})) {
             for (long index : assignments_)
@@ -278,14 +306,12 @@ class RecordReader {
             return true;
         }
         if (!anyWithRecords({record::actualWork})) return false;
-        for (long index : assignments_) {
-            const auto& records = assignment(index).timephased;
-            double minutes = 0;
-            for (const auto& r : records)
-                if (r.type == record::actualWork) minutes += r.value;
+        const auto costs = assignmentCosts(row, "actualcost", true);
+        for (size_t i = 0; i < assignments_.size(); ++i) {
+            const double minutes = recordMinutes(assignments_[i], true);
             if (minutes > 0)
-                spreadRecords(records, {record::actualWork},
-                              assignmentNumber(plan_, index, "actualcost") / minutes);
+                spreadRecords(assignment(assignments_[i]).timephased, {record::actualWork},
+                              costs[i] / minutes);
         }
         return true;
     }
@@ -432,11 +458,22 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
             result.push_back(bottom[i] != 0 ? Variant(top[i] / bottom[i] * scale) : Variant(""));
         return result;
     };
+    // Performance to date: the indices end at the status date.
+    auto indexToStatus = [&](std::vector<Variant> result) {
+        for (size_t i = 0; i < periods; ++i)
+            if (series.starts[i] >= statusDate) result[i] = Variant("");
+        return result;
+    };
 
     std::vector<Variant> values;
     auto plain = [&](const std::vector<double>& numbers) {
         for (double number : numbers)
             values.emplace_back(number);
+    };
+    // Periods that begin after the status date hold no value.
+    auto toStatus = [&](const std::vector<double>& numbers) {
+        for (size_t i = 0; i < periods; ++i)
+            values.push_back(series.starts[i] >= statusDate ? Variant("") : Variant(numbers[i]));
     };
     auto bcwp = [&] { return untilStatus(measured(Measure::Bcwp)); };
     auto bcws = [&] { return measured(Measure::BaselineCost); };
@@ -495,19 +532,21 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
             plain(work);
             break;
         }
+        // The earned values are running totals to each period's end, as the plan application gives
+        // them; what is earned or spent ends at the status date.
         case 11:
-            plain(bcwp());
+            toStatus(cumulative(bcwp()));
             break;
         case 12:
-            plain(bcws());
+            plain(cumulative(bcws()));
             break;
         case 13:
         case 16:
-            plain(difference(bcwp(), bcws()));
+            toStatus(cumulative(difference(bcwp(), bcws())));
             break;
         case 17:
         case 83:
-            plain(difference(bcwp(), acwp()));
+            toStatus(cumulative(difference(bcwp(), acwp())));
             break;
         case 21: {
             double total = 0;
@@ -518,19 +557,19 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
         }
         case 49:
         case 538:
-            values = ratio(cumulative(bcwp()), cumulative(bcws()), 1);
+            values = indexToStatus(ratio(cumulative(bcwp()), cumulative(bcws()), 1));
             break;
         case 537:
-            values = ratio(cumulative(bcwp()), cumulative(acwp()), 1);
+            values = indexToStatus(ratio(cumulative(bcwp()), cumulative(acwp()), 1));
             break;
         case 50:
-            values = ratio(cumulative(difference(bcwp(), acwp())), cumulative(bcwp()), 100);
+            values = indexToStatus(ratio(cumulative(difference(bcwp(), acwp())), cumulative(bcwp()), 100));
             break;
         case 51:
-            values = ratio(cumulative(difference(bcwp(), bcws())), cumulative(bcws()), 100);
+            values = indexToStatus(ratio(cumulative(difference(bcwp(), bcws())), cumulative(bcws()), 100));
             break;
         case 120:
-            plain(acwp());
+            toStatus(cumulative(acwp()));
             break;
         default:
             plain(measured(Measure::Zero));

@@ -59,8 +59,9 @@ TEST(PlanTimeScale, PeriodsAndValues)
          {"720", "1440", "1440", "1440", "1440"}},
         // Weeks start on the plan's week start day (Monday); the move's 40 hours are the second week.
         {"3/4/2025", "3/14/2025", 0, 3, {"03/10/2025", "03/17/2025"}, {"1440", "2400"}},
-        // Months: the baseline cost fell in February, half the survey is earned in March.
-        {"2/10/2025", "3/20/2025", 12, 2, {"03/01/2025", "04/01/2025"}, {"600", "0"}},
+        // Months: the baseline cost fell in February, half the survey is earned in March; planned
+        // and earned value are running totals.
+        {"2/10/2025", "3/20/2025", 12, 2, {"03/01/2025", "04/01/2025"}, {"600", "600"}},
         {"2/10/2025", "3/20/2025", 11, 2, {"03/01/2025", "04/01/2025"}, {"0", "300"}},
         {"2/10/2025", "3/20/2025", 49, 2, {"03/01/2025", "04/01/2025"}, {"0", "0.5"}},
         // Nothing actual yet: the cost performance index has no value.

@@ -1,0 +1,94 @@
+// The earned-value charts filled from the plan: on the example every curve ends where the plan's
+// own figures stand, on the shared plans the charts build without an error box; page 1 of each
+// key is kept as a picture for a developer to look at.
+#include "armsbuild.h"
+
+#include "common/text.h"
+
+#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/painter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using buildtest::Harness;
+
+const char* const earnedValueKeys[] = {
+    "costaccountplan",   "costvariance1",         "currentvsexpectedcosts", "graphbelowschedule",
+    "graphonschedule",   "performanceindicators", "performancereview",      "performancereview2",
+    "cpispievfields",    "evcpispievfields",      "evplusremainingfunds",   "ev+remainingfunds",
+    "dashboardchart6",   "dashboardchart7",       "dashboardchart8",        "dashboardchart9",
+    "projectdashboard0",
+};
+
+// The value of a set at its latest period.
+double last(const Harness& h, const std::string& name)
+{
+    for (const auto& set : const_cast<Harness&>(h).document().valueSets)
+        if (common::iequals(set.name, name)) return set.values.empty() ? 0 : set.values.rbegin()->second;
+    return -1;
+}
+
+void keepPicture(Harness& h, const std::string& name)
+{
+    const auto folder = std::filesystem::path(PRW_BINARY_DIR) / "pictures" / "earnedvalue";
+    std::filesystem::create_directories(folder);
+    const platform::drayline::render::ChartLayout layout(h.document());
+    std::ofstream(folder / (name + ".png"), std::ios::binary)
+        << platform::drayline::render::paintPng(layout.page(1));
+}
+
+TEST(EarnedValueRoad, EveryKeyDrawsTheExamplesCurvesEndingAtThePlansFigures)
+{
+    platform::planfile::PlanFileFactory factory;
+    auto plan = factory.bindDocument(armstest::exampleplan());
+    auto summary = plan->projectsummarytask();
+    const double budget = summary->get("BaselineCost").toDouble();
+    const double earned = summary->get("BCWP").toDouble();
+    const double spent = summary->get("ACWP").toDouble();
+    ASSERT_GT(earned, 0);
+    ASSERT_GT(spent, 0);
+    for (const char* key : earnedValueKeys) {
+        SCOPED_TRACE(key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, key));
+        EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
+        EXPECT_NEAR(last(h, "PV"), budget, 0.01);
+        EXPECT_NEAR(last(h, "EV"), earned, 0.01);
+        EXPECT_NEAR(last(h, "AC"), spent, 0.01);
+        // The current date stands at the plan's status date, where earned value and cost end.
+        ASSERT_TRUE(h.engine().document().current);
+        EXPECT_EQ(common::startOfDay(*h.engine().document().current),
+                  common::startOfDay(plan->statusdate().date()));
+        keepPicture(h, key);
+    }
+}
+
+TEST(EarnedValueRoad, SharedPlansBuildWithoutAnErrorBox)
+{
+    if (!std::filesystem::is_directory(PRW_SHARED_PLANS)) GTEST_SKIP() << "no shared plans";
+    for (const auto& entry : std::filesystem::directory_iterator(PRW_SHARED_PLANS)) {
+        if (entry.path().extension() != ".xml") continue;
+        for (const char* key : {"cpispievfields", "evplusremainingfunds", "graphonschedule"}) {
+            SCOPED_TRACE(entry.path().filename().string() + " " + key);
+            Harness h;
+            const std::string file = buildtest::systemFolder() + "msp/" + key + ".dya";
+            h.chart->loadfileastemplate(file);
+            auto application = h.plans.create("MSProject.Application");
+            application->fileopen(entry.path().string(), true);
+            h.p.builder.objprojectnew = application;
+            h.p.builder.objproject = application->activeproject();
+            builder::GetProjectInformation(h.p);
+            h.p.wizard.majortypestring = "gantt";
+            h.p.wizard.minortypestring = key;
+            EXPECT_TRUE(h.build());
+            EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
+        }
+    }
+}
+
+} // namespace
