@@ -1,5 +1,6 @@
 #include "platform/drayline/render/layout.h"
 
+#include "platform/drayline/render/cellvalues.h"
 #include "platform/drayline/render/layoutparts.h"
 #include "platform/drayline/render/shapes.h"
 #include "platform/drayline/render/textfit.h"
@@ -323,18 +324,46 @@ void ChartLayout::cells(PageList& list, const Row& row, const Line& line) const
 {
     for (int c = 1; c <= kColumns; ++c) {
         const auto& box = columns_[static_cast<size_t>(c - 1)];
-        const Cell& cell = line.cells[static_cast<size_t>(c - 1)];
-        if (!box || cell.text.empty()) continue;
+        if (!box) continue;
         const Column& column = doc_.columns[static_cast<size_t>(c - 1)];
+        std::string shown = shownText(doc_, line, c);
+        if (shown.empty()) continue;
         double points = column.fontSize > 0 ? column.fontSize : cellPoints_;
         points = std::min(points, row.height * 72 * 0.75); // a low row gets a smaller font, not a cut one
         const int style = column.fontStyle >= 0 ? column.fontStyle : cellStyle_;
         const double indent = std::max(0.0, column.indent) * std::max(0, line.outline - 1);
         const Box inner{box->x + kCellPad + indent, row.top, box->w - 2 * kCellPad - indent, row.height};
-        const Align align = column.textAlign == 1   ? Align::Centre
-                            : column.textAlign == 2 ? Align::Right
-                                                    : Align::Left;
-        fitted(list, Role::Cell, row.number, cell.text, inner, points, align, boldStyle(style));
+        Align align = column.textAlign == 1   ? Align::Centre
+                      : column.textAlign == 2 ? Align::Right
+                                              : Align::Left;
+        if (common::keyOf(column.smart) == "stoplight") {
+            // The light the value stands for, as the legend shows it; a finished task's 4 (or
+            // "C") reads as a tick.
+            if (const auto light = stoplightSymbol(column, shown)) {
+                const ToolboxSymbol& tb = toolboxSymbol(doc_, *light);
+                const double size = std::min({symbolBase(row.height), inner.w * 0.8, row.height * 0.8});
+                const bool withNumber =
+                    column.calculation.find("DisplaynumberAlso") &&
+                    common::keyOf(column.calculation.get("DisplaynumberAlso").toText()) == "1";
+                const double cx = withNumber ? inner.x + size / 2 : inner.x + inner.w / 2;
+                add(list, Role::Cell, row.number,
+                    GlyphShape{glyphOfShape(tb.shape),
+                               {cx, row.top + row.height / 2},
+                               size,
+                               colourOf(tb.fill),
+                               colourOf(tb.outline)});
+                if (!withNumber) continue;
+                fitted(list, Role::Cell, row.number, shown,
+                       Box{inner.x + size + kTextGap, row.top, inner.w - size - kTextGap, row.height}, points,
+                       Align::Left, boldStyle(style));
+                continue;
+            }
+            if (shown == "4" || common::keyOf(shown) == "c") {
+                shown = "\u2713";
+                align = Align::Centre;
+            }
+        }
+        fitted(list, Role::Cell, row.number, shown, inner, points, align, boldStyle(style));
     }
 }
 
