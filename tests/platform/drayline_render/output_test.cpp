@@ -3,12 +3,14 @@
 
 #include "platform/drayline/factory.h"
 #include "platform/drayline/pictures.h"
+#include "platform/drayline/render/pagequeue.h"
 #include "platform/drayline/render/painter.h"
 
 #include "common/errors.h"
 
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 namespace render_test {
 namespace {
@@ -238,3 +241,36 @@ TEST_F(OutputTest, BitmapsOfToolboxItemsHaveTheirSizes)
 
 } // namespace
 } // namespace render_test
+
+namespace {
+
+using platform::drayline::render::PageList;
+using platform::drayline::render::PageQueue;
+
+TEST(PageQueue, PagesLaidOutAheadComeInOrderAndAFailureReachesThePainter)
+{
+    for (const int workers : {0, 1, 3}) {
+        SCOPED_TRACE(workers);
+        std::atomic<int> busiest{0}, running{0};
+        PageQueue queue(
+            40,
+            [&](int page) {
+                busiest = std::max(busiest.load(), ++running);
+                if (page == 37) {
+                    --running;
+                    throw std::runtime_error("page 37");
+                }
+                PageList list;
+                list.width = page; // tells the pages apart
+                --running;
+                return list;
+            },
+            workers);
+        for (int page = 1; page < 37; ++page)
+            EXPECT_EQ(queue.take(page).width, page);
+        EXPECT_THROW(queue.take(37), std::runtime_error);
+        EXPECT_LE(busiest.load(), std::max(1, workers));
+    }
+}
+
+} // namespace
