@@ -429,3 +429,45 @@ TEST_F(ChartTest, AStoplightCellShowsTheLightItsValueStandsFor)
 
 } // namespace
 } // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(ChartTest, PatternsShadowsAndBackgroundsAreDrawn)
+{
+    smallChart();
+    engine.settitle1("Office move");
+    engine.settitleproperty("Backgroundcolor", Variant(0xD5FFFF));
+    engine.AddSymbol(1, Variant("03/05/2025"), 3, 2, 2, 0, 0, 0, 0, 0, "Plan");
+    engine.AddSymbol(1, Variant("03/10/2025"), 4);
+    engine.settoolboxHorizontalConnectorProperty(2, "FillPattern", Variant(3));
+    engine.settoolboxHorizontalConnectorProperty(2, "linePattern", Variant(2));
+    engine.settoolboxsymbolproperty(3, "ShowShadow", 1);
+    engine.settoolboxsymbolproperty(3, "ShadowSize", 2);
+    engine.settoolboxsymbolproperty(3, "ShadowColor", Variant(0xDBDBDB));
+    engine.settoolboxsymbolproperty(3, "TextBack", Variant("Opaque"));
+    const PageList page = ChartLayout(doc()).page(1);
+
+    const auto title = shapes<RectShape>(page, Role::Title);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].fill, (Colour{255, 255, 213}));
+    const auto bars = shapes<RectShape>(page, Role::Bar, 1);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_TRUE(bars[0].hatched);
+    EXPECT_TRUE(bars[0].dashed);
+    const auto glyphs = shapes<GlyphShape>(page, Role::Symbol, 1);
+    ASSERT_EQ(glyphs.size(), 3u); // the start's shadow, the start, the finish
+    const auto shadow = std::find_if(glyphs.begin(), glyphs.end(), [](const GlyphShape& g) {
+        return g.fill == Colour{219, 219, 219};
+    });
+    ASSERT_NE(shadow, glyphs.end());
+    const auto start = std::find_if(glyphs.begin(), glyphs.end(), [&](const GlyphShape& g) {
+        return g.glyph == shadow->glyph && g.fill != shadow->fill;
+    });
+    ASSERT_NE(start, glyphs.end());
+    EXPECT_NEAR(shadow->centre.x - start->centre.x, 2.0 / 72, 1e-9);
+    EXPECT_EQ(shapes<RectShape>(page, Role::SymbolText, 1).size(), 1u); // behind "Plan"
+}
+
+} // namespace
+} // namespace render_test

@@ -109,6 +109,23 @@ TEST_F(OutputTest, EveryPdfPageShowsTheSharedPartsAndItsOwnLines)
     EXPECT_EQ(third.find("Task 8"), std::string::npos);
 }
 
+TEST_F(OutputTest, PdfNamesItsTitleAndCreatorAndLinksTheTaskLinesHyperlinks)
+{
+    threePages();
+    engine.SetTasklineHyperlink(2, "https://example.org/plan?task=2&it's");
+    engine.setsymbolproperty(5, 2, "SymbolHyperlink", Variant("https://example.org/five"), Variant());
+    const fs::path file = freshFolder() / "linked.pdf";
+    writePdf(doc(), file.string());
+    const std::string info = poppler("pdfinfo", file);
+    if (info.find("Pages:") == std::string::npos) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(Title:\s+Site move\n)"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(Creator:\s+ProjectRelayWizard\n)"))) << info;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("/URI (https://example.org/plan?task=2&it's)"), std::string::npos);
+    EXPECT_NE(bytes.find("/URI (https://example.org/five)"), std::string::npos);
+}
+
 TEST_F(OutputTest, KeptChartGetsThePdfOfItsPagesBesideIt)
 {
     const fs::path folder = freshFolder();

@@ -150,8 +150,14 @@ PageList ChartLayout::page(int page, bool withFurniture) const
         if (row.height > 0)
             rule(list, Role::Grid, {tableLeft_, row.top + row.height}, {tableRight_, row.top + row.height},
                  kFaintRule);
-    for (const Row& row : rows)
-        if (row.height > 0) cells(list, row, doc_.lines[static_cast<size_t>(row.number - 1)]);
+    for (const Row& row : rows) {
+        if (row.height <= 0) continue;
+        const Line& line = doc_.lines[static_cast<size_t>(row.number - 1)];
+        cells(list, row, line);
+        if (!line.hyperlink.empty())
+            list.links.push_back(
+                LinkArea{Box{tableLeft_, row.top, tableRight_ - tableLeft_, row.height}, line.hyperlink});
+    }
     // Vertical rules of the columns and the time scale's frame over the task lines.
     const double bottom = std::max(y, schedule_.bottom());
     list.clip = Box{schedule_.x, schedule_.y, schedule_.w, bottom - schedule_.y};
@@ -174,6 +180,7 @@ PageList ChartLayout::page(int page, bool withFurniture) const
         std::stable_sort(layer->items.begin(), layer->items.end(),
                          [](const Item& a, const Item& b) { return styleKey(a) < styleKey(b); });
     std::move(bars.items.begin(), bars.items.end(), std::back_inserter(list.items));
+    std::move(glyphs.links.begin(), glyphs.links.end(), std::back_inserter(list.links));
     if (doc_.showLinks) links(list, rows, first);
     for (PageList* layer : {&glyphs, &texts})
         std::move(layer->items.begin(), layer->items.end(), std::back_inserter(list.items));
@@ -192,6 +199,19 @@ void ChartLayout::titles(PageList& list) const
 {
     double y = kMargin;
     const double width = doc_.pageWidth - 2 * kMargin;
+    // The titles' background colour, behind all of them.
+    if (const Variant* back = doc_.titleProps.find("Backgroundcolor"); back && !back->isEmpty()) {
+        const auto lines =
+            std::count_if(doc_.titles.begin(), doc_.titles.end(), [](const auto& t) { return !t.empty(); });
+        try {
+            if (lines > 0)
+                add(list, Role::Title, 0,
+                    RectShape{Box{kMargin, y, width, kTitleLine * static_cast<double>(lines)},
+                              colourOf(static_cast<std::int64_t>(back->toDouble())), std::nullopt});
+        } catch (const std::exception&) {
+            // a colour that is not a number leaves the titles on white
+        }
+    }
     for (size_t i = 0; i < doc_.titles.size(); ++i) {
         if (doc_.titles[i].empty()) continue;
         const double points = i == 0 ? chartPoints_ * 1.6 : chartPoints_ * 1.2;

@@ -33,7 +33,7 @@ void writePdf(const ChartDocument& doc, const std::string& path)
     PageQueue queue(
         layout.pages(), [&](int page) { return layout.page(page, page == 1); }, workers);
     paintPdf(
-        layout.pages(), [&](int page) { return queue.take(page); }, path);
+        layout.pages(), [&](int page) { return queue.take(page); }, path, doc.titles[0]);
 }
 
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size)
