@@ -1,5 +1,6 @@
 // The program as a process: a settings file in a scratch folder, the program run in it.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,9 +36,10 @@ struct ProcessTest : ::testing::Test {
 
     void writeSettings(const std::string& text) { std::ofstream(folder / "zozuve.json") << text; }
 
-    ProcessResult runProgram()
+    // `environment` goes before the program's own variables ("env -u TEMP TMPDIR=/x").
+    ProcessResult runProgram(const std::string& environment = {})
     {
-        const std::string command = "cd '" + folder.string() + "' && DRAYLINE_SETTINGS='" +
+        const std::string command = "cd '" + folder.string() + "' && " + environment + " DRAYLINE_SETTINGS='" +
                                     (folder / "zozuve.json").string() + "' DRAYLINE_OUTPUT='" +
                                     (folder / "chart.dya").string() + "' DRAYLINE_DESKTOP=scripted '" +
                                     program + "' 2> '" + (folder / "stderr.txt").string() + "' > /dev/null";
@@ -135,6 +137,66 @@ TEST_F(ProcessTest, TheExampleBuildKeepsItsChartAndPages)
     EXPECT_NE(r.errors.find("Import Complete"), std::string::npos) << r.errors;
     EXPECT_TRUE(fs::exists(folder / "chart.dya"));
     EXPECT_TRUE(fs::exists(folder / "chart.pdf"));
+}
+
+// The task list road of examples/run.sh: without TEMP the list goes into TMPDIR.
+TEST_F(ProcessTest, TheTaskListGoesIntoTheTemporaryFolder)
+{
+    std::ifstream in(std::string(PRW_SOURCE_DIR) + "/examples/settings/task-list-file.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string settings = text.str();
+    const std::string examples = "@EXAMPLES@";
+    settings.replace(settings.find(examples), examples.size(), std::string(PRW_SOURCE_DIR) + "/examples");
+    writeSettings(settings);
+    const fs::path temp = folder / "temp";
+    fs::create_directories(temp);
+    const ProcessResult r = runProgram("env -u TEMP TMPDIR='" + temp.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::ifstream list(temp / "75633808.txt", std::ios::binary);
+    std::stringstream records;
+    records << list.rdbuf();
+    EXPECT_EQ(records.str().rfind(" 1,Office move 2,Planning 3,Agree budget", 0), 0u) << records.str();
+}
+
+// The example's roads one after the other, as examples/run.sh runs them: the chart, its pages on
+// slides beside it, then the presentation opened at a slide. A second copy never replaces the
+// first presentation.
+TEST_F(ProcessTest, TheExampleChartGoesOnSlidesBesideItAndThePresentationOpens)
+{
+    auto road = [&](const std::string& name) {
+        std::ifstream in(std::string(PRW_SOURCE_DIR) + "/examples/settings/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string settings = text.str();
+        const std::string sysfolder = "@SYSFOLDER@";
+        if (auto at = settings.find(sysfolder); at != std::string::npos)
+            settings.replace(at, sysfolder.size(), std::string(PRW_BINARY_DIR) + "/resources/drayline/");
+        // The presentation program's own section of the store is kept from run to run.
+        std::ifstream old(folder / "zozuve.json");
+        const auto kept = nlohmann::json::parse(old, nullptr, false);
+        auto merged = nlohmann::json::parse(settings);
+        if (kept.is_object() && kept.contains("PowerPoint")) merged["PowerPoint"] = kept["PowerPoint"];
+        settings = merged.dump();
+        writeSettings(settings);
+        return runProgram();
+    };
+    writeSettings(exampleSettings());
+    ASSERT_EQ(runProgram().exitCode, 0);
+    ProcessResult r = road("copy-to-powerpoint");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.errors.find("Written for the presentation program: " + (folder / "chart.pptx").string()),
+              std::string::npos)
+        << r.errors;
+    r = road("open-presentation");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::ifstream store(folder / "zozuve.json");
+    std::stringstream text;
+    text << store.rdbuf();
+    EXPECT_NE(text.str().find("\"SelectedSlide\": \"2\""), std::string::npos) << text.str();
+    r = road("copy-to-powerpoint");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::exists(folder / "chart-2.pptx")) << r.errors;
 }
 
 // The example's pages as pdftotext reads them: every task's name, start and finish stands whole.
