@@ -319,3 +319,155 @@ TEST_F(ChartTest, ATaskOfADayStillShowsABar)
 
 } // namespace
 } // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(ChartTest, ColumnPropertiesDecideWhatACellShows)
+{
+    struct Case {
+        const char* what;
+        void (*set)(platform::DraylineObject&);
+        const char* written;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain", [](platform::DraylineObject&) {}, "52594.1667", "52594.1667"},
+        {"currency",
+         [](platform::DraylineObject& e) { e.setcolumnproperty(2, "DisplayColumnAsCurrency", 1); },
+         "52594.1667", "$52,594.17"},
+        {"negative currency",
+         [](platform::DraylineObject& e) { e.setcolumnproperty(2, "DisplayColumnAsCurrency", 1); }, "-12",
+         "-$12.00"},
+        {"values with decimals",
+         [](platform::DraylineObject& e) {
+             e.setcolumnproperty(2, "SmartColumn", Variant("Values"));
+             e.setcolumnproperty(2, "numberDecimals", Variant("2"));
+         },
+         "1234.5", "1,234.50"},
+        {"values with a percent sign",
+         [](platform::DraylineObject& e) {
+             e.setcolumnproperty(2, "SmartColumn", Variant("Values"));
+             e.setcalculationcolumnproperties(2, "AddPercentSign", 1);
+         },
+         "47", "47%"},
+        {"values leave words alone",
+         [](platform::DraylineObject& e) { e.setcolumnproperty(2, "SmartColumn", Variant("Values")); }, "n/a",
+         "n/a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearChart();
+        smallChart();
+        engine.setcolumnwidth(2, 1.5);
+        c.set(engine);
+        engine.putcell(1, 2, Variant(c.written));
+        EXPECT_EQ(texts(ChartLayout(doc()).page(1), Role::Cell, 1), std::vector<std::string>{c.shown});
+    }
+}
+
+TEST_F(ChartTest, ACalculationColumnIsWorkedOutFromTheTwoColumnsBeforeIt)
+{
+    smallChart();
+    for (int column = 11; column <= 13; ++column)
+        engine.setcolumnwidth(column, 1);
+    engine.setcolumnwidth(1, 1);
+    engine.setcolumnwidth(2, 0);
+    engine.setcolumnproperty(11, "DisplayColumnAsCurrency", 1);
+    engine.setcolumnproperty(13, "SmartColumn", Variant("Calculation"));
+    engine.putcell(1, 11, Variant("1500"));
+    engine.putcell(1, 12, Variant("1750.5"));
+    engine.putcell(2, 11, Variant("n/a"));
+    const PageList page = ChartLayout(doc()).page(1);
+    EXPECT_EQ(texts(page, Role::Cell, 1), (std::vector<std::string>{"$1,500.00", "1750.5", "-$250.50"}));
+    EXPECT_EQ(texts(page, Role::Cell, 2), std::vector<std::string>{"n/a"}); // nothing to work out
+}
+
+TEST_F(ChartTest, AStoplightCellShowsTheLightItsValueStandsFor)
+{
+    struct Case {
+        const char* value;
+        int symbol; // toolbox symbol of the light; 0 for a text
+        const char* text;
+    };
+    const Case plain[] = {{"1", 19, ""}, {"2", 20, ""},      {"3", 21, ""}, {"G", 19, ""},
+                          {"R", 21, ""}, {"4", 0, "\u2713"}, {"L", 0, "L"}};
+    for (const bool conditions : {false, true}) {
+        for (const Case& c : plain) {
+            SCOPED_TRACE(std::string(c.value) + (conditions ? " with conditions" : ""));
+            clearChart();
+            smallChart();
+            for (int symbol = 19; symbol <= 23; ++symbol)
+                engine.settoolboxsymbolproperty(symbol, "Type", Variant(59));
+            engine.settoolboxsymbolproperty(19, "FillColor", Variant(0x00FF00));
+            engine.settoolboxsymbolproperty(23, "FillColor", Variant(0x0000FF));
+            engine.setcolumnproperty(11, "SmartColumn", Variant("Stoplight"));
+            int expected = c.symbol;
+            if (conditions) { // the first light shows as symbol 23 instead
+                engine.setcalculationcolumnproperties(11, "Condition1Symbol", 23);
+                engine.setcalculationcolumnproperties(11, "Condition1LowValue", 0.99);
+                engine.setcalculationcolumnproperties(11, "Condition1HighValue", 1.01);
+                engine.setcalculationcolumnproperties(11, "Condition2Symbol", 20);
+                engine.setcalculationcolumnproperties(11, "Condition3Symbol", 21);
+                if (expected == 19) expected = 23;
+            }
+            engine.putcell(1, 11, Variant(c.value));
+            const PageList page = ChartLayout(doc()).page(1);
+            const auto lights = shapes<GlyphShape>(page, Role::Cell, 1);
+            if (expected == 0) {
+                EXPECT_TRUE(lights.empty());
+                EXPECT_EQ(texts(page, Role::Cell, 1), std::vector<std::string>{c.text});
+                continue;
+            }
+            ASSERT_EQ(lights.size(), 1u);
+            EXPECT_TRUE(texts(page, Role::Cell, 1).empty());
+            EXPECT_EQ(lights[0].glyph, Glyph::Circle);
+            EXPECT_EQ(lights[0].fill, colourOf(doc().toolboxSymbols.at(expected).fill));
+        }
+    }
+}
+
+} // namespace
+} // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(ChartTest, PatternsShadowsAndBackgroundsAreDrawn)
+{
+    smallChart();
+    engine.settitle1("Office move");
+    engine.settitleproperty("Backgroundcolor", Variant(0xD5FFFF));
+    engine.AddSymbol(1, Variant("03/05/2025"), 3, 2, 2, 0, 0, 0, 0, 0, "Plan");
+    engine.AddSymbol(1, Variant("03/10/2025"), 4);
+    engine.settoolboxHorizontalConnectorProperty(2, "FillPattern", Variant(3));
+    engine.settoolboxHorizontalConnectorProperty(2, "linePattern", Variant(2));
+    engine.settoolboxsymbolproperty(3, "ShowShadow", 1);
+    engine.settoolboxsymbolproperty(3, "ShadowSize", 2);
+    engine.settoolboxsymbolproperty(3, "ShadowColor", Variant(0xDBDBDB));
+    engine.settoolboxsymbolproperty(3, "TextBack", Variant("Opaque"));
+    const PageList page = ChartLayout(doc()).page(1);
+
+    const auto title = shapes<RectShape>(page, Role::Title);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].fill, (Colour{255, 255, 213}));
+    const auto bars = shapes<RectShape>(page, Role::Bar, 1);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_TRUE(bars[0].hatched);
+    EXPECT_TRUE(bars[0].dashed);
+    const auto glyphs = shapes<GlyphShape>(page, Role::Symbol, 1);
+    ASSERT_EQ(glyphs.size(), 3u); // the start's shadow, the start, the finish
+    const auto shadow = std::find_if(glyphs.begin(), glyphs.end(), [](const GlyphShape& g) {
+        return g.fill == Colour{219, 219, 219};
+    });
+    ASSERT_NE(shadow, glyphs.end());
+    const auto start = std::find_if(glyphs.begin(), glyphs.end(), [&](const GlyphShape& g) {
+        return g.glyph == shadow->glyph && g.fill != shadow->fill;
+    });
+    ASSERT_NE(start, glyphs.end());
+    EXPECT_NEAR(shadow->centre.x - start->centre.x, 2.0 / 72, 1e-9);
+    EXPECT_EQ(shapes<RectShape>(page, Role::SymbolText, 1).size(), 1u); // behind "Plan"
+}
+
+} // namespace
+} // namespace render_test

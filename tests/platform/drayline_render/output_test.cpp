@@ -3,12 +3,14 @@
 
 #include "platform/drayline/factory.h"
 #include "platform/drayline/pictures.h"
+#include "platform/drayline/render/pagequeue.h"
 #include "platform/drayline/render/painter.h"
 
 #include "common/errors.h"
 
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 namespace render_test {
 namespace {
@@ -104,6 +107,23 @@ TEST_F(OutputTest, EveryPdfPageShowsTheSharedPartsAndItsOwnLines)
     for (const char* expected : {"Site move", "March 2025", "Task 9", "Task 10", "Page 3 of 3"})
         EXPECT_NE(third.find(expected), std::string::npos) << expected << " missing from:\n" << third;
     EXPECT_EQ(third.find("Task 8"), std::string::npos);
+}
+
+TEST_F(OutputTest, PdfNamesItsTitleAndCreatorAndLinksTheTaskLinesHyperlinks)
+{
+    threePages();
+    engine.SetTasklineHyperlink(2, "https://example.org/plan?task=2&it's");
+    engine.setsymbolproperty(5, 2, "SymbolHyperlink", Variant("https://example.org/five"), Variant());
+    const fs::path file = freshFolder() / "linked.pdf";
+    writePdf(doc(), file.string());
+    const std::string info = poppler("pdfinfo", file);
+    if (info.find("Pages:") == std::string::npos) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(Title:\s+Site move\n)"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(Creator:\s+ProjectRelayWizard\n)"))) << info;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("/URI (https://example.org/plan?task=2&it's)"), std::string::npos);
+    EXPECT_NE(bytes.find("/URI (https://example.org/five)"), std::string::npos);
 }
 
 TEST_F(OutputTest, KeptChartGetsThePdfOfItsPagesBesideIt)
@@ -238,3 +258,36 @@ TEST_F(OutputTest, BitmapsOfToolboxItemsHaveTheirSizes)
 
 } // namespace
 } // namespace render_test
+
+namespace {
+
+using platform::drayline::render::PageList;
+using platform::drayline::render::PageQueue;
+
+TEST(PageQueue, PagesLaidOutAheadComeInOrderAndAFailureReachesThePainter)
+{
+    for (const int workers : {0, 1, 3}) {
+        SCOPED_TRACE(workers);
+        std::atomic<int> busiest{0}, running{0};
+        PageQueue queue(
+            40,
+            [&](int page) {
+                busiest = std::max(busiest.load(), ++running);
+                if (page == 37) {
+                    --running;
+                    throw std::runtime_error("page 37");
+                }
+                PageList list;
+                list.width = page; // tells the pages apart
+                --running;
+                return list;
+            },
+            workers);
+        for (int page = 1; page < 37; ++page)
+            EXPECT_EQ(queue.take(page).width, page);
+        EXPECT_THROW(queue.take(37), std::runtime_error);
+        EXPECT_LE(busiest.load(), std::max(1, workers));
+    }
+}
+
+} // namespace

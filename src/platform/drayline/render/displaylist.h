@@ -75,6 +75,8 @@ struct RectShape {
     std::optional<Colour> fill;
     std::optional<Colour> stroke;
     double lineWidth = 0.01;
+    bool hatched = false; // the fill as diagonal lines on white, not solid
+    bool dashed = false;  // the outline
 };
 
 // An open polyline.
@@ -114,6 +116,12 @@ struct TextRun {
 
 using Shape = std::variant<RectShape, LineShape, PolygonShape, GlyphShape, TextRun>;
 
+// An area of the page that opens an address when clicked (a link in the PDF).
+struct LinkArea {
+    Box box;
+    std::string address;
+};
+
 struct Item {
     Role role = Role::Frame;
     int line = 0; // chart line (1-based) the item belongs to; 0 for page furniture
@@ -121,10 +129,11 @@ struct Item {
 };
 
 struct PageList {
-    double width = 11, height = 8.5; // inches
-    std::vector<Item> items;         // in drawing order
-    size_t shared = 0;               // the first `shared` items are the same on every page of the chart
-    std::optional<Box> clip;         // bars, symbols, their texts and links stay inside it
+    double width = 11, height = 8.5;  // inches
+    std::vector<Item> items;          // in drawing order
+    size_t shared = 0;                // the first `shared` items are the same on every page of the chart
+    std::optional<Box> clip = {};     // bars, symbols, their texts and links stay inside it
+    std::vector<LinkArea> links = {}; // the task lines' and symbols' hyperlinks
 };
 
 } // namespace platform::drayline::render

@@ -1,5 +1,6 @@
 #include "platform/drayline/render/layout.h"
 
+#include "platform/drayline/render/cellvalues.h"
 #include "platform/drayline/render/datagraphs.h"
 #include "platform/drayline/render/layoutparts.h"
 #include "platform/drayline/render/shapes.h"
@@ -149,8 +150,14 @@ PageList ChartLayout::page(int page, bool withFurniture) const
         if (row.height > 0)
             rule(list, Role::Grid, {tableLeft_, row.top + row.height}, {tableRight_, row.top + row.height},
                  kFaintRule);
-    for (const Row& row : rows)
-        if (row.height > 0) cells(list, row, doc_.lines[static_cast<size_t>(row.number - 1)]);
+    for (const Row& row : rows) {
+        if (row.height <= 0) continue;
+        const Line& line = doc_.lines[static_cast<size_t>(row.number - 1)];
+        cells(list, row, line);
+        if (!line.hyperlink.empty())
+            list.links.push_back(
+                LinkArea{Box{tableLeft_, row.top, tableRight_ - tableLeft_, row.height}, line.hyperlink});
+    }
     // Vertical rules of the columns and the time scale's frame over the task lines.
     const double bottom = std::max(y, schedule_.bottom());
     list.clip = Box{schedule_.x, schedule_.y, schedule_.w, bottom - schedule_.y};
@@ -173,6 +180,7 @@ PageList ChartLayout::page(int page, bool withFurniture) const
         std::stable_sort(layer->items.begin(), layer->items.end(),
                          [](const Item& a, const Item& b) { return styleKey(a) < styleKey(b); });
     std::move(bars.items.begin(), bars.items.end(), std::back_inserter(list.items));
+    std::move(glyphs.links.begin(), glyphs.links.end(), std::back_inserter(list.links));
     if (doc_.showLinks) links(list, rows, first);
     for (PageList* layer : {&glyphs, &texts})
         std::move(layer->items.begin(), layer->items.end(), std::back_inserter(list.items));
@@ -191,6 +199,19 @@ void ChartLayout::titles(PageList& list) const
 {
     double y = kMargin;
     const double width = doc_.pageWidth - 2 * kMargin;
+    // The titles' background colour, behind all of them.
+    if (const Variant* back = doc_.titleProps.find("Backgroundcolor"); back && !back->isEmpty()) {
+        const auto lines =
+            std::count_if(doc_.titles.begin(), doc_.titles.end(), [](const auto& t) { return !t.empty(); });
+        try {
+            if (lines > 0)
+                add(list, Role::Title, 0,
+                    RectShape{Box{kMargin, y, width, kTitleLine * static_cast<double>(lines)},
+                              colourOf(static_cast<std::int64_t>(back->toDouble())), std::nullopt});
+        } catch (const std::exception&) {
+            // a colour that is not a number leaves the titles on white
+        }
+    }
     for (size_t i = 0; i < doc_.titles.size(); ++i) {
         if (doc_.titles[i].empty()) continue;
         const double points = i == 0 ? chartPoints_ * 1.6 : chartPoints_ * 1.2;
@@ -324,18 +345,46 @@ void ChartLayout::cells(PageList& list, const Row& row, const Line& line) const
 {
     for (int c = 1; c <= kColumns; ++c) {
         const auto& box = columns_[static_cast<size_t>(c - 1)];
-        const Cell& cell = line.cells[static_cast<size_t>(c - 1)];
-        if (!box || cell.text.empty()) continue;
+        if (!box) continue;
         const Column& column = doc_.columns[static_cast<size_t>(c - 1)];
+        std::string shown = shownText(doc_, line, c);
+        if (shown.empty()) continue;
         double points = column.fontSize > 0 ? column.fontSize : cellPoints_;
         points = std::min(points, row.height * 72 * 0.75); // a low row gets a smaller font, not a cut one
         const int style = column.fontStyle >= 0 ? column.fontStyle : cellStyle_;
         const double indent = std::max(0.0, column.indent) * std::max(0, line.outline - 1);
         const Box inner{box->x + kCellPad + indent, row.top, box->w - 2 * kCellPad - indent, row.height};
-        const Align align = column.textAlign == 1   ? Align::Centre
-                            : column.textAlign == 2 ? Align::Right
-                                                    : Align::Left;
-        fitted(list, Role::Cell, row.number, cell.text, inner, points, align, boldStyle(style));
+        Align align = column.textAlign == 1   ? Align::Centre
+                      : column.textAlign == 2 ? Align::Right
+                                              : Align::Left;
+        if (common::keyOf(column.smart) == "stoplight") {
+            // The light the value stands for, as the legend shows it; a finished task's 4 (or
+            // "C") reads as a tick.
+            if (const auto light = stoplightSymbol(column, shown)) {
+                const ToolboxSymbol& tb = toolboxSymbol(doc_, *light);
+                const double size = std::min({symbolBase(row.height), inner.w * 0.8, row.height * 0.8});
+                const bool withNumber =
+                    column.calculation.find("DisplaynumberAlso") &&
+                    common::keyOf(column.calculation.get("DisplaynumberAlso").toText()) == "1";
+                const double cx = withNumber ? inner.x + size / 2 : inner.x + inner.w / 2;
+                add(list, Role::Cell, row.number,
+                    GlyphShape{glyphOfShape(tb.shape),
+                               {cx, row.top + row.height / 2},
+                               size,
+                               colourOf(tb.fill),
+                               colourOf(tb.outline)});
+                if (!withNumber) continue;
+                fitted(list, Role::Cell, row.number, shown,
+                       Box{inner.x + size + kTextGap, row.top, inner.w - size - kTextGap, row.height}, points,
+                       Align::Left, boldStyle(style));
+                continue;
+            }
+            if (shown == "4" || common::keyOf(shown) == "c") {
+                shown = "\u2713";
+                align = Align::Centre;
+            }
+        }
+        fitted(list, Role::Cell, row.number, shown, inner, points, align, boldStyle(style));
     }
 }
 

@@ -82,9 +82,30 @@ class Painter {
         }
         clip(nullptr);
         flush();
+        if (to >= list.items.size()) links(list);
     }
 
   private:
+    // The page's hyperlinks as link areas of the PDF (other pictures have none).
+    void links(const PageList& list)
+    {
+        for (const LinkArea& link : list.links) {
+            std::string address;
+            for (const char c : link.address) {
+                if (c == '\\' || c == '\'') address += '\\';
+                address += c;
+            }
+            double x = link.box.x, y = link.box.y, w = link.box.w, h = link.box.h;
+            cairo_user_to_device(cr_, &x, &y);
+            cairo_user_to_device_distance(cr_, &w, &h);
+            const std::string attributes = "rect=[" + std::to_string(x) + " " + std::to_string(y) + " " +
+                                           std::to_string(w) + " " + std::to_string(h) + "] uri='" + address +
+                                           "'";
+            cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
+            cairo_tag_end(cr_, CAIRO_TAG_LINK);
+        }
+    }
+
     static bool inSchedule(Role role)
     {
         return role == Role::Bar || role == Role::Symbol || role == Role::SymbolText || role == Role::Link;
@@ -167,8 +188,37 @@ class Painter {
     void draw(const RectShape& r)
     {
         if (!r.fill && !r.stroke) return;
-        pathOf({r.fill, r.stroke, r.stroke ? r.lineWidth : 0, false});
+        if (r.hatched && r.fill) {
+            hatch(r);
+            return;
+        }
+        pathOf({r.fill, r.stroke, r.stroke ? r.lineWidth : 0, r.dashed});
         cairo_rectangle(cr_, r.box.x, r.box.y, r.box.w, r.box.h);
+    }
+
+    // A hatched fill: white, crossed by diagonal lines of the fill colour, then the outline.
+    void hatch(const RectShape& r)
+    {
+        flush();
+        cairo_save(cr_);
+        cairo_rectangle(cr_, r.box.x, r.box.y, r.box.w, r.box.h);
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_fill_preserve(cr_);
+        cairo_clip(cr_);
+        constexpr double step = 0.04;
+        for (double x = r.box.x - r.box.h; x < r.box.right(); x += step) {
+            cairo_move_to(cr_, x, r.box.bottom());
+            cairo_line_to(cr_, x + r.box.h, r.box.y);
+        }
+        colour(*r.fill);
+        cairo_set_line_width(cr_, 0.008);
+        cairo_stroke(cr_);
+        cairo_restore(cr_);
+        if (r.stroke) {
+            RectShape outline = r;
+            outline.fill.reset();
+            draw(outline);
+        }
     }
 
     void draw(const LineShape& l)
@@ -318,7 +368,8 @@ std::string paintPng(const PageList& page, double dpi, int maxPixels)
     return bytes;
 }
 
-void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path)
+void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path,
+              const std::string& title)
 {
     // cairo allocates and frees a page's worth of memory per page; glibc's default would hand
     // it back to the system each time and fault it in again, which costs more than the drawing.
@@ -333,6 +384,9 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::
         SurfacePtr surface(cairo_pdf_surface_create(temporary.c_str(), positive(first.width) * kPointsPerInch,
                                                     positive(first.height) * kPointsPerInch));
         check(cairo_surface_status(surface.get()), "File: " + path + " cannot be written");
+        if (!title.empty())
+            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramName);
         ContextPtr cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), kPointsPerInch, kPointsPerInch);
         Painter painter(cr.get());

@@ -19,6 +19,11 @@ std::string paintPng(const PageList& page, double dpi = kPngDpi, int maxPixels =
 // Pages 1..pages into one PDF at `path`; pageOf(n) lays out page n when its turn comes. The
 // first `shared` items of page 1 are drawn once and shown on every page; the lists of the
 // later pages start with their own `shared` items, which are not drawn again.
-void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path);
+// `title` becomes the document's title in the PDF's information, the program its creator.
+void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path,
+              const std::string& title = {});
+
+// The program named as the creator of what it writes.
+inline constexpr const char* kProgramName = "ProjectRelayWizard";
 
 } // namespace platform::drayline::render

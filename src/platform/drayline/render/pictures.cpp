@@ -2,12 +2,14 @@
 #include "platform/drayline/pictures.h"
 
 #include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagequeue.h"
 #include "platform/drayline/render/painter.h"
 #include "platform/drayline/render/shapes.h"
 
 #include "common/errors.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace platform::drayline {
 
@@ -34,8 +36,12 @@ platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
 void writePdf(const ChartDocument& doc, const std::string& path)
 {
     const ChartLayout layout(doc);
+    // Pages are laid out ahead on a few threads while the painter writes them in order.
+    const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 5u)) - 1;
+    PageQueue queue(
+        layout.pages(), [&](int page) { return layout.page(page, page == 1); }, workers);
     paintPdf(
-        layout.pages(), [&](int page) { return layout.page(page, page == 1); }, path);
+        layout.pages(), [&](int page) { return queue.take(page); }, path, doc.titles[0]);
 }
 
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size)

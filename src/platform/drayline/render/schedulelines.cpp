@@ -5,6 +5,8 @@
 #include "platform/drayline/render/layoutparts.h"
 #include "platform/drayline/render/shapes.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -158,18 +160,24 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
                 if (barsFill && percent && !done)
                     placed[i].split = std::clamp(x0 + std::max(0.0, *percent) / 100 * (x1 - x0), a, b);
             }
+            // The connector's patterns: fill 0 leaves the bar hollow, 2 and higher hatch it;
+            // a line pattern of 2 and higher dashes its outline.
+            const bool hollow = tc.fillPattern == 0, hatched = tc.fillPattern >= 2,
+                       dashed = tc.linePattern >= 2;
+            const auto part = [&](double from, double to, std::optional<Colour> colour,
+                                  std::optional<Colour> line) {
+                add(bars, Role::Bar, row.number,
+                    RectShape{Box{from, y, to - from, h}, hollow ? std::nullopt : colour, line, kHairline,
+                              hatched && colour.has_value(), dashed});
+            };
             // Progress shows on the task's own bars; a baseline is a plan, not progress.
             if (barsFill && percent && !done && !baseline) {
                 const double split = std::clamp(x0 + std::max(0.0, *percent) / 100 * (x1 - x0), a, b);
-                if (split > a)
-                    add(bars, Role::Bar, row.number, RectShape{Box{a, y, split - a, h}, fill, std::nullopt});
-                if (b > split)
-                    add(bars, Role::Bar, row.number,
-                        RectShape{Box{split, y, b - split, h}, colourOf(tc.fillAfterStatus), std::nullopt});
-                add(bars, Role::Bar, row.number,
-                    RectShape{Box{a, y, b - a, h}, std::nullopt, outline, kHairline});
+                if (split > a) part(a, split, fill, std::nullopt);
+                if (b > split) part(split, b, colourOf(tc.fillAfterStatus), std::nullopt);
+                part(a, b, std::nullopt, outline);
             } else {
-                add(bars, Role::Bar, row.number, RectShape{Box{a, y, b - a, h}, fill, outline, kHairline});
+                part(a, b, fill, outline);
             }
         }
     }
@@ -203,8 +211,18 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
                         colourOf(tb.outline)});
             }
         } else {
+            if (tb.shadow) {
+                // The shadow: the glyph again, offset down and right, behind it.
+                const double offset = std::max(1, tb.shadowSize) / 72.0;
+                const Colour shade = colourOf(tb.shadowColor);
+                add(glyphs, Role::Symbol, row.number,
+                    GlyphShape{glyphOfShape(tb.shape), {p.x + offset, p.y + offset}, p.size, shade, shade});
+            }
             add(glyphs, Role::Symbol, row.number,
                 GlyphShape{glyphOfShape(tb.shape), {p.x, p.y}, p.size, fill, colourOf(tb.outline)});
+            if (!s.hyperlink.empty())
+                glyphs.links.push_back(
+                    LinkArea{Box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size}, s.hyperlink});
         }
         // A symbol beyond the window still labels the part of its bar within it.
         if (p.hi < left || p.lo > right) continue;
@@ -280,10 +298,28 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
                 box = Box{schedule_.x, 0, ax - schedule_.x, 0};
                 align = Align::Right;
             }
-            for (size_t t = 0; t < texts.size(); ++t)
-                fitted(labels, Role::SymbolText, row.number, texts[t],
-                       Box{box.x, top + lineH * static_cast<double>(t), box.w, lineH}, points, align, false,
-                       colour, Fit::Name);
+            // A text background that is not transparent is a colour (white unless one is given).
+            std::optional<Colour> back;
+            if (!common::iequals(tb.textBack, "transparent") && !tb.textBack.empty()) {
+                back = kWhite;
+                try {
+                    back = colourOf(static_cast<std::int64_t>(Variant(tb.textBack).toDouble()));
+                } catch (const std::exception&) {
+                }
+            }
+            for (size_t t = 0; t < texts.size(); ++t) {
+                const Box line{box.x, top + lineH * static_cast<double>(t), box.w, lineH};
+                if (back) {
+                    const double w = std::min(line.w, inchesOf(texts[t], points));
+                    const double x = align == Align::Left    ? line.x
+                                     : align == Align::Right ? line.right() - w
+                                                             : line.x + (line.w - w) / 2;
+                    add(labels, Role::SymbolText, row.number,
+                        RectShape{Box{x, line.y, w, line.h}, back, std::nullopt});
+                }
+                fitted(labels, Role::SymbolText, row.number, texts[t], line, points, align, false, colour,
+                       Fit::Name);
+            }
         };
         std::vector<std::string> texts;
         for (const auto& t : s.text)

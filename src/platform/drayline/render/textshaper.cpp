@@ -8,7 +8,7 @@ namespace platform::drayline::render {
 
 namespace {
 
-// pango's objects for shaping; they are used under the shaper's lock only.
+// pango's objects for shaping, one set per thread: pages laid out at once shape at once.
 struct Pango {
     PangoFontMap* map = nullptr;
     PangoContext* context = nullptr;
@@ -23,6 +23,9 @@ struct Pango {
         context = pango_font_map_create_context(map);
         // One point is one unit: sizes are typographic points whatever the surface.
         pango_cairo_context_set_resolution(context, 72);
+        // Positions as the font gives them, not rounded to whole points: even spacing on the
+        // page, and a PDF whose texts need no position corrections between their glyphs.
+        pango_context_set_round_glyph_positions(context, FALSE);
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -60,7 +63,7 @@ struct Pango {
 
 Pango& pango()
 {
-    static Pango instance;
+    thread_local Pango instance;
     return instance;
 }
 
@@ -90,13 +93,15 @@ TextShaper& TextShaper::shared()
 std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, double points, bool bold)
 {
     std::string key = keyOf(text, points, bold);
-    std::lock_guard lock(mutex_);
-    if (auto it = newer_.find(key); it != newer_.end()) return it->second;
     std::shared_ptr<const ShapedText> found;
-    if (auto it = older_.find(key); it != older_.end())
-        found = it->second;
-    else
-        found = shapeNew(text, points, bold);
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = newer_.find(key); it != newer_.end()) return it->second;
+        if (auto it = older_.find(key); it != older_.end()) found = it->second;
+    }
+    if (!found) found = shapeNew(text, points, bold); // outside the lock: threads shape side by side
+    std::lock_guard lock(mutex_);
+    if (auto it = newer_.find(key); it != newer_.end()) return it->second; // another thread was quicker
     if (newer_.size() >= kGeneration) {
         older_ = std::move(newer_);
         newer_.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // Texts shaped by pango once and kept: the layout measures them to fit them in their boxes,
 // the painter draws the same glyphs, so what was measured is what is drawn. One shaper serves
-// the whole program; it may be used from several threads at once.
+// the whole program; it may be used from several threads at once, each shaping with pango
+// objects of its own.
 #include <cairo.h>
 
 #include <cstddef>

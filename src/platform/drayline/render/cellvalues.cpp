@@ -1,0 +1,141 @@
+#include "platform/drayline/render/cellvalues.h"
+
+#include "common/text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::drayline::render {
+
+namespace {
+
+constexpr std::string_view kCurrency = "$";
+
+// The stoplight symbols of a column that was given no conditions: 1, 2, 3 (or the letters
+// G, Y, R) are the toolbox's three stoplight symbols.
+constexpr int kLights[] = {19, 20, 21};
+
+double calculation(const Column& column, std::string_view name, double byDefault)
+{
+    const Variant* value = column.calculation.find(name);
+    if (!value || value->isEmpty()) return byDefault;
+    try {
+        return value->toDouble();
+    } catch (...) {
+        return byDefault;
+    }
+}
+
+int decimalsOf(std::string_view text)
+{
+    const size_t point = text.find('.');
+    if (point == std::string_view::npos) return 0;
+    int digits = 0;
+    for (size_t i = point + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        ++digits;
+    return digits;
+}
+
+} // namespace
+
+std::optional<double> numberOf(std::string_view text)
+{
+    std::string digits;
+    bool negative = false, any = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits += c;
+            any = true;
+        } else if (c == '.') {
+            digits += c;
+        } else if (c == '-' && !any) {
+            negative = true;
+        } else if (c == '(' && !any) {
+            negative = true; // (1,200) is negative money
+        } else if (c == ',' || c == ' ' || c == ')' || c == '%' ||
+                   text.substr(i, kCurrency.size()) == kCurrency) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!any) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (!end || *end != '\0') return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::string numberText(double value, int decimals, bool currency, bool percent)
+{
+    decimals = std::clamp(decimals, 0, 6);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
+    std::string plain = buffer;
+    const size_t point = plain.find('.');
+    std::string whole = plain.substr(0, point), grouped;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        grouped += whole[i];
+    }
+    if (point != std::string::npos) grouped += plain.substr(point);
+    const bool negative = value < 0 && std::stod(plain) != 0;
+    return (negative ? "-" : "") + std::string(currency ? kCurrency : "") + grouped + (percent ? "%" : "");
+}
+
+std::string shownText(const ChartDocument& doc, const Line& line, int column)
+{
+    const Column& c = doc.columns[static_cast<size_t>(column - 1)];
+    const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;
+    const std::string smart = common::keyOf(c.smart);
+    const bool percent = calculation(c, "AddPercentSign", 0) == 1;
+    if (smart == "calculation" && column > 2) {
+        // The column before minus the one before that: budget less cost to date.
+        const auto& first = doc.columns[static_cast<size_t>(column - 3)];
+        const auto& second = doc.columns[static_cast<size_t>(column - 2)];
+        const std::string& a = line.cells[static_cast<size_t>(column - 3)].text;
+        const std::string& b = line.cells[static_cast<size_t>(column - 2)].text;
+        const auto x = numberOf(a), y = numberOf(b);
+        if (!text.empty() || !x || !y) return text; // a value written into the cell stands
+        const bool money = c.currency || first.currency || second.currency;
+        const int decimals = money ? 2 : std::max({c.decimals, decimalsOf(a), decimalsOf(b)});
+        return numberText(*x - *y, decimals, money, percent);
+    }
+    if (!c.currency && smart != "values") return text;
+    const auto value = numberOf(text);
+    if (!value) return text;
+    // Money shows cents unless the column sets its decimals.
+    const int decimals = c.currency && c.decimals <= 0 ? 2 : c.decimals;
+    return numberText(*value, decimals, c.currency,
+                      percent || (smart == "values" && text.find('%') != std::string::npos));
+}
+
+std::optional<int> stoplightSymbol(const Column& column, std::string_view text)
+{
+    const std::string key = common::keyOf(text);
+    const auto value = key == "g"   ? std::optional<double>(1)
+                       : key == "y" ? std::optional<double>(2)
+                       : key == "r" ? std::optional<double>(3)
+                                    : numberOf(text);
+    if (!value) return std::nullopt;
+    bool conditions = false;
+    for (int k = 1; k <= 5; ++k) {
+        const std::string prefix = "Condition" + std::to_string(k);
+        const double symbol = calculation(column, prefix + "Symbol", 0);
+        if (symbol <= 0) continue;
+        conditions = true;
+        const double low = calculation(column, prefix + "LowValue", k - 0.01);
+        const double high = calculation(column, prefix + "HighValue", k + 0.01);
+        if (*value >= low && *value <= high) return static_cast<int>(symbol);
+    }
+    if (conditions) return std::nullopt;
+    for (int k = 1; k <= 3; ++k)
+        if (std::fabs(*value - k) < 0.01) return kLights[k - 1];
+    return std::nullopt;
+}
+
+} // namespace platform::drayline::render

@@ -1,0 +1,27 @@
+#pragma once
+// What a cell shows once its column's properties have had their say: money in the chart's
+// currency with the decimals set, numbers with their decimals and percent sign, calculation
+// columns worked out from their operands, stoplight cells as the light their value stands for.
+#include "platform/drayline/document.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::drayline::render {
+
+// The number a cell holds: digits with an optional sign, currency sign, group separators and
+// percent sign ("$52,594.17", "-12", "47%"); none for any other text.
+std::optional<double> numberOf(std::string_view text);
+
+// A number as the chart writes it: groups of three, `decimals` after the point, a leading
+// currency sign or a trailing percent sign ("$52,594.17", "-$12.00", "1,234.50", "47%").
+std::string numberText(double value, int decimals, bool currency, bool percent);
+
+// The text cell `column` (1..20) of `line` shows (the cell's own text when no property changes it).
+std::string shownText(const ChartDocument& doc, const Line& line, int column);
+
+// The toolbox symbol a stoplight column's cell shows, none when its value matches no light.
+std::optional<int> stoplightSymbol(const Column& column, std::string_view text);
+
+} // namespace platform::drayline::render
