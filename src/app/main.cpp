@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,15 +78,10 @@ std::unique_ptr<platform::Desktop> makeDesktop()
     return desktop;
 }
 
-bool anyPageShown(Program& p)
-{
-    return p.wizard.chartTypesPage && p.wizard.chartTypesPage->visible();
-}
-
 // After the start-up the run lives on only through an open page.
 void runThePages(Program& p, platform::Desktop& desktop)
 {
-    if (!anyPageShown(p)) return;
+    if (!wizard::anyPageShown(p)) return;
 #ifdef PRW_HAVE_QT
     if (auto* qt = dynamic_cast<platform::qt::QtDesktop*>(&desktop)) {
         qt->runEventLoop();
@@ -93,6 +90,24 @@ void runThePages(Program& p, platform::Desktop& desktop)
 #endif
     desktop.messageBox(wizardWithoutWindows, platform::MessageButtons::OK);
     throw common::ProgramEnd{common::EndReason::failed};
+}
+
+// No window shows the built chart; a person at the windows is told where it was kept.
+void tellWhereTheChartIs(platform::Desktop& desktop, const std::vector<std::string>& kept)
+{
+#ifdef PRW_HAVE_QT
+    if (kept.empty() || !dynamic_cast<platform::qt::QtDesktop*>(&desktop)) return;
+    std::string text;
+    for (const auto& chart : kept) {
+        std::string pages = std::filesystem::absolute(chart).replace_extension(".pdf").string();
+        text += "The chart was kept as " + std::filesystem::absolute(chart).string() + ", its pages as " +
+                pages + ".\n";
+    }
+    desktop.messageBox(text, platform::MessageButtons::OK, "Drayline Project Interface");
+#else
+    (void)desktop;
+    (void)kept;
+#endif
 }
 
 int run()
@@ -129,6 +144,7 @@ int run()
         }
     }
     drayline.finish();
+    tellWhereTheChartIs(*desktop, drayline.keptCharts());
     return exitCodeOf(reason);
 }
 

@@ -51,6 +51,7 @@ void EngineFactory::finish()
         }
         try {
             saveDocument(engine->document(), target);
+            kept_.push_back(target);
             // The pages go beside the chart; the chart itself is safe whatever the pictures do.
             try {
                 writePdf(engine->document(), fs::path(target).replace_extension(".pdf").string());
