@@ -115,6 +115,9 @@ void formatsinglecolumn(Program& p, int column, const std::string& heading1, con
         if (fieldname.find("percent") != std::string::npos) formatcode = 5;
         if (fieldname.find("cost") != std::string::npos) formatcode = 3;
         if (fieldname.find("number") != std::string::npos) formatcode = 6;
+        // A field whose own row gives its code keeps it, as its headings were chosen: an accrual
+        // or an outline number is text, whatever words its name holds.
+        if (auto code = fieldvalues::tableformatcode(fieldname)) formatcode = *code;
 
         bool templatecolumn = istemplatecolumn(fieldname);
         chart.setcolumnproperty(column, "Indent", 0.0);
@@ -226,6 +229,9 @@ void setresetsmartcolumns(Program& p, std::int16_t& restore)
     // Column by column: a column that cannot be read or written keeps its own state and the
     // others are still put aside or brought back.
     if (restore == 0) {
+        // Switched off a second time (an arm after the page set-up), the columns read "none"
+        // already: what the first switch-off put aside is what the common end brings back.
+        if (b.smartcolumnssaved) return;
         for (int column = 1; column <= 20; ++column) {
             auto index = static_cast<size_t>(column - 1);
             common::ignoringErrors([&] {
