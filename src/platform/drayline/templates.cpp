@@ -1,6 +1,7 @@
 #include "platform/drayline/templates.h"
 
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/summarylooks.h"
 
 #include <filesystem>
 #include <map>
@@ -490,6 +491,7 @@ ChartDocument makeTemplate(std::string_view key)
         layColumns(doc, row.columns);
         laySeries(doc, row.series, row.graphInSchedule);
         layStatusLegend(doc, row.columns);
+        laySummaryLook(doc, row.key);
         return doc;
     }
     return baseTemplate("");

@@ -6,10 +6,12 @@
 #include "platform/forms.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QApplication;
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QTextBrowser;
 class QWidget;
@@ -33,6 +35,7 @@ class QtDesktop : public Desktop {
     std::string clipboardText() override;
     void setClipboardPicture(const Picture& picture) override;
     std::optional<Picture> clipboardPicture() override;
+    void showDocument(const std::string& path) override;
     // Shows our HTML page of the topic ("<help file without extension>/<context id>.html", else
     // that folder's index.html) in a help window; never fails the caller.
     void showHelp(const std::string& helpFile, long contextId) override;
@@ -77,6 +80,9 @@ class QtDesktop : public Desktop {
     QLabel* statusLabel_ = nullptr;
     QPushButton* statusCancel_ = nullptr;
     std::string statusText_;
+    // The last picture put on the clipboard, while its data is still what the clipboard holds.
+    std::optional<Picture> ownPicture_;
+    const QMimeData* ownMimeData_ = nullptr;
     void makeStatusWindow();
     void hideStatusWindow();
 };
