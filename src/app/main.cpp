@@ -46,9 +46,12 @@ int fail(const std::string& text)
 int exitCodeOf(common::EndReason reason)
 {
     switch (reason) {
-    case common::EndReason::done: return exitDone;
-    case common::EndReason::notBuilt: return exitNotBuilt;
-    case common::EndReason::failed: break;
+    case common::EndReason::done:
+        return exitDone;
+    case common::EndReason::notBuilt:
+        return exitNotBuilt;
+    case common::EndReason::failed:
+        break;
     }
     return exitFailed;
 }
