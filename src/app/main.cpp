@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,15 +103,10 @@ platform::slides::NewPresentationPlace placeOfNewPresentation(const std::string&
     return {std::filesystem::path(chartPath).replace_extension(".pptx").string(), false};
 }
 
-bool anyPageShown(Program& p)
-{
-    return p.wizard.chartTypesPage && p.wizard.chartTypesPage->visible();
-}
-
 // After the start-up the run lives on only through an open page.
 void runThePages(Program& p, platform::Desktop& desktop)
 {
-    if (!anyPageShown(p)) return;
+    if (!wizard::anyPageShown(p)) return;
 #ifdef PRW_HAVE_QT
     if (auto* qt = dynamic_cast<platform::qt::QtDesktop*>(&desktop)) {
         qt->runEventLoop();
@@ -119,6 +115,24 @@ void runThePages(Program& p, platform::Desktop& desktop)
 #endif
     desktop.messageBox(wizardWithoutWindows, platform::MessageButtons::OK);
     throw common::ProgramEnd{common::EndReason::failed};
+}
+
+// No window shows the built chart; a person at the windows is told where it was kept.
+void tellWhereTheChartIs(platform::Desktop& desktop, const std::vector<std::string>& kept)
+{
+#ifdef PRW_HAVE_QT
+    if (kept.empty() || !dynamic_cast<platform::qt::QtDesktop*>(&desktop)) return;
+    std::string text;
+    for (const auto& chart : kept) {
+        std::string pages = std::filesystem::absolute(chart).replace_extension(".pdf").string();
+        text += "The chart was kept as " + std::filesystem::absolute(chart).string() + ", its pages as " +
+                pages + ".\n";
+    }
+    desktop.messageBox(text, platform::MessageButtons::OK, "Drayline Project Interface");
+#else
+    (void)desktop;
+    (void)kept;
+#endif
 }
 
 int run()
@@ -172,6 +186,7 @@ int run()
         if (!failure) failure = error;
     }
     if (failure) throw *failure;
+    tellWhereTheChartIs(*desktop, drayline.keptCharts());
     return exitCodeOf(reason);
 }
 

@@ -147,11 +147,12 @@ void buildchart(Program& p)
 
 void hidewizardpages(Program& p)
 {
-    // The pages a build hides, in their order, as far as the wizard has them; a page that was not
-    // loaded yet loads first.
-    wizard::FinalOptions(p).hide();
-    wizard::ChartTypes(p).hide();
-    wizard::Datagraphs(p).hide();
+    // The ten pages a build hides, in their order. Only a loaded page is hidden: hiding loads a
+    // page, and a page's Load at build time would change the chart being built.
+    for (const char* name : {"stops", "SetCodeNames", "FinalOptions", "DynamicRollup", "charttext",
+                             "ChartTypes", "choosecolumns", "ChooseSymbology", "CodedSymbols", "Datagraphs"})
+        for (auto* page : wizard::madePages(p))
+            if (page->name() == name && page->loaded()) page->hide();
 }
 
 void clearchartpages(Program&, platform::DraylineObject& chart)

@@ -180,6 +180,7 @@ void main(Program& p)
 
     getsetregistrysettings(p, 1);
     buildFieldLists(p);
+    w.fieldlistfilled.fill(false);
 
     s.automationname = setting(p, "automationname", "drayline");
     s.sysfolder = setting(p, "sysfolder", "drayline");
@@ -204,6 +205,7 @@ void backtowizard(Program& p)
         takeScreenMetrics(p);
         getsetregistrysettings(p, 1);
         buildFieldLists(p);
+        w.fieldlistfilled.fill(false);
         s.sysfolder = setting(p, "sysfolder", "drayline");
         w.minortypestring = setting(p, "minorstring", "finishdates");
         s.objdraywizard = draylineFactory(p).bind(s.sysfolder + "msp\\projectwizard.dya");

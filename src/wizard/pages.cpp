@@ -2,77 +2,173 @@
 
 #include "platform/desktop.h"
 #include "program/program.h"
-#include "startup/startup.h"
+
+#include <functional>
 
 namespace wizard {
 
-ChartTypesPage::ChartTypesPage(Program& p) : Form("ChartTypes")
-{
-    auto design = designing();
-    setCaption("Project to Drayline Wizard");
-    Finish.onClick = [&p] { startup::makedraylinechart(p); };
-    Cancel.onClick = [&p] { startup::cleanup(p, common::EndReason::failed); };
-}
-
-FinalOptionsPage::FinalOptionsPage(Program& p) : Form("FinalOptions")
-{
-    auto design = designing();
-    Highlights.setValueSilently(1);
-    Highlights.onClick = [&p, this] { p.wizard.highlights = Highlights.value(); };
-}
-
-DatagraphsPage::DatagraphsPage(std::string name, int firstValueSet)
-    : Form(name), first(*this, "costtype" + std::to_string(firstValueSet), {240, 600, 3000, 315}, "none"),
-      second(*this, "costtype" + std::to_string(firstValueSet + 1), {240, 1080, 3000, 315}, "none"),
-      third(*this, "costtype" + std::to_string(firstValueSet + 2), {240, 1560, 3000, 315}, "none")
-{
-}
-
 namespace {
 
-// Pages show themselves through the desktop's windows when it has them.
-template <typename Page> Page& hosted(Program& p, std::shared_ptr<Page>& page)
+// Made on the first use and shown through the desktop's windows when it has them.
+template <typename Page> Page& made(Program& p, std::shared_ptr<Page>& page)
 {
-    if (p.os.desktop) page->setHost(p.os.desktop->formHost());
+    if (!page) {
+        page = std::make_shared<Page>(p);
+        if (p.os.desktop) page->setHost(p.os.desktop->formHost());
+    }
     return *page;
+}
+
+struct Entry {
+    std::string_view name;
+    platform::forms::Form& (*page)(Program&);
+    platform::forms::Form* (*ifMade)(Program&);
+};
+
+template <auto member> platform::forms::Form* ifMade(Program& p)
+{
+    return (p.wizard.*member).get();
+}
+
+const std::vector<Entry>& entries()
+{
+    using W = wizard::State;
+    static const std::vector<Entry> table{
+        {"ChartTypes", [](Program& p) -> platform::forms::Form& { return ChartTypes(p); },
+         ifMade<&W::chartTypesPage>},
+        {"choosecolumns", [](Program& p) -> platform::forms::Form& { return choosecolumns(p); },
+         ifMade<&W::chooseColumnsPage>},
+        {"ChooseSymbology", [](Program& p) -> platform::forms::Form& { return ChooseSymbology(p); },
+         ifMade<&W::chooseSymbologyPage>},
+        {"Datagraphs", [](Program& p) -> platform::forms::Form& { return Datagraphs(p); },
+         ifMade<&W::datagraphsPage>},
+        {"DataGraph2", [](Program& p) -> platform::forms::Form& { return DataGraph2(p); },
+         ifMade<&W::dataGraph2Page>},
+        {"stops", [](Program& p) -> platform::forms::Form& { return stops(p); }, ifMade<&W::stopsPage>},
+        {"charttext", [](Program& p) -> platform::forms::Form& { return charttext(p); },
+         ifMade<&W::chartTextPage>},
+        {"FinalOptions", [](Program& p) -> platform::forms::Form& { return FinalOptions(p); },
+         ifMade<&W::finalOptionsPage>},
+        {"FinalOptions2", [](Program& p) -> platform::forms::Form& { return FinalOptions2(p); },
+         ifMade<&W::finalOptions2Page>},
+        {"DynamicRollup", [](Program& p) -> platform::forms::Form& { return DynamicRollup(p); },
+         ifMade<&W::dynamicRollupPage>},
+        {"CodedSymbols", [](Program& p) -> platform::forms::Form& { return CodedSymbols(p); },
+         ifMade<&W::codedSymbolsPage>},
+        {"CodedSymbolsWithSlips",
+         [](Program& p) -> platform::forms::Form& { return CodedSymbolsWithSlips(p); },
+         ifMade<&W::codedSymbolsWithSlipsPage>},
+        {"CodedPresentationTimeline",
+         [](Program& p) -> platform::forms::Form& { return CodedPresentationTimeline(p); },
+         ifMade<&W::codedPresentationTimelinePage>},
+        {"OptionalSymbology", [](Program& p) -> platform::forms::Form& { return OptionalSymbology(p); },
+         ifMade<&W::optionalSymbologyDialog>},
+        {"SetCodeNames", [](Program& p) -> platform::forms::Form& { return SetCodeNames(p); },
+         ifMade<&W::setCodeNamesDialog>},
+        {"SelectDate", [](Program& p) -> platform::forms::Form& { return SelectDate(p); },
+         ifMade<&W::selectDateDialog>},
+    };
+    return table;
 }
 
 } // namespace
 
 ChartTypesPage& ChartTypes(Program& p)
 {
-    if (!p.wizard.chartTypesPage) {
-        p.wizard.chartTypesPage = std::make_shared<ChartTypesPage>(p);
-        hosted(p, p.wizard.chartTypesPage);
-    }
-    return *p.wizard.chartTypesPage;
+    return made(p, p.wizard.chartTypesPage);
 }
-
-FinalOptionsPage& FinalOptions(Program& p)
+ChooseColumnsPage& choosecolumns(Program& p)
 {
-    if (!p.wizard.finalOptionsPage) {
-        p.wizard.finalOptionsPage = std::make_shared<FinalOptionsPage>(p);
-        hosted(p, p.wizard.finalOptionsPage);
-    }
-    return *p.wizard.finalOptionsPage;
+    return made(p, p.wizard.chooseColumnsPage);
 }
-
+ChooseSymbologyPage& ChooseSymbology(Program& p)
+{
+    return made(p, p.wizard.chooseSymbologyPage);
+}
 DatagraphsPage& Datagraphs(Program& p)
 {
-    if (!p.wizard.datagraphsPage) {
-        p.wizard.datagraphsPage = std::make_shared<DatagraphsPage>("Datagraphs", 1);
-        hosted(p, p.wizard.datagraphsPage);
-    }
-    return *p.wizard.datagraphsPage;
+    return made(p, p.wizard.datagraphsPage);
+}
+DataGraph2Page& DataGraph2(Program& p)
+{
+    return made(p, p.wizard.dataGraph2Page);
+}
+StopsPage& stops(Program& p)
+{
+    return made(p, p.wizard.stopsPage);
+}
+ChartTextPage& charttext(Program& p)
+{
+    return made(p, p.wizard.chartTextPage);
+}
+FinalOptionsPage& FinalOptions(Program& p)
+{
+    return made(p, p.wizard.finalOptionsPage);
+}
+FinalOptions2Page& FinalOptions2(Program& p)
+{
+    return made(p, p.wizard.finalOptions2Page);
+}
+DynamicRollupPage& DynamicRollup(Program& p)
+{
+    return made(p, p.wizard.dynamicRollupPage);
+}
+CodedSymbolsPage& CodedSymbols(Program& p)
+{
+    return made(p, p.wizard.codedSymbolsPage);
+}
+CodedSymbolsWithSlipsPage& CodedSymbolsWithSlips(Program& p)
+{
+    return made(p, p.wizard.codedSymbolsWithSlipsPage);
+}
+CodedPresentationTimelinePage& CodedPresentationTimeline(Program& p)
+{
+    return made(p, p.wizard.codedPresentationTimelinePage);
+}
+OptionalSymbologyDialog& OptionalSymbology(Program& p)
+{
+    return made(p, p.wizard.optionalSymbologyDialog);
+}
+SetCodeNamesDialog& SetCodeNames(Program& p)
+{
+    return made(p, p.wizard.setCodeNamesDialog);
+}
+SelectDateDialog& SelectDate(Program& p)
+{
+    return made(p, p.wizard.selectDateDialog);
 }
 
-DatagraphsPage& DataGraph2(Program& p)
+platform::forms::Form* pageNamed(Program& p, std::string_view name)
 {
-    if (!p.wizard.dataGraph2Page) {
-        p.wizard.dataGraph2Page = std::make_shared<DatagraphsPage>("DataGraph2", 4);
-        hosted(p, p.wizard.dataGraph2Page);
-    }
-    return *p.wizard.dataGraph2Page;
+    for (const auto& entry : entries())
+        if (entry.name == name) return &entry.page(p);
+    return nullptr;
+}
+
+const std::vector<std::string_view>& pageNames()
+{
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (const auto& entry : entries())
+            all.push_back(entry.name);
+        return all;
+    }();
+    return names;
+}
+
+std::vector<platform::forms::Form*> madePages(Program& p)
+{
+    std::vector<platform::forms::Form*> pages;
+    for (const auto& entry : entries())
+        if (auto* page = entry.ifMade(p)) pages.push_back(page);
+    return pages;
+}
+
+bool anyPageShown(Program& p)
+{
+    for (auto* page : madePages(p))
+        if (page->loaded() && page->visible()) return true;
+    return false;
 }
 
 } // namespace wizard

@@ -2,19 +2,41 @@
 // State owned by wizard: the wizard's page choices, handed to the builders as module state.
 #include "common/variant.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
 namespace wizard {
 
 class ChartTypesPage;
-class FinalOptionsPage;
+class ChooseColumnsPage;
+class ChooseSymbologyPage;
 class DatagraphsPage;
+class DataGraph2Page;
+class StopsPage;
+class ChartTextPage;
+class FinalOptionsPage;
+class FinalOptions2Page;
+class DynamicRollupPage;
+class CodedSymbolsPage;
+class CodedSymbolsWithSlipsPage;
+class CodedPresentationTimelinePage;
+class OptionalSymbologyDialog;
+class SetCodeNamesDialog;
+class SelectDateDialog;
 
 struct State {
     std::string majortypestring = "gantt";      // chart category key
     std::string minortypestring = "basicgantt"; // chart type key
     std::string wizardpath = "standard";        // page order of the chart type
+    std::string templatefilename;               // the chosen type's template file (key & ".dya", or the custom name)
+    // What the chart type allows on the later pages (set by setchartoptions)
+    bool starttextenabled = true;               // the start symbol text field can be used
+    bool finishtextenabled = true;              // the finish symbol text field can be used
+    bool finaloptions2check1 = true;            // the flag filter can be used
+    bool finaloptions2check2 = false;           // the status field is shown (and the layout page's legend box)
+    bool legendenabled = true;                  // the legend check box can be used
+    std::array<bool, 21> fieldlistfilled{};     // list code k (1 to 20) holds its field list
     std::string columnleft1 = "name";           // field of left column 1 ("none" = not used)
     std::string columnleft2 = "none";           // field of left column 2
     std::string columnleft3 = "none";           // field of left column 3
@@ -123,10 +145,22 @@ struct State {
 
     // The pages, made on their first use (wizard/pages.h); shared so that holding them needs no
     // more than their names here
-    std::shared_ptr<ChartTypesPage> chartTypesPage;     // ChartTypes: chart category and type
-    std::shared_ptr<FinalOptionsPage> finalOptionsPage; // FinalOptions: layout options
-    std::shared_ptr<DatagraphsPage> datagraphsPage;     // Datagraphs: first data graph
-    std::shared_ptr<DatagraphsPage> dataGraph2Page;     // DataGraph2: second data graph
+    std::shared_ptr<ChartTypesPage> chartTypesPage;                       // ChartTypes
+    std::shared_ptr<ChooseColumnsPage> chooseColumnsPage;                 // choosecolumns
+    std::shared_ptr<ChooseSymbologyPage> chooseSymbologyPage;             // ChooseSymbology
+    std::shared_ptr<DatagraphsPage> datagraphsPage;                       // Datagraphs
+    std::shared_ptr<DataGraph2Page> dataGraph2Page;                      // DataGraph2
+    std::shared_ptr<StopsPage> stopsPage;                                 // stops
+    std::shared_ptr<ChartTextPage> chartTextPage;                         // charttext
+    std::shared_ptr<FinalOptionsPage> finalOptionsPage;                   // FinalOptions: layout options
+    std::shared_ptr<FinalOptions2Page> finalOptions2Page;                 // FinalOptions2: final options
+    std::shared_ptr<DynamicRollupPage> dynamicRollupPage;                 // DynamicRollup
+    std::shared_ptr<CodedSymbolsPage> codedSymbolsPage;                   // CodedSymbols
+    std::shared_ptr<CodedSymbolsWithSlipsPage> codedSymbolsWithSlipsPage; // CodedSymbolsWithSlips
+    std::shared_ptr<CodedPresentationTimelinePage> codedPresentationTimelinePage; // CodedPresentationTimeline
+    std::shared_ptr<OptionalSymbologyDialog> optionalSymbologyDialog;     // OptionalSymbology
+    std::shared_ptr<SetCodeNamesDialog> setCodeNamesDialog;               // SetCodeNames
+    std::shared_ptr<SelectDateDialog> selectDateDialog;                   // SelectDate
     std::string MSProjectFileName;              // the wizard's plan file
 };
 

@@ -24,13 +24,6 @@ void setuptoolboxsymbols(Program& p)
     chart.setsymbolfilltostatus(fill);
 }
 
-void showwizardform(Program& p, platform::forms::Form& show, platform::forms::Form& hide, std::int16_t mode)
-{
-    if (mode != 2 && &show != &hide) hide.hide();
-    show.move(p.startup.wizardleft, p.startup.wizardtop);
-    show.show();
-}
-
 // The column page is not built yet: without its boxes the column fields stay as they are.
 void getsettemplatesettings(Program&, std::int16_t) {}
 
@@ -47,8 +40,7 @@ std::string getprojectfield(Program& p, const std::string& columntag)
     return "none";
 }
 
-// The chart-type lists of the first page are not built yet.
-void AddStringsToSubTypesList(Program&) {}
+// The preview is drawn with the live preview of the chart type page.
 void ShowPreview3(Program&) {}
 
 // No symbol bitmaps are written while the symbol pages are not built.

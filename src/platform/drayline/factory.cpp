@@ -63,6 +63,7 @@ void EngineFactory::finish()
         const std::string target = keptPathOf(*engine);
         try {
             saveDocument(engine->document(), target);
+            kept_.push_back(target);
             // The pages go beside the chart; the chart itself is safe whatever the pictures do.
             // The pages of the chart it replaced are kept beside its .bak, as the chart is.
             const std::string pages = fs::path(target).replace_extension(".pdf").string();

@@ -27,6 +27,8 @@ class EngineFactory : public platform::DraylineFactory {
     // (default chart.dya in the working folder), atomically with <name>.dya.bak of the old file,
     // and its pages as PDF beside it.
     void finish() override;
+    // The charts finish() saved, in order: the .dya paths (each with its .pdf beside it).
+    const std::vector<std::string>& keptCharts() const { return kept_; }
 
     const std::string& systemFolder() const { return systemFolder_; }
     // Where the last chart asked to stay open is kept (else the file of the last chart bound):
@@ -39,6 +41,7 @@ class EngineFactory : public platform::DraylineFactory {
     platform::Desktop& desktop_;
     std::string systemFolder_;
     std::vector<std::shared_ptr<ChartEngine>> engines_; // kept until finish() has saved them
+    std::vector<std::string> kept_;
 };
 
 } // namespace platform::drayline

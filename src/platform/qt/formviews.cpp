@@ -501,6 +501,7 @@ void FormViews::show(forms::Form& form)
     window.widget->raise();
     window.widget->activateWindow();
     window.applying--;
+    if (onFormShown) onFormShown();
 }
 
 void FormViews::hide(forms::Form& form)

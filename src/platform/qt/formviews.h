@@ -32,6 +32,8 @@ class FormViews : public QObject, public forms::FormHost {
     QWidget* windowOf(const forms::Form& form) const;
     QWidget* widgetOf(const forms::Control& control) const;
     bool anyFormShown() const;
+    // Called after a form was shown.
+    std::function<void()> onFormShown;
 
     // A handler's exception cannot travel through Qt's event loop: it is kept here, the running
     // loops stop, and whoever runs the loop throws it again.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <cstdlib>
@@ -115,16 +117,32 @@ QString escaped(const std::string& text)
 } // namespace
 
 // Watches the input while long work polls for Esc: the keys and clicks that waited are taken in
-// and dropped, so no handler runs in the middle of the work; Esc among them is remembered.
+// and dropped, so no handler runs in the middle of the work; Esc among them is remembered, and so
+// is a click on the status window's Cancel, the one control let through.
 class EscapeWatch : public QObject {
   public:
     bool polling = false;
     bool escapeSeen = false;
+    QObject* cancelButton = nullptr;
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!polling) return false;
+        if (watched == cancelButton && cancelButton) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (event->type() == QEvent::KeyPress &&
+                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                    escapeSeen = true;
+                return false;
+            default:
+                break;
+            }
+        }
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escapeSeen = true;
@@ -153,13 +171,40 @@ QtDesktop::QtDesktop()
         twipsPerPixelY_ = twipsPerPixel(screen->logicalDotsPerInchY());
     }
     views_ = std::make_unique<FormViews>(twipsPerPixelX_, twipsPerPixelY_);
+    views_->onFormShown = [this] { hideStatusWindow(); };
     escapeWatch_ = std::make_unique<EscapeWatch>();
     qApp->installEventFilter(escapeWatch_.get());
+}
+
+void QtDesktop::makeStatusWindow()
+{
+    statusWindow_ = std::make_unique<QWidget>(nullptr, Qt::Window);
+    statusWindow_->setObjectName("StatusWindow");
+    statusWindow_->setWindowTitle(QApplication::applicationName());
+    auto* layout = new QVBoxLayout(statusWindow_.get());
+    statusLabel_ = new QLabel(statusWindow_.get());
+    statusLabel_->setMinimumWidth(360);
+    statusLabel_->setTextFormat(Qt::PlainText);
+    statusCancel_ = new QPushButton("Cancel", statusWindow_.get());
+    layout->addWidget(statusLabel_);
+    layout->addWidget(statusCancel_, 0, Qt::AlignRight);
+    // Counts as Esc at the next poll of the work that runs.
+    QObject::connect(statusCancel_, &QPushButton::clicked, [this] { escapeWatch_->escapeSeen = true; });
+    escapeWatch_->cancelButton = statusCancel_;
+}
+
+void QtDesktop::hideStatusWindow()
+{
+    if (!statusWindow_ || !statusWindow_->isVisible()) return;
+    statusWindow_->hide();
+    // A Cancel meant for the work that ended must not stop the next one.
+    escapeWatch_->escapeSeen = false;
 }
 
 QtDesktop::~QtDesktop()
 {
     qApp->removeEventFilter(escapeWatch_.get());
+    statusWindow_.reset();
     helpWindow_.reset();
     views_.reset();
     escapeWatch_.reset();
@@ -302,6 +347,14 @@ bool QtDesktop::escapePressed()
 void QtDesktop::setStatusText(const std::string& text)
 {
     statusText_ = text;
+    if (views_->anyFormShown()) return;
+    if (!statusWindow_) makeStatusWindow();
+    statusLabel_->setText(QString::fromStdString(text));
+    if (!statusWindow_->isVisible()) {
+        statusWindow_->show();
+        statusWindow_->raise();
+        statusWindow_->activateWindow();
+    }
 }
 
 std::string QtDesktop::documentsFolder() const

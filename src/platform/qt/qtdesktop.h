@@ -10,7 +10,9 @@
 #include <string>
 
 class QApplication;
+class QLabel;
 class QMimeData;
+class QPushButton;
 class QTextBrowser;
 class QWidget;
 
@@ -41,8 +43,11 @@ class QtDesktop : public Desktop {
     std::optional<std::string> fileOpenDialog(const std::string& title, const std::string& filter) override;
     int twipsPerPixelX() const override { return twipsPerPixelX_; }
     int twipsPerPixelY() const override { return twipsPerPixelY_; }
-    // Looks at the input that waited since the last call, without handing any of it to the forms.
+    // Looks at the input that waited since the last call, without handing any of it to the forms;
+    // Esc and the status window's Cancel count.
     bool escapePressed() override;
+    // Shows the text in the status window, which stands while no form is shown (a build runs with
+    // every page hidden) and goes when a form is shown again.
     void setStatusText(const std::string& text) override;
     std::string documentsFolder() const override;
     std::string tempFolder() const override;
@@ -59,6 +64,10 @@ class QtDesktop : public Desktop {
     const std::string& statusText() const { return statusText_; }
     // The help window, once help was asked for.
     QTextBrowser* helpWindow() const { return helpWindow_.get(); }
+    // The status window: the status text and a Cancel button that counts as Esc.
+    QWidget* statusWindow() const { return statusWindow_.get(); }
+    QLabel* statusLabel() const { return statusLabel_; }
+    QPushButton* statusCancel() const { return statusCancel_; }
 
   private:
     std::unique_ptr<QApplication> ownApplication_;
@@ -67,10 +76,15 @@ class QtDesktop : public Desktop {
     std::unique_ptr<FormViews> views_;
     std::unique_ptr<EscapeWatch> escapeWatch_;
     std::unique_ptr<QTextBrowser> helpWindow_;
+    std::unique_ptr<QWidget> statusWindow_;
+    QLabel* statusLabel_ = nullptr;
+    QPushButton* statusCancel_ = nullptr;
     std::string statusText_;
     // The last picture put on the clipboard, while its data is still what the clipboard holds.
     std::optional<Picture> ownPicture_;
     const QMimeData* ownMimeData_ = nullptr;
+    void makeStatusWindow();
+    void hideStatusWindow();
 };
 
 // The filter of the program's file dialogs ("Plans (*.xml)|*.xml") in Qt's form ("Plans (*.xml)").

@@ -1,0 +1,29 @@
+#pragma once
+// The chart catalogue of the first page: the categories, the chart types each offers, the Custom
+// category's templates, and the restore of the last run's choice into the two lists.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Program;
+
+namespace wizard {
+
+// The categories in the order of the category list.
+const std::vector<std::string>& categoryListTexts();
+// The entries a category key lists ("gantt", "earnedvalue" ...); empty for Custom and keys not known.
+std::vector<std::string> typeEntriesOf(std::string_view categoryKey);
+
+// Refills the type list for the category in majortypestring and selects an entry.
+void AddStringsToSubTypesList(Program& p);
+// Whether the display text of the type key is one of the type list's entries (case-blind); the
+// key is left in key form.
+bool iscurrenttemplateinthiscategory(Program& p, std::string& typeKey);
+// Writes the stored category and type back into the two lists by their display texts.
+void setcomboboxes(Program& p);
+
+// The type key of a type list entry: its text in key form, except "Finish Dates Plus Cost", which
+// the rest of the program knows as "finishdates+cost".
+std::string typeKeyOf(std::string_view entry);
+
+} // namespace wizard

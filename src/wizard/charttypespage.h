@@ -1,0 +1,41 @@
+#pragma once
+// The first page, ChartTypes: chart category and chart type, with the live preview.
+#include "wizard/wizardpage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wizard {
+
+class ChartTypesPage : public WizardPage {
+  public:
+    explicit ChartTypesPage(Program& p);
+
+    platform::forms::Label Label5{
+        *this, "Label5", {contentLeft, 240, contentWidth, 255}, "Choose a presentation chart type. "};
+    platform::forms::Label Label1{*this, "Label1", {contentLeft, 600, 1725, 255}, "1) Pick a category:"};
+    platform::forms::Label Label2{*this, "Label2", {2085, 600, 2850, 255}, "2) Choose a specific type:"};
+    // Both lists stand at comboyposition (56 pixels) from the page's top.
+    platform::forms::ComboBox MajorType{*this, "MajorType", {contentLeft, 840, 1725, 315}, "Main Type"};
+    platform::forms::ComboBox MinorType{*this, "MinorType", {2085, 840, 2850, 315}, "Sub Type"};
+    platform::forms::Label Label3{*this, "Label3", {contentLeft, 1440, 2850, 255}, "Text to display "};
+    // The resource of the single-resource chart, a field of the scatter chart, the Custom task filter.
+    platform::forms::ComboBox ExtraList{*this, "ExtraList", {contentLeft, 1680, 2850, 315}};
+    platform::forms::Label Evtext{*this, "Evtext", {contentLeft, 2160, 2850, 255}, "Text to display "};
+    platform::forms::ComboBox EV{*this, "EV", {contentLeft, 2400, 2850, 315}};
+    platform::forms::Label Label4{*this, "Label4", {contentLeft, 2880, 2850, 255}, "Symbols per row"};
+    platform::forms::ComboBox SPIVariable{*this, "SPIVariable", {contentLeft, 3120, 1200, 315}, "SPI"};
+    platform::forms::CheckBox NumbertheSymbolText{
+        *this, "NumbertheSymbolText", {contentLeft, 3600, 2850, 255}, "Number Symbol Text"};
+    platform::forms::CheckBox AdjustVerticalTextPos{
+        *this, "AdjustVerticalTextPos", {contentLeft, 3960, 2850, 255}, "Adjust Vert. Text Pos"};
+    platform::forms::PictureBox picture1{*this, "picture1", previewBounds};
+
+    // The Custom category's template paths: entry i of MinorType is the file name of element i.
+    std::vector<std::string> customtemplatepaths;
+    // Rows the type list shows when dropped down, set for the category listed last.
+    std::int16_t typelistrows = 8;
+};
+
+} // namespace wizard

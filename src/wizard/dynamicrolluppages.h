@@ -1,0 +1,39 @@
+#pragma once
+// The dynamic rollup page, DynamicRollup, and its code-name dialog, SetCodeNames.
+#include "wizard/wizardpage.h"
+
+namespace wizard {
+
+class DynamicRollupPage : public WizardPage {
+  public:
+    explicit DynamicRollupPage(Program& p);
+    // Saving step: the rollup settings.
+    void getdynamicrollupsettings();
+
+    platform::forms::Label Label1{*this, "Label1", {contentLeft, 270, 1800, 255}, "Code Field"};
+    platform::forms::ComboBox CodeField{*this, "CodeField", {2160, 240, 2400, 315}, "Text1"};
+    platform::forms::Label Label2{*this, "Label2", {contentLeft, 750, 1800, 255}, "Code Field Length"};
+    platform::forms::ComboBox Length{*this, "Length", {2160, 720, 1200, 315}, "4"};
+    platform::forms::Label Label3{*this, "Label3", {contentLeft, 1230, 1800, 255}, "Unique ID"};
+    platform::forms::ComboBox UniqueID{*this, "UniqueID", {2160, 1200, 2400, 315}, "UniqueID"};
+    platform::forms::CheckBox MatchingColors{
+        *this, "MatchingColors", {contentLeft, 1740, 3600, 255}, "Use Matching Colors"};
+    platform::forms::CommandButton Command4{
+        *this, "Command4", {contentLeft, 2220, 2400, 375}, "Set Code Names"};
+    platform::forms::PictureBox picture1{*this, "picture1", {5160, 600, 4440, 255}};
+    platform::forms::PictureBox Picture5{*this, "Picture5", {5160, 960, 4440, 255}};
+    platform::forms::PictureBox Picture4{*this, "Picture4", {5160, 1320, 4440, 255}};
+};
+
+class SetCodeNamesDialog : public WizardDialog {
+  public:
+    explicit SetCodeNamesDialog(Program& p);
+
+    // One line per code: the code, a blank and its title.
+    platform::forms::TextBox Codenames{*this, "Codenames", {120, 120, 4680, 2400}, "", true};
+    platform::forms::CommandButton Done{*this, "Done", {2520, 2700, 1080, 375}, "Done"};
+    platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 2700, 1080, 375}, "Help"};
+    platform::forms::PictureBox Picture4{*this, "Picture4", {120, 2700, 1200, 375}};
+};
+
+} // namespace wizard

@@ -1,0 +1,55 @@
+#pragma once
+// The layout options page, FinalOptions: paper size, rows per page, legend and highlights.
+#include "wizard/wizardpage.h"
+
+namespace wizard {
+
+class FinalOptionsPage : public WizardPage {
+  public:
+    explicit FinalOptionsPage(Program& p);
+    // Saving step: the page into the layout settings.
+    void getfinaloptions();
+
+    platform::forms::Label Label3{*this, "Label3", {contentLeft, 240, 2400, 255}, "Page Size"};
+    platform::forms::ComboBox PaperSizes{*this, "PaperSizes", {contentLeft, 600, 3600, 315}};
+    platform::forms::Label Label7{*this, "Label7", {contentLeft, 1110, 720, 255}, "Width"};
+    platform::forms::TextBox pagesizex{*this, "pagesizex", {960, 1080, 900, 315}, "11.0"};
+    platform::forms::Label Label6{*this, "Label6", {2100, 1110, 720, 255}, "Height"};
+    platform::forms::TextBox pagesizey{*this, "pagesizey", {2820, 1080, 900, 315}, "8.5"};
+    platform::forms::Label Label1{*this, "Label1", {contentLeft, 1680, 2400, 255}, "Rows/page"};
+    platform::forms::CheckBox SetBestFit{
+        *this, "SetBestFit", {contentLeft, 2040, 4200, 255}, "Set Best Fit for all rows"};
+    platform::forms::CheckBox Shrink{
+        *this, "Shrink", {contentLeft, 2400, 4200, 255}, "Reduce rows if possible"};
+    platform::forms::Label Li{*this, "Li", {contentLeft, 2850, 1560, 255}, "Rows per page"};
+    platform::forms::TextBox LinesPerPage{*this, "LinesPerPage", {1860, 2820, 720, 315}, "12"};
+    platform::forms::VScrollBar VScroll1{*this, "VScroll1", {2580, 2790, 255, 375}};
+    platform::forms::CheckBox Legend{*this, "Legend", {contentLeft, 3420, 4200, 255}, "Show the Legend"};
+    platform::forms::CheckBox Highlights{
+        *this, "Highlights", {contentLeft, 3780, 4200, 255}, "Highlights && Shadows"};
+    platform::forms::PictureBox picture2{*this, "picture2", previewBounds};
+};
+
+class FinalOptions2Page : public WizardPage {
+  public:
+    explicit FinalOptions2Page(Program& p);
+    // Saving step: the page into the final settings.
+    void getfinaloptions2();
+
+    platform::forms::OptionButton Option1{
+        *this, "Option1", {contentLeft, 240, 4200, 255}, "Date Field for Status"};
+    platform::forms::OptionButton Option2{
+        *this, "Option2", {contentLeft, 570, 4200, 255}, "Number or SPI field for Status"};
+    platform::forms::Label OptionalFieldLabel{
+        *this, "OptionalFieldLabel", {contentLeft, 1020, 1800, 255}, "Status Field:"};
+    platform::forms::ComboBox OptionalField{*this, "OptionalField", {2160, 990, 2400, 315}, "SPI"};
+    platform::forms::Label TagWithLabel{*this, "TagWithLabel", {contentLeft, 1620, 1800, 255}, "Tag With:"};
+    platform::forms::ComboBox TagWith{*this, "TagWith", {2160, 1590, 2400, 315}, "UniqueID"};
+    platform::forms::Label Label1{*this, "Label1", {contentLeft, 2220, 1800, 255}, "Max Outline Level:"};
+    platform::forms::ComboBox MaxOutlineLevel{*this, "MaxOutlineLevel", {2160, 2190, 1200, 315}, "20"};
+    platform::forms::Label FlaggedLabel{
+        *this, "FlaggedLabel", {contentLeft, 2820, 4380, 255}, "Include only tasks with this Flag YES:"};
+    platform::forms::ComboBox Flagged{*this, "Flagged", {contentLeft, 3120, 2400, 315}, "All Tasks"};
+};
+
+} // namespace wizard

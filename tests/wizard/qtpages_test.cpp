@@ -1,0 +1,215 @@
+// The wizard's pages as Qt windows (QT_QPA_PLATFORM=offscreen): each stands as one window with its
+// controls and the button row, a click routes as the page flow says, and a build started with
+// Finish shows its progress in the status window and stops on Esc.
+#include "bench/plangen.h"
+#include "platform/drayline/engine.h"
+#include "platform/drayline/factory.h"
+#include "platform/planfile/factory.h"
+#include "platform/qt/qtdesktop.h"
+#include "platform/scripted/memorysettings.h"
+#include "program/program.h"
+#include "startup/startup.h"
+#include "wizard/pages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+platform::qt::QtDesktop& testDesktop()
+{
+    // One application per process; Qt's test input devices must not outlive it.
+    static auto* desktop = new platform::qt::QtDesktop;
+    return *desktop;
+}
+
+const std::string systemFolder = std::string(PRW_SYSTEM_FOLDER) + "/";
+
+struct QtWizard {
+    QtWizard()
+    {
+        services.settings = &settings;
+        services.desktop = &desktop;
+        services.drayline = &drayline;
+        services.msproject = &plans;
+        settings.set("sysfolder", systemFolder);
+    }
+    ~QtWizard()
+    {
+        for (auto* page : wizard::madePages(p))
+            if (page->loaded()) page->hide();
+    }
+    platform::qt::QtDesktop& desktop = testDesktop();
+    platform::scripted::MemorySettings settings;
+    platform::drayline::EngineFactory drayline{desktop, PRW_SYSTEM_FOLDER};
+    platform::planfile::PlanFileFactory plans{&desktop};
+    platform::Services services;
+    Program p{services};
+};
+
+// Runs what a click set off and tells how the run ended, if it did.
+bool endedTheProgram(platform::qt::QtDesktop& desktop)
+{
+    auto failure = desktop.takeFailure();
+    if (!failure) return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const common::ProgramEnd&) {
+        return true;
+    }
+}
+
+} // namespace
+
+TEST(WizardWindows, EveryFormStandsAsOneWindowWithItsCaptionControlsAndButtonRow)
+{
+    QtWizard run;
+    std::optional<QSize> pageSize;
+    for (auto name : wizard::pageNames()) {
+        auto* form = wizard::pageNamed(run.p, name);
+        form->show();
+        QWidget* window = run.desktop.windowOf(*form);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_EQ(window->windowTitle().toStdString(), form->caption()) << name;
+        const QRect inside = window->rect();
+        for (auto* control : form->controls()) {
+            QWidget* widget = run.desktop.widgetOf(*control);
+            ASSERT_NE(widget, nullptr) << name << "." << control->name();
+            if (!control->visible()) continue;
+            const QRect at(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(inside.contains(at)) << name << "." << control->name();
+        }
+        if (auto* page = dynamic_cast<wizard::WizardPage*>(form)) {
+            if (!pageSize) pageSize = window->size();
+            EXPECT_EQ(window->size(), *pageSize) << name; // the pages look like one window
+            for (auto* button :
+                 {&page->Main, &page->Cancel, &page->Back, &page->Next, &page->Finish, &page->Helpbutton}) {
+                auto* widget = qobject_cast<QPushButton*>(run.desktop.widgetOf(*button));
+                ASSERT_NE(widget, nullptr) << name;
+                EXPECT_EQ(widget->text().toStdString(), button->caption()) << name;
+            }
+        }
+        form->hide();
+    }
+}
+
+TEST(WizardWindows, AClickOnNextOpensThePageTheFlowGives)
+{
+    QtWizard run;
+    run.p.wizard.majortypestring = "gantt";
+    run.p.wizard.minortypestring = "nocolumns";
+    auto& first = wizard::ChartTypes(run.p);
+    first.show();
+    QTest::mouseClick(run.desktop.widgetOf(first.Next), Qt::LeftButton);
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    EXPECT_FALSE(run.desktop.windowOf(first)->isVisible());
+    ASSERT_NE(run.desktop.windowOf(wizard::charttext(run.p)), nullptr);
+    EXPECT_TRUE(run.desktop.windowOf(wizard::charttext(run.p))->isVisible());
+}
+
+TEST(WizardWindows, TheCloseBoxOfAPageEndsTheProgram)
+{
+    QtWizard run;
+    auto& page = wizard::stops(run.p);
+    page.show();
+    run.desktop.windowOf(page)->close();
+    EXPECT_TRUE(endedTheProgram(run.desktop));
+}
+
+TEST(WizardWindows, HelpShowsThePageOfTheTopic)
+{
+    QtWizard run;
+    run.p.startup.helpfile = systemFolder + "\\projecthelp.chm";
+    auto& page = wizard::charttext(run.p);
+    page.show();
+    QTest::mouseClick(run.desktop.widgetOf(page.Helpbutton), Qt::LeftButton);
+    ASSERT_NE(run.desktop.helpWindow(), nullptr);
+    EXPECT_TRUE(run.desktop.helpWindow()->toPlainText().contains("Symbol text and title"));
+    run.p.startup.helpfile = "/nowhere/projecthelp.chm";
+    QTest::mouseClick(run.desktop.widgetOf(page.Helpbutton), Qt::LeftButton);
+    EXPECT_TRUE(run.desktop.helpWindow()->toPlainText().contains("no help page"));
+}
+
+namespace {
+
+// The wizard on a plan, built with Finish on its first page; Esc goes to the status window once the
+// builder reports its tasks, when `escape` is set.
+long buildFromTheFirstPage(QtWizard& run, const std::string& plan, bool escape,
+                           std::vector<std::string>& seen)
+{
+    run.settings.set("ProjectInterfaceType", "build");
+    run.settings.set("msprojectfilename", plan);
+    run.settings.set("majortypestring", "gantt");
+    run.settings.set("ptemplatename", "basicgantt");
+    run.settings.set("minortypestring", "basicgantt");
+    startup::main(run.p);
+    auto& first = wizard::ChartTypes(run.p);
+    EXPECT_TRUE(first.visible());
+    QTimer watch;
+    bool pressed = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        // A message box would wait for ever here: say what it said and close it.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << box->text().toStdString();
+            box->reject();
+        }
+        QWidget* status = run.desktop.statusWindow();
+        if (!status || !status->isVisible()) return;
+        std::string text = run.desktop.statusLabel()->text().toStdString();
+        if (seen.empty() || seen.back() != text) seen.push_back(text);
+        if (escape && !pressed && text.find("Task:") != std::string::npos) {
+            pressed = true;
+            QTest::mouseClick(run.desktop.statusCancel(), Qt::LeftButton);
+        }
+    });
+    watch.start(0);
+    QTest::mouseClick(run.desktop.widgetOf(first.Finish), Qt::LeftButton);
+    watch.stop();
+    EXPECT_TRUE(endedTheProgram(run.desktop));
+    auto* engine = dynamic_cast<platform::drayline::ChartEngine*>(run.p.builder.objdrayline.get());
+    return engine ? static_cast<long>(engine->document().lines.size()) : -1;
+}
+
+} // namespace
+
+TEST(WizardWindows, ABuildShowsItsProgressInTheStatusWindow)
+{
+    QtWizard run;
+    std::vector<std::string> seen;
+    const long lines =
+        buildFromTheFirstPage(run, std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml", false, seen);
+    EXPECT_GT(lines, 1);
+    ASSERT_FALSE(seen.empty());
+    bool tasks = false;
+    for (const auto& text : seen)
+        tasks = tasks || text.find("Task:") != std::string::npos;
+    EXPECT_TRUE(tasks) << ::testing::PrintToString(seen);
+}
+
+TEST(WizardWindows, CancelInTheStatusWindowStopsTheBuildLikeEsc)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "prw_wizard_escape";
+    std::filesystem::create_directories(folder);
+    const auto plan = (folder / "large.xml").string();
+    const int tasks = 1500;
+    std::ofstream(plan) << bench::generatePlan(tasks);
+    QtWizard run;
+    std::vector<std::string> seen;
+    const long lines = buildFromTheFirstPage(run, plan, true, seen);
+    EXPECT_GT(lines, 0);
+    EXPECT_LT(lines, tasks);
+    std::filesystem::remove_all(folder);
+}
