@@ -123,6 +123,7 @@ struct PageList {
     double width = 11, height = 8.5; // inches
     std::vector<Item> items;         // in drawing order
     size_t shared = 0;               // the first `shared` items are the same on every page of the chart
+    std::optional<Box> clip;         // bars, symbols, their texts and links stay inside it
 };
 
 } // namespace platform::drayline::render
