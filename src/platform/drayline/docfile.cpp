@@ -1,5 +1,6 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
+#include "platform/drayline/replacingfile.h"
 
 #include "common/errors.h"
 
@@ -10,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <type_traits>
 #include <unistd.h>
 #include <utility>
@@ -729,44 +732,74 @@ ChartDocument loadDocument(const std::string& path)
     return fromJson(j, path);
 }
 
-void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup)
+namespace {
+
+// Streams text into a ReplacingFile through a buffer; a failed write ends the stream (badbit) and
+// the file keeps the error for finishWriting() to report.
+class FileBuffer : public std::streambuf {
+  public:
+    explicit FileBuffer(ReplacingFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+    FileBuffer(const FileBuffer&) = delete;
+    FileBuffer& operator=(const FileBuffer&) = delete;
+
+  protected:
+    int_type overflow(int_type c) override
+    {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+  private:
+    bool drain()
+    {
+        const size_t length = static_cast<size_t>(pptr() - pbase());
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return length == 0 || file_.write(buffer_, length);
+    }
+
+    ReplacingFile& file_;
+    char buffer_[1 << 16];
+};
+
+} // namespace
+
+void writeDocument(const ChartDocument& doc, ReplacingFile& file)
+{
+    FileBuffer buffer(file);
+    std::ostream out(&buffer);
+    writeJson(out, doc);
+    out << '\n';
+    out.flush();
+}
+
+void keepBackupOf(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        throw common::AppError(common::err::badFile,
+                               "File: " + path + " cannot be kept as " + path + ".bak (" + ec.message() +
+                                   "); it was not replaced.",
+                               "drayline");
+}
+
+void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup,
+                  const FileWriter& writer)
 {
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        try {
-            writeJson(out, doc);
-        } catch (...) {
-            out.close();
-            fs::remove(temp, ec); // no half-written file is left behind
-            throw;
-        }
-        out << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            throw common::AppError(common::err::badFile, "File: " + path + " cannot be written.", "drayline");
-        }
-    }
-    if (keepBackup && fs::exists(target, ec)) {
-        fs::copy_file(target, target.string() + ".bak", fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            throw common::AppError(common::err::badFile,
-                                   "File: " + path + " cannot be kept as " + path +
-                                       ".bak; the chart was not saved.",
-                                   "drayline");
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw common::AppError(common::err::badFile, "File: " + path + " cannot be written.", "drayline");
-    }
+    ReplacingFile file(path, writer);
+    writeDocument(doc, file);
+    file.finishWriting();
+    if (keepBackup) keepBackupOf(path);
+    file.commit();
 }
 
 std::string portablePath(std::string path)

@@ -2,6 +2,7 @@
 // Pictures of a chart: what the engine asks of the renderer. The renderer implements these;
 // the engine only calls them (clipboard picture, toolbox bitmaps, the PDF of a kept chart).
 #include "platform/drayline/document.h"
+#include "platform/drayline/replacingfile.h"
 
 #include <string>
 #include <string_view>
@@ -10,8 +11,11 @@ namespace platform::drayline {
 
 // One page (1-based) as picture bytes: format "svg" or "png".
 std::string renderPagePicture(const ChartDocument& doc, int page, std::string_view format);
-// Every page of the chart into one PDF file at `path` (written beside a kept .dya).
+// Every page of the chart into one PDF file at `path` (written beside a kept .dya); the file is
+// replaced only when all of it was written.
 void writePdf(const ChartDocument& doc, const std::string& path);
+// The same into a file the caller commits (with the chart beside it).
+void writePdf(const ChartDocument& doc, ReplacingFile& file);
 // A toolbox symbol drawn in a square of `size` pixels, as PNG bytes.
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size);
 // A toolbox horizontal connector drawn as a short bar, as PNG bytes.

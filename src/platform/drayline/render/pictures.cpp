@@ -30,6 +30,13 @@ void writePdf(const ChartDocument& doc, const std::string& path)
         layout.pages(), [&](int page) { return layout.page(page, page == 1); }, path);
 }
 
+void writePdf(const ChartDocument& doc, ReplacingFile& file)
+{
+    const ChartLayout layout(doc);
+    paintPdf(
+        layout.pages(), [&](int page) { return layout.page(page, page == 1); }, file);
+}
+
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size)
 {
     const int pixels = std::clamp(size, 4, 512);
