@@ -10,6 +10,7 @@
 #include "startup/objects.h"
 #include "startup/registry.h"
 #include "startup/startup.h"
+#include "wizard/datagraphchoices.h"
 
 namespace startup {
 
@@ -69,6 +70,9 @@ void buildCustomProject(Program& p)
             builderChart(p).loadfileastemplate(customtemplate);
         }
         builder::GetProjectInformation(p);
+        wizard::loaddatagraphchoices(p); // a run without the wizard takes the stored graphs
+        // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
+        p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
         common::Variant count;
         builder::GetProjectTasks(p, count);
         builder::buildchart(p);

@@ -88,11 +88,13 @@ struct State {
     std::string stoplighttype = "none";         // "singlenumber", "comparetwonumbercolumns" ... or "none"
     std::string ganttstoplighttitle;            // first heading line of the stoplight column
     std::string uniqueidfordynamicrollup = "uniqueid"; // the field that identifies tasks of a dynamic rollup
+    std::string codefield = "Text1";             // the code field of a dynamic rollup
     int usematchingcolors = 0;                  // 1: matching colours on the coded charts
     int customrollupfield = 0;                  // the custom rollup field
     int rolluplevel = 0;                        // the rollup level
     int showalltasks = 0;                       // 1: every task is put out
     int whichdatagraphontop = 0;                // which data graph is drawn on top
+    int dg1overlay = 0;                         // 1: data graph 1 is drawn over the schedule
     int useroutlinelevelforsummary = 0;         // 1: the user's outline level limits the summary
     std::string orientation;                    // page orientation; nothing assigns it
     int boverridetitle = 0;                     // 1: the user's titles replace the template's

@@ -67,16 +67,28 @@ void EngineFactory::save(ChartEngine& engine, const std::string& target)
     chartFile.commit();
 }
 
+std::string EngineFactory::keptPathOf(const ChartEngine& engine)
+{
+    if (!engine.session().boundPath.empty()) return engine.session().boundPath;
+    const char* output = std::getenv("DRAYLINE_OUTPUT");
+    return (output && *output) ? portablePath(output) : std::string("chart.dya");
+}
+
+std::string EngineFactory::lastChartPath() const
+{
+    for (auto engine = engines_.rbegin(); engine != engines_.rend(); ++engine)
+        if ((*engine)->session().keepOpen) return keptPathOf(**engine);
+    for (auto engine = engines_.rbegin(); engine != engines_.rend(); ++engine)
+        if (!(*engine)->session().boundPath.empty()) return (*engine)->session().boundPath;
+    return {};
+}
+
 void EngineFactory::finish()
 {
     std::optional<common::AppError> firstFailure;
     for (const auto& engine : engines_) {
         if (!engine->session().keepOpen) continue;
-        std::string target = engine->session().boundPath;
-        if (target.empty()) {
-            const char* output = std::getenv("DRAYLINE_OUTPUT");
-            target = (output && *output) ? portablePath(output) : std::string("chart.dya");
-        }
+        const std::string target = keptPathOf(*engine);
         try {
             save(*engine, target);
             engine->session().keepOpen = false; // saved once, even when finish runs again

@@ -33,8 +33,12 @@ class EngineFactory : public platform::DraylineFactory {
     const std::string& systemFolder() const { return systemFolder_; }
     // How the saves of finish() write their bytes (tests: a disk that fills up).
     void setFileWriter(FileWriter writer) { fileWriter_ = std::move(writer); }
+    // Where the last chart asked to stay open is kept (else the file of the last chart bound):
+    // what files made from the chart go beside. Empty when there is none.
+    std::string lastChartPath() const;
 
   private:
+    static std::string keptPathOf(const ChartEngine& engine);
     void save(ChartEngine& engine, const std::string& target);
 
     platform::Desktop& desktop_;

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/planfile/fieldids.h"
+#include "platform/planfile/timephasedrecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +348,7 @@ PlanData readDocument(PlanData plan, const std::string& fullname)
         buildLinks(plan, fullname);
         readResources(plan, fullname);
         readAssignments(plan, fullname);
+        readTimephasedRecords(plan);
     } catch (const NumberOutOfRange& bad) {
         fail(fullname,
              "the value \"" + bad.text + "\" of <" + bad.element + "> is not a number a plan can hold.");

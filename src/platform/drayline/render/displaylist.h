@@ -49,6 +49,7 @@ enum class Role {
     Symbol,        // date symbols
     SymbolText,    // texts and dates beside symbols
     Link,          // dependency links between lines
+    Graph,         // data graphs: bands, axes, keys and the value sets' lines and bars
 };
 
 // The dozen glyphs that the toolbox shape numbers draw.

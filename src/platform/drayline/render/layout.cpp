@@ -1,5 +1,6 @@
 #include "platform/drayline/render/layout.h"
 
+#include "platform/drayline/render/datagraphs.h"
 #include "platform/drayline/render/layoutparts.h"
 #include "platform/drayline/render/shapes.h"
 #include "platform/drayline/render/textfit.h"
@@ -38,10 +39,7 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
     headerHeight_ = kColumnHeading + kHeadingRow * headingRows;
     const double linesTop = headerTop_ + headerHeight_;
     const double linesHeight = scheduleHeight(doc);
-    double graphs = 0;
-    for (const auto& graph : doc.graphs)
-        if (graph.show && !graph.inSchedule) graphs += std::max(0.0, graph.height);
-    legendTop_ = linesTop + linesHeight + graphs;
+    legendTop_ = linesTop + linesHeight + dataGraphBands(doc);
 
     // Columns 1..10 left of the time scale, 11..20 right of it.
     double columnsWidth = 0;
@@ -90,6 +88,9 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
     columnHeadings(furniture_);
     timeScale(furniture_);
     legend(furniture_);
+    for (Item& item : layoutDataGraphs(doc, GraphFrame{schedule_, tableLeft_, tableRight_,
+                                                       linesTop + linesHeight, start_, end_, cellPoints_}))
+        furniture_.items.push_back(std::move(item));
 }
 
 double ChartLayout::symbolBase(double rowHeight) const
