@@ -14,6 +14,8 @@ packages=(
     poppler-utils
     python3
 )
+# The libFuzzer harnesses of tests/fuzz/ are built with clang (README, "Run the tests").
+if [ "${PRW_FUZZ:-OFF}" = "ON" ]; then packages+=(clang-16 libclang-rt-16-dev); fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -152,16 +152,21 @@ Headings buildHeadings()
     });
     const std::pair<const char*, int> enterprise[] = {{"Cost", 10}, {"Date", 10},   {"Duration", 10},
                                                       {"Flag", 10}, {"Number", 30}, {"Text", 40}};
-    for (auto [word, last] : enterprise)
-        family("enterprise" + common::lcase(word), last, "", [&](const std::string& n) {
+    // Plain variables, not structured bindings: lambdas may capture these with every compiler.
+    for (const auto& entry : enterprise) {
+        const char* word = entry.first;
+        family("enterprise" + common::lcase(word), entry.second, "", [&](const std::string& n) {
             return Heading{std::nullopt, std::string(word) + " " + n, none};
         });
+    }
     const std::pair<const char*, int> enterpriseProject[] = {
         {"Date", 30}, {"Duration", 10}, {"Flag", 20}, {"Number", 40}, {"Text", 40}};
-    for (auto [word, last] : enterpriseProject)
-        family("enterpriseproject" + common::lcase(word), last, "", [&](const std::string& n) {
+    for (const auto& entry : enterpriseProject) {
+        const char* word = entry.first;
+        family("enterpriseproject" + common::lcase(word), entry.second, "", [&](const std::string& n) {
             return Heading{std::nullopt, std::string(word) + " " + n, none};
         });
+    }
     family("enterpriseprojectoutlinecode", 30, "", [&](const std::string& n) {
         return Heading{"Ent. Proj.", "Out. Code " + n, none};
     });

@@ -1,13 +1,21 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
+#include "platform/drayline/replacingfile.h"
 
 #include "common/errors.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -73,15 +81,90 @@ PropBag bagFrom(const json& j)
     return bag;
 }
 
-// Reads a member when the file has it; a member of the wrong type fails the load.
+template <typename T> struct IsFixedArray : std::false_type {
+};
+template <typename T, size_t N> struct IsFixedArray<std::array<T, N>> : std::true_type {
+};
+template <typename T> struct IsVector : std::false_type {
+};
+template <typename T> struct IsVector<std::vector<T>> : std::true_type {
+};
+
+[[noreturn]] void outOfRange(const char* key, const json& value)
+{
+    throw std::out_of_range(std::string("\"") + key + "\" is out of range: " + value.dump());
+}
+
+// A whole number of the field's type; a number it cannot hold fails the load instead of being
+// cast. A fraction is cut off, as the number would be when set through the member.
+template <typename T> T wholeNumber(const json& value, const char* key)
+{
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) outOfRange(key, value);
+        return static_cast<T>(n);
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        if (!std::in_range<T>(n)) outOfRange(key, value);
+        return static_cast<T>(n);
+    }
+    if (value.is_number_float()) {
+        const double n = std::trunc(value.get<double>());
+        // Both bounds are exact doubles for every type up to 64 bits: min is a power of two, and
+        // max + 1 is one too.
+        const double low = static_cast<double>(std::numeric_limits<T>::min());
+        const double high = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+        if (!(n >= low && n < high)) outOfRange(key, value);
+        return static_cast<T>(n);
+    }
+    throw std::invalid_argument(std::string("\"") + key + "\" is not a number: " + value.dump());
+}
+
+// One value of the file into its field: numbers checked against the field's range, texts and
+// flags of the right type only, arrays element by element.
+template <typename T> void take(const json& value, const char* key, T& field)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean())
+            throw std::invalid_argument(std::string("\"") + key + "\" is not true or false");
+        field = value.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        field = wholeNumber<T>(value, key);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) throw std::invalid_argument(std::string("\"") + key + "\" is not a number");
+        const double n = value.get<double>();
+        if (!std::isfinite(n)) outOfRange(key, value);
+        field = static_cast<T>(n);
+    } else if constexpr (IsFixedArray<T>::value) {
+        if (!value.is_array() || value.size() > field.size())
+            throw std::invalid_argument(std::string("\"") + key + "\" is not a list of " +
+                                        std::to_string(field.size()));
+        for (size_t i = 0; i < value.size(); ++i)
+            take(value[i], key, field[i]);
+    } else if constexpr (IsVector<T>::value) {
+        if (!value.is_array()) throw std::invalid_argument(std::string("\"") + key + "\" is not a list");
+        field.assign(value.size(), {});
+        for (size_t i = 0; i < value.size(); ++i)
+            take(value[i], key, field[i]);
+    } else {
+        value.get_to(field); // texts: a value of another type fails with the library's type error
+    }
+}
+
+// Reads a member when the file has it; a member of the wrong type or range fails the load.
 template <typename T> void read(const json& j, const char* key, T& field)
 {
-    if (auto it = j.find(key); it != j.end()) it->get_to(field);
+    if (auto it = j.find(key); it != j.end()) take(*it, key, field);
 }
 
 template <typename T> void readOptional(const json& j, const char* key, std::optional<T>& field)
 {
-    if (auto it = j.find(key); it != j.end() && !it->is_null()) field = it->get<T>();
+    if (auto it = j.find(key); it != j.end() && !it->is_null()) {
+        T value{};
+        take(*it, key, value);
+        field = value;
+    }
 }
 
 void readDate(const json& j, const char* key, std::optional<DateTime>& field)
@@ -362,7 +445,7 @@ ValueSet valueSetFrom(const json& j)
     read(j, "show", v.show);
     if (auto it = j.find("values"); it != j.end())
         for (const auto& [when, value] : it->items())
-            v.values[dateFromKey(when)] = value.get<double>();
+            take(value, "values", v.values[dateFromKey(when)]);
     readBag(j, "extra", v.extra);
     return v;
 }
@@ -497,13 +580,15 @@ json toJson(const ChartDocument& d)
 
 ChartDocument fromJson(const json& file, const std::string& fileName)
 {
-    if (!file.is_object() || file.value("format", std::string()) != kFormatName)
+    if (!file.is_object() || !file.contains("format") || !file.at("format").is_string() ||
+        file.at("format").get<std::string>() != kFormatName)
         badFile(fileName, "not a drayline chart");
     if (!file.contains("version") || !file.at("version").is_number_integer())
         badFile(fileName, "no format version");
-    const int version = file.at("version").get<int>();
-    if (version < 1 || version > kFormatVersion)
-        badFile(fileName, "format version " + std::to_string(version) + " is not supported");
+    const json& versionValue = file.at("version");
+    if (!versionValue.is_number_integer() || versionValue.get<std::int64_t>() < 1 ||
+        versionValue.get<std::int64_t>() > kFormatVersion)
+        badFile(fileName, "format version " + versionValue.dump() + " is not supported");
     if (!file.contains("document") || !file.at("document").is_object())
         badFile(fileName, "no chart in the file");
     try {
@@ -586,7 +671,7 @@ ChartDocument fromJson(const json& file, const std::string& fileName)
         readOptional(j, "autosizeRows", d.autosizeRows);
         if (auto it = j.find("scheduleGrid"); it != j.end())
             for (const auto& [n, codes] : it->items())
-                d.scheduleGrid[std::stoi(n)] = codes.get<std::array<int, 6>>();
+                take(codes, "scheduleGrid", d.scheduleGrid[std::stoi(n)]);
         readBag(j, "misc", d.misc);
         if (auto it = j.find("graphs"); it != j.end())
             for (size_t i = 0; i < it->size() && i < d.graphs.size(); ++i) {
@@ -647,44 +732,74 @@ ChartDocument loadDocument(const std::string& path)
     return fromJson(j, path);
 }
 
-void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup)
+namespace {
+
+// Streams text into a ReplacingFile through a buffer; a failed write ends the stream (badbit) and
+// the file keeps the error for finishWriting() to report.
+class FileBuffer : public std::streambuf {
+  public:
+    explicit FileBuffer(ReplacingFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+    FileBuffer(const FileBuffer&) = delete;
+    FileBuffer& operator=(const FileBuffer&) = delete;
+
+  protected:
+    int_type overflow(int_type c) override
+    {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+  private:
+    bool drain()
+    {
+        const size_t length = static_cast<size_t>(pptr() - pbase());
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return length == 0 || file_.write(buffer_, length);
+    }
+
+    ReplacingFile& file_;
+    char buffer_[1 << 16];
+};
+
+} // namespace
+
+void writeDocument(const ChartDocument& doc, ReplacingFile& file)
+{
+    FileBuffer buffer(file);
+    std::ostream out(&buffer);
+    writeJson(out, doc);
+    out << '\n';
+    out.flush();
+}
+
+void keepBackupOf(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        throw common::AppError(common::err::badFile,
+                               "File: " + path + " cannot be kept as " + path + ".bak (" + ec.message() +
+                                   "); it was not replaced.",
+                               "drayline");
+}
+
+void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup,
+                  const FileWriter& writer)
 {
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        try {
-            writeJson(out, doc);
-        } catch (...) {
-            out.close();
-            fs::remove(temp, ec); // no half-written file is left behind
-            throw;
-        }
-        out << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            throw common::AppError(common::err::badFile, "File: " + path + " cannot be written.", "drayline");
-        }
-    }
-    if (keepBackup && fs::exists(target, ec)) {
-        fs::copy_file(target, target.string() + ".bak", fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            throw common::AppError(common::err::badFile,
-                                   "File: " + path + " cannot be kept as " + path +
-                                       ".bak; the chart was not saved.",
-                                   "drayline");
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw common::AppError(common::err::badFile, "File: " + path + " cannot be written.", "drayline");
-    }
+    ReplacingFile file(path, writer);
+    writeDocument(doc, file);
+    file.finishWriting();
+    if (keepBackup) keepBackupOf(path);
+    file.commit();
 }
 
 std::string portablePath(std::string path)

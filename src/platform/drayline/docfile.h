@@ -1,6 +1,7 @@
 #pragma once
 // Chart (.dya) and template (.dyb) files: JSON documents of the chart model with a format version.
 #include "platform/drayline/document.h"
+#include "platform/drayline/replacingfile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,9 +19,15 @@ ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
 // Reads the chart at `path`; a missing, empty, unreadable, broken or foreign file fails with
 // an AppError naming the file. Nothing is changed on failure.
 ChartDocument loadDocument(const std::string& path);
-// Writes atomically (temporary file, then rename); an existing file is kept as <path>.bak
-// unless keepBackup is false (generated templates).
-void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup = true);
+// Writes through a temporary that replaces the file only when all of it is on the disk (see
+// ReplacingFile); an existing file is kept as <path>.bak unless keepBackup is false (generated
+// templates). A failed write (a full disk) fails naming the file and leaves the old one.
+void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup = true,
+                  const FileWriter& writer = {});
+// The chart's file into `file`, not yet committed.
+void writeDocument(const ChartDocument& doc, ReplacingFile& file);
+// Copies an existing file to <path>.bak before it is replaced; fails naming it.
+void keepBackupOf(const std::string& path);
 
 // Windows separators become slashes ("msp\\ganttstepbystep.dya" -> "msp/ganttstepbystep.dya").
 std::string portablePath(std::string path);

@@ -39,6 +39,34 @@ std::shared_ptr<platform::DraylineObject> EngineFactory::bind(const std::string&
     return engine;
 }
 
+void EngineFactory::save(ChartEngine& engine, const std::string& target)
+{
+    // The pages go beside the chart. Both files are written in full before either replaces
+    // anything, and the pages are put in place first: a reader never finds the new chart beside
+    // the pages of the old one, and a failure leaves both old files.
+    const std::string pages = fs::path(target).replace_extension(".pdf").string();
+    std::error_code ec;
+    if (fs::path(target).has_parent_path()) fs::create_directories(fs::path(target).parent_path(), ec);
+    ReplacingFile pagesFile(pages, fileWriter_);
+    try {
+        writePdf(engine.document(), pagesFile);
+        pagesFile.finishWriting();
+    } catch (const std::exception& e) {
+        throw common::AppError(common::err::badFile,
+                               "The pages of " + target + " could not be written: " + e.what() +
+                                   ". Neither the chart nor its pages were replaced.",
+                               "drayline");
+    }
+    ReplacingFile chartFile(target, fileWriter_);
+    writeDocument(engine.document(), chartFile);
+    chartFile.finishWriting();
+    // The files they replace are kept as .bak, the chart's pages beside the chart's .bak.
+    keepBackupOf(target);
+    keepBackupOf(pages);
+    pagesFile.commit();
+    chartFile.commit();
+}
+
 std::string EngineFactory::keptPathOf(const ChartEngine& engine)
 {
     if (!engine.session().boundPath.empty()) return engine.session().boundPath;
@@ -62,22 +90,8 @@ void EngineFactory::finish()
         if (!engine->session().keepOpen) continue;
         const std::string target = keptPathOf(*engine);
         try {
-            saveDocument(engine->document(), target);
+            save(*engine, target);
             kept_.push_back(target);
-            // The pages go beside the chart; the chart itself is safe whatever the pictures do.
-            // The pages of the chart it replaced are kept beside its .bak, as the chart is.
-            const std::string pages = fs::path(target).replace_extension(".pdf").string();
-            try {
-                std::error_code ec;
-                if (fs::exists(pages, ec))
-                    fs::copy_file(pages, pages + ".bak", fs::copy_options::overwrite_existing);
-                writePdf(engine->document(), pages);
-            } catch (const std::exception& e) {
-                if (!firstFailure)
-                    firstFailure = common::AppError(
-                        common::err::badFile, "The pages of " + target + " could not be written: " + e.what(),
-                        "drayline");
-            }
             engine->session().keepOpen = false; // saved once, even when finish runs again
         } catch (const common::AppError& e) {
             if (!firstFailure) firstFailure = e;

@@ -3,6 +3,7 @@
 // that were asked to stay open when the program ends.
 #include "platform/desktop.h"
 #include "platform/drayline.h"
+#include "platform/drayline/replacingfile.h"
 
 #include <memory>
 #include <string>
@@ -24,24 +25,29 @@ class EngineFactory : public platform::DraylineFactory {
     // An engine holding the chart at that path; a kept chart is saved back there.
     std::shared_ptr<platform::DraylineObject> bind(const std::string& path) override;
     // Saves every kept chart: a bound chart to its path, any other to $DRAYLINE_OUTPUT
-    // (default chart.dya in the working folder), atomically with <name>.dya.bak of the old file,
-    // and its pages as PDF beside it.
+    // (default chart.dya in the working folder), with its pages as PDF beside it. Both are
+    // written in full before either replaces anything, the pages first, the old files kept as
+    // .bak: a failure (a full disk) leaves the old chart with its own pages and is reported.
     void finish() override;
     // The charts finish() saved, in order: the .dya paths (each with its .pdf beside it).
     const std::vector<std::string>& keptCharts() const { return kept_; }
 
     const std::string& systemFolder() const { return systemFolder_; }
+    // How the saves of finish() write their bytes (tests: a disk that fills up).
+    void setFileWriter(FileWriter writer) { fileWriter_ = std::move(writer); }
     // Where the last chart asked to stay open is kept (else the file of the last chart bound):
     // what files made from the chart go beside. Empty when there is none.
     std::string lastChartPath() const;
 
   private:
     static std::string keptPathOf(const ChartEngine& engine);
+    void save(ChartEngine& engine, const std::string& target);
 
     platform::Desktop& desktop_;
     std::string systemFolder_;
     std::vector<std::shared_ptr<ChartEngine>> engines_; // kept until finish() has saved them
     std::vector<std::string> kept_;
+    FileWriter fileWriter_;
 };
 
 } // namespace platform::drayline

@@ -3,6 +3,7 @@
 // the engine only calls them (clipboard picture, toolbox bitmaps, the PDF of a kept chart).
 #include "platform/desktop.h"
 #include "platform/drayline/document.h"
+#include "platform/drayline/replacingfile.h"
 
 #include <string>
 #include <string_view>
@@ -16,8 +17,11 @@ inline constexpr double kPrintDpi = 300;
 // One page (1-based) for the clipboard: its SVG, a PNG of it at kPrintDpi beside it, and the
 // page's size in points.
 platform::Picture clipboardPagePicture(const ChartDocument& doc, int page);
-// Every page of the chart into one PDF file at `path` (written beside a kept .dya).
+// Every page of the chart into one PDF file at `path` (written beside a kept .dya); the file is
+// replaced only when all of it was written.
 void writePdf(const ChartDocument& doc, const std::string& path);
+// The same into a file the caller commits (with the chart beside it).
+void writePdf(const ChartDocument& doc, ReplacingFile& file);
 // A toolbox symbol drawn in a square of `size` pixels, as PNG bytes.
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size);
 // A toolbox horizontal connector drawn as a short bar, as PNG bytes.

@@ -3,6 +3,7 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/engine.h"
 #include "platform/drayline/pictures.h"
+#include "platform/drayline/replacingfile.h"
 
 #include "common/errors.h"
 #include "common/text.h"
@@ -218,11 +219,9 @@ namespace {
 
 void writeBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.flush();
-    if (!out)
-        throw common::AppError(common::err::badFile, "File: " + path + " cannot be written.", "drayline");
+    ReplacingFile file(path);
+    file.write(bytes.data(), bytes.size());
+    file.commit();
 }
 
 } // namespace

@@ -15,8 +15,8 @@ constexpr Rgb rgb(int r, int g, int b)
     return r + 256 * g + 65536 * b;
 }
 constexpr Rgb kBlack = rgb(0, 0, 0), kBlue = rgb(0, 0, 255), kRed = rgb(255, 0, 0), kGreen = rgb(0, 160, 0),
-              kYellow = rgb(255, 255, 0), kGrey = rgb(128, 128, 128), kWhite = rgb(255, 255, 255),
-              kNavy = rgb(0, 0, 128), kLightGrey = rgb(192, 192, 192);
+              kYellow = rgb(255, 255, 0), kGrey = rgb(128, 128, 128), kNavy = rgb(0, 0, 128),
+              kLightGrey = rgb(192, 192, 192);
 
 // Which columns a template lays out, and which series it carries.
 // The status layouts put each status the arms write where a column shows it: the stoplight of the

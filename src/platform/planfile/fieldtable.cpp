@@ -1,7 +1,9 @@
 #include "platform/planfile/fieldtable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::planfile {
 
@@ -288,27 +290,70 @@ Table buildAssignmentTable()
     return t;
 }
 
+const Table& taskTable()
+{
+    static const Table table = buildTaskTable();
+    return table;
+}
+
+const Table& resourceTable()
+{
+    static const Table table = buildResourceTable();
+    return table;
+}
+
+const Table& assignmentTable()
+{
+    static const Table table = buildAssignmentTable();
+    return table;
+}
+
+const FieldInfo* find(const Table& table, const std::string& key)
+{
+    auto found = table.find(key);
+    return found == table.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> keysOf(const Table& table)
+{
+    std::vector<std::string> keys;
+    keys.reserve(table.size());
+    for (const auto& entry : table)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 } // namespace
 
 const FieldInfo* taskField(const std::string& key)
 {
-    static const Table table = buildTaskTable();
-    auto found = table.find(key);
-    return found == table.end() ? nullptr : &found->second;
+    return find(taskTable(), key);
 }
 
 const FieldInfo* resourceField(const std::string& key)
 {
-    static const Table table = buildResourceTable();
-    auto found = table.find(key);
-    return found == table.end() ? nullptr : &found->second;
+    return find(resourceTable(), key);
 }
 
 const FieldInfo* assignmentField(const std::string& key)
 {
-    static const Table table = buildAssignmentTable();
-    auto found = table.find(key);
-    return found == table.end() ? nullptr : &found->second;
+    return find(assignmentTable(), key);
+}
+
+std::vector<std::string> taskFieldKeys()
+{
+    return keysOf(taskTable());
+}
+
+std::vector<std::string> resourceFieldKeys()
+{
+    return keysOf(resourceTable());
+}
+
+std::vector<std::string> assignmentFieldKeys()
+{
+    return keysOf(assignmentTable());
 }
 
 } // namespace platform::planfile

@@ -2,6 +2,7 @@
 // The field vocabulary of tasks, resources and assignments: field key -> where a plan file keeps
 // the value and how it reads. Keys are field names in lower case without blanks ("baseline1cost").
 #include <string>
+#include <vector>
 
 namespace platform::planfile {
 
@@ -38,5 +39,10 @@ struct FieldInfo {
 const FieldInfo* taskField(const std::string& key);
 const FieldInfo* resourceField(const std::string& key);
 const FieldInfo* assignmentField(const std::string& key);
+
+// Every field key of the object, in order (what a plan can be asked for).
+std::vector<std::string> taskFieldKeys();
+std::vector<std::string> resourceFieldKeys();
+std::vector<std::string> assignmentFieldKeys();
 
 } // namespace platform::planfile

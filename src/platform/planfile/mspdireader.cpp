@@ -6,11 +6,16 @@
 #include "platform/planfile/timephasedrecords.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace platform::planfile {
 
@@ -26,15 +31,43 @@ constexpr std::streamoff largestPlanFile = 512LL * 1024 * 1024;
                            "MSProject");
 }
 
-long longOf(pugi::xml_node node, const char* name, long fallback)
+// A number element that holds a number its field cannot hold; readDocument names the plan.
+struct NumberOutOfRange {
+    std::string element;
+    std::string text;
+};
+
+// Whether the whole part of a finite number fits T. The bounds are exact doubles for every type up
+// to 64 bits: min is a power of two and max + 1 is one too.
+template <typename T> bool fits(double value)
+{
+    const double whole = std::trunc(value);
+    return whole >= static_cast<double>(std::numeric_limits<T>::min()) &&
+           whole < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+}
+
+// A whole-number element, its fraction cut off: the fallback when it is absent or holds no
+// number; a number out of the field's range is refused rather than cast.
+template <typename T> T wholeOf(pugi::xml_node node, const char* name, T fallback)
 {
     pugi::xml_node child = node.child(name);
     if (!child) return fallback;
     const char* text = child.child_value();
     char* end = nullptr;
-    double value = std::strtod(text, &end);
+    const double value = std::strtod(text, &end);
     if (end == text) return fallback;
-    return static_cast<long>(value);
+    if (!fits<T>(value)) throw NumberOutOfRange{name, text}; // also nan and inf
+    return static_cast<T>(value);
+}
+
+long longOf(pugi::xml_node node, const char* name, long fallback)
+{
+    return wholeOf<long>(node, name, fallback);
+}
+
+int intOf(pugi::xml_node node, const char* name, int fallback)
+{
+    return wholeOf<int>(node, name, fallback);
 }
 
 double doubleOf(pugi::xml_node node, const char* name, double fallback)
@@ -44,6 +77,7 @@ double doubleOf(pugi::xml_node node, const char* name, double fallback)
     const char* text = child.child_value();
     char* end = nullptr;
     double value = std::strtod(text, &end);
+    if (end != text && !std::isfinite(value)) throw NumberOutOfRange{name, text};
     return end == text ? fallback : value;
 }
 
@@ -84,13 +118,13 @@ void readCalendars(PlanData& plan)
             auto to = parseIsoDate(childText(period, "ToDate"));
             if (!from || !to) continue;
             CalendarException exception{*from, *to, flagOf(node2, "DayWorking")};
-            exception.type = static_cast<int>(longOf(node2, "Type", 1));
-            exception.period = std::max(1, static_cast<int>(longOf(node2, "Period", 1)));
-            exception.daysOfWeek = static_cast<int>(longOf(node2, "DaysOfWeek", 0));
-            exception.month = static_cast<int>(longOf(node2, "Month", 0));
-            exception.monthDay = static_cast<int>(longOf(node2, "MonthDay", 1));
-            exception.monthItem = static_cast<int>(longOf(node2, "MonthItem", 0));
-            exception.monthPosition = static_cast<int>(longOf(node2, "MonthPosition", 0));
+            exception.type = intOf(node2, "Type", 1);
+            exception.period = std::max(1, intOf(node2, "Period", 1));
+            exception.daysOfWeek = intOf(node2, "DaysOfWeek", 0);
+            exception.month = intOf(node2, "Month", 0);
+            exception.monthDay = intOf(node2, "MonthDay", 1);
+            exception.monthItem = intOf(node2, "MonthItem", 0);
+            exception.monthPosition = intOf(node2, "MonthPosition", 0);
             calendar.exceptions.push_back(exception);
         }
         if (calendar.uid >= 0) plan.calendars[calendar.uid] = std::move(calendar);
@@ -134,17 +168,18 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
     task.id = longOf(node, "ID", position);
     task.isNull = flagOf(node, "IsNull");
     std::string outlineNumber = childText(node, "OutlineNumber");
-    long level = longOf(node, "OutlineLevel", -1);
+    int level = intOf(node, "OutlineLevel", -1);
     if (level < 0)
         level = outlineNumber.empty()
                     ? 1
-                    : 1 + static_cast<long>(std::count(outlineNumber.begin(), outlineNumber.end(), '.'));
-    task.outlineLevel = static_cast<int>(level);
+                    : 1 + static_cast<int>(std::min<std::ptrdiff_t>(
+                              std::count(outlineNumber.begin(), outlineNumber.end(), '.'), 1000));
+    task.outlineLevel = level;
     task.outlineNumber = outlineNumber;
     for (pugi::xml_node link : node.children("PredecessorLink")) {
         LinkData data;
         data.predecessorUid = longOf(link, "PredecessorUID", -1);
-        data.type = static_cast<int>(longOf(link, "Type", 1));
+        data.type = intOf(link, "Type", 1);
         data.lagMinutes = doubleOf(link, "LinkLag", 0) / 10;
         data.lagFormat = longOf(link, "LagFormat", 7);
         data.crossProject = flagOf(link, "CrossProject");
@@ -294,25 +329,30 @@ PlanData readDocument(PlanData plan, const std::string& fullname)
                            (root ? root.name() : "") + "\").");
     plan.project = root;
     plan.fullname = fullname;
-    plan.lengths.minutesPerDay = doubleOf(root, "MinutesPerDay", 480);
-    plan.lengths.minutesPerWeek = doubleOf(root, "MinutesPerWeek", 2400);
-    plan.lengths.daysPerMonth = doubleOf(root, "DaysPerMonth", 20);
-    if (plan.lengths.minutesPerDay <= 0) plan.lengths.minutesPerDay = 480;
-    if (plan.lengths.minutesPerWeek <= 0) plan.lengths.minutesPerWeek = plan.lengths.minutesPerDay * 5;
-    if (plan.lengths.daysPerMonth <= 0) plan.lengths.daysPerMonth = 20;
-    plan.durationFormat = longOf(root, "DurationFormat", 7);
-    plan.workFormat = longOf(root, "WorkFormat", 2);
-    plan.weekStartDay = static_cast<int>(longOf(root, "WeekStartDay", 0));
-    plan.calendarUid = longOf(root, "CalendarUID", 1);
-    plan.saveVersion = longOf(root, "SaveVersion", 0);
-    readExtendedNames(plan);
-    readCalendars(plan);
-    readTasks(plan, fullname);
-    buildOutline(plan);
-    buildLinks(plan, fullname);
-    readResources(plan, fullname);
-    readAssignments(plan, fullname);
-    readTimephasedRecords(plan);
+    try {
+        plan.lengths.minutesPerDay = doubleOf(root, "MinutesPerDay", 480);
+        plan.lengths.minutesPerWeek = doubleOf(root, "MinutesPerWeek", 2400);
+        plan.lengths.daysPerMonth = doubleOf(root, "DaysPerMonth", 20);
+        if (plan.lengths.minutesPerDay <= 0) plan.lengths.minutesPerDay = 480;
+        if (plan.lengths.minutesPerWeek <= 0) plan.lengths.minutesPerWeek = plan.lengths.minutesPerDay * 5;
+        if (plan.lengths.daysPerMonth <= 0) plan.lengths.daysPerMonth = 20;
+        plan.durationFormat = longOf(root, "DurationFormat", 7);
+        plan.workFormat = longOf(root, "WorkFormat", 2);
+        plan.weekStartDay = intOf(root, "WeekStartDay", 0);
+        plan.calendarUid = longOf(root, "CalendarUID", 1);
+        plan.saveVersion = longOf(root, "SaveVersion", 0);
+        readExtendedNames(plan);
+        readCalendars(plan);
+        readTasks(plan, fullname);
+        buildOutline(plan);
+        buildLinks(plan, fullname);
+        readResources(plan, fullname);
+        readAssignments(plan, fullname);
+        readTimephasedRecords(plan);
+    } catch (const NumberOutOfRange& bad) {
+        fail(fullname,
+             "the value \"" + bad.text + "\" of <" + bad.element + "> is not a number a plan can hold.");
+    }
     return plan;
 }
 
@@ -321,6 +361,22 @@ PlanData readDocument(PlanData plan, const std::string& fullname)
 std::string childText(pugi::xml_node node, const char* name)
 {
     return node.child(name).child_value();
+}
+
+std::optional<long> wholeNumberText(const char* text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text) return std::nullopt;
+    const double rounded = std::round(value);
+    if (!fits<long>(rounded)) return std::nullopt;
+    return static_cast<long>(rounded);
+}
+
+double numberText(const char* text)
+{
+    const double value = std::strtod(text, nullptr);
+    return std::isfinite(value) ? value : 0;
 }
 
 namespace {
@@ -346,6 +402,27 @@ PlanData readPlanText(std::string_view xml, const std::string& fullname)
 
 PlanData readPlanFile(const std::string& diskPath, const std::string& fullname)
 {
+    // What the path names is looked at first: opening a pipe would wait for a writer for ever.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(diskPath, ec);
+    switch (status.type()) {
+    case std::filesystem::file_type::regular:
+        break;
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::none:
+        fail(fullname, "the file does not exist or cannot be read.");
+    case std::filesystem::file_type::directory:
+        fail(fullname, "it is a folder, not a plan file.");
+    case std::filesystem::file_type::fifo:
+        fail(fullname, "it is a pipe, not a plan file.");
+    case std::filesystem::file_type::socket:
+        fail(fullname, "it is a socket, not a plan file.");
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        fail(fullname, "it is a device, not a plan file.");
+    default:
+        fail(fullname, "it is not a regular file.");
+    }
     std::ifstream in(diskPath, std::ios::binary);
     if (!in) fail(fullname, "the file does not exist or cannot be read.");
     in.seekg(0, std::ios::end);

@@ -4,6 +4,7 @@
 // is handed out.
 #include "platform/planfile/planmodel.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,12 @@ PlanData readPlanText(std::string_view xml, const std::string& fullname);
 
 // The text of a child element, empty when absent.
 std::string childText(pugi::xml_node node, const char* name);
+
+// The number at the start of a plan text ("12", "1.5e3"), rounded to a whole number; nothing when
+// the text holds no number or one that a whole number cannot hold ("1e308", "nan", "inf").
+std::optional<long> wholeNumberText(const char* text);
+// The number at the start of a plan text; 0 for a text without one and for "nan" and "inf", which
+// no plan field can mean.
+double numberText(const char* text);
 
 } // namespace platform::planfile

@@ -31,7 +31,7 @@ std::optional<Variant> fileValue(pugi::xml_node node, const FieldInfo& info,
     }
     case Source::Baseline:
         for (pugi::xml_node baseline : node.children("Baseline")) {
-            if (std::atol(baseline.child_value("Number")) != info.baseline) continue;
+            if (wholeNumberText(baseline.child_value("Number")).value_or(0) != info.baseline) continue;
             pugi::xml_node child = baseline.child(info.element.c_str());
             if (child) return valueOf(info.kind, child.child_value());
         }
@@ -91,9 +91,9 @@ Variant valueOf(Kind kind, const char* text)
     case Kind::Text:
         return Variant(text);
     case Kind::Integer:
-        return Variant(static_cast<long>(std::lround(std::strtod(text, nullptr))));
+        return Variant(wholeNumberText(text).value_or(0));
     case Kind::Number:
-        return Variant(std::strtod(text, nullptr));
+        return Variant(numberText(text));
     case Kind::Flag:
         return Variant(std::strcmp(text, "1") == 0 || common::iequals(text, "true"));
     case Kind::Date: {
@@ -103,11 +103,11 @@ Variant valueOf(Kind kind, const char* text)
     case Kind::Duration:
         return Variant(parseDuration(text).value_or(0));
     case Kind::Cost:
-        return Variant(std::strtod(text, nullptr) / 100);
+        return Variant(numberText(text) / 100);
     case Kind::Tenths:
-        return Variant(std::strtod(text, nullptr) / 10);
+        return Variant(numberText(text) / 10);
     case Kind::Thousandths:
-        return Variant(std::strtod(text, nullptr) / 1000);
+        return Variant(numberText(text) / 1000);
     }
     return Variant();
 }
@@ -256,7 +256,7 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         // Plan files number the accruals 1 start, 2 prorated, 3 end; the application 1 start, 2 end, 3
         // prorated.
         pugi::xml_node accrual = task.node.child("FixedCostAccrual");
-        long code = accrual ? std::atol(accrual.child_value()) : 2; // absent: prorated
+        long code = accrual ? wholeNumberText(accrual.child_value()).value_or(0) : 2; // absent: prorated
         return Variant(code == 2 ? 3L : code == 3 ? 2L : code);
     }
     if (rule == "sv" || rule == "svpercent" || rule == "cvpercent" || rule == "cpi" || rule == "spi" ||
@@ -303,7 +303,7 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
     }
     if (rule == "taskcalendar") {
         pugi::xml_node uid = task.node.child("CalendarUID");
-        long calendar = uid ? std::atol(uid.child_value()) : -1;
+        long calendar = uid ? wholeNumberText(uid.child_value()).value_or(-1) : -1;
         auto found = data_.calendars.find(calendar);
         return Variant(calendar < 0 || found == data_.calendars.end() ? std::string("None")
                                                                       : found->second.name);
@@ -342,7 +342,7 @@ Variant PlanDocument::resourceJoin(long row, const char* element)
             data_.resources[static_cast<size_t>(assignment.resourceRow)].node.child_value(element);
         if (std::strcmp(element, "Name") == 0) {
             pugi::xml_node units = assignment.node.child("Units");
-            double value = units ? std::strtod(units.child_value(), nullptr) : 1;
+            double value = units ? numberText(units.child_value()) : 1;
             if (std::fabs(value - 1) > 1e-9) text += "[" + shortNumber(value * 100) + "%]";
         }
         pieces.push_back(text);
@@ -557,7 +557,7 @@ Variant PlanDocument::resourceValue(long row, const std::string& key)
         }
         if (info->element == "peakunits") {
             if (pugi::xml_node peak = resource.node.child("PeakUnits"))
-                return Variant(std::strtod(peak.child_value(), nullptr));
+                return Variant(numberText(peak.child_value()));
             // The most units the resource works at once, from its overlapping assignments.
             double peak = 0;
             for (long a : resource.assignments) {
@@ -616,8 +616,8 @@ Variant PlanDocument::assignmentValue(long index, const std::string& key)
         if (rule == "peak") {
             pugi::xml_node peak = assignment.node.child("PeakUnits");
             pugi::xml_node units = assignment.node.child("Units");
-            return Variant(peak    ? std::strtod(peak.child_value(), nullptr)
-                           : units ? std::strtod(units.child_value(), nullptr)
+            return Variant(peak    ? numberText(peak.child_value())
+                           : units ? numberText(units.child_value())
                                    : 1.0);
         }
         if (rule == "hyperlinkhref") {

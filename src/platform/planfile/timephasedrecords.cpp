@@ -2,6 +2,7 @@
 
 #include "platform/planfile/units.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -72,7 +73,7 @@ std::optional<TimephasedRecord> readRecord(pugi::xml_node node)
     }
     const char* begin = text.c_str();
     const double number = std::strtod(begin, &end);
-    if (end == begin || *end != '\0') return std::nullopt;
+    if (end == begin || *end != '\0' || !std::isfinite(number)) return std::nullopt;
     if (*kind == ValueKind::Percent) {
         // 32768 and the like stand for "no value" in files of some planners.
         if (number < 0 || number > 100) return std::nullopt;

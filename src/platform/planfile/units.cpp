@@ -110,7 +110,7 @@ std::optional<double> parseDuration(std::string_view text)
         else
             return std::nullopt;
     }
-    if (!any) return std::nullopt;
+    if (!any || !std::isfinite(minutes)) return std::nullopt; // no duration of a plan is that long
     return negative ? -minutes : minutes;
 }
 

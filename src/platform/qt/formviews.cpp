@@ -586,7 +586,9 @@ bool FormViews::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::Move || event->type() == QEvent::Close) {
-        for (auto& [form, window] : windows_) {
+        // A plain variable, not a structured binding, so that the lambdas below may capture it.
+        for (auto& entry : windows_) {
+            auto& window = entry.second;
             if (window->widget.get() != watched) continue;
             if (event->type() == QEvent::Close) {
                 // The model decides (QueryUnload); the window hides when the form does.

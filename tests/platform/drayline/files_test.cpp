@@ -165,6 +165,55 @@ TEST_F(DraylineFilesTest, ABadFileFailsNamingItAndChangesNothing)
     EXPECT_EQ(toJson(doc()), before);
 }
 
+// Values of the wrong type or beyond what their field holds fail as a bad chart (1101) that names
+// the file and the member, and leave the open chart as it was.
+TEST_F(DraylineFilesTest, ValuesAChartFieldCannotHoldAreRefusedNamingTheFile)
+{
+    fill(*chart);
+    const auto before = toJson(doc());
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* problem; // part of the description
+    };
+    const auto chartOf = [](const std::string& document) {
+        return R"({"format": "drayline-chart", "version": 1, "document": )" + document + "}";
+    };
+    const std::string linesPerPage = chartOf(R"({"linesPerPage": 1e10})");
+    const std::string fontStyle = chartOf(R"({"columns": [{"fontStyle": 2222222220.0}]})");
+    const std::string negativeId = chartOf(R"({"nextSymbolId": -1})");
+    const std::string codes =
+        chartOf(R"({"lines": [{"symbols": [{"when": "2025-03-10T00:00", "codes": [1, 2, 3, 4, 5, 6]}]}]})");
+    const std::string toolbox =
+        chartOf(R"({"lines": [{"symbols": [{"when": "2025-03-10T00:00", "toolbox": -3000000000}]}]})");
+    const std::string flag = chartOf(R"({"showLinks": "yes"})");
+    const std::string width = chartOf(R"({"pageWidth": "wide"})");
+    const Case cases[] = {
+        {"format-number.dya", R"({"format": 1, "version": 1, "document": {}})", "not a drayline chart"},
+        {"version-float.dya", R"({"format": "drayline-chart", "version": 1e300, "document": {}})", "version"},
+        {"linesperpage.dya", linesPerPage.c_str(), "\"linesPerPage\" is out of range"},
+        {"fontstyle.dya", fontStyle.c_str(), "\"fontStyle\" is out of range"},
+        {"symbolid.dya", negativeId.c_str(), "\"nextSymbolId\" is out of range"},
+        {"codes.dya", codes.c_str(), "\"codes\""},
+        {"toolbox.dya", toolbox.c_str(), "\"toolbox\" is out of range"},
+        {"flag.dya", flag.c_str(), "\"showLinks\""},
+        {"width.dya", width.c_str(), "\"pageWidth\""},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = temp / c.name;
+        writeAll(path, c.content);
+        try {
+            chart->loadfileastemplate(path.string());
+            ADD_FAILURE() << c.name << " was loaded";
+        } catch (const common::AppError& e) {
+            EXPECT_EQ(e.number, common::err::badFile) << c.name;
+            EXPECT_NE(e.description.find(path.string()), std::string::npos) << e.description;
+            EXPECT_NE(e.description.find(c.problem), std::string::npos) << e.description;
+        }
+        EXPECT_EQ(toJson(doc()), before) << c.name;
+    }
+}
+
 TEST_F(DraylineFilesTest, WindowsPathsAreFoundInTheSystemFolder)
 {
     chart->loadfile("msp\\basicgantt.dya");

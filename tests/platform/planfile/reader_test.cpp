@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace platform::planfile;
 using planfiletest::fixture;
@@ -55,6 +56,62 @@ TEST(PlanReader, BadFilesRaiseAClearErrorAndOpenNothing)
         EXPECT_EQ(app->activeproject(), nullptr) << c.file;
     }
     std::filesystem::remove(empty);
+}
+
+// A path that names no plan file is said to be what it is; a pipe is not opened, since that would
+// wait for a writer for ever.
+TEST(PlanReader, APathThatIsNoFileSaysWhatItIs)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "prw-planfile-not-files";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "plan.xml");
+    const std::filesystem::path pipe = folder / "pipe.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {(folder / "plan.xml").string(), "it is a folder, not a plan file"},
+        {pipe.string(), "it is a pipe, not a plan file"},
+    };
+    for (const auto& [path, problem] : cases) {
+        PlanFileFactory factory;
+        auto app = factory.create("MSProject.Application");
+        try {
+            app->fileopen(path, true);
+            ADD_FAILURE() << path << " opened";
+        } catch (const common::AppError& error) {
+            EXPECT_EQ(error.number, common::err::badFile);
+            EXPECT_NE(error.description.find(path), std::string::npos) << error.description;
+            EXPECT_NE(error.description.find(problem), std::string::npos) << error.description;
+        }
+        EXPECT_THROW(factory.bindDocument(path), common::AppError);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A number no whole-number field can hold is refused naming the element, never cast; the
+// inputs that once did so are kept in the fuzz corpus.
+TEST(PlanReader, NumbersAFieldCannotHoldAreRefusedNamingTheElement)
+{
+    const std::string corpus = std::string(PRW_SOURCE_DIR) + "/tests/fuzz/corpus/plan/";
+    const std::pair<const char*, const char*> cases[] = {
+        {"uid-1e308.xml", "\"1e308\" of <UID>"},
+        {"uid-nan.xml", "\"nan\" of <UID>"},
+        {"id-inf.xml", "\"-inf\" of <ID>"},
+        {"durationformat-1e308.xml", "\"1e308\" of <DurationFormat>"},
+        {"outlinelevel-9.3e18.xml", "\"-9.3e18\" of <OutlineLevel>"},
+        {"minutesperday-inf.xml", "\"inf\" of <MinutesPerDay>"},
+    };
+    for (const auto& [name, problem] : cases) {
+        PlanFileFactory factory;
+        auto app = factory.create("MSProject.Application");
+        try {
+            app->fileopen(corpus + name, true);
+            ADD_FAILURE() << name << " opened";
+        } catch (const common::AppError& error) {
+            EXPECT_EQ(error.number, common::err::badFile);
+            EXPECT_NE(error.description.find(name), std::string::npos) << error.description;
+            EXPECT_NE(error.description.find(problem), std::string::npos) << error.description;
+        }
+    }
 }
 
 TEST(PlanReader, AFailedOpenKeepsThePlanThatWasActive)

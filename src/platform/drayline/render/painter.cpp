@@ -48,6 +48,12 @@ struct ContextDeleter {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    return static_cast<ReplacingFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                     : CAIRO_STATUS_WRITE_ERROR;
+}
+
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -371,18 +377,32 @@ std::string paintPng(const PageList& page, double dpi, int maxPixels)
 void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path,
               const std::string& title)
 {
+    if (path.empty()) fail("The pages cannot be written: no file name was given.");
+    ReplacingFile file(path);
+    paintPdf(pages, pageOf, file, title);
+    file.commit();
+}
+
+void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFile& file,
+              const std::string& title)
+{
     // cairo allocates and frees a page's worth of memory per page; glibc's default would hand
     // it back to the system each time and fault it in again, which costs more than the drawing.
     static const bool heapKept = ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
     (void)heapKept;
-    if (path.empty()) fail("The pages cannot be written: no file name was given.");
-    const fs::path target(path);
-    fs::path temporary = target;
-    temporary += ".tmp" + std::to_string(::getpid());
-    try {
+    const std::string& path = file.target();
+    // A write the file refused is reported with its own reason (a full disk), not cairo's.
+    auto checkWritten = [&file](cairo_status_t status, const std::string& what) {
+        if (status == CAIRO_STATUS_WRITE_ERROR) file.finishWriting();
+        check(status, what);
+    };
+    {
         PageList first = pageOf(1);
-        SurfacePtr surface(cairo_pdf_surface_create(temporary.c_str(), positive(first.width) * kPointsPerInch,
-                                                    positive(first.height) * kPointsPerInch));
+        // Every byte goes through the file's checked write: cairo's own file output reports
+        // success from a disk that is full.
+        SurfacePtr surface(cairo_pdf_surface_create_for_stream(writeToFile, &file,
+                                                               positive(first.width) * kPointsPerInch,
+                                                               positive(first.height) * kPointsPerInch));
         check(cairo_surface_status(surface.get()), "File: " + path + " cannot be written");
         if (!title.empty())
             cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -417,21 +437,12 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::
             painter.items(list, n == 1 ? shared : list.shared, list.items.size());
             cairo_show_page(cr.get());
         }
-        check(cairo_status(cr.get()), "File: " + path + " cannot be drawn");
+        checkWritten(cairo_status(cr.get()), "File: " + path + " cannot be drawn");
         cairo_surface_finish(surface.get());
-        check(cairo_surface_status(surface.get()), "File: " + path + " cannot be written");
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw;
+        checkWritten(cairo_surface_status(surface.get()), "File: " + path + " cannot be written");
     }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        fail("File: " + path + " cannot be written: " + error.message());
-    }
+    // A failed write shows here, with its reason, even when cairo let it pass.
+    file.finishWriting();
 }
 
 } // namespace platform::drayline::render

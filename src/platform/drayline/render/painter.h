@@ -1,9 +1,10 @@
 #pragma once
 // Draws display lists with cairo and pango: SVG and PNG pictures of one page, PDF of many.
 // A failure (a file that cannot be written, a surface that cannot be made) throws
-// common::AppError naming what failed; a PDF is written under a temporary name and
-// renamed into place, so a failed run leaves any earlier file as it was.
+// common::AppError naming what failed; a PDF is written through a ReplacingFile, so a failed run
+// (a full disk included) leaves any earlier file as it was.
 #include "platform/drayline/render/displaylist.h"
+#include "platform/drayline/replacingfile.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ std::string paintPng(const PageList& page, double dpi = kPngDpi, int maxPixels =
 // later pages start with their own `shared` items, which are not drawn again.
 // `title` becomes the document's title in the PDF's information, the program its creator.
 void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path,
+              const std::string& title = {});
+// The same into a file that the caller commits; every write of it is checked.
+void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFile& file,
               const std::string& title = {});
 
 // The program named as the creator of what it writes.

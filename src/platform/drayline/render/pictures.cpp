@@ -33,15 +33,29 @@ platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
                              list.height * 72};
 }
 
-void writePdf(const ChartDocument& doc, const std::string& path)
+namespace {
+
+// Pages are laid out ahead on a few threads while the painter writes them in order.
+template <typename Target> void writePages(const ChartDocument& doc, Target& target)
 {
     const ChartLayout layout(doc);
-    // Pages are laid out ahead on a few threads while the painter writes them in order.
     const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 5u)) - 1;
     PageQueue queue(
         layout.pages(), [&](int page) { return layout.page(page, page == 1); }, workers);
     paintPdf(
-        layout.pages(), [&](int page) { return queue.take(page); }, path, doc.titles[0]);
+        layout.pages(), [&](int page) { return queue.take(page); }, target, doc.titles[0]);
+}
+
+} // namespace
+
+void writePdf(const ChartDocument& doc, const std::string& path)
+{
+    writePages(doc, path);
+}
+
+void writePdf(const ChartDocument& doc, ReplacingFile& file)
+{
+    writePages(doc, file);
 }
 
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size)

@@ -1,0 +1,151 @@
+#include "platform/drayline/replacingfile.h"
+
+#include "common/errors.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace platform::drayline {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
+
+// The process id of a temporary of ours beside target: "<name>.tmp-<pid>" (or "<name>.tmp<pid>",
+// as pages were once written); 0 for any other name.
+pid_t temporaryOwner(const std::string& name, const std::string& targetName)
+{
+    const std::string stem = targetName + kTemporaryMark;
+    if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0) return 0;
+    size_t at = stem.size();
+    if (name[at] == '-') ++at;
+    if (at == name.size() || name.size() - at > 9) return 0;
+    pid_t pid = 0;
+    for (; at < name.size(); ++at) {
+        if (name[at] < '0' || name[at] > '9') return 0;
+        pid = pid * 10 + (name[at] - '0');
+    }
+    return pid;
+}
+
+bool processGone(pid_t pid)
+{
+    return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+void syncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems cannot sync a folder; the rename itself has been made either way.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void removeStaleTemporaries(const std::string& target)
+{
+    const fs::path path(target);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string targetName = path.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t owner = temporaryOwner(it->path().filename().string(), targetName);
+        if (owner > 0 && owner != ::getpid() && processGone(owner)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
+    : target_(std::move(target)), writer_(std::move(writer))
+{
+    if (target_.empty())
+        throw common::AppError(common::err::badFile, "A file cannot be written: no file name was given.",
+                               "drayline");
+    if (!writer_) writer_ = [](int fd, const void* data, size_t length) { return ::write(fd, data, length); };
+    removeStaleTemporaries(target_);
+    temporary_ = target_ + kTemporaryMark + "-" + std::to_string(::getpid());
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        const int error = errno;
+        throw common::AppError(common::err::badFile,
+                               "File: " + target_ + " cannot be written: " + std::strerror(error),
+                               "drayline");
+    }
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (!committed_) discard();
+}
+
+bool ReplacingFile::write(const void* data, size_t length) noexcept
+{
+    if (firstError_ != 0 || fd_ < 0) return false;
+    const char* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        ssize_t written = -1;
+        try {
+            written = writer_(fd_, bytes, length);
+        } catch (...) {
+            errno = EIO;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            firstError_ = written == 0 ? ENOSPC : errno;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void ReplacingFile::finishWriting()
+{
+    if (finished_) return;
+    if (firstError_ != 0) fail("cannot be written", firstError_);
+    if (::fsync(fd_) != 0) fail("cannot be written", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail("cannot be written", errno);
+    finished_ = true;
+}
+
+void ReplacingFile::commit()
+{
+    finishWriting();
+    std::error_code ec;
+    fs::rename(temporary_, target_, ec);
+    if (ec) fail("cannot be written", ec.value());
+    committed_ = true;
+    syncFolder(fs::path(target_).parent_path());
+}
+
+void ReplacingFile::fail(const std::string& what, int error)
+{
+    discard();
+    throw common::AppError(common::err::badFile,
+                           "File: " + target_ + " " + what + ": " + std::strerror(error), "drayline");
+}
+
+void ReplacingFile::discard() noexcept
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+}
+
+} // namespace platform::drayline
