@@ -23,27 +23,11 @@ void TasksBaselinemilestones(Program& p)
 {
     familychart(p);
 }
-void PutOutTaskssummary1(Program& p)
-{
-    familychart(p);
-}
 void PutOutTasksScatter(Program& p)
 {
     familychart(p);
 }
 void ColorCodedTaskRollup(Program& p)
-{
-    familychart(p);
-}
-void PutOutTaskssummary2(Program& p)
-{
-    familychart(p);
-}
-void TasksMultiLinesummary(Program& p)
-{
-    familychart(p);
-}
-void TasksCombosummary(Program& p)
 {
     familychart(p);
 }

@@ -58,12 +58,43 @@ void presentationtimeline(ChartDocument& doc)
     doc.legend[3] = LegendItem{"Subtask finish", "", 1, 0, 2};
 }
 
+// The name and the unique ID: the wizard's road skips the column set-up for this type, so the
+// template's columns are what shows; rows of 0.2" want more lines on a page.
+void compactgantt(ChartDocument& doc)
+{
+    for (auto& column : doc.columns) {
+        column = Column{};
+        column.width = 0;
+        column.smart = "none";
+    }
+    Column& name = doc.columns[0];
+    name.heading1 = "Task Name";
+    name.tag = "name";
+    name.width = 2.5;
+    Column& id = doc.columns[1];
+    id.heading1 = "ID";
+    id.tag = "uniqueid";
+    id.width = 0.5;
+    id.textAlign = 2;
+    doc.linesPerPage = 33;
+}
+
+// Finish dates as navy diamonds; a task without children a blue bar between two triangles.
+void condensedfinishdates(ChartDocument& doc)
+{
+    symbol(doc, 1, "child finish", 41, kNavy, 13);
+    symbol(doc, 2, "task start and finish", 3, kSteel, 13);
+    bar(doc, 6, "task bar", 7, kPaleBlue, kSteel);
+}
+
 } // namespace
 
 void laySummaryLook(ChartDocument& doc, std::string_view key)
 {
     if (key == "spacesaver") spacesaver(doc);
     if (key == "presentationtimeline") presentationtimeline(doc);
+    if (key == "compactgantt") compactgantt(doc);
+    if (key == "condensedfinishdates") condensedfinishdates(doc);
 }
 
 } // namespace platform::drayline
