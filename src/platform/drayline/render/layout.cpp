@@ -442,6 +442,7 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
     }
 
     const double statusX = any && percent ? low + std::max(0.0, *percent) / 100 * (high - low) : 0;
+    const bool highlightMarked = miscSwitch(doc_, "HighlightMarkedSymbols", false);
     const double points = std::min(cellPoints_ * 0.9, row.height * 72 * 0.6);
     const double lineH = points / 72 * 1.25;
     for (size_t i = 0; i < line.symbols.size(); ++i) {
@@ -452,6 +453,13 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
         Colour fill = colourOf(s.color ? *s.color : tb.fill);
         if (doc_.symbolFillToStatus && percent && !done && !isBaseline(tb) && p.x >= statusX)
             fill = colourOf(tb.fillAfterStatus);
+        // A symbol the refresh moved shows on a yellow ground while the chart asks for it.
+        if (s.highlight && highlightMarked) {
+            const double halo = p.size * 1.7;
+            add(glyphs, Role::Symbol, row.number,
+                RectShape{
+                    {p.x - halo / 2, p.y - halo / 2, halo, halo}, Colour{255, 230, 0}, Colour{230, 160, 0}});
+        }
         add(glyphs, Role::Symbol, row.number,
             GlyphShape{glyphOfShape(tb.shape), {p.x, p.y}, p.size, fill, colourOf(tb.outline)});
 
