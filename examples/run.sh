@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program on the example plan. Usage: examples/run.sh [road]
 #   road: build-custom (default), wizard, refresh, export, copy-to-powerpoint, open-presentation,
-#         task-list-file (the settings files in examples/settings/)
+#         task-list-file, data-graphs (the settings files in examples/settings/)
 # The settings file is copied into a working folder ($WORK_DIR, default work/ in the repository's
 # folder, which git ignores) and the program runs there, so the repository itself stays as it was.
 # The chart of a build is kept as chart.dya with chart.pdf beside it in that folder.

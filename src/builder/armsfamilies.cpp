@@ -5,6 +5,7 @@
 #include "builder/datetext.h"
 #include "builder/schedulelayout.h"
 #include "chartfamilies/familybuilders.h"
+#include "chartfamilies/milestonecharts.h"
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/codenames.h"
@@ -69,7 +70,7 @@ void codedstart(Program& p)
 void finishdates(Program& p)
 {
     setupchartpage(p);
-    cf::FinishDates(p, 0);
+    cf::FinishDates(p);
 }
 
 void finishdatesrolledup(Program& p)
@@ -80,7 +81,7 @@ void finishdatesrolledup(Program& p)
         chartof(p).settoolboxsymbolproperty(4, "Type", Variant(48));
         keeppage(p);
     }
-    cf::FinishDates(p, 0);
+    cf::FinishDates(p);
     if (custom(p)) chartof(p).setglobalsymbolsize(Variant(1.0));
 }
 
@@ -91,7 +92,7 @@ void projectreport(Program& p)
         datesbelow(p);
         keeppage(p);
     }
-    cf::FinishDates(p, 0);
+    cf::FinishDates(p);
 }
 
 void datecomparison(Program& p)

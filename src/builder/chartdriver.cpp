@@ -16,6 +16,8 @@
 #include "timephased/calendar.h"
 #include "wizard/pages.h"
 
+#include <utility>
+
 namespace builder {
 
 namespace {
@@ -210,8 +212,7 @@ void setupchartpage(Program& p)
     auto& w = p.wizard;
     auto& chart = *b.objdrayline;
 
-    chart.setstartandenddates(common::Variant(chartdatetext(p, b.projectstartdate)),
-                              common::Variant(chartdatetext(p, b.projectfinishdate)));
+    setplanwindow(p, chart);
     chart.maximizewindow();
     if (b.autodateheadings == 1) setdateheadings2(p);
     if (w.wizardpath != "short" && w.majortypestring != "custom" && w.minortypestring != "variancestoplights")
@@ -281,6 +282,16 @@ std::string chartdatetext(const Program& p, const std::string& planDateText)
 {
     const auto when = plandate(planDateText);
     return when ? datetext(p, *when) : planDateText;
+}
+
+void setplanwindow(Program& p, platform::DraylineObject& chart)
+{
+    const auto& b = p.builder;
+    std::string start = chartdatetext(p, b.projectstartdate);
+    std::string finish = chartdatetext(p, b.projectfinishdate);
+    const auto first = plandate(b.projectstartdate), last = plandate(b.projectfinishdate);
+    if (first && last && *last < *first) std::swap(start, finish);
+    chart.setstartandenddates(common::Variant(start), common::Variant(finish));
 }
 
 } // namespace builder

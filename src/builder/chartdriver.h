@@ -35,5 +35,8 @@ void loadcharttypetemplate(Program& p, std::string& typeName);
 
 // A date text of the plan written in the chart's date format ("NA" and other texts as they are).
 std::string chartdatetext(const Program& p, const std::string& planDateText);
+// The plan's start and finish as the chart's window, in order: a plan whose finish lies before its
+// start is shown from its finish to its start.
+void setplanwindow(Program& p, platform::DraylineObject& chart);
 
 } // namespace builder

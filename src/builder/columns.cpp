@@ -226,6 +226,9 @@ void setresetsmartcolumns(Program& p, std::int16_t& restore)
     // Column by column: a column that cannot be read or written keeps its own state and the
     // others are still put aside or brought back.
     if (restore == 0) {
+        // Switched off a second time (an arm after the page set-up), the columns read "none"
+        // already: what the first switch-off put aside is what the common end brings back.
+        if (b.smartcolumnssaved) return;
         for (int column = 1; column <= 20; ++column) {
             auto index = static_cast<size_t>(column - 1);
             common::ignoringErrors([&] {

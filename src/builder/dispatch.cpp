@@ -44,8 +44,7 @@ void ganttstepbystep(Program& p)
     setupchartpage(p);
     if (!custom(p)) wizard::setuptoolboxsymbols(p);
     if (custom(p)) {
-        chart.setstartandenddates(common::Variant(chartdatetext(p, b.projectstartdate)),
-                                  common::Variant(chartdatetext(p, b.projectfinishdate)));
+        setplanwindow(p, chart);
         if (w.showlegend == 0) chart.SetLegendHeight(common::Variant(0.0));
         refreshchart(p);
 

@@ -204,7 +204,13 @@ void GetProjectInformation(Program& p)
         b.projectstartdate = plan.start().toText();
         b.projectfinishdate = plan.Finish().toText();
         b.chartcurrentdate = plan.currentdate().toText();
-        if (holdsDate(b.statusdate)) b.chartcurrentdate = b.statusdate;
+        // The plan's status date comes first: the build sets `statusdate` from it only later, so
+        // the plan is asked itself; a status date left by an earlier step serves when it has none.
+        const std::string planstatus = plan.statusdate().toText();
+        if (holdsDate(planstatus))
+            b.chartcurrentdate = planstatus;
+        else if (holdsDate(b.statusdate))
+            b.chartcurrentdate = b.statusdate;
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);
         p.startup.statustext = "finish";

@@ -15,18 +15,6 @@ namespace {
 
 } // namespace
 
-void FinishDates(Program& p, int)
-{
-    familychart(p);
-}
-void ManyDates(Program& p)
-{
-    familychart(p);
-}
-void FinishPlusStatus(Program& p)
-{
-    familychart(p);
-}
 void ZeroDurationTasks(Program& p)
 {
     familychart(p);

@@ -6,9 +6,6 @@ struct Program;
 
 namespace chartfamilies {
 
-void FinishDates(Program& p, int notread);
-void ManyDates(Program& p);
-void FinishPlusStatus(Program& p);
 void ZeroDurationTasks(Program& p);
 void TasksBaselinemilestones(Program& p);
 void PutOutTasksSpaceSaver(Program& p);

@@ -10,6 +10,7 @@
 #include "startup/objects.h"
 #include "startup/registry.h"
 #include "startup/startup.h"
+#include "wizard/datagraphchoices.h"
 
 namespace startup {
 
@@ -69,6 +70,9 @@ void buildCustomProject(Program& p)
             builderChart(p).loadfileastemplate(customtemplate);
         }
         builder::GetProjectInformation(p);
+        wizard::loaddatagraphchoices(p); // a run without the wizard takes the stored graphs
+        // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
+        p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
         common::Variant count;
         builder::GetProjectTasks(p, count);
         builder::buildchart(p);
@@ -136,7 +140,9 @@ void DRLMain(Program& p)
     }
 
     if (withDefaults) closingDefaults(p);
-    common::ignoringErrors([&] { builderChart(p).KeepScheduleOpen(); });
+    // Keeping a chart saves it when the program ends. A build keeps its own chart at its common end
+    // and ends the program, so what is open here is a template no build wrote: keeping it would put
+    // an empty chart in place of the user's last one.
     if (mode == "buildppt") {
         s.powerpointafterbuild = true;
         common::ignoringErrors([&] { existingchart::copydraytopower(p); });

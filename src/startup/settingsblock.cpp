@@ -17,10 +17,20 @@ std::string text(Program& p, const std::string& key, const std::string& fallback
     return getregistrysetting(p, key, fallback).toText();
 }
 
-// The leading number of the stored text, 0 when there is none: never fails.
+// The leading number of a stored text, 0 when there is none. A number past 16 bits gives the
+// key's default, so one damaged value cannot stop the run.
+std::int16_t shortOf(const std::string& stored, const std::string& fallback)
+{
+    try {
+        return common::valShort(stored);
+    } catch (const common::AppError&) {
+        return common::valShort(fallback);
+    }
+}
+
 std::int16_t number(Program& p, const std::string& key, const std::string& fallback)
 {
-    return common::valShort(text(p, key, fallback));
+    return shortOf(text(p, key, fallback), fallback);
 }
 
 double decimal(Program& p, const std::string& key, const std::string& fallback)
@@ -48,14 +58,14 @@ std::int16_t strictShort(Program& p, const std::string& key, const std::string& 
     }
 }
 
-// The wizard's position in twips from a stored pixel position; a position whose twips do not fit
-// the 16-bit range gives the default position.
+// The wizard's position in twips from a stored pixel position. Positions are 32-bit (a window on
+// a second monitor lies past 16 bits of twips); one past that gives the default position.
 int wizardPosition(Program& p, const std::string& key, int twipsPerPixel)
 {
     const double twips = (strict(p, key, "0") + 100) * twipsPerPixel;
     const double rounded = common::roundHalfEven(twips);
-    if (!std::isfinite(rounded) || rounded < std::numeric_limits<std::int16_t>::min() ||
-        rounded > std::numeric_limits<std::int16_t>::max())
+    if (!std::isfinite(rounded) || rounded < std::numeric_limits<std::int32_t>::min() ||
+        rounded > std::numeric_limits<std::int32_t>::max())
         return 100 * twipsPerPixel;
     return static_cast<int>(rounded);
 }
@@ -73,7 +83,7 @@ void load(Program& p)
     auto& s = p.startup;
     auto& b = p.builder;
     // The save writes "shrink" and "bshowsummarybars": read them back, the old keys serving until then.
-    w.shrink = common::valShort(savedOrOld(p, "shrink", "reducerows", ""));
+    w.shrink = shortOf(savedOrOld(p, "shrink", "reducerows", ""), "");
     w.bestfit = number(p, "bestfit", "");
     w.MSProjectFileName = text(p, "MSProjectFileName", "");
     s.customtemplates = text(p, "customtemplates", "none");
@@ -112,7 +122,7 @@ void load(Program& p)
     w.showalltasks = number(p, "ShowAllTasks", "0");
     w.bshowbaseline = number(p, "bshowbaseline", "0");
     w.whichdatagraphontop = number(p, "whichdatagraphontop", "0");
-    w.bshowsummary = common::valShort(savedOrOld(p, "bshowsummarybars", "bshowsummary", "1"));
+    w.bshowsummary = shortOf(savedOrOld(p, "bshowsummarybars", "bshowsummary", "1"), "1");
     s.showuniqueidonsummary2 = number(p, "ShowUniqueIDOnSummary2", "1");
     s.numbersymboltext = number(p, "NumberSymbolText", "1");
     w.showlegend = number(p, "showlegend", "0");

@@ -37,22 +37,20 @@ void setcalendarproperties(Program& p)
         chart.setmiscproperty(detail, common::Variant(1));
     if (weekstart >= 1 && weekstart <= 7) chart.setmiscproperty("WeekStartDay", common::Variant(weekstart));
 
+    // The weekend follows the plan's own Sunday and Saturday, not the count of working days: a
+    // Sunday-to-Thursday plan works on Sunday. With weekly periods the chart counts a day off as
+    // working time, so that no week loses days.
     auto calendar = plan.Calendar();
     const auto weekdays = calendar->weekdays();
-    int working = 0;
-    for (int day = 1; day <= static_cast<int>(weekdays.count()); ++day)
-        if (weekdays.Item(day).working()) ++working;
-
-    // With weekly periods the weekend counts as working time in the chart, so that no week loses days.
+    auto works = [&](int day) {
+        return day <= static_cast<int>(weekdays.count()) && weekdays.Item(day).working();
+    };
     const int flag = common::lcase(p.startup.graphunits) == "weekly" ? 1 : 0;
-    if (working < 7) {
-        chart.setmiscproperty("worksunday", common::Variant(flag));
-        if (weekstart == 1) chart.setmiscproperty("Weekstartday", common::Variant(2));
-    }
-    if (working < 6) {
-        chart.setmiscproperty("worksaturday", common::Variant(flag));
-        if (weekstart == 6) chart.setmiscproperty("Weekstartday", common::Variant(2));
-    }
+    chart.setmiscproperty("worksunday", common::Variant(works(1) ? 1 : flag));
+    chart.setmiscproperty("worksaturday", common::Variant(works(7) ? 1 : flag));
+    // A week that would start on its Sunday or Saturday off starts on Monday.
+    if ((weekstart == 1 || weekstart == 7) && !works(weekstart))
+        chart.setmiscproperty("Weekstartday", common::Variant(2));
 }
 
 void setvaluesetalignments(Program& p)
@@ -66,7 +64,7 @@ void setvaluesetalignments(Program& p)
     static constexpr Period periods[] = {
         {"daily", "daily", 4, "Daily"},       {"weekly", "weekly", 3, "Weekly"},
         {"monthly", "monthly", 2, "Monthly"}, {"quarterly", "quarterly", 1, "Quarterly"},
-        {"yearly", "monthly", 0, "Yearly"},
+        {"yearly", "yearly", 0, "Yearly"}, // the store keeps whole years
     };
     try {
         const std::string choice = common::lcase(p.wizard.evalignment);

@@ -59,18 +59,26 @@ void createvaluesets(Program& p)
     const std::array<int, 6> cumulative = {w.graphcum1, w.graphcum2, w.graphcum3,
                                            w.graphcum4, w.graphcum5, w.graphcum6};
     int slot = 0;
+    const bool noneChosen = w.graph1valuesets < 1 && w.graph2valuesets < 1;
+    // The user's own template keeps the graphs it was made with when no value set was chosen.
+    if (noneChosen && p.builder.customtemplatemode != 0) {
+        p.startup.statustext = "finish";
+        return;
+    }
     try {
         chart.setdatagraphproperty(1, "ClearValueSets", common::Variant(0));
         chart.setdatagraphproperty(2, "ClearValueSets", common::Variant(0));
         for (int number = 1; number <= 9; ++number)
             chart.clearvaluesetbynumber(number);
-        if (w.graph1valuesets < 1 && w.graph2valuesets < 1) {
+        if (noneChosen) {
             chart.setdatagraphproperty(1, "Height", common::Variant(0.0));
             chart.setdatagraphproperty(2, "Height", common::Variant(0.0));
             p.startup.statustext = "finish";
             return;
         }
         chart.use20columns();
+        // Currency axes and values read as the cells do.
+        chart.setmiscproperty("CurrencySymbol", common::Variant(p.fields.regional.currencySymbol));
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);
         p.startup.statustext = "finish";
@@ -102,8 +110,10 @@ void createvaluesets(Program& p)
     for (int number = 1; number <= 2; ++number)
         for (const char* scale : {"LowY", "IncY", "HighY"})
             chart.setdatagraphproperty(number, scale, common::Variant(0));
-    if (w.whichdatagraphontop == 1 || w.whichdatagraphontop == 2) {
-        chart.setdatagraphproperty(w.whichdatagraphontop, "PlotInScheduleArea", common::Variant("on"));
+    // The data-graph page keeps its overlay box as "dg1overlay"; it puts graph 1 over the schedule.
+    const int ontop = w.whichdatagraphontop == 0 && w.dg1overlay == 1 ? 1 : w.whichdatagraphontop;
+    if (ontop == 1 || ontop == 2) {
+        chart.setdatagraphproperty(ontop, "PlotInScheduleArea", common::Variant("on"));
         chart.setdatagraphproperty(1, "Height", common::Variant(0.4));
     }
     p.startup.statustext = "finish";
@@ -116,17 +126,17 @@ int gettimescaledfieldnumber(std::string& fieldName)
         {"cumulativework", 2},
         {"cumulativecost", 3},
         {"actualwork", 4},
-        {"actualovertimework", 5},
+        {"actualovertimework", 15},
         {"cost", 5},
         {"baselinecost", 6},
-        {"overtimework", 6},
+        {"overtimework", 14},
         {"actualcost", 7},
-        {"baselinework", 7},
+        {"baselinework", 10},
         {"overallocation", 8},
         {"fixedcost", 9},
         {"bcwp", 11},
         {"bcws", 12},
-        {"regularwork", 12},
+        {"regularwork", 19},
         {"sv", 16},
         {"cv", 17},
         {"cumulativepercentcomplete", 21},
@@ -186,43 +196,44 @@ int gettimescaledfieldnumber(std::string& fieldName)
     };
     fieldName = common::lcase(common::replaceAll(fieldName, " ", ""));
     const auto found = numbers.find(fieldName);
-    return found == numbers.end() ? 0 : found->second;
+    return found == numbers.end() ? noTimeScaledField : found->second;
 }
 
 void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::string& name)
 {
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
-    const std::string firstweekly = chart.getfirstweeklyvaluesetdate().toText();
+    p.timephased.firstweeklydate = chart.getfirstweeklyvaluesetdate().toText();
+    if (fieldNumber == noTimeScaledField) {
+        // Drawing another field's values under this name would mislead: the set stays empty.
+        startup::showstatus(p, name + noTimeScaledValuesText);
+        return;
+    }
     // A failure after the first weekly date ends the fill; the values stored so far stay.
     try {
         const auto periods = b.objproject->projectsummarytask()->TimeScaleData(
             builder::chartdatetext(p, b.projectstartdate), builder::chartdatetext(p, b.projectfinishdate),
             fieldNumber, p.timephased.timescaleunit, 1);
-        const std::string units = common::lcase(p.startup.graphunits);
-        const auto weeklystart = builder::chartdate(p, common::Variant(firstweekly));
-        const auto status = builder::plandate(b.statusdate);
         const long count = periods.count();
         for (long i = 1; i <= count; ++i) {
             builder::checkforcancel(p);
             const auto& period = periods.Item(i);
-            common::DateTime when = period.enddate;
-            if (units == "weekly") {
-                if (!weeklystart) return;
-                when = common::addDays(*weeklystart, 7 * (i - 1));
-            } else {
-                if (units == "monthly" || units == "quarterly") when = common::addDays(when, -1);
-                if (status && common::daysBetween(when, *status) < 0) return;
-            }
             if (escapekeypressed(p) == 1) return;
             const double value =
                 period.value.isText() && period.value.text().empty() ? 0 : period.value.toDouble();
             if (value != 0)
-                chart.SetglobalValueSetValue(name, common::Variant(builder::datetext(p, when)), value);
+                chart.SetglobalValueSetValue(name, common::Variant(valuesetdatetext(p, period.enddate)),
+                                             value);
             startup::showstatus(p, "SV" + common::str(i) + " of " + common::str(count));
         }
     } catch (const common::AppError&) {
     }
+}
+
+std::string valuesetdatetext(Program& p, common::DateTime periodEnd)
+{
+    // The period's last day lies inside the period whatever the unit and the week start.
+    return builder::datetext(p, common::addDays(periodEnd, -1));
 }
 
 void includevalueset(Program& p, const std::string& name, std::int16_t graph)

@@ -1,5 +1,7 @@
 #pragma once
 // Data graphs 1 and 2 under the schedule and the value sets they show.
+#include "common/dates.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,14 +10,19 @@ struct Program;
 namespace timephased {
 
 inline constexpr const char* missingValueSetText = " does not exist on this template.  Exiting wizard";
+inline constexpr const char* noTimeScaledValuesText = ": the plan holds no time-phased values of this field.";
+// The field number of a name that has no time-phased values.
+inline constexpr int noTimeScaledField = -1;
 
 // Builds both data graphs from the wizard's data-graph choices.
 void createvaluesets(Program& p);
 // The number that the plan's time-scaled reads take for a field; the name is left blank-free and
-// lower case. A field the table does not know gives 0.
+// lower case. A field the table does not know gives noTimeScaledField.
 int gettimescaledfieldnumber(std::string& fieldName);
 // Fills the named value set from the plan's time-phased values of the summary task.
 void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::string& name);
+// The date under which a period's value is stored: its last day, so that it lands in its period.
+std::string valuesetdatetext(Program& p, common::DateTime periodEnd);
 // Includes the value set in the data graph; a chart without that set ends the program.
 void includevalueset(Program& p, const std::string& name, std::int16_t graph);
 // Called by the task line of road maps with value sets; the line needs nothing from it.

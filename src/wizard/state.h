@@ -93,6 +93,7 @@ struct State {
     int rolluplevel = 0;                        // the rollup level
     int showalltasks = 0;                       // 1: every task is put out
     int whichdatagraphontop = 0;                // which data graph is drawn on top
+    int dg1overlay = 0;                         // 1: data graph 1 is drawn over the schedule
     int useroutlinelevelforsummary = 0;         // 1: the user's outline level limits the summary
     std::string orientation;                    // page orientation; nothing assigns it
     int boverridetitle = 0;                     // 1: the user's titles replace the template's

@@ -77,7 +77,8 @@ std::string exampleSettings(const std::string& from = {}, const std::string& to 
     text << in.rdbuf();
     std::string settings = text.str();
     auto replace = [&settings](const std::string& what, const std::string& with) {
-        for (size_t at = settings.find(what); at != std::string::npos; at = settings.find(what, at + with.size()))
+        for (size_t at = settings.find(what); at != std::string::npos;
+             at = settings.find(what, at + with.size()))
             settings.replace(at, what.size(), with);
     };
     if (!from.empty()) replace(from, to);
@@ -102,11 +103,13 @@ TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
         {"an empty settings file", "{}", 4, "does not exist", false},
         {"a road not built yet", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "refresh" } } })", 3,
          "not available yet", false},
-        {"a mode the program does not know", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "sing" } } })",
-         4, "", false},
+        {"a mode the program does not know",
+         R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "sing" } } })", 4, "", false},
         {"the example", exampleSettings(), 0, "Import Complete", true},
-        {"a plan that is not there", exampleSettings("office-move.xml", "no-such-plan.xml"), 4, "no-such-plan.xml",
-         false},
+        {"a finish-dates chart of the example", exampleSettings("basicgantt", "finishdates"), 0,
+         "Import Complete", true},
+        {"a plan that is not there", exampleSettings("office-move.xml", "no-such-plan.xml"), 4,
+         "no-such-plan.xml", false},
         {"a template that is not there", exampleSettings("msp/basicgantt.dya", "msp/no-such-template.dya"), 4,
          "no-such-template.dya", false},
     };
@@ -132,4 +135,47 @@ TEST_F(ProcessTest, TheExampleBuildKeepsItsChartAndPages)
     EXPECT_NE(r.errors.find("Import Complete"), std::string::npos) << r.errors;
     EXPECT_TRUE(fs::exists(folder / "chart.dya"));
     EXPECT_TRUE(fs::exists(folder / "chart.pdf"));
+}
+
+// The example's pages as pdftotext reads them: every task's name, start and finish stands whole.
+TEST_F(ProcessTest, TheExamplePagesShowEveryTaskNameStartAndFinishWhole)
+{
+    writeSettings(exampleSettings());
+    ASSERT_EQ(runProgram().exitCode, 0);
+    const std::string command = "pdftotext '" + (folder / "chart.pdf").string() + "' - 2>/dev/null";
+    std::string pages;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            pages.append(buffer, got);
+        pclose(pipe);
+    }
+    if (pages.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+
+    std::ifstream in(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string plan = text.str();
+    const auto field = [](const std::string& task, const std::string& name) {
+        const size_t from = task.find("<" + name + ">");
+        if (from == std::string::npos) return std::string();
+        const size_t start = from + name.size() + 2;
+        return task.substr(start, task.find("</" + name + ">", start) - start);
+    };
+    const auto asShown = [](const std::string& when) { // 2027-03-01T08:00:00 -> 03/01/2027
+        return when.substr(5, 2) + "/" + when.substr(8, 2) + "/" + when.substr(0, 4);
+    };
+    int tasks = 0;
+    for (size_t at = plan.find("<Task>"); at != std::string::npos; at = plan.find("<Task>", at + 1)) {
+        const std::string task = plan.substr(at, plan.find("</Task>", at) - at);
+        if (field(task, "UID") == "0") continue; // the plan's own summary
+        ++tasks;
+        const std::string name = field(task, "Name");
+        SCOPED_TRACE(name);
+        EXPECT_NE(pages.find(name), std::string::npos);
+        EXPECT_NE(pages.find(asShown(field(task, "Start"))), std::string::npos);
+        EXPECT_NE(pages.find(asShown(field(task, "Finish"))), std::string::npos);
+    }
+    EXPECT_GT(tasks, 10);
 }

@@ -12,14 +12,10 @@ inline std::string exampleplan()
     return std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
 }
 
-// Opens the example plan, loads the type's template (when the program has one) and runs the
-// build; true when the build ended the program.
-inline bool buildtype(buildtest::Harness& h, const std::string& key, bool customTemplate = false,
-                      const std::string& templateKey = {})
+// Opens the example plan and runs the build on the chart as it stands; true when the build ended
+// the program.
+inline bool buildloaded(buildtest::Harness& h, const std::string& key, bool customTemplate = false)
 {
-    const std::string file =
-        buildtest::systemFolder() + "msp/" + (templateKey.empty() ? key : templateKey) + ".dya";
-    if (std::filesystem::exists(file)) h.chart->loadfileastemplate(file);
     auto application = h.plans.create("MSProject.Application");
     application->fileopen(exampleplan(), true);
     h.p.builder.objprojectnew = application;
@@ -28,6 +24,16 @@ inline bool buildtype(buildtest::Harness& h, const std::string& key, bool custom
     h.p.wizard.majortypestring = customTemplate ? "custom" : "gantt";
     h.p.wizard.minortypestring = key;
     return h.build();
+}
+
+// Loads the type's template (when the program has one) first.
+inline bool buildtype(buildtest::Harness& h, const std::string& key, bool customTemplate = false,
+                      const std::string& templateKey = {})
+{
+    const std::string file =
+        buildtest::systemFolder() + "msp/" + (templateKey.empty() ? key : templateKey) + ".dya";
+    if (std::filesystem::exists(file)) h.chart->loadfileastemplate(file);
+    return buildloaded(h, key, customTemplate);
 }
 
 inline std::vector<std::string> messages(const buildtest::Harness& h)

@@ -28,13 +28,6 @@ struct FamilyCase {
 };
 
 const FamilyCase familyCases[] = {
-    {"finishdates", "finishdates"},
-    {"finishdatesrolledup", "finishdatesrolledup"},
-    {"projectreport", "projectreport"},
-    {"datecomparison", "datecomparison"},
-    {"datecomparison1", "datecomparison1"},
-    {"finishdates+cost", "finishdates+cost"},
-    {"finishdatesplusstatus", "finishdatesplusstatus"},
     {"zerodurationtasks", "zerodurationtasks"},
     {"finishvariance2", "finishvariance2"},
     {"aheadbehindschedule", "finishvariance2"},

@@ -47,4 +47,24 @@ TEST(BuildRoads, FinishOnTheWizardBuildsOnTheWizardChart)
     EXPECT_TRUE(h.desktop.messages.empty()) << h.desktop.messages.front().text;
 }
 
+// A Finish whose plan does not open builds nothing, so it keeps nothing: the chart open then is
+// the type's empty template, which must not take the place of the user's last chart.
+TEST(BuildRoads, AFinishWhosePlanDoesNotOpenKeepsNoChart)
+{
+    Harness h;
+    h.settings.set("MSProjectFileName", buildtest::fixture("no-such-plan.xml"));
+    h.p.wizard.majortypestring = "gantt";
+    h.p.wizard.minortypestring = "basicgantt";
+    try {
+        startup::StartDRL(h.p);
+    } catch (const common::ProgramEnd& end) {
+        EXPECT_NE(end.reason, common::EndReason::done);
+    }
+
+    EXPECT_FALSE(h.engine().session().keepOpen);
+    ASSERT_FALSE(h.desktop.messages.empty());
+    EXPECT_NE(h.desktop.messages.front().text.find("no-such-plan.xml"), std::string::npos)
+        << h.desktop.messages.front().text;
+}
+
 } // namespace

@@ -167,6 +167,10 @@ TEST_F(PlanConnectionTest, TheStatusDateReplacesTheCurrentDateWhenItIsADate)
     p().builder.statusdate = "NA";
     GetProjectInformation(p());
     EXPECT_EQ(p().builder.chartcurrentdate, "04/01/2025 08:00");
+    // Before a build has set its status date, the plan's own status date is taken.
+    t.plan().status = "03/14/2025";
+    GetProjectInformation(p());
+    EXPECT_EQ(p().builder.chartcurrentdate, "03/14/2025");
 }
 
 TEST_F(PlanConnectionTest, AVersionThatCannotBeReadCountsAs11)

@@ -23,6 +23,52 @@ TEST(StepByStepGantt, ThePlainChartSetsUpTheToolboxSymbols)
     EXPECT_TRUE(h.desktop.messages.empty()) << h.desktop.messages.front().text;
 }
 
+// The arm switches the smart columns off once more after the page set-up has put them aside: the
+// template's own smart columns still come back at the end of the build.
+TEST(StepByStepGantt, TheTemplatesSmartColumnsComeBackAfterTheBuild)
+{
+    for (bool customTemplate : {false, true}) {
+        SCOPED_TRACE(customTemplate ? "custom" : "plain");
+        Harness h;
+        h.chart->loadfileastemplate(buildtest::systemFolder() + "msp/ganttstepbystep.dya");
+        h.chart->setcolumnproperty(12, "SmartColumn", "Values");
+        h.chart->setcolumnproperty(13, "SmartColumn", "Stoplight");
+        ASSERT_TRUE(armstest::buildloaded(h, "ganttstepbystep", customTemplate));
+        EXPECT_EQ(h.chart->getcolumnproperty(12, "SmartColumn").toText(), "Values");
+        EXPECT_EQ(h.chart->getcolumnproperty(13, "SmartColumn").toText(), "Stoplight");
+    }
+}
+
+// The outline-level limit counts plan levels, as the wizard's box reads: the loop puts out the
+// tasks down to that level and the roll-up hides none of them.
+TEST(StepByStepGantt, TheOutlineLimitKeepsEveryLevelItLetsThrough)
+{
+    struct Case {
+        int limit;
+        long lines; // the example has one task at level 1, three at level 2, nine at level 3
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 4}, Case{3, 13}}) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit));
+        Harness h;
+        h.p.wizard.maxoutlinelevel = c.limit;
+        ASSERT_TRUE(armstest::buildtype(h, "ganttstepbystep", true));
+        EXPECT_EQ(h.lines(), c.lines);
+        for (const auto& line : h.document().lines)
+            EXPECT_FALSE(line.rolledUp) << line.cells[0].text;
+    }
+    // The engine counts the same way: plan level n is chart level n + 1.
+    Harness h;
+    for (int level = 1; level <= 4; ++level) {
+        h.chart->putcell(level, 1, common::Variant("level " + std::to_string(level - 1)));
+        h.chart->setoutlinelevel(level, level);
+    }
+    h.chart->RollUpTaskLines(2);
+    std::vector<bool> rolled;
+    for (const auto& line : h.document().lines)
+        rolled.push_back(line.rolledUp);
+    EXPECT_EQ(rolled, (std::vector<bool>{false, false, false, true}));
+}
+
 struct GraphCase {
     int graph1valuesets;
     int graph2valuesets;

@@ -129,6 +129,7 @@ class FakeProject : public platform::Project {
     Variant startDate = Variant(common::makeDate(2025, 3, 3, 8));
     Variant finishDate = Variant(common::makeDate(2025, 6, 27, 17));
     Variant current = Variant(common::makeDate(2025, 4, 1, 8));
+    Variant status = Variant("NA"); // the plan's status date
     bool failTitle = false;
     bool failVersion = false;
 
@@ -165,7 +166,7 @@ class FakeProject : public platform::Project {
     void projectstart(const Variant&) override {}
     Variant projectfinish() override { return finishDate; }
     void projectfinish(const Variant&) override {}
-    Variant statusdate() override { return "NA"; }
+    Variant statusdate() override { return status; }
     Variant currentdate() override { return current; }
     double HoursPerDay() override { return hoursPerDay; }
     long defaultdurationunits() override { return durationUnits; }

@@ -81,7 +81,12 @@ TEST_F(SettingsBlockTest, AValueThatIsNotANumberGivesItsDefaultAndTheRestStillLo
     const std::vector<Case> cases{
         {"Drayxpos", "left", [](Program& q) { return q.startup.wizardleft; }, 100 * 15},
         {"Drayypos", "", [](Program& q) { return q.startup.wizardtop; }, 100 * 15},
-        {"Drayxpos", "5000", [](Program& q) { return q.startup.wizardleft; }, 100 * 15}, // twips overflow
+        {"Drayxpos", "5000", [](Program& q) { return q.startup.wizardleft; }, 5100 * 15}, // a second monitor
+        {"Drayxpos", "1e9", [](Program& q) { return q.startup.wizardleft; }, 100 * 15},   // past 32 bits
+        {"whichsymbology", "40000", [](Program& q) { return q.wizard.whichsymbology; }, 1},
+        {"bestfit", "1e10", [](Program& q) { return q.wizard.bestfit; }, 0},
+        {"shrink", "99999", [](Program& q) { return q.wizard.shrink; }, 0},
+        {"bshowsummarybars", "-40000", [](Program& q) { return q.wizard.bshowsummary; }, 1},
         {"verticalConnectorColor", "red", [](Program& q) { return q.wizard.verticalconnectorcolor; },
          16776960},
         {"showdependencies", "yes", [](Program& q) { return q.wizard.showdependencies; }, 0},

@@ -1,6 +1,7 @@
 // The plan's calendar copied into the chart, the value-set period and the Esc test.
 #include "timephasedharness.h"
 
+#include "common/text.h"
 #include "timephased/calendar.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +31,34 @@ struct CalendarCase {
     Calls expected; // the calls after the alignment
 };
 
-TEST(SetCalendarProperties, CopiesHoursWeekStartAndWeekendByTheWorkingDayCount)
+// The weekend follows the plan's own Sunday and Saturday; a week starting on either when it is
+// off starts on Monday.
+TEST(SetCalendarProperties, CopiesHoursWeekStartAndTheWeekendDays)
 {
     const char* weekdays = "0111110";
     const CalendarCase cases[] = {
         {"Monday to Friday, monthly", 1, "08:00:00", "17:00:00", weekdays, "Monthly",
          withDetails({"workday 8-17"},
-                     {"WeekStartDay=1", "worksunday=0", "Weekstartday=2", "worksaturday=0"})},
+                     {"WeekStartDay=1", "worksunday=0", "worksaturday=0", "Weekstartday=2"})},
         {"Monday to Friday, weekly", 1, "08:00:00", "17:00:00", weekdays, "Weekly",
          withDetails({"workday 8-17"},
-                     {"WeekStartDay=1", "worksunday=1", "Weekstartday=2", "worksaturday=1"})},
+                     {"WeekStartDay=1", "worksunday=1", "worksaturday=1", "Weekstartday=2"})},
         {"start at midnight", 1, "00:00:00", "17:00:00", weekdays, "Monthly",
-         withDetails({}, {"WeekStartDay=1", "worksunday=0", "Weekstartday=2", "worksaturday=0"})},
+         withDetails({}, {"WeekStartDay=1", "worksunday=0", "worksaturday=0", "Weekstartday=2"})},
         {"start not before finish", 2, "17:00:00", "08:00:00", weekdays, "Monthly",
          withDetails({}, {"WeekStartDay=2", "worksunday=0", "worksaturday=0"})},
-        {"six working days", 1, "08:00:00", "17:00:00", "0111111", "Monthly",
-         withDetails({"workday 8-17"}, {"WeekStartDay=1", "worksunday=0", "Weekstartday=2"})},
-        {"seven working days", 1, "08:00:00", "17:00:00", "1111111", "Monthly",
-         withDetails({"workday 8-17"}, {"WeekStartDay=1"})},
-        {"week starting Saturday", 7, "08:00:00", "17:00:00", weekdays, "Monthly",
-         withDetails({"workday 8-17"}, {"WeekStartDay=7", "worksunday=0", "worksaturday=0"})},
-        {"week starting Friday", 6, "08:00:00", "17:00:00", weekdays, "Monthly",
+        {"Monday to Saturday", 1, "08:00:00", "17:00:00", "0111111", "Monthly",
          withDetails({"workday 8-17"},
-                     {"WeekStartDay=6", "worksunday=0", "worksaturday=0", "Weekstartday=2"})},
+                     {"WeekStartDay=1", "worksunday=0", "worksaturday=1", "Weekstartday=2"})},
+        {"seven working days", 1, "08:00:00", "17:00:00", "1111111", "Monthly",
+         withDetails({"workday 8-17"}, {"WeekStartDay=1", "worksunday=1", "worksaturday=1"})},
+        {"Sunday to Thursday", 1, "08:00:00", "17:00:00", "1111100", "Monthly",
+         withDetails({"workday 8-17"}, {"WeekStartDay=1", "worksunday=1", "worksaturday=0"})},
+        {"week starting Saturday", 7, "08:00:00", "17:00:00", weekdays, "Monthly",
+         withDetails({"workday 8-17"},
+                     {"WeekStartDay=7", "worksunday=0", "worksaturday=0", "Weekstartday=2"})},
+        {"week starting Friday", 6, "08:00:00", "17:00:00", weekdays, "Yearly",
+         withDetails({"workday 8-17"}, {"WeekStartDay=6", "worksunday=0", "worksaturday=0"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,8 +67,7 @@ TEST(SetCalendarProperties, CopiesHoursWeekStartAndWeekendByTheWorkingDayCount)
         h.p.wizard.evalignment = c.period;
         timephased::setcalendarproperties(h.p);
         ASSERT_FALSE(h.chart->calls.empty());
-        EXPECT_EQ(h.chart->calls.front(),
-                  "alignment " + std::string(c.period == std::string("Weekly") ? "weekly" : "monthly"));
+        EXPECT_EQ(h.chart->calls.front(), "alignment " + common::lcase(c.period));
         EXPECT_EQ(Calls(h.chart->calls.begin() + 1, h.chart->calls.end()), c.expected);
     }
 }
@@ -79,8 +84,8 @@ TEST(SetValueSetAlignments, ThePeriodChoiceGivesAlignmentUnitAndGraphUnits)
         {"Weekly", {"alignment weekly"}, 3, "Weekly"},
         {"MONTHLY", {"alignment monthly"}, 2, "Monthly"},
         {"quarterly", {"alignment quarterly"}, 1, "Quarterly"},
-        {"Yearly", {"alignment monthly"}, 0, "Yearly"},
-        {"", {}, 3, "Weekly"}, // nothing changes: the values set before stay
+        {"Yearly", {"alignment yearly"}, 0, "Yearly"}, // the store keeps whole years
+        {"", {}, 3, "Weekly"},                         // nothing changes: the values set before stay
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);

@@ -2,7 +2,12 @@
 // sets a chart must carry.
 #include "timephasedharness.h"
 
+#include "common/dates.h"
+#include "timephased/calendar.h"
 #include "timephased/valuesets.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -72,17 +77,52 @@ TEST(GetTimeScaledFieldNumber, NamesInAnyFormGiveTheirNumberAndLeaveTheKeyForm)
     } cases[] = {
         {"Baseline 1 Cost", 28, "baseline1cost"},
         {"Cost", 5, "cost"},
-        {"Actual Overtime Work", 5, "actualovertimework"},
         {"CPI", 537, "cpi"},
         {"ACWP", 120, "acwp"},
-        {"Text1", 0, "text1"},
         {"Work", 0, "work"},
-        {"% Complete", 0, "%complete"},
+        {"Text1", timephased::noTimeScaledField, "text1"},
+        {"% Complete", timephased::noTimeScaledField, "%complete"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(timephased::gettimescaledfieldnumber(c.name), c.number);
         EXPECT_EQ(c.name, c.key);
+    }
+}
+
+std::string fixturePlan()
+{
+    std::ifstream in(std::string(PRW_TEST_DATA) + "/planfile/timephased.xml");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every name reads its own series: no two names of the data-graph lists share one.
+TEST(GetTimeScaledFieldNumber, EachNameReadsItsOwnSeriesFromThePlan)
+{
+    Harness h;
+    h.openplan(fixturePlan());
+    const struct {
+        std::string name;
+        double total;
+    } cases[] = {
+        {"Work", 4800},         {"Actual Work", 2400},   {"Overtime Work", 0}, {"Actual Overtime Work", 0},
+        {"Regular Work", 4800}, {"Baseline Work", 4800}, {"Cost", 8000},       {"Baseline Cost", 7600},
+        {"Actual Cost", 3700},  {"BCWS", 7600},          {"BCWP", 3600},       {"Baseline 1 Cost", 1800},
+    };
+    auto summary = h.p.builder.objproject->projectsummarytask();
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        const int number = timephased::gettimescaledfieldnumber(c.name);
+        ASSERT_NE(number, timephased::noTimeScaledField);
+        const auto values = summary->TimeScaleData("3/1/2027", "3/12/2027", number, 4, 1);
+        double total = 0;
+        for (long i = 1; i <= values.count(); ++i)
+            total += values.Item(i).value.toDouble();
+        EXPECT_NEAR(total, c.total, 1e-6);
+    }
+    for (std::string name : {"Cost 1", "Number 20", "EAC", "VAC", "Remaining  Cost", "Cost Variance"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(timephased::gettimescaledfieldnumber(name), timephased::noTimeScaledField);
     }
 }
 
@@ -104,23 +144,61 @@ TEST(IncludeValueSet, AMissingSetEndsTheProgramWithItsMessage)
 
 namespace {
 
-// Monthly values are stored at the period's last day, and not past the status date.
-TEST(FillValueSetFromProject, MonthlyValuesStopAtTheStatusDate)
+// Each value is stored at its period's last day, so that it lands in its own period of the
+// store whatever the unit and the week start; the status date cuts nothing.
+TEST(FillValueSetFromProject, EveryValueLandsInItsOwnPeriod)
 {
-    for (const char* status : {"03/15/2027", "04/30/2027"}) {
-        SCOPED_TRACE(status);
+    struct Case {
+        const char* period;
+        int weekstart;
+        std::vector<int> days; // days of the period starts in the store, counted from 1 March 2027
+    } cases[] = {
+        {"Daily", 2, {}},
+        {"Weekly", 1, {0, 7, 14, 21, 28}}, // the plan's weeks from Sunday; the chart's from Monday
+        {"Weekly", 2, {0, 7, 14, 21, 28}},
+        {"Monthly", 1, {0}},
+        {"Quarterly", 1, {-59}},
+        {"Yearly", 1, {-59}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.period) + " from " + std::to_string(c.weekstart));
         Harness h;
-        h.openplan(timephasedtest::planxml(1, "08:00:00", "17:00:00", weekdays));
-        h.p.builder.statusdate = status;
-        h.p.startup.graphunits = "Monthly";
-        h.p.timephased.timescaleunit = 2;
+        h.openplan(timephasedtest::planxml(c.weekstart, "08:00:00", "17:00:00", weekdays));
+        h.chart->setstartandenddates(common::Variant("02/19/2027"), common::Variant("04/10/2027"));
+        h.p.wizard.evalignment = c.period;
+        timephased::setcalendarproperties(h.p);
         h.chart->Setvaluesetname(1, "Cost");
         timephased::fillvaluesetfromproject(h.p, 5, "Cost");
+        const auto& values = h.document().valueSets[0].values;
         double total = 0;
-        for (const auto& [when, value] : h.document().valueSets[0].values)
+        std::vector<int> days;
+        for (const auto& [when, value] : values) {
             total += value;
-        EXPECT_NEAR(total, std::string(status) == "03/15/2027" ? 0.0 : 22.0, 1e-6); // the file holds cents
+            days.push_back(static_cast<int>(common::daysBetween(common::makeDate(2027, 3, 1), when)));
+        }
+        EXPECT_NEAR(total, 22.0, 1e-6); // the file holds cents
+        if (c.days.empty()) {
+            ASSERT_EQ(days.size(), 23u); // the working days of March
+            EXPECT_EQ(days.front(), 0);
+            EXPECT_EQ(days.back(), 30);
+        } else {
+            EXPECT_EQ(days, c.days);
+        }
     }
+}
+
+TEST(FillValueSetFromProject, AFieldWithoutTimePhasedValuesLeavesItsSetEmptyAndSaysSo)
+{
+    Harness h;
+    h.openplan(timephasedtest::planxml(2, "08:00:00", "17:00:00", weekdays));
+    h.chart->Setvaluesetname(1, "Cost 1");
+    std::string name = "Cost 1";
+    timephased::fillvaluesetfromproject(
+        h.p, static_cast<std::int16_t>(timephased::gettimescaledfieldnumber(name)), "Cost 1");
+    EXPECT_EQ(h.document().valueSets[0].name, "Cost 1");
+    EXPECT_TRUE(h.document().valueSets[0].values.empty());
+    ASSERT_FALSE(h.desktop.statusTexts.empty());
+    EXPECT_EQ(h.desktop.statusTexts.back(), std::string("Cost 1") + timephased::noTimeScaledValuesText);
 }
 
 } // namespace

@@ -52,8 +52,13 @@ void EngineFactory::finish()
         try {
             saveDocument(engine->document(), target);
             // The pages go beside the chart; the chart itself is safe whatever the pictures do.
+            // The pages of the chart it replaced are kept beside its .bak, as the chart is.
+            const std::string pages = fs::path(target).replace_extension(".pdf").string();
             try {
-                writePdf(engine->document(), fs::path(target).replace_extension(".pdf").string());
+                std::error_code ec;
+                if (fs::exists(pages, ec))
+                    fs::copy_file(pages, pages + ".bak", fs::copy_options::overwrite_existing);
+                writePdf(engine->document(), pages);
             } catch (const std::exception& e) {
                 if (!firstFailure)
                     firstFailure = common::AppError(

@@ -122,10 +122,12 @@ void ChartEngine::autosizerows(int shrink)
 
 void ChartEngine::RollUpTaskLines(int level)
 {
-    // Lines deeper than the level are folded into their parents; they stay in the chart.
+    // The level counts as a plan counts its outline: the chart's top level 1 holds the plan's level 0
+    // (its summary task), so plan level n is chart level n + 1. Lines below the level are folded into
+    // their parents; they stay in the chart.
     doc_.rollUpLevel = std::max(0, level);
     for (auto& line : doc_.lines)
-        line.rolledUp = doc_.rollUpLevel > 0 && line.outline > doc_.rollUpLevel;
+        line.rolledUp = doc_.rollUpLevel > 0 && line.outline > doc_.rollUpLevel + 1;
 }
 
 void ChartEngine::setpercentcomplete(long line, const Variant& percent)

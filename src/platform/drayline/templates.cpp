@@ -18,7 +18,7 @@ constexpr Rgb kBlack = rgb(0, 0, 0), kBlue = rgb(0, 0, 255), kRed = rgb(255, 0, 
               kNavy = rgb(0, 0, 128), kLightGrey = rgb(192, 192, 192);
 
 // Which columns a template lays out, and which series it carries.
-enum class Columns { Task, Finish, Cost, Stoplight, EarnedValue, EvDashboard, Resource, None };
+enum class Columns { Task, Finish, FinishStatus, Cost, Stoplight, EarnedValue, EvDashboard, Resource, None };
 enum class Series { None, EarnedValue, EarnedValueAndFunds };
 
 struct TemplateRow {
@@ -69,7 +69,7 @@ const std::vector<TemplateRow>& table()
         {"finishdates", "Finish Dates", C::Finish},
         {"finishdatesrolledup", "Finish Dates Rolled Up", C::Finish},
         {"finishdates+cost", "Finish Dates Plus Cost", C::Cost},
-        {"finishdatesplusstatus", "Finish Dates Plus Status", C::Finish},
+        {"finishdatesplusstatus", "Finish Dates Plus Status", C::FinishStatus},
         {"finishvariance", "Finish Variance", C::Finish},
         {"finishvariance2", "Finish Variance 2", C::Finish},
         {"ganttstepbystep", "Gantt Step By Step"},
@@ -147,6 +147,10 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {11, "%", "Complete", "percentcomplete", 0.6, "none", 2}};
     case Columns::Finish:
         return {{1, "Task Name", "", "name", 2.5}, {2, "Finish", "", "finish", 0.8}};
+    case Columns::FinishStatus: // the chart puts the status of each task into column 2
+        return {{1, "Task Name", "", "name", 2.5},
+                {2, "Status", "", "leave", 0.75, "none", 1},
+                {3, "Finish", "", "finish", 0.8}};
     case Columns::Cost:
         return {{1, "Task Name", "", "name", 2.2},
                 {11, "Budget", "", "baselinecost", 0.9, "none", 2},

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/planfile/fieldids.h"
+#include "platform/planfile/timephasedrecords.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -311,6 +312,7 @@ PlanData readDocument(PlanData plan, const std::string& fullname)
     buildLinks(plan, fullname);
     readResources(plan, fullname);
     readAssignments(plan, fullname);
+    readTimephasedRecords(plan);
     return plan;
 }
 

@@ -25,6 +25,14 @@ struct LinkData {
     std::string crossProjectName; // "<plan path>\<id>" for a link into another plan
 };
 
+// One time-phased record of a task or an assignment: the amount of one data type between two dates.
+struct TimephasedRecord {
+    int type = 0;              // 1 remaining work, 2 actual work, 4/5 baseline work/cost, 6 actual cost ...
+    common::DateTime start{};  // the amount lies in [start, finish)
+    common::DateTime finish{};
+    double value = 0;          // minutes of work, currency units of cost, percent gained
+};
+
 struct TaskData {
     pugi::xml_node node; // empty for a task made in memory
     long uid = 0;
@@ -38,6 +46,7 @@ struct TaskData {
     std::vector<long> assignments;      // indices into PlanData::assignments
     std::vector<std::pair<std::string, pugi::xml_node>> extended; // "text1" -> ExtendedAttribute
     std::string outlineNumber;                                    // computed when the file has none
+    std::vector<TimephasedRecord> timephased;                     // the task's own records, in file order
     std::unordered_map<std::string, common::Variant> written;     // fields set since reading, by key
 };
 
@@ -56,6 +65,7 @@ struct AssignmentData {
     long uid = 0;
     long taskRow = -1;     // row of the task; -2 for the project summary task
     long resourceRow = -1; // row of the resource; -1 when unassigned (resource UID -65535)
+    std::vector<TimephasedRecord> timephased; // the assignment's records, in file order
     std::unordered_map<std::string, common::Variant> written;
 };
 

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <optional>
+#include <utility>
+
 namespace platform::planfile {
 
 namespace {
@@ -169,12 +172,31 @@ std::string PlanDocument::version()
     return data_.saveVersion > 0 ? std::to_string(data_.saveVersion) + ".0" : std::string("11.0");
 }
 
+// A file whose finish lies before its start (some planners save one) gets the span of its
+// tasks: a plan never ends before it begins, and a chart needs a window that holds the tasks.
+std::optional<std::pair<common::DateTime, common::DateTime>> PlanDocument::taskSpanOfReversedDates()
+{
+    Variant start = planDate("StartDate", "projectstart"), finish = planDate("FinishDate", "projectfinish");
+    if (!start.isDate() || !finish.isDate() || !(finish.date() < start.date())) return std::nullopt;
+    std::optional<common::DateTime> first, last;
+    for (long row = 0; row < static_cast<long>(data_.tasks.size()); ++row) {
+        if (data_.tasks[static_cast<size_t>(row)].isNull) continue;
+        Variant from = taskValue(row, "start"), to = taskValue(row, "finish");
+        if (from.isDate() && (!first || from.date() < *first)) first = from.date();
+        if (to.isDate() && (!last || to.date() > *last)) last = to.date();
+    }
+    if (!first || !last || *last < *first) return std::make_pair(finish.date(), start.date());
+    return std::make_pair(*first, *last);
+}
+
 Variant PlanDocument::start()
 {
+    if (auto span = taskSpanOfReversedDates()) return Variant(span->first);
     return planDate("StartDate", "projectstart");
 }
 Variant PlanDocument::Finish()
 {
+    if (auto span = taskSpanOfReversedDates()) return Variant(span->second);
     return planDate("FinishDate", "projectfinish");
 }
 Variant PlanDocument::projectstart()

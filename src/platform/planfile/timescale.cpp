@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "platform/planfile/calendar.h"
 #include "platform/planfile/plandocument.h"
+#include "platform/planfile/timephasedrecords.h"
 
 #include <algorithm>
 #include <optional>
@@ -51,7 +52,20 @@ DateTime nextPeriod(DateTime start, int unit, int count)
 }
 
 // What one data type number measures.
-enum class Measure { Work, ActualWork, Cost, ActualCost, BaselineCost, BaselineWork, FixedCost, Bcwp, Zero };
+enum class Measure {
+    Work,
+    ActualWork,
+    Cost,
+    ActualCost,
+    BaselineCost,
+    BaselineWork,
+    FixedCost,
+    Bcwp,
+    Progress, // work done: the task's percent gained times its work, else its actual work
+    OvertimeWork,
+    ActualOvertimeWork,
+    Zero
+};
 
 struct Series {
     std::vector<DateTime> starts; // period starts; the last entry is the end of the last period
@@ -138,17 +152,187 @@ double numberField(PlanDocument& plan, long row, const std::string& key)
     return value.isNumber() ? value.toDouble() : 0;
 }
 
+double assignmentNumber(PlanDocument& plan, long index, const char* key)
+{
+    Variant value = plan.assignmentValue(index, key);
+    return value.isNumber() ? value.toDouble() : 0;
+}
+
+bool hasRecord(const std::vector<TimephasedRecord>& records, std::initializer_list<int> types)
+{
+    for (const auto& r : records)
+        for (int type : types)
+            if (r.type == type) return true;
+    return false;
+}
+
+// Reads a leaf task's measure from its own records or its assignments' records. False when
+// neither holds records of that measure: the task's totals are spread instead.
+class RecordReader {
+  public:
+    RecordReader(PlanDocument& plan, Spreader& spreader) : plan_(plan), spreader_(spreader) {}
+
+    bool read(long row, Measure measure, int baseline)
+    {
+        const TaskData& task = plan_.taskAt(row);
+        row_ = row;
+        assignments_.clear();
+        for (long index : task.assignments) {
+            // Assignments without a resource and without work hold the task's duration, not work.
+            const AssignmentData& a = plan_.data().assignments[static_cast<size_t>(index)];
+            if (a.resourceRow < 0 && assignmentNumber(plan_, index, "work") == 0) continue;
+            assignments_.push_back(index);
+        }
+        switch (measure) {
+        case Measure::Work:
+            return work(false);
+        case Measure::ActualWork:
+            return work(true);
+        case Measure::Cost:
+            return cost(row);
+        case Measure::ActualCost:
+            return actualCost();
+        case Measure::BaselineCost:
+        case Measure::BaselineWork:
+            return baselineValues(row, measure == Measure::BaselineCost, baseline);
+        case Measure::Bcwp:
+            return gained(row, numberField(plan_, row, "baselinecost"));
+        case Measure::Progress:
+            return gained(row, numberField(plan_, row, "work")) || work(true);
+        default:
+            return false;
+        }
+    }
+
+  private:
+    const AssignmentData& assignment(long index) const
+    {
+        return plan_.data().assignments[static_cast<size_t>(index)];
+    }
+    bool anyWithRecords(std::initializer_list<int> types) const
+    {
+        for (long index : assignments_)
+            if (hasRecord(assignment(index).timephased, types)) return true;
+        return false;
+    }
+    void spreadRecords(const std::vector<TimephasedRecord>& records, std::initializer_list<int> types,
+                       double scale = 1)
+    {
+        for (const auto& r : records)
+            for (int type : types)
+                if (r.type == type) spreader_.spread(r.value * scale, r.start, r.finish);
+    }
+    void spreadOverAssignment(long index, double total)
+    {
+        auto start = plan_.assignmentValue(index, "start"), finish = plan_.assignmentValue(index, "finish");
+        if (!start.isDate() || !finish.isDate()) { // an assignment without dates works its task's
+            start = plan_.taskValue(row_, "start");
+            finish = plan_.taskValue(row_, "finish");
+        }
+        if (start.isDate() && finish.isDate()) spreader_.spread(total, start.date(), finish.date());
+    }
+    // Remaining plus actual work, or the actual work alone. Work belongs to the assignments: a
+    // task that has any is read through them, even when the file leaves the task's own work out.
+    bool work(bool actualOnly)
+    {
+        if (assignments_.empty()) return false;
+        if (actualOnly && !anyWithRecords({record::remainingWork, record::actualWork})) return false;
+        for (long index : assignments_) {
+            const auto& records = assignment(index).timephased;
+            if (hasRecord(records, {record::remainingWork, record::actualWork})) {
+                if (actualOnly)
+                    spreadRecords(records, {record::actualWork});
+                else
+                    spreadRecords(records, {record::remainingWork, record::actualWork});
+            } else if (!actualOnly) {
+                spreadOverAssignment(index, assignmentNumber(plan_, index, "work"));
+            }
+        }
+        return true;
+    }
+    // An assignment's cost follows its work period by period; the task's fixed cost its dates.
+    bool cost(long row)
+    {
+        if (!anyWithRecords({record::remainingWork, record::actualWork})) return false;
+        for (long index : assignments_) {
+            const auto& records = assignment(index).timephased;
+            const double total = assignmentNumber(plan_, index, "cost");
+            double minutes = 0;
+            for (const auto& r : records)
+                if (r.type == record::remainingWork || r.type == record::actualWork) minutes += r.value;
+            if (minutes > 0)
+                spreadRecords(records, {record::remainingWork, record::actualWork}, total / minutes);
+            else
+                spreadOverAssignment(index, total);
+        }
+        auto start = dateField(plan_, row, "start"), finish = dateField(plan_, row, "finish");
+        if (start && finish) spreader_.spread(numberField(plan_, row, "fixedcost"), *start, *finish);
+        return true;
+    }
+    // The assignments' actual cost records, else their actual cost along their actual work.
+    bool actualCost()
+    {
+        if (anyWithRecords({record::actualCost})) {
+            for (long index : assignments_)
+                spreadRecords(assignment(index).timephased, {record::actualCost});
+            return true;
+        }
+        if (!anyWithRecords({record::actualWork})) return false;
+        for (long index : assignments_) {
+            const auto& records = assignment(index).timephased;
+            double minutes = 0;
+            for (const auto& r : records)
+                if (r.type == record::actualWork) minutes += r.value;
+            if (minutes > 0)
+                spreadRecords(records, {record::actualWork},
+                              assignmentNumber(plan_, index, "actualcost") / minutes);
+        }
+        return true;
+    }
+    bool baselineValues(long row, bool costs, int baseline)
+    {
+        const int taskType = baselineRecordType(true, costs, baseline);
+        const auto& own = plan_.taskAt(row).timephased;
+        if (hasRecord(own, {taskType})) {
+            spreadRecords(own, {taskType});
+            return true;
+        }
+        const int assignmentType = baselineRecordType(false, costs, baseline);
+        if (!anyWithRecords({assignmentType})) return false;
+        for (long index : assignments_)
+            spreadRecords(assignment(index).timephased, {assignmentType});
+        return true;
+    }
+    // The task's percent gained per span, as a share of `whole`.
+    bool gained(long row, double whole)
+    {
+        const auto& own = plan_.taskAt(row).timephased;
+        if (!hasRecord(own, {record::percentGained})) return false;
+        spreadRecords(own, {record::percentGained}, whole / 100);
+        return true;
+    }
+
+    PlanDocument& plan_;
+    Spreader& spreader_;
+    std::vector<long> assignments_;
+    long row_ = 0;
+};
+
 // Fills one measure's series from every leaf task.
 void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, int baseline,
           DateTime statusDate, Series& series)
 {
     Spreader spreader(plan, series);
+    RecordReader records(plan, spreader);
     std::string prefix = baseline == 0 ? "baseline" : "baseline" + std::to_string(baseline);
     for (long row : leaves) {
+        if (records.read(row, measure, baseline)) continue;
         auto start = dateField(plan, row, "start");
         auto finish = dateField(plan, row, "finish");
         if (!start || !finish) continue;
-        switch (measure) {
+        // Without records a task's progress is its actual work.
+        const Measure spreadAs = measure == Measure::Progress ? Measure::ActualWork : measure;
+        switch (spreadAs) {
         case Measure::Work:
             spreader.spread(numberField(plan, row, "work"), *start, *finish);
             break;
@@ -158,23 +342,29 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
         case Measure::FixedCost:
             spreader.spread(numberField(plan, row, "fixedcost"), *start, *finish);
             break;
+        case Measure::OvertimeWork:
+            spreader.spread(numberField(plan, row, "overtimework"), *start, *finish);
+            break;
         case Measure::BaselineCost:
         case Measure::BaselineWork: {
             auto from = dateField(plan, row, (prefix + "start").c_str());
             auto to = dateField(plan, row, (prefix + "finish").c_str());
             double total =
-                numberField(plan, row, prefix + (measure == Measure::BaselineCost ? "cost" : "work"));
+                numberField(plan, row, prefix + (spreadAs == Measure::BaselineCost ? "cost" : "work"));
             spreader.spread(total, from.value_or(*start), to.value_or(*finish));
             break;
         }
         case Measure::ActualWork:
+        case Measure::ActualOvertimeWork:
         case Measure::ActualCost: {
             auto from = dateField(plan, row, "actualstart");
             if (!from) break;
             auto to = dateField(plan, row, "actualfinish");
             if (!to) to = dateField(plan, row, "stop");
-            double total =
-                numberField(plan, row, measure == Measure::ActualWork ? "actualwork" : "actualcost");
+            double total = numberField(plan, row,
+                                       spreadAs == Measure::ActualWork           ? "actualwork"
+                                       : spreadAs == Measure::ActualOvertimeWork ? "actualovertimework"
+                                                                                 : "actualcost");
             spreader.spread(total, *from, to.value_or(std::max(*from, statusDate)));
             break;
         }
@@ -187,6 +377,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
                             done > *start ? done : *start + std::chrono::minutes(1));
             break;
         }
+        case Measure::Progress:
         case Measure::Zero:
             break;
         }
@@ -287,6 +478,23 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
         case 9:
             plain(measured(Measure::FixedCost));
             break;
+        case 10:
+            plain(measured(Measure::BaselineWork));
+            break;
+        case 14:
+            plain(measured(Measure::OvertimeWork));
+            break;
+        case 15:
+            plain(measured(Measure::ActualOvertimeWork));
+            break;
+        case 19: {
+            auto work = measured(Measure::Work);
+            const auto overtime = measured(Measure::OvertimeWork);
+            for (size_t i = 0; i < work.size(); ++i)
+                work[i] -= overtime[i];
+            plain(work);
+            break;
+        }
         case 11:
             plain(bcwp());
             break;
@@ -305,8 +513,7 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
             double total = 0;
             for (long leaf : leaves)
                 total += numberField(plan, leaf, "work");
-            values =
-                ratio(cumulative(measured(Measure::ActualWork)), std::vector<double>(periods, total), 100);
+            values = ratio(cumulative(measured(Measure::Progress)), std::vector<double>(periods, total), 100);
             break;
         }
         case 49:

@@ -231,6 +231,20 @@ TEST_F(DraylineKeepingTest, AKeptBoundChartGoesBackToItsPathWithABackup)
     EXPECT_EQ(reread->getcelltext(1, 1).toText(), "changed");
 }
 
+// The pages beside a chart follow the chart's rule: the ones they replace are kept as .bak.
+TEST_F(DraylineKeepingTest, ThePagesOfAReplacedChartAreKeptBesideIt)
+{
+    const fs::path output = temp / "built.dya";
+    const fs::path pages = temp / "built.pdf";
+    setenv("DRAYLINE_OUTPUT", output.string().c_str(), 1);
+    std::ofstream(pages) << "the pages of the last chart";
+    chart->putcell(1, 1, Variant("work"));
+    chart->KeepScheduleOpen();
+    factory->finish();
+    EXPECT_EQ(readAll(temp / "built.pdf.bak"), "the pages of the last chart");
+    EXPECT_EQ(readAll(pages).rfind("%PDF", 0), 0u);
+}
+
 TEST_F(DraylineKeepingTest, AChartBuiltOnATemplateNeverOverwritesTheTemplate)
 {
     const fs::path output = temp / "built.dya";

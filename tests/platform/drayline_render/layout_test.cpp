@@ -22,8 +22,9 @@ TEST_F(ChartTest, TimeWindowFillsTheScheduleBetweenLeftAndRightColumns)
     EXPECT_DOUBLE_EQ(schedule.w, 11 - 2 * kMargin - 4);
     EXPECT_DOUBLE_EQ(layout.columnBox(11)->x, schedule.right());
     EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 3, 1)), schedule.x);
-    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 3, 31)), schedule.right());
-    EXPECT_NEAR(layout.xOf(makeDate(2025, 3, 16)), schedule.x + schedule.w / 2, 1e-9);
+    // The end date is a day of the window: the window ends at its midnight.
+    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 4, 1)), schedule.right());
+    EXPECT_NEAR(layout.xOf(makeDate(2025, 3, 16, 12, 0)), schedule.x + schedule.w / 2, 1e-9);
     // The task lines take the height the engine answers for the schedule.
     EXPECT_DOUBLE_EQ(schedule.h, scheduleHeight(doc()));
 }
@@ -208,8 +209,10 @@ TEST_F(ChartTest, LinksAreDrawnOnlyWhenShownAndBothEndsAreOnThePage)
     ASSERT_EQ(links.size(), 1u); // line 2 -> 3 crosses onto page 2 and is left out
     const auto from = shapes<GlyphShape>(layout.page(1), Role::Symbol, 1)[0];
     const auto to = shapes<GlyphShape>(layout.page(1), Role::Symbol, 2)[0];
-    EXPECT_NEAR(links[0].points.front().y, from.centre.y, 1e-9);
-    EXPECT_GT(links[0].points.front().x, from.centre.x);
+    // It leaves its symbol downwards, clear of the texts beside it, and enters its target
+    // from the left.
+    EXPECT_NEAR(links[0].points.front().x, from.centre.x, 1e-9);
+    EXPECT_GT(links[0].points.front().y, from.centre.y);
     EXPECT_NEAR(links[0].points.back().y, to.centre.y, 1e-9);
     EXPECT_LT(links[0].points.back().x, to.centre.x);
 }

@@ -214,7 +214,9 @@ TEST_F(OutputTest, PngPictureHasTheProportionsOfThePage)
 
 TEST_F(OutputTest, HugePageIsScaledDownNotRefused)
 {
-    PageList page{400, 100, {}};
+    PageList page;
+    page.width = 400;
+    page.height = 100;
     const auto [w, h] = pngSize(paintPng(page, kPngDpi, 2000));
     EXPECT_EQ(w, 2000);
     EXPECT_EQ(h, 500);

@@ -49,6 +49,7 @@ enum class Role {
     Symbol,        // date symbols
     SymbolText,    // texts and dates beside symbols
     Link,          // dependency links between lines
+    Graph,         // data graphs: bands, axes, keys and the value sets' lines and bars
 };
 
 // The dozen glyphs that the toolbox shape numbers draw.
@@ -123,6 +124,7 @@ struct PageList {
     double width = 11, height = 8.5; // inches
     std::vector<Item> items;         // in drawing order
     size_t shared = 0;               // the first `shared` items are the same on every page of the chart
+    std::optional<Box> clip;         // bars, symbols, their texts and links stay inside it
 };
 
 } // namespace platform::drayline::render

@@ -22,8 +22,10 @@ class ChartLayout {
 
     // Pages to draw: the chart's pages, at least one (an empty chart still has its frame).
     int pages() const;
-    // The display list of page `page` (1-based; out of range gives an empty page).
-    PageList page(int page) const;
+    // The display list of page `page` (1-based; out of range gives an empty page). Without
+    // furniture the list holds only what is the page's own (its lines and footer), for a
+    // painter that draws the shared furniture once.
+    PageList page(int page, bool withFurniture = true) const;
 
     // The time-scale area: x and width of the schedule, y and height of the task lines.
     const Box& schedule() const { return schedule_; }
@@ -54,7 +56,14 @@ class ChartLayout {
     void legend(PageList& list) const;
     void footer(PageList& list, int page) const;
 
+    void rollUpSummaries();
+    // Size of a line's symbols at factor 1: the chart's symbol size, kept within the row.
+    double symbolBase(double rowHeight) const;
+
     const ChartDocument& doc_;
+    PageList furniture_; // frame, titles, headings, time scale and legend
+    // Per line, the dates a summary bar the chart draws itself spans (summary bar display 2).
+    std::vector<std::optional<std::pair<DateTime, DateTime>>> summarySpans_;
     Box schedule_; // see schedule()
     std::array<std::optional<Box>, kColumns> columns_;
     double tableLeft_ = 0, tableRight_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/drayline/render/painter.h"
 
 #include "platform/drayline/render/shapes.h"
+#include "platform/drayline/render/textshaper.h"
 
 #include "common/errors.h"
 
@@ -17,7 +18,6 @@
 #include <optional>
 #include <system_error>
 #include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::drayline::render {
@@ -59,30 +59,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 // and colour as one run of glyphs: a PDF of thousands of lines stays small and quick.
 class Painter {
   public:
-    explicit Painter(cairo_t* cr) : cr_(cr)
-    {
-        // Text is laid out in points: the layout is made under that scale, and every text
-        // is drawn under it again, so pango's font matrix stays right.
-        cairo_save(cr_);
-        cairo_scale(cr_, 1 / kPointsPerInch, 1 / kPointsPerInch);
-        layout_ = pango_cairo_create_layout(cr_);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(pango_layout_get_context(layout_), options);
-        cairo_font_options_destroy(options);
-        pango_layout_context_changed(layout_);
-        font_ = pango_font_description_new();
-        pango_font_description_set_family(font_, kFontFamily);
-        cairo_restore(cr_);
-    }
-    ~Painter()
-    {
-        forgetShapes();
-        releaseFont();
-        pango_font_description_free(font_);
-        g_object_unref(layout_);
-    }
+    explicit Painter(cairo_t* cr) : cr_(cr) {}
+    ~Painter() { releaseFont(); }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -93,15 +71,37 @@ class Painter {
         items(list, 0, list.items.size());
     }
 
-    // Items [from, to) of the list, without the page's white ground.
+    // Items [from, to) of the list, without the page's white ground. What belongs to the
+    // time scale's lines is drawn inside the list's clip, so nothing of it covers the columns.
     void items(const PageList& list, size_t from, size_t to)
     {
-        for (size_t i = from; i < std::min(to, list.items.size()); ++i)
-            std::visit([this](const auto& shape) { draw(shape); }, list.items[i].shape);
+        for (size_t i = from; i < std::min(to, list.items.size()); ++i) {
+            const Item& item = list.items[i];
+            clip(list.clip && inSchedule(item.role) ? &*list.clip : nullptr);
+            std::visit([this](const auto& shape) { draw(shape); }, item.shape);
+        }
+        clip(nullptr);
         flush();
     }
 
   private:
+    static bool inSchedule(Role role)
+    {
+        return role == Role::Bar || role == Role::Symbol || role == Role::SymbolText || role == Role::Link;
+    }
+
+    void clip(const Box* box)
+    {
+        if ((box != nullptr) == clipped_) return;
+        flush();
+        if (clipped_) cairo_restore(cr_);
+        clipped_ = box != nullptr;
+        if (!box) return;
+        cairo_save(cr_);
+        cairo_rectangle(cr_, box->x, box->y, box->w, box->h);
+        cairo_clip(cr_);
+    }
+
     // The style of the path being gathered.
     struct PathStyle {
         std::optional<Colour> fill, stroke;
@@ -203,16 +203,6 @@ class Painter {
         addPoints(glyphOutline(g.glyph, g.centre, g.size), true);
     }
 
-    void font(double points, bool bold)
-    {
-        if (points == fontPoints_ && bold == fontBold_) return;
-        fontPoints_ = points;
-        fontBold_ = bold;
-        pango_font_description_set_size(font_, static_cast<int>(std::lround(points * PANGO_SCALE)));
-        pango_font_description_set_weight(font_, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_layout_set_font_description(layout_, font_);
-    }
-
     void releaseFont()
     {
         if (textFont_) cairo_scaled_font_destroy(textFont_);
@@ -235,88 +225,25 @@ class Painter {
         releaseFont();
     }
 
-    // A text as pango shaped it: its runs of glyphs, each in one font, in points from the
-    // text's left end and baseline.
-    struct ShapedGlyph {
-        unsigned long glyph;
-        double advance, dx, dy;
-    };
-    struct ShapedRun {
-        cairo_scaled_font_t* font; // one reference held by the cache
-        std::vector<ShapedGlyph> glyphs;
-    };
-    struct Shaped {
-        double width = 0, height = 0, left = 0, baseline = 0;
-        std::vector<ShapedRun> runs;
-    };
-
-    // Texts repeat (durations, dates, headings on every page): each is shaped once.
-    const Shaped& shaped(const TextRun& t)
-    {
-        std::string key = t.text;
-        key += '\x1f';
-        key += std::to_string(std::lround(t.points * 100));
-        key += t.bold ? 'b' : 'n';
-        if (auto it = shapedTexts_.find(key); it != shapedTexts_.end()) return it->second;
-        if (shapedTexts_.size() >= kShapedTexts) forgetShapes(); // a long chart's unique names
-
-        font(t.points, t.bold);
-        pango_layout_set_text(layout_, t.text.data(), static_cast<int>(t.text.size()));
-        PangoRectangle logical;
-        pango_layout_get_extents(layout_, nullptr, &logical);
-        Shaped result;
-        result.width = static_cast<double>(logical.width) / PANGO_SCALE;
-        result.height = static_cast<double>(logical.height) / PANGO_SCALE;
-        result.left = static_cast<double>(logical.x) / PANGO_SCALE;
-        result.baseline = static_cast<double>(pango_layout_get_baseline(layout_)) / PANGO_SCALE;
-        if (PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, 0)) {
-            for (GSList* run = line->runs; run; run = run->next) {
-                auto* item = static_cast<PangoGlyphItem*>(run->data);
-                cairo_scaled_font_t* scaled =
-                    pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->item->analysis.font));
-                if (!scaled) continue;
-                ShapedRun shapedRun{cairo_scaled_font_reference(scaled), {}};
-                const PangoGlyphString* string = item->glyphs;
-                for (int i = 0; i < string->num_glyphs; ++i) {
-                    const PangoGlyphInfo& info = string->glyphs[i];
-                    shapedRun.glyphs.push_back(
-                        ShapedGlyph{info.glyph, static_cast<double>(info.geometry.width) / PANGO_SCALE,
-                                    static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
-                                    static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
-                }
-                result.runs.push_back(std::move(shapedRun));
-            }
-        }
-        return shapedTexts_.emplace(std::move(key), std::move(result)).first->second;
-    }
-
-    void forgetShapes()
-    {
-        flushText();
-        for (auto& [key, shape] : shapedTexts_)
-            for (auto& run : shape.runs)
-                cairo_scaled_font_destroy(run.font);
-        shapedTexts_.clear();
-    }
-
-    // Gathers the text's glyphs, in points on the page. Glyphs that would stand outside the
-    // box are left out: a text is cut at its box's edge and never runs into the next column.
+    // Gathers the text's glyphs, in points on the page. The layout has fitted the text to its
+    // box; should a glyph still stand outside the box, it and the rest are left out, so a
+    // text never runs into the next column.
     void draw(const TextRun& t)
     {
         if (t.text.empty() || t.box.w <= 0 || t.box.h <= 0 || t.points <= 0) return;
         flushPath();
-        const Shaped& shape = shaped(t);
+        const auto shape = TextShaper::shared().shape(t.text, t.points, t.bold);
         const double bx = t.box.x * kPointsPerInch, by = t.box.y * kPointsPerInch;
         const double bw = t.box.w * kPointsPerInch, bh = t.box.h * kPointsPerInch;
         double x = bx;
-        if (shape.width <= bw && t.align == Align::Centre)
-            x = bx + (bw - shape.width) / 2;
-        else if (shape.width <= bw && t.align == Align::Right)
-            x = bx + bw - shape.width;
-        const double baseline = by + (bh - shape.height) / 2 + shape.baseline;
-        const double limit = bx + bw + 0.01;
-        double penX = x - shape.left;
-        for (const ShapedRun& run : shape.runs) {
+        if (shape->width <= bw && t.align == Align::Centre)
+            x = bx + (bw - shape->width) / 2;
+        else if (shape->width <= bw && t.align == Align::Right)
+            x = bx + bw - shape->width;
+        const double baseline = by + (bh - shape->height) / 2 + shape->baseline;
+        const double limit = bx + bw + 0.05;
+        double penX = x - shape->left;
+        for (const ShapedRun& run : shape->runs) {
             if (run.font != textFont_ || !(t.colour == textColour_)) {
                 flushText();
                 textFont_ = cairo_scaled_font_reference(run.font);
@@ -331,13 +258,8 @@ class Painter {
         }
     }
 
-    static constexpr size_t kShapedTexts = 4096;
-    std::unordered_map<std::string, Shaped> shapedTexts_;
     cairo_t* cr_;
-    PangoLayout* layout_ = nullptr;
-    PangoFontDescription* font_ = nullptr;
-    double fontPoints_ = -1;
-    bool fontBold_ = false;
+    bool clipped_ = false;
     bool pathOpen_ = false;
     PathStyle style_;
     std::vector<cairo_glyph_t> glyphs_;
@@ -438,7 +360,7 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::
             cairo_set_source_surface(cr.get(), common.get(), 0, 0);
             cairo_paint(cr.get());
             cairo_restore(cr.get());
-            painter.items(list, shared, list.items.size());
+            painter.items(list, n == 1 ? shared : list.shared, list.items.size());
             cairo_show_page(cr.get());
         }
         check(cairo_status(cr.get()), "File: " + path + " cannot be drawn");

@@ -10,15 +10,15 @@
 
 namespace platform::drayline::render {
 
-// The typeface of every text of a chart.
-inline constexpr const char* kFontFamily = "DejaVu Sans";
 // Pixels per inch of PNG pictures.
 inline constexpr double kPngDpi = 96;
 
 std::string paintSvg(const PageList& page);
 // The picture is scaled down when the page would exceed maxPixels on a side.
 std::string paintPng(const PageList& page, double dpi = kPngDpi, int maxPixels = 8000);
-// Pages 1..pages into one PDF at `path`; pageOf(n) lays out page n when its turn comes.
+// Pages 1..pages into one PDF at `path`; pageOf(n) lays out page n when its turn comes. The
+// first `shared` items of page 1 are drawn once and shown on every page; the lists of the
+// later pages start with their own `shared` items, which are not drawn again.
 void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path);
 
 } // namespace platform::drayline::render

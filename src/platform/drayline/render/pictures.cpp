@@ -27,14 +27,14 @@ void writePdf(const ChartDocument& doc, const std::string& path)
 {
     const ChartLayout layout(doc);
     paintPdf(
-        layout.pages(), [&](int page) { return layout.page(page); }, path);
+        layout.pages(), [&](int page) { return layout.page(page, page == 1); }, path);
 }
 
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size)
 {
     const int pixels = std::clamp(size, 4, 512);
     const double inches = pixels / kPngDpi;
-    PageList list{inches, inches, {}};
+    PageList list{inches, inches, {}, 0, std::nullopt};
     ToolboxSymbol tb;
     if (auto it = doc.toolboxSymbols.find(toolboxSymbol); it != doc.toolboxSymbols.end()) tb = it->second;
     list.items.push_back(Item{Role::Symbol, 0,
@@ -49,7 +49,7 @@ std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int siz
 std::string connectorBitmapPng(const ChartDocument& doc, int connector)
 {
     constexpr double width = 48 / kPngDpi, height = 16 / kPngDpi;
-    PageList list{width, height, {}};
+    PageList list{width, height, {}, 0, std::nullopt};
     ToolboxConnector tc;
     if (auto it = doc.toolboxConnectors.find(connector); it != doc.toolboxConnectors.end()) tc = it->second;
     const double h = height * 0.9 * barShare(weightOfConnectorType(tc.type));

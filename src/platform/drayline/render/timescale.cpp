@@ -103,31 +103,35 @@ double unitMinutes(TimeUnit unit)
     return 1440;
 }
 
-std::string periodLabel(DateTime when, TimeUnit unit, double inches, int dateFormat)
+std::vector<std::string> periodLabels(DateTime when, TimeUnit unit, int dateFormat)
 {
     const year_month_day day = common::dayOf(when);
     const int y = static_cast<int>(day.year());
     const unsigned m = static_cast<unsigned>(day.month());
     const std::string month = kMonths[m - 1];
+    const std::string year = std::to_string(y);
+    const std::string shortYear = "'" + year.substr(year.size() >= 2 ? year.size() - 2 : 0);
     switch (unit) {
     case TimeUnit::Hour:
-        return common::formatDate(when, "h");
-    case TimeUnit::Day:
-        if (inches >= 0.6)
-            return std::string(kWeekdays[static_cast<size_t>(common::weekdayOf(when) - 1)]) + " " +
-                   common::formatDate(when, "d");
-        return common::formatDate(when, "d");
-    case TimeUnit::Week:
-        return common::formatDate(when, dateFormat == 1 ? "d/m" : "m/d");
+        return {common::formatDate(when, "h:nn"), common::formatDate(when, "h")};
+    case TimeUnit::Day: {
+        const std::string weekday = kWeekdays[static_cast<size_t>(common::weekdayOf(when) - 1)];
+        const std::string date = common::formatDate(when, "d");
+        return {weekday + " " + date, date, weekday.substr(0, 1)};
+    }
+    case TimeUnit::Week: {
+        const std::string date = common::formatDate(when, dateFormat == 1 ? "d/m" : "m/d");
+        return {date, common::formatDate(when, "d")};
+    }
     case TimeUnit::Month:
-        if (inches >= 1.0) return month + " " + std::to_string(y);
-        if (inches >= 0.3) return month.substr(0, 3);
-        return month.substr(0, 1);
-    case TimeUnit::Quarter:
-        return "Q" + std::to_string((m - 1) / 3 + 1) +
-               (inches >= 0.6 ? " " + std::to_string(y) : std::string());
+        return {month + " " + year, month.substr(0, 3) + " " + year, month.substr(0, 3) + " " + shortYear,
+                month.substr(0, 3), month.substr(0, 1)};
+    case TimeUnit::Quarter: {
+        const std::string quarter = "Q" + std::to_string((m - 1) / 3 + 1);
+        return {quarter + " " + year, quarter + " " + shortYear, quarter, quarter.substr(1)};
+    }
     case TimeUnit::Year:
-        return std::to_string(y);
+        return {year, shortYear};
     }
     return {};
 }

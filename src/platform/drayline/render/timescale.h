@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::drayline::render {
 
@@ -19,8 +20,8 @@ common::DateTime periodStart(common::DateTime when, TimeUnit unit, int weekStart
 common::DateTime periodsAfter(common::DateTime when, TimeUnit unit, int count);
 // A unit's usual length in minutes, to judge how wide its cells come out.
 double unitMinutes(TimeUnit unit);
-// The label of the period starting at `when`, as long as a cell `inches` wide can show.
-// dateFormat is the chart's (1 = day before month).
-std::string periodLabel(common::DateTime when, TimeUnit unit, double inches, int dateFormat);
+// The labels of the period starting at `when`, longest first ("November 2027" ... "N"); the
+// heading shows the longest that fits its cells. dateFormat is the chart's (1 = day before month).
+std::vector<std::string> periodLabels(common::DateTime when, TimeUnit unit, int dateFormat);
 
 } // namespace platform::drayline::render

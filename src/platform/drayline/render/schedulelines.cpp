@@ -1,0 +1,373 @@
+// The task lines' schedule: bars, symbols, their texts, the summary bars the chart draws
+// itself, and the dependency links between lines.
+#include "platform/drayline/render/layout.h"
+
+#include "platform/drayline/render/layoutparts.h"
+#include "platform/drayline/render/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <numbers>
+
+namespace platform::drayline::render {
+
+using namespace detail;
+
+// Summary bar display 2: the chart draws the summary bars itself. A line without symbols of its
+// own whose next lines lie deeper in the outline gets a bar from the first to the last date of
+// the lines below it.
+void ChartLayout::rollUpSummaries()
+{
+    summarySpans_.assign(doc_.lines.size(), std::nullopt);
+    std::vector<size_t> open; // summaries whose lines below are still coming, outermost first
+    for (size_t i = 0; i < doc_.lines.size(); ++i) {
+        const Line& line = doc_.lines[i];
+        while (!open.empty() && doc_.lines[open.back()].outline >= line.outline)
+            open.pop_back();
+        std::optional<DateTime> low, high;
+        for (const Symbol& s : line.symbols) {
+            if (isBaseline(toolboxSymbol(doc_, s.toolbox))) continue;
+            if (!low || s.when < *low) low = s.when;
+            if (!high || s.when > *high) high = s.when;
+        }
+        if (low) {
+            for (const size_t at : open) {
+                auto& span = summarySpans_[at];
+                span = span ? std::make_pair(std::min(span->first, *low), std::max(span->second, *high))
+                            : std::make_pair(*low, *high);
+            }
+        } else {
+            open.push_back(i);
+        }
+    }
+}
+
+void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, const Row& row,
+                          const Line& ownLine) const
+{
+    const Line* drawn = &ownLine;
+    Line summary;
+    bool isSummary = false;
+    const size_t index = static_cast<size_t>(row.number - 1);
+    if (index < summarySpans_.size() && summarySpans_[index]) {
+        // The summary bar the chart draws: the toolbox's summary symbols and connector.
+        const auto [from, to] = *summarySpans_[index];
+        Symbol start, finish;
+        start.id = std::numeric_limits<std::uint32_t>::max() - 1;
+        finish.id = std::numeric_limits<std::uint32_t>::max();
+        start.when = from;
+        finish.when = to;
+        start.toolbox = doc_.summarySymbols[0];
+        finish.toolbox = doc_.summarySymbols[2];
+        start.bars[0] = Bar{doc_.summarySymbols[1], finish.id, 0, std::nullopt};
+        summary.symbols = ownLine.symbols;
+        summary.symbols.insert(summary.symbols.begin(), {start, finish});
+        summary.percent = ownLine.percent;
+        drawn = &summary;
+        isSummary = true;
+    }
+    const Line& line = *drawn;
+    if (line.symbols.empty()) return;
+    const double baseSize = symbolBase(row.height);
+    const double left = schedule_.x - 1e-9, right = schedule_.right() + 1e-9;
+
+    struct Placed {
+        double x, y, size;
+        const ToolboxSymbol* tb;
+        double lo, hi;                   // what the symbol and the bars it starts cover
+        std::optional<Box> bar;          // its first bar as drawn
+        std::optional<Colour> barColour; // that bar's fill
+        double split = 0;                // where its fill gives way to the colour after status
+        Colour afterColour;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(line.symbols.size());
+    double low = 0, high = 0;
+    bool any = false;
+    for (const Symbol& s : line.symbols) {
+        const ToolboxSymbol& tb = toolboxSymbol(doc_, s.toolbox);
+        const bool baseline = isBaseline(tb);
+        const double x = xOf(s.when);
+        const double y =
+            row.top + row.height * levelShare(s.verticalLevel.value_or(tb.verticalLevel), baseline);
+        const double factor = s.size && *s.size > 0 ? *s.size : 1.0;
+        const double size = std::clamp(baseSize * factor * (baseline ? 0.6 : 1.0), 0.02, row.height);
+        placed.push_back(
+            Placed{x, y, size, &tb, x - size / 2, x + size / 2, std::nullopt, std::nullopt, 0, {}});
+        if (!baseline) {
+            low = any ? std::min(low, x) : x;
+            high = any ? std::max(high, x) : x;
+            any = true;
+        }
+    }
+    // With fill to status a line the builders gave no percent complete has not started.
+    const bool fillsToStatus = !(isSummary && miscSwitch(doc_, "summaryBarIgnoreFillToStatus", false));
+    const bool barsFill = doc_.connectorFillToStatus && fillsToStatus;
+    const bool symbolsFill = doc_.symbolFillToStatus && fillsToStatus;
+    const bool highlightMarked = miscSwitch(doc_, "HighlightMarkedSymbols", false);
+    std::optional<double> percent = line.percent;
+    if (!percent && (barsFill || symbolsFill)) percent = 0.0;
+    const bool done = percent && *percent >= 100;
+
+    // Bars first, so that their symbols sit on top of them.
+    for (size_t i = 0; i < line.symbols.size(); ++i) {
+        const Symbol& s = line.symbols[i];
+        for (const Bar& bar : s.bars) {
+            if (bar.connector <= 0 || bar.target == 0 || bar.target == s.id) continue;
+            const int to = symbolIndex(line, bar.target);
+            if (to == 0) continue;
+            if (doc_.hideBaselineSummaryBar && s.toolbox == doc_.baselineSummarySymbols[0] &&
+                bar.connector == doc_.baselineSummarySymbols[1])
+                continue;
+            const ToolboxConnector& tc = toolboxConnector(doc_, bar.connector);
+            Placed& end = placed[static_cast<size_t>(to - 1)];
+            double x0 = placed[i].x, x1 = end.x;
+            if (x1 < x0) std::swap(x0, x1);
+            // A bar shorter than its symbols (a task of a day) is drawn as long as a symbol,
+            // with smaller end symbols at its ends, so that it shows as a bar.
+            if (x1 - x0 < baseSize && !isBaseline(*placed[i].tb)) {
+                const double mid = (x0 + x1) / 2;
+                x0 = mid - baseSize / 2;
+                x1 = mid + baseSize / 2;
+                Placed& first = placed[i].x <= end.x ? placed[i] : end;
+                Placed& last = placed[i].x <= end.x ? end : placed[i];
+                first.x = x0;
+                last.x = x1;
+                for (Placed* q : {&first, &last}) {
+                    q->size = std::min(q->size, baseSize * 0.6);
+                    q->lo = q->x - q->size / 2;
+                    q->hi = q->x + q->size / 2;
+                }
+            }
+            placed[i].lo = std::min(placed[i].lo, end.lo);
+            placed[i].hi = std::max(placed[i].hi, end.hi);
+            if (x1 < left || x0 > right) continue;
+            const double a = std::max(x0, schedule_.x), b = std::min(x1, schedule_.right());
+            const bool baseline = isBaseline(*placed[i].tb);
+            const double h = std::min(row.height, baseSize * barShare(weightOfConnectorType(tc.type)) *
+                                                      (baseline ? 0.6 : 1.0));
+            const double y = placed[i].y - h / 2;
+            const Colour fill = colourOf(bar.color ? *bar.color : tc.fill);
+            const Colour outline = colourOf(tc.outline);
+            if (!placed[i].bar && !baseline) {
+                placed[i].bar = Box{a, y, b - a, h};
+                placed[i].barColour = fill;
+                placed[i].split = b;
+                placed[i].afterColour = colourOf(tc.fillAfterStatus);
+                if (barsFill && percent && !done)
+                    placed[i].split = std::clamp(x0 + std::max(0.0, *percent) / 100 * (x1 - x0), a, b);
+            }
+            // Progress shows on the task's own bars; a baseline is a plan, not progress.
+            if (barsFill && percent && !done && !baseline) {
+                const double split = std::clamp(x0 + std::max(0.0, *percent) / 100 * (x1 - x0), a, b);
+                if (split > a)
+                    add(bars, Role::Bar, row.number, RectShape{Box{a, y, split - a, h}, fill, std::nullopt});
+                if (b > split)
+                    add(bars, Role::Bar, row.number,
+                        RectShape{Box{split, y, b - split, h}, colourOf(tc.fillAfterStatus), std::nullopt});
+                add(bars, Role::Bar, row.number,
+                    RectShape{Box{a, y, b - a, h}, std::nullopt, outline, kHairline});
+            } else {
+                add(bars, Role::Bar, row.number, RectShape{Box{a, y, b - a, h}, fill, outline, kHairline});
+            }
+        }
+    }
+
+    // Symbols from the point the percent complete reaches on are not reached yet; at 0 % even
+    // the first one is not.
+    const double statusX =
+        any && percent ? *percent <= 0 ? low - 1 : low + std::max(0.0, *percent) / 100 * (high - low) : 0;
+    const double points =
+        std::min({cellPoints_ * 0.9, row.height * 72 * 0.6, std::max(kLegibleFloor, baseSize * 72 * 0.8)});
+    const double lineH = points / 72 * 1.25;
+    bool markedLeft = false, markedRight = false;
+    for (size_t i = 0; i < line.symbols.size(); ++i) {
+        const Symbol& s = line.symbols[i];
+        const Placed& p = placed[i];
+        const ToolboxSymbol& tb = *p.tb;
+        Colour fill = colourOf(s.color ? *s.color : tb.fill);
+        if (symbolsFill && percent && !done && !isBaseline(tb) && p.x >= statusX)
+            fill = colourOf(tb.fillAfterStatus);
+        if (p.x < left || p.x > right) {
+            // Beyond the window: a mark at the frame tells that the line goes on.
+            bool& marked = p.x < left ? markedLeft : markedRight;
+            if (!marked && !isBaseline(tb)) {
+                marked = true;
+                const double edge = p.x < left ? schedule_.x : schedule_.right();
+                const double inward = p.x < left ? kMark : -kMark;
+                add(glyphs, Role::Symbol, row.number,
+                    PolygonShape{
+                        {{edge, p.y}, {edge + inward, p.y - kMark / 2}, {edge + inward, p.y + kMark / 2}},
+                        fill,
+                        colourOf(tb.outline)});
+            }
+        } else {
+            // A symbol the refresh moved shows on a yellow ground while the chart asks for it.
+            if (s.highlight && highlightMarked) {
+                const double halo = p.size * 1.7;
+                add(glyphs, Role::Symbol, row.number,
+                    RectShape{{p.x - halo / 2, p.y - halo / 2, halo, halo},
+                              Colour{255, 230, 0},
+                              Colour{230, 160, 0}});
+            }
+            add(glyphs, Role::Symbol, row.number,
+                GlyphShape{glyphOfShape(tb.shape), {p.x, p.y}, p.size, fill, colourOf(tb.outline)});
+        }
+        // A symbol beyond the window still labels the part of its bar within it.
+        if (p.hi < left || p.lo > right) continue;
+        const double lo = std::max(p.lo, schedule_.x), hi = std::min(p.hi, schedule_.right());
+
+        // Texts and the date at their positions: 13 is right of the symbol for texts and
+        // "not shown" for the date; 1..12 go round the symbol like the hours of a clock.
+        // A symbol that starts a bar places them round the whole bar.
+        auto place = [&](const std::vector<std::string>& texts, int position, Colour colour) {
+            if (texts.empty()) return;
+            double dx = 1, dy = 0;
+            if (position >= 1 && position <= 12) {
+                const double angle = position * std::numbers::pi / 6;
+                dx = std::sin(angle);
+                dy = -std::cos(angle);
+            }
+            const double reach = p.size / 2 + kTextGap;
+            const double ay = p.y + dy * reach;
+            const double blockH = lineH * static_cast<double>(texts.size());
+            double top = ay - blockH / 2;
+            if (dy < -0.3)
+                top = ay - blockH;
+            else if (dy > 0.3)
+                top = ay;
+            double widest = 0;
+            for (const auto& t : texts)
+                widest = std::max(widest, inchesOf(t, points));
+            const double roomRight = schedule_.right() - (hi + kTextGap);
+            const double roomLeft = (lo - kTextGap) - schedule_.x;
+            const Box rightBox{hi + kTextGap, 0, roomRight, 0}, leftBox{schedule_.x, 0, roomLeft, 0};
+            Align align = Align::Left;
+            Box box = rightBox;
+            if (std::abs(dy) <= 0.3) {
+                // Beside the bar, on its side when there is room, else on the other side,
+                // else inside the bar where it fits, else on the roomier side, shortened.
+                const bool wantRight = dx > 0;
+                const Box& own = wantRight ? rightBox : leftBox;
+                const Box& other = wantRight ? leftBox : rightBox;
+                if (widest <= own.w) {
+                    box = own;
+                } else if (widest <= other.w) {
+                    box = other;
+                } else if (p.bar && widest <= p.bar->w - 2 * kTextGap) {
+                    // Inside: within the part after the status or the part before it where
+                    // it fits, so that one colour stands behind it, in the colour that reads.
+                    const double a = p.bar->x, b = p.bar->right();
+                    if (widest <= b - p.split - 2 * kTextGap) {
+                        box = Box{p.split + kTextGap, 0, b - p.split - 2 * kTextGap, 0};
+                        colour = contrastOn(p.afterColour);
+                    } else if (widest <= p.split - a - 2 * kTextGap) {
+                        box = Box{a + kTextGap, 0, p.split - a - 2 * kTextGap, 0};
+                        colour = contrastOn(*p.barColour);
+                    } else {
+                        box = Box{a + kTextGap, 0, b - a - 2 * kTextGap, 0};
+                        colour = contrastOn(p.split - a >= b - p.split ? *p.barColour : p.afterColour);
+                    }
+                    align = Align::Centre;
+                } else {
+                    box = own.w >= other.w ? own : other;
+                }
+                if (box.x == leftBox.x && box.w == leftBox.w) align = Align::Right;
+            } else if (std::abs(dx) <= 0.3) {
+                // Above or below: centred on the bar, kept within the window.
+                const double w = std::min(widest, schedule_.w);
+                const double x = std::clamp((lo + hi) / 2 - w / 2, schedule_.x, schedule_.right() - w);
+                box = Box{x, 0, w + 1e-6, 0};
+                align = Align::Centre;
+            } else if (dx > 0) {
+                const double ax = p.x + dx * reach;
+                box = Box{ax, 0, schedule_.right() - ax, 0};
+            } else {
+                const double ax = p.x + dx * reach;
+                box = Box{schedule_.x, 0, ax - schedule_.x, 0};
+                align = Align::Right;
+            }
+            for (size_t t = 0; t < texts.size(); ++t)
+                fitted(labels, Role::SymbolText, row.number, texts[t],
+                       Box{box.x, top + lineH * static_cast<double>(t), box.w, lineH}, points, align, false,
+                       colour, Fit::Name);
+        };
+        std::vector<std::string> texts;
+        for (const auto& t : s.text)
+            if (!t.empty()) texts.push_back(t);
+        const Colour textColour = s.textColor ? colourOf(*s.textColor) : kBlack;
+        place(texts, s.textPosition.value_or(tb.textPosition), textColour);
+        const int datePosition = s.datePosition.value_or(tb.datePosition);
+        if (datePosition >= 1 && datePosition <= 12)
+            place({shortDate(doc_, s.when)}, datePosition, textColour);
+    }
+}
+
+void ChartLayout::links(PageList& list, const std::vector<Row>& rows, int first) const
+{
+    PageList heads; // the arrowheads follow all the lines, so each kind is drawn together
+    const auto rowOf = [&](int number) -> const Row* {
+        const long index = number - first;
+        if (index < 0 || index >= static_cast<long>(rows.size()))
+            return nullptr; // the other end is on another page
+        const Row& row = rows[static_cast<size_t>(index)];
+        return row.height > 0 ? &row : nullptr;
+    };
+    const auto linkColour = [&](int type) {
+        auto it = doc_.toolboxLinks.find(type);
+        if (type > 1 && it != doc_.toolboxLinks.end()) return colourOf(it->second.color);
+        if (type == 2) return kRed; // critical
+        auto plain = doc_.toolboxLinks.find(1);
+        return plain == doc_.toolboxLinks.end() ? kBlack : colourOf(plain->second.color);
+    };
+    const auto yOf = [&](const Row& row, const Symbol& s) {
+        const ToolboxSymbol& tb = toolboxSymbol(doc_, s.toolbox);
+        return row.top + row.height * levelShare(s.verticalLevel.value_or(tb.verticalLevel), isBaseline(tb));
+    };
+    constexpr double back = 0.08; // inches a link runs left of its target when it must turn back
+    for (const Row& row : rows) {
+        if (row.height <= 0) continue;
+        const Line& line = doc_.lines[static_cast<size_t>(row.number - 1)];
+        for (const Symbol& s : line.symbols) {
+            for (const Link& link : s.links) {
+                if (link.line <= 0 || link.target == 0) continue;
+                const Row* target = rowOf(link.line);
+                if (!target) continue;
+                const Line& other = doc_.lines[static_cast<size_t>(link.line - 1)];
+                const int index = symbolIndex(other, link.target);
+                if (index == 0) continue;
+                const Symbol& t = other.symbols[static_cast<size_t>(index - 1)];
+                // A link leaves its symbol downwards (or upwards) and enters its target from
+                // the left: the texts beside the symbols stay clear of it.
+                const double half = symbolBase(row.height) / 2;
+                const double xs = xOf(s.when), ys = yOf(row, s);
+                const double xt = xOf(t.when) - symbolBase(target->height) / 2, yt = yOf(*target, t);
+                if (std::min(xs, xt - back) < schedule_.x || std::max(xs, xt) > schedule_.right()) continue;
+                const double way = yt >= ys ? 1 : -1;
+                std::vector<Point> path;
+                if (xt - kTextGap >= xs) {
+                    path = {{xs, ys + way * half}, {xs, yt}, {xt, yt}};
+                } else {
+                    const double between = way > 0 ? row.top + row.height : row.top;
+                    path = {{xs, ys + way * half},
+                            {xs, between},
+                            {xt - back, between},
+                            {xt - back, yt},
+                            {xt, yt}};
+                }
+                const Colour colour = linkColour(link.type);
+                add(list, Role::Link, row.number, LineShape{std::move(path), colour, 0.008, false});
+                const double head = 0.04;
+                add(heads, Role::Link, row.number,
+                    PolygonShape{{{xt, yt}, {xt - head, yt - head / 2}, {xt - head, yt + head / 2}},
+                                 colour,
+                                 std::nullopt});
+            }
+        }
+    }
+    std::move(heads.items.begin(), heads.items.end(), std::back_inserter(list.items));
+}
+
+} // namespace platform::drayline::render

@@ -1,0 +1,148 @@
+#include "platform/drayline/render/textshaper.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+
+namespace platform::drayline::render {
+
+namespace {
+
+// pango's objects for shaping; they are used under the shaper's lock only.
+struct Pango {
+    PangoFontMap* map = nullptr;
+    PangoContext* context = nullptr;
+    PangoLayout* layout = nullptr;
+    PangoFontDescription* font = nullptr;
+    double points = -1;
+    bool bold = false;
+
+    Pango()
+    {
+        map = pango_cairo_font_map_new();
+        context = pango_font_map_create_context(map);
+        // One point is one unit: sizes are typographic points whatever the surface.
+        pango_cairo_context_set_resolution(context, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        layout = pango_layout_new(context);
+        // No ligatures: the PDF's text layer then reads "Office" as written, not with an "ffi" glyph.
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_font_features_new("liga 0, clig 0"));
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+        font = pango_font_description_new();
+        pango_font_description_set_family(font, kFontFamily);
+    }
+    ~Pango()
+    {
+        pango_font_description_free(font);
+        g_object_unref(layout);
+        g_object_unref(context);
+        g_object_unref(map);
+    }
+    Pango(const Pango&) = delete;
+    Pango& operator=(const Pango&) = delete;
+
+    void setFont(double size, bool isBold)
+    {
+        if (size == points && isBold == bold) return;
+        points = size;
+        bold = isBold;
+        pango_font_description_set_size(font, static_cast<int>(std::lround(size * PANGO_SCALE)));
+        pango_font_description_set_weight(font, isBold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(layout, font);
+    }
+};
+
+Pango& pango()
+{
+    static Pango instance;
+    return instance;
+}
+
+std::string keyOf(std::string_view text, double points, bool bold)
+{
+    std::string key(text);
+    key += '\x1f';
+    key += std::to_string(std::lround(points * 100));
+    key += bold ? 'b' : 'n';
+    return key;
+}
+
+} // namespace
+
+ShapedText::~ShapedText()
+{
+    for (auto& run : runs)
+        cairo_scaled_font_destroy(run.font);
+}
+
+TextShaper& TextShaper::shared()
+{
+    static TextShaper instance;
+    return instance;
+}
+
+std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, double points, bool bold)
+{
+    std::string key = keyOf(text, points, bold);
+    std::lock_guard lock(mutex_);
+    if (auto it = newer_.find(key); it != newer_.end()) return it->second;
+    std::shared_ptr<const ShapedText> found;
+    if (auto it = older_.find(key); it != older_.end())
+        found = it->second;
+    else
+        found = shapeNew(text, points, bold);
+    if (newer_.size() >= kGeneration) {
+        older_ = std::move(newer_);
+        newer_.clear();
+    }
+    newer_.emplace(std::move(key), found);
+    return found;
+}
+
+double TextShaper::width(std::string_view text, double points, bool bold)
+{
+    if (text.empty()) return 0;
+    return shape(text, points, bold)->width / 72;
+}
+
+std::shared_ptr<const ShapedText> TextShaper::shapeNew(std::string_view text, double points, bool bold)
+{
+    Pango& p = pango();
+    p.setFont(points, bold);
+    pango_layout_set_text(p.layout, text.data(), static_cast<int>(text.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(p.layout, nullptr, &logical);
+    auto result = std::make_shared<ShapedText>();
+    result->width = static_cast<double>(logical.width) / PANGO_SCALE;
+    result->height = static_cast<double>(logical.height) / PANGO_SCALE;
+    result->left = static_cast<double>(logical.x) / PANGO_SCALE;
+    result->baseline = static_cast<double>(pango_layout_get_baseline(p.layout)) / PANGO_SCALE;
+    if (PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, 0)) {
+        for (GSList* run = line->runs; run; run = run->next) {
+            auto* item = static_cast<PangoGlyphItem*>(run->data);
+            cairo_scaled_font_t* scaled =
+                pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->item->analysis.font));
+            if (!scaled) continue;
+            ShapedRun shapedRun{cairo_scaled_font_reference(scaled), {}};
+            const PangoGlyphString* string = item->glyphs;
+            shapedRun.glyphs.reserve(static_cast<size_t>(string->num_glyphs));
+            for (int i = 0; i < string->num_glyphs; ++i) {
+                const PangoGlyphInfo& info = string->glyphs[i];
+                shapedRun.glyphs.push_back(
+                    ShapedGlyph{info.glyph, static_cast<double>(info.geometry.width) / PANGO_SCALE,
+                                static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
+                                static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+            }
+            result->runs.push_back(std::move(shapedRun));
+        }
+    }
+    return result;
+}
+
+} // namespace platform::drayline::render

@@ -1,0 +1,63 @@
+#pragma once
+// Texts shaped by pango once and kept: the layout measures them to fit them in their boxes,
+// the painter draws the same glyphs, so what was measured is what is drawn. One shaper serves
+// the whole program; it may be used from several threads at once.
+#include <cairo.h>
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::drayline::render {
+
+// The typeface of every text of a chart.
+inline constexpr const char* kFontFamily = "DejaVu Sans";
+
+// A glyph of a shaped text, in points from the pen position.
+struct ShapedGlyph {
+    unsigned long glyph;
+    double advance, dx, dy;
+};
+
+// Glyphs in one font.
+struct ShapedRun {
+    cairo_scaled_font_t* font; // one reference held by the run
+    std::vector<ShapedGlyph> glyphs;
+};
+
+// A text as pango shaped it, in points from its left end and its top.
+struct ShapedText {
+    double width = 0, height = 0, left = 0, baseline = 0;
+    std::vector<ShapedRun> runs;
+
+    ShapedText() = default;
+    ShapedText(const ShapedText&) = delete;
+    ShapedText& operator=(const ShapedText&) = delete;
+    ~ShapedText();
+};
+
+class TextShaper {
+  public:
+    static TextShaper& shared();
+
+    // The text shaped at `points` (typographic points, 72 to the inch).
+    std::shared_ptr<const ShapedText> shape(std::string_view text, double points, bool bold);
+    // Its width in inches.
+    double width(std::string_view text, double points, bool bold);
+
+  private:
+    TextShaper() = default;
+    std::shared_ptr<const ShapedText> shapeNew(std::string_view text, double points, bool bold);
+
+    // Two generations: when the newer is full the older is dropped, so texts in use stay
+    // while a long chart's one-off names come and go, and memory stays bounded.
+    static constexpr size_t kGeneration = 16384;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::shared_ptr<const ShapedText>> newer_, older_;
+};
+
+} // namespace platform::drayline::render

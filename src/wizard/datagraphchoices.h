@@ -1,0 +1,13 @@
+#pragma once
+// The data-graph choices as the data-graph pages load them from the settings store: the value
+// sets of both graphs, their cumulative flags, the kinds of graph and the overlay of graph 1.
+struct Program;
+
+namespace wizard {
+
+// Reads "costtype1".."costtype6" (default "none"), "graphcum1".."graphcum6", "graph1type",
+// "graph2type" and "DG1Overlay", and counts the value sets of each graph that are neither "none"
+// nor shorter than 3 characters.
+void loaddatagraphchoices(Program& p);
+
+} // namespace wizard

@@ -1,0 +1,189 @@
+// Data graphs on the page: bands under the task lines, lines and bars on the time scale, the
+// scale and its labels, the key, and graphs plotted over the task-line area.
+#include "chart.h"
+
+#include "common/dates.h"
+
+#include <algorithm>
+
+namespace render_test {
+namespace {
+
+using common::makeDate;
+
+class GraphTest : public ChartTest {
+  protected:
+    // A daily graph 1 of one inch with the named sets, values by day of March 2025.
+    void graph(int number, const std::string& kind,
+               const std::vector<std::pair<std::string, std::vector<int>>>& sets)
+    {
+        engine.setvaluesetdatealignment("daily");
+        engine.setdatagraphproperty(number, "Height", Variant(1));
+        engine.setdatagraphproperty(number, "linebar", Variant(kind));
+        for (const auto& [name, values] : sets) {
+            engine.Setvaluesetname(++slots, name);
+            engine.setvaluesetproperty(Variant(slots), "LineColor", Variant(slots == 1 ? 0L : 16711680L));
+            for (size_t day = 0; day < values.size(); ++day)
+                if (values[day] != 0)
+                    engine.SetglobalValueSetValue(name, Variant("03/" + std::to_string(day + 1) + "/2025"),
+                                                  values[day]);
+            engine.setdatagraphproperty(number, "IncludeValueSet", Variant(name));
+        }
+    }
+    double dayMiddle(const ChartLayout& layout, int day) const
+    {
+        return (layout.xOf(makeDate(2025, 3, day)) + layout.xOf(makeDate(2025, 3, day + 1))) / 2;
+    }
+    std::vector<std::string> axisLabels(const PageList& page) const
+    {
+        std::vector<std::string> labels;
+        for (const TextRun& run : shapes<TextRun>(page, Role::Graph))
+            if (run.align == Align::Right) labels.push_back(run.text);
+        return labels;
+    }
+    int slots = 0;
+};
+
+TEST_F(GraphTest, LineGraphStandsInItsBandUnderTheTaskLinesThroughItsPeriodsMiddles)
+{
+    smallChart();
+    const double linesBefore = scheduleHeight(doc());
+    graph(1, "line", {{"Cost", {100, 300, 200}}, {"Baseline Cost", {50, 50, 50, 50}}});
+    const ChartLayout layout(doc());
+    const PageList page = layout.page(1);
+    // The band takes its inch from the task lines.
+    EXPECT_DOUBLE_EQ(layout.schedule().h, linesBefore - 1);
+    const auto frames = shapes<RectShape>(page, Role::Graph);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_DOUBLE_EQ(frames[0].box.y, layout.schedule().bottom());
+    EXPECT_DOUBLE_EQ(frames[0].box.h, 1);
+
+    std::vector<LineShape> lines;
+    for (const LineShape& line : shapes<LineShape>(page, Role::Graph))
+        if (line.points.size() > 2) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].points.size(), 3u);
+    for (int day = 1; day <= 3; ++day)
+        EXPECT_NEAR(lines[0].points[static_cast<size_t>(day - 1)].x, dayMiddle(layout, day), 1e-9);
+    EXPECT_LT(lines[0].points[1].y, lines[0].points[2].y); // 300 stands above 200
+    EXPECT_LT(lines[0].points[2].y, lines[0].points[0].y);
+    EXPECT_EQ(lines[0].colour, (Colour{0, 0, 0}));
+    EXPECT_EQ(lines[1].colour, (Colour{0, 0, 255}));
+    // 0 to a rounded top in 4 to 6 steps, labelled left of the band; the key names the sets.
+    EXPECT_EQ(axisLabels(page), (std::vector<std::string>{"0", "50", "100", "150", "200", "250", "300"}));
+    const auto texts = this->texts(page, Role::Graph);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Baseline Cost"), texts.end());
+}
+
+TEST_F(GraphTest, BarsStandSideBySideAndCumulativeSetsShowTheirRunningTotal)
+{
+    smallChart();
+    graph(1, "bar", {{"Work", {100, 100}}, {"Actual Work", {40, 40}}});
+    engine.setvaluesetproperty(Variant(2), "Show", Variant("GraphCumulativeOn"));
+    const ChartLayout layout(doc());
+    const PageList page = layout.page(1);
+    std::vector<RectShape> bars;
+    for (const RectShape& r : shapes<RectShape>(page, Role::Graph))
+        if (r.fill && r.box.x >= layout.schedule().x) bars.push_back(r); // not the key's samples
+    ASSERT_EQ(bars.size(), 4u);
+    const RectShape& work1 = bars[0];
+    const RectShape& work2 = bars[1];
+    const RectShape& actual1 = bars[2];
+    const RectShape& actual2 = bars[3];
+    EXPECT_GE(work1.box.x, layout.xOf(makeDate(2025, 3, 1)));
+    EXPECT_NEAR(actual1.box.x, work1.box.right(), 1e-9);
+    EXPECT_LE(actual1.box.right(), layout.xOf(makeDate(2025, 3, 2)));
+    EXPECT_DOUBLE_EQ(work1.box.h, work2.box.h);
+    EXPECT_NEAR(actual2.box.h, 2 * actual1.box.h, 1e-9); // 40, then 80
+    EXPECT_NEAR(work1.box.bottom(), actual1.box.bottom(), 1e-9);
+}
+
+TEST_F(GraphTest, ScaleLabelsFollowTheGraphsOwnScaleAndCurrency)
+{
+    smallChart();
+    graph(1, "line", {{"Cost", {1200, 2500}}});
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("CurrencyOn"));
+    engine.setmiscproperty("CurrencySymbol", Variant("€"));
+    EXPECT_EQ(axisLabels(ChartLayout(doc()).page(1)),
+              (std::vector<std::string>{"€0", "€500", "€1,000", "€1,500", "€2,000", "€2,500"}));
+    engine.setdatagraphproperty(1, "LowY", Variant(1000));
+    engine.setdatagraphproperty(1, "IncY", Variant(1000));
+    engine.setdatagraphproperty(1, "HighY", Variant(3000));
+    EXPECT_EQ(axisLabels(ChartLayout(doc()).page(1)),
+              (std::vector<std::string>{"€1,000", "€2,000", "€3,000"}));
+}
+
+TEST_F(GraphTest, IgnoredZeroesBreakTheLineAndNumericSetsPrintTheirValues)
+{
+    smallChart();
+    graph(1, "line", {{"Cost", {10, 20, 0, 30, 40}}});
+    auto lines = [&] {
+        std::vector<size_t> sizes;
+        for (const LineShape& line : shapes<LineShape>(ChartLayout(doc()).page(1), Role::Graph))
+            if (line.points.size() > 2 || (line.points.size() == 2 && line.points[0].y != line.points[1].y))
+                sizes.push_back(line.points.size());
+        return sizes;
+    };
+    EXPECT_EQ(lines(), std::vector<size_t>{5}); // through the 0 of day 3
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("IgnoreZeroesOn"));
+    EXPECT_EQ(lines(), (std::vector<size_t>{2, 2}));
+
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("NumericOn"));
+    const auto texts = this->texts(ChartLayout(doc()).page(1), Role::Graph);
+    for (const char* value : {"10", "20", "30", "40"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end()) << value;
+}
+
+TEST_F(GraphTest, GraphOverTheScheduleTakesNoBandAndLiesBehindTheBars)
+{
+    smallChart();
+    engine.AddSymbol(1, Variant("03/05/2025"), 3);
+    engine.AddSymbol(1, Variant("03/10/2025"), 4);
+    const double linesBefore = scheduleHeight(doc());
+    graph(1, "line", {{"Cost", {100, 300, 200}}});
+    engine.setdatagraphproperty(1, "PlotInScheduleArea", Variant("on"));
+    engine.setdatagraphproperty(1, "Height", Variant(0.4));
+    const ChartLayout layout(doc());
+    const PageList page = layout.page(1);
+    EXPECT_DOUBLE_EQ(layout.schedule().h, linesBefore);
+    size_t firstGraph = page.items.size(), firstBar = page.items.size();
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        if (page.items[i].role == Role::Graph) firstGraph = std::min(firstGraph, i);
+        if (page.items[i].role == Role::Bar) firstBar = std::min(firstBar, i);
+    }
+    EXPECT_LT(firstGraph, firstBar);
+    const auto lines = shapes<LineShape>(page, Role::Graph);
+    ASSERT_EQ(lines.size(), 1u);
+    // The lower 40 % of the task-line area holds the graph's scale.
+    const Box& s = layout.schedule();
+    for (const Point& point : lines[0].points) {
+        EXPECT_GE(point.y, s.bottom() - 0.4 * s.h);
+        EXPECT_LE(point.y, s.bottom());
+    }
+}
+
+TEST_F(GraphTest, EmptyGraphKeepsFrameAxisAndKeyAndThreeGraphsStackInNumberOrder)
+{
+    smallChart();
+    graph(1, "line", {{"PV", {}}});
+    graph(2, "bar", {{"Work", {480}}});
+    graph(3, "line", {{"Cost", {5}}});
+    engine.setdatagraphproperty(2, "Height", Variant(0.5));
+    const ChartLayout layout(doc());
+    const PageList page = layout.page(1);
+    std::vector<double> bandTops;
+    for (const RectShape& r : shapes<RectShape>(page, Role::Graph))
+        if (!r.fill && r.stroke) bandTops.push_back(r.box.y);
+    const double top = layout.schedule().bottom();
+    EXPECT_EQ(bandTops, (std::vector<double>{top, top + 1, top + 1.5}));
+    // The empty graph's axis runs 0 to 1; its labels come first.
+    const auto labels = axisLabels(page);
+    ASSERT_GE(labels.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 6),
+              (std::vector<std::string>{"0", "0.2", "0.4", "0.6", "0.8", "1"}));
+    const auto texts = this->texts(page, Role::Graph);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "PV"), texts.end());
+}
+
+} // namespace
+} // namespace render_test

@@ -1,0 +1,321 @@
+// What a planner must be able to read on a page: every task within the window, whole dates and
+// numbers, labels clear of their bars, time-scale headings that fit, symbols of their set size.
+#include "chart.h"
+
+#include "platform/drayline/render/textfit.h"
+#include "platform/drayline/render/textshaper.h"
+
+#include "common/dates.h"
+
+#include <algorithm>
+
+namespace render_test {
+namespace {
+
+using common::makeDate;
+
+double widthOf(const TextRun& run)
+{
+    return TextShaper::shared().width(run.text, run.points, run.bold);
+}
+
+TEST_F(ChartTest, WhatFallsOnTheEndDateIsDrawnAndWhatLiesBeyondIsMarkedAtTheFrame)
+{
+    smallChart();
+    engine.AddSymbol(1, Variant("03/31/2025"), 7, 0, 0, 0, 0, 0, 16, 0, "Open");
+    engine.AddSymbol(2, Variant("04/03/2025"), 7);
+    engine.AddSymbol(3, Variant("02/20/2025"), 3, 2, 2);
+    engine.AddSymbol(3, Variant("03/10/2025"), 4);
+    const ChartLayout layout(doc());
+    const PageList page = layout.page(1);
+    const Box& schedule = layout.schedule();
+
+    const auto last = shapes<GlyphShape>(page, Role::Symbol, 1);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_LT(last[0].centre.x, schedule.right());
+    EXPECT_EQ(texts(page, Role::SymbolText, 1), std::vector<std::string>{"Open"});
+
+    // Beyond the end: no glyph, a mark at the right edge.
+    EXPECT_TRUE(shapes<GlyphShape>(page, Role::Symbol, 2).empty());
+    const auto mark = shapes<PolygonShape>(page, Role::Symbol, 2);
+    ASSERT_EQ(mark.size(), 1u);
+    EXPECT_NEAR(mark[0].points[0].x, schedule.right(), 1e-9);
+
+    // A bar that starts before the window: cut at the frame, its start marked there.
+    const auto bar = shapes<RectShape>(page, Role::Bar, 3);
+    ASSERT_FALSE(bar.empty());
+    EXPECT_NEAR(bar[0].box.x, schedule.x, 1e-9);
+    const auto startMark = shapes<PolygonShape>(page, Role::Symbol, 3);
+    ASSERT_EQ(startMark.size(), 1u);
+    EXPECT_NEAR(startMark[0].points[0].x, schedule.x, 1e-9);
+    EXPECT_EQ(page.clip->x, schedule.x);
+    EXPECT_EQ(page.clip->w, schedule.w);
+}
+
+TEST(TextFit, AValueIsWholeSmallerOrHashesAndANameEndsWithAnEllipsis)
+{
+    const std::string date = "03/01/2027";
+    const double full = TextShaper::shared().width(date, 8, false);
+    bool sawSmaller = false, sawHashes = false;
+    for (double width = full * 1.5; width > 0.005; width *= 0.85) {
+        SCOPED_TRACE(width);
+        const Fitted f = fitText(date, width, 8, false);
+        if (f.text.empty()) {
+            EXPECT_GT(TextShaper::shared().width("#", 8, false), width);
+            continue;
+        }
+        EXPECT_LE(TextShaper::shared().width(f.text, f.points, false), width + 1e-6);
+        if (f.text == date) {
+            EXPECT_GE(f.points, kLegibleFloor);
+            EXPECT_LE(f.points, 8);
+            sawSmaller = sawSmaller || f.points < 8;
+        } else {
+            EXPECT_TRUE(f.text == "###" || f.text == "##" || f.text == "#") << f.text;
+            EXPECT_EQ(f.points, 8);
+            sawHashes = true;
+        }
+    }
+    EXPECT_TRUE(sawSmaller);
+    EXPECT_TRUE(sawHashes);
+
+    struct Case {
+        const char* text;
+        bool value;
+    };
+    const Case kinds[] = {{"03/01/2027", true}, {"$52,594.17", true},  {"47%", true}, {"12.5d", false},
+                          {"-1,200", true},     {"Sign lease", false}, {"", false}};
+    for (const Case& c : kinds)
+        EXPECT_EQ(isValueText(c.text), c.value) << c.text;
+
+    const std::string name = "Install network and telephones";
+    const double nameWidth = TextShaper::shared().width(name, 8, false);
+    for (const double share : {1.0, 0.7, 0.4, 0.1}) {
+        SCOPED_TRACE(share);
+        const Fitted f = fitText(name, nameWidth * share + 1e-6, 8, false);
+        EXPECT_EQ(f.points, 8);
+        if (share == 1.0) {
+            EXPECT_EQ(f.text, name);
+            continue;
+        }
+        ASSERT_GE(f.text.size(), 3u);
+        EXPECT_EQ(f.text.substr(f.text.size() - 3), "\u2026");
+        const std::string head = f.text.substr(0, f.text.size() - 3);
+        EXPECT_EQ(name.compare(0, head.size(), head), 0) << f.text;
+    }
+}
+
+TEST_F(ChartTest, CellsAndHeadingsShowWholeValuesAtEveryColumnWidth)
+{
+    for (const double width : {1.2, 0.8, 0.6, 0.45, 0.3, 0.15}) {
+        SCOPED_TRACE(width);
+        clearChart();
+        smallChart();
+        engine.setcolumnwidth(2, width);
+        engine.setcolumnproperty(2, "ColumnHeadingLine1", Variant("% Complete"));
+        engine.putcell(1, 2, Variant("03/01/2027"));
+        const PageList page = ChartLayout(doc()).page(1);
+        const auto cells = shapes<TextRun>(page, Role::Cell, 1);
+        ASSERT_LE(cells.size(), 1u);
+        if (!cells.empty()) {
+            EXPECT_TRUE(cells[0].text == "03/01/2027" || cells[0].text.find('#') == 0) << cells[0].text;
+            EXPECT_LE(widthOf(cells[0]), cells[0].box.w + 1e-6);
+        }
+        // The heading: whole words, smaller, on two lines if need be, else an ellipsis.
+        std::string heading;
+        for (const TextRun& run : shapes<TextRun>(page, Role::ColumnHeading)) {
+            if (run.box.x < kMargin + 2) continue; // column 1's heading
+            EXPECT_LE(widthOf(run), run.box.w + 1e-6) << run.text;
+            heading += (heading.empty() ? "" : " ") + run.text;
+        }
+        if (width >= 0.8) {
+            EXPECT_EQ(heading, "% Complete");
+        }
+    }
+}
+
+TEST_F(ChartTest, LabelsGoRightOfTheWholeBarOrLeftOfItNearTheEdgeOrInsideIt)
+{
+    struct Case {
+        const char* what;
+        const char* start;
+        const char* finish;
+        const char* text;
+        enum { Right, Left, Inside } where;
+    };
+    const Case cases[] = {
+        {"room on the right", "03/03/2025", "03/08/2025", "Agree budget", Case::Right},
+        {"near the right edge", "03/20/2025", "03/31/2025", "Unpack and set up", Case::Left},
+        {"room only inside", "03/01/2025", "03/31/2025", "Office move", Case::Inside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearChart();
+        smallChart();
+        engine.settoolboxHorizontalConnectorProperty(2, "FillColor", Variant(0)); // black bar
+        engine.AddSymbol(1, Variant(c.start), 3, 2, 2, 0, 0, 0, 0, 0, c.text);
+        engine.AddSymbol(1, Variant(c.finish), 4);
+        const ChartLayout layout(doc());
+        const PageList page = layout.page(1);
+        const auto glyphs = shapes<GlyphShape>(page, Role::Symbol, 1);
+        ASSERT_EQ(glyphs.size(), 2u);
+        const double barLeft = glyphs[0].centre.x - glyphs[0].size / 2;
+        const double barRight = glyphs[1].centre.x + glyphs[1].size / 2;
+        const auto labels = shapes<TextRun>(page, Role::SymbolText, 1);
+        ASSERT_EQ(labels.size(), 1u);
+        const TextRun& label = labels[0];
+        EXPECT_EQ(label.text, c.text);
+        EXPECT_LE(widthOf(label), label.box.w + 1e-6);
+        EXPECT_GE(label.box.x, layout.schedule().x - 1e-9);
+        EXPECT_LE(label.box.right(), layout.schedule().right() + 1e-9);
+        switch (c.where) {
+        case Case::Right:
+            EXPECT_GT(label.box.x, barRight);
+            break;
+        case Case::Left:
+            EXPECT_EQ(label.align, Align::Right);
+            EXPECT_LT(label.box.right(), barLeft);
+            break;
+        case Case::Inside:
+            EXPECT_GT(label.box.x, barLeft);
+            EXPECT_LT(label.box.right(), barRight);
+            EXPECT_EQ(label.colour, (Colour{255, 255, 255})); // white on the black bar
+            break;
+        }
+    }
+}
+
+TEST_F(ChartTest, TimeScaleLabelsFitTheirCellsOrAreThinnedNeverCut)
+{
+    struct Case {
+        const char* unit;
+        const char* end; // the window starts on 03/01/2025
+        std::vector<std::string> firstLabels;
+    };
+    const Case cases[] = {
+        {"Monthly", "03/31/2025", {"March 2025"}},
+        {"Monthly", "02/28/2026", {"Mar '25", "Apr '25", "May '25"}},
+        {"Monthly", "12/31/2029", {"M", "M", "J"}}, // every second month
+        {"Weekly", "03/31/2025", {"3/2", "3/9", "3/16"}},
+        // Every second week, by day only; the week cut by the window's start stays blank.
+        {"Weekly", "12/31/2025", {"9", "23", "6"}},
+        {"Daily", "03/07/2025", {"Sat 1", "Sun 2", "Mon 3"}},
+        {"Yearly", "12/31/2040", {"2026", "2027", "2028"}}, // 2025 begins before the window
+        {"Hourly", "03/01/2025", {"0", "1", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " to " + c.end);
+        clearChart();
+        smallChart();
+        engine.setstartandenddates(Variant("03/01/2025"), Variant(c.end));
+        engine.SetDateHeading(1, c.unit, 1);
+        for (int row = 2; row <= 4; ++row)
+            engine.SetDateHeading(row, "None", 0);
+        const ChartLayout layout(doc());
+        const auto labels = shapes<TextRun>(layout.page(1), Role::TimeHeading);
+        ASSERT_GE(labels.size(), c.firstLabels.size());
+        for (size_t i = 0; i < c.firstLabels.size(); ++i)
+            EXPECT_EQ(labels[i].text, c.firstLabels[i]);
+        for (const TextRun& run : labels) {
+            EXPECT_LE(widthOf(run), run.box.w + 1e-6) << run.text;
+            EXPECT_GE(run.box.x, layout.schedule().x);
+            EXPECT_LE(run.box.right(), layout.schedule().right() + 1e-9);
+        }
+    }
+}
+
+TEST_F(ChartTest, SymbolsKeepTheirSizeWhateverTheRowHeight)
+{
+    std::vector<double> sizes;
+    for (const int linesPerPage : {2, 8, 20}) {
+        clearChart();
+        smallChart(linesPerPage);
+        engine.setglobalsymbolsize(0.5);
+        engine.AddSymbol(1, Variant("03/10/2025"), 7, 0, 0, 0, 0, 0, 0, 0, "Go live");
+        const PageList page = ChartLayout(doc()).page(1);
+        sizes.push_back(shapes<GlyphShape>(page, Role::Symbol, 1).at(0).size);
+        EXPECT_LE(shapes<TextRun>(page, Role::SymbolText, 1).at(0).points, 8);
+    }
+    EXPECT_DOUBLE_EQ(sizes[0], sizes[1]);
+    EXPECT_DOUBLE_EQ(sizes[1], sizes[2]);
+}
+
+TEST_F(ChartTest, SummaryBarsOfDisplayTwoSpanTheLinesBelowThem)
+{
+    smallChart(6);
+    engine.putcell(1, 1, Variant("Phase"));
+    engine.setoutlinelevel(1, 1);
+    for (int line = 2; line <= 3; ++line)
+        engine.setoutlinelevel(line, 2);
+    engine.AddSymbol(2, Variant("03/05/2025"), 3, 2, 2);
+    engine.AddSymbol(2, Variant("03/10/2025"), 4);
+    engine.AddSymbol(3, Variant("03/12/2025"), 3, 2, 2);
+    engine.AddSymbol(3, Variant("03/20/2025"), 4);
+    engine.setoutlinelevel(4, 1);
+    engine.AddSymbol(4, Variant("03/25/2025"), 7);
+
+    engine.SetSummaryBarDisplay(0);
+    EXPECT_TRUE(shapes<RectShape>(ChartLayout(doc()).page(1), Role::Bar, 1).empty());
+    engine.SetSummaryBarDisplay(2);
+    const ChartLayout layout(doc());
+    const PageList page = layout.page(1);
+    const auto bar = shapes<RectShape>(page, Role::Bar, 1);
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_NEAR(bar[0].box.x, layout.xOf(makeDate(2025, 3, 5)), 1e-9);
+    EXPECT_NEAR(bar[0].box.right(), layout.xOf(makeDate(2025, 3, 20)), 1e-9);
+    EXPECT_EQ(shapes<GlyphShape>(page, Role::Symbol, 1).size(), 2u);
+    EXPECT_TRUE(shapes<RectShape>(page, Role::Bar, 4).empty()); // a milestone line is no summary
+}
+
+TEST_F(ChartTest, FillTellsUnstartedHalfDoneAndFinishedApart)
+{
+    struct Case {
+        std::optional<double> percent; // unset: the builders set none (not started)
+        double filledShare;            // of the bar in the fill colour
+        bool finishReached;
+    };
+    const Case cases[] = {{std::nullopt, 0, false}, {0.001, 0, false}, {50, 0.5, false}, {100, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent ? *c.percent : -1);
+        clearChart();
+        smallChart();
+        engine.settoolboxHorizontalConnectorProperty(2, "FillColor", Variant(0xFF0000));
+        engine.settoolboxHorizontalConnectorProperty(2, "AfterStatusFillcolor", Variant(0xC0C0C0));
+        engine.settoolboxsymbolproperty(3, "FillColor", Variant(0xFF0000));
+        engine.settoolboxsymbolproperty(3, "FillColorAfterStatus", Variant(0xFFFFFF));
+        engine.settoolboxsymbolproperty(4, "FillColor", Variant(0xFF0000));
+        engine.settoolboxsymbolproperty(4, "FillColorAfterStatus", Variant(0xFFFFFF));
+        engine.setconnectorfilltostatus("on");
+        engine.setsymbolfilltostatus("on");
+        engine.AddSymbol(1, Variant("03/05/2025"), 3, 2, 2);
+        engine.AddSymbol(1, Variant("03/25/2025"), 4);
+        if (c.percent) engine.setpercentcomplete(1, Variant(*c.percent));
+        const ChartLayout layout(doc());
+        const double x0 = layout.xOf(makeDate(2025, 3, 5)), x1 = layout.xOf(makeDate(2025, 3, 25));
+        double filled = 0;
+        for (const RectShape& r : shapes<RectShape>(layout.page(1), Role::Bar, 1))
+            if (r.fill == Colour{0, 0, 255}) filled += r.box.w;
+        EXPECT_NEAR(filled / (x1 - x0), c.filledShare, 1e-3);
+        const auto ends = shapes<GlyphShape>(layout.page(1), Role::Symbol, 1);
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_EQ(ends[1].fill == (Colour{0, 0, 255}), c.finishReached);
+        EXPECT_EQ(ends[0].fill == (Colour{0, 0, 255}), c.percent && *c.percent > 0);
+    }
+}
+
+TEST_F(ChartTest, ATaskOfADayStillShowsABar)
+{
+    smallChart();
+    engine.AddSymbol(1, Variant("03/12/2025"), 3, 2, 2, 0, 0, 0, 8, 0);
+    engine.AddSymbol(1, Variant("03/12/2025"), 4, 0, 0, 0, 0, 0, 17, 0);
+    const PageList page = ChartLayout(doc()).page(1);
+    const auto bar = shapes<RectShape>(page, Role::Bar, 1);
+    const auto ends = shapes<GlyphShape>(page, Role::Symbol, 1);
+    ASSERT_EQ(bar.size(), 1u);
+    ASSERT_EQ(ends.size(), 2u);
+    // A good part of the bar shows between its end symbols, which do not overlap.
+    EXPECT_GT(bar[0].box.w - (ends[0].size + ends[1].size) / 2, 0.05);
+    EXPECT_LE(ends[0].centre.x + ends[0].size / 2, ends[1].centre.x - ends[1].size / 2 + 1e-9);
+}
+
+} // namespace
+} // namespace render_test

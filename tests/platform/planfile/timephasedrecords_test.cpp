@@ -1,0 +1,122 @@
+// The time-phased records of plan files: each data type reads its own records, records a reader
+// cannot trust are left out, placeholder assignments add nothing, and tasks without records are
+// spread as their totals say.
+#include "planfiles.h"
+#include "platform/planfile/factory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numeric>
+
+using namespace platform::planfile;
+using planfiletest::fixture;
+using planfiletest::sharedPlan;
+
+namespace {
+
+std::vector<double> numbersOf(const platform::TimeScaleValues& values)
+{
+    std::vector<double> result;
+    for (long i = 1; i <= values.count(); ++i) {
+        const auto& value = values.Item(i).value;
+        result.push_back(value.isNumber() ? std::round(value.toDouble() * 100) / 100 : -1);
+    }
+    return result;
+}
+
+double total(const platform::TimeScaleValues& values)
+{
+    double sum = 0;
+    for (long i = 1; i <= values.count(); ++i)
+        if (values.Item(i).value.isNumber()) sum += values.Item(i).value.toDouble();
+    return sum;
+}
+
+using Days = std::vector<double>;
+
+} // namespace
+
+// Days 1 to 12 of March 2027; the 6th and 7th are a weekend.
+TEST(TimephasedRecords, EachDataTypeReadsItsOwnRecordsDayByDay)
+{
+    PlanFileFactory factory;
+    auto summary = factory.bindDocument(fixture("timephased.xml"))->projectsummarytask();
+    const struct {
+        const char* what;
+        long type;
+        Days days;
+    } cases[] = {
+        // Remaining and actual work of the assignments; the placeholder's 40 hours add nothing.
+        {"work", 0, {480, 480, 480, 480, 480, 0, 0, 480, 480, 480, 480, 480}},
+        // "PT0H59M60S" is one hour; a value that is no duration is left out.
+        {"actual work", 4, {480, 480, 480, 480, 480, 0, 0, 0, 0, 0, 0, 0}},
+        // Assignment costs follow their work, plus Design's fixed cost over its days.
+        {"cost", 5, {800, 800, 800, 800, 800, 0, 0, 800, 800, 800, 800, 800}},
+        // Design's own baseline cost records, Build's assignment records, Handover spread.
+        {"baseline cost", 6, {600, 700, 700, 800, 800, 0, 0, 800, 800, 800, 800, 800}},
+        // Design's actual cost records; Build's actual cost along its actual work.
+        {"actual cost", 7, {700, 700, 700, 800, 800, 0, 0, 0, 0, 0, 0, 0}},
+        {"baseline work", 10, {480, 480, 480, 480, 480, 0, 0, 480, 480, 480, 480, 480}},
+        // Percent gained times the baseline cost, up to the status date.
+        {"earned value", 11, {600, 600, 800, 800, 800, 0, 0, 0, 0, 0, 0, 0}},
+        {"regular work", 19, {480, 480, 480, 480, 480, 0, 0, 480, 480, 480, 480, 480}},
+        // Work done as a share of all work: the 32768 and the unreadable records count nothing.
+        {"percent complete", 21, {9, 18, 30, 40, 50, 50, 50, 50, 50, 50, 50, 50}},
+        // Design's baseline 1 record spans three days.
+        {"baseline 1 cost", 28, {600, 600, 600, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(numbersOf(summary->TimeScaleData("3/1/2027", "3/12/2027", c.type, 4, 1)), c.days);
+    }
+}
+
+TEST(TimephasedRecords, ATasksPercentCompleteEndsAtItsOwn)
+{
+    PlanFileFactory factory;
+    auto plan = factory.bindDocument(fixture("timephased.xml"));
+    for (long id : {1L, 2L}) {
+        auto task = plan->tasks()->Item(id);
+        auto values = task->TimeScaleData("3/1/2027", "3/12/2027", 21, 4, 1);
+        EXPECT_DOUBLE_EQ(values.Item(values.count()).value.toDouble(),
+                         task->get("PercentComplete").toDouble())
+            << id;
+    }
+}
+
+// Plans saved by planners: the work series totals the plan's work, though placeholder
+// assignments hold records of their tasks' durations; a task's days equal its records.
+TEST(TimephasedRecords, SharedPlansTotalTheirWork)
+{
+    if (!std::filesystem::exists(sharedPlan("mspditimephased.xml"))) GTEST_SKIP() << "no shared sample plans";
+    for (const char* name : {"mspditimephased.xml", "assignment-assignments-2019.xml",
+                             "workplan-01145024.xml", "legacy-sample.xml", "task-baselines-2019.xml"}) {
+        SCOPED_TRACE(name);
+        PlanFileFactory factory;
+        auto plan = factory.bindDocument(sharedPlan(name));
+        double work = 0;
+        auto tasks = plan->tasks();
+        for (long i = 1; i <= tasks->count(); ++i) {
+            auto task = tasks->Item(i);
+            if (!task || task->get("Summary").toBool()) continue;
+            work += task->get("Work").toDouble();
+        }
+        auto summary = plan->projectsummarytask();
+        const std::string from = common::formatDate(plan->start().date(), "mm/dd/yyyy");
+        const std::string to = common::formatDate(plan->Finish().date(), "mm/dd/yyyy");
+        EXPECT_NEAR(total(summary->TimeScaleData(from, to, 0, 4, 1)), work, 1.0);
+    }
+}
+
+TEST(TimephasedRecords, RecordsOfOneTaskGiveItsDays)
+{
+    if (!std::filesystem::exists(sharedPlan("assignment-assignments-2019.xml")))
+        GTEST_SKIP() << "no shared sample plans";
+    PlanFileFactory factory;
+    auto plan = factory.bindDocument(sharedPlan("assignment-assignments-2019.xml"));
+    // Task 2 gained 10, 10 and 5 percent on 4 to 6 January 2016.
+    auto task = plan->tasks()->Item(2);
+    EXPECT_EQ(numbersOf(task->TimeScaleData("1/4/2016", "1/6/2016", 21, 4, 1)), (Days{10, 20, 25}));
+}
