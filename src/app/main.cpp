@@ -1,5 +1,6 @@
 // projectrelaywizard: reads its invocation values from the settings file and runs the start-up.
 #include "common/errors.h"
+#include "existingchart/refreshscreen.h"
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"
@@ -42,9 +43,12 @@ int fail(const std::string& text)
 int exitCodeOf(common::EndReason reason)
 {
     switch (reason) {
-    case common::EndReason::done: return exitDone;
-    case common::EndReason::notBuilt: return exitNotBuilt;
-    case common::EndReason::failed: break;
+    case common::EndReason::done:
+        return exitDone;
+    case common::EndReason::notBuilt:
+        return exitNotBuilt;
+    case common::EndReason::failed:
+        break;
     }
     return exitFailed;
 }
@@ -73,12 +77,15 @@ std::unique_ptr<platform::Desktop> makeDesktop()
     auto desktop = std::make_unique<platform::scripted::ScriptedDesktop>();
     desktop->echo = stderr;
     desktop->maximumMessages = unattendedMessageLimit;
+    // The documents folder of an unattended run (the refresh report goes there).
+    if (isSet("DRAYLINE_DOCUMENTS")) desktop->documents = std::getenv("DRAYLINE_DOCUMENTS");
     return desktop;
 }
 
 bool anyPageShown(Program& p)
 {
-    return p.wizard.chartTypesPage && p.wizard.chartTypesPage->visible();
+    return (p.wizard.chartTypesPage && p.wizard.chartTypesPage->visible()) ||
+           existingchart::refreshscreenshown(p);
 }
 
 // After the start-up the run lives on only through an open page.
@@ -91,6 +98,11 @@ void runThePages(Program& p, platform::Desktop& desktop)
         return;
     }
 #endif
+    // Nobody presses a button on an unattended run: the refresh runs with the stored settings.
+    if (existingchart::refreshscreenshown(p)) {
+        existingchart::acceptrefreshscreen(p);
+        return;
+    }
     desktop.messageBox(wizardWithoutWindows, platform::MessageButtons::OK);
     throw common::ProgramEnd{common::EndReason::failed};
 }

@@ -15,6 +15,8 @@ class Task;
 
 namespace existingchart {
 
+class Refreshscreen;
+
 // The plan's tasks by the key that tags their chart lines and symbols, built once per refresh:
 // the key in its tag form, lower case, blanks removed and "%2c"/"%25" decoded.
 struct RefreshTaskIndex {
@@ -56,6 +58,10 @@ struct State {
     long datechanges = 0;                      // symbols whose date or time moved
     RefreshTaskIndex taskindex;                // the plan's tasks by their refresh key
     std::set<std::string> chartkeys;           // keys of every cell tag and symbol tag of the chart
+
+    // The refresh start
+    std::string refreshchartfilename;             // the chart file to refresh ("RefreshdraylineFileName")
+    std::shared_ptr<Refreshscreen> refreshscreen; // the refresh options dialog, made on first use
 };
 
 } // namespace existingchart
