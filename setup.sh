@@ -12,6 +12,7 @@ packages=(
     libzip-dev
     qt6-base-dev
     poppler-utils
+    python3
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "platform/scripted/desktop.h"
 #include "platform/services.h"
 #include "platform/settingsfile/settingsfile.h"
+#include "platform/slides/factory.h"
 #include "program/program.h"
 #include "startup/startup.h"
 #include "wizard/pages.h"
@@ -16,7 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -82,6 +85,15 @@ std::unique_ptr<platform::Desktop> makeDesktop()
     return desktop;
 }
 
+// A new presentation goes where DRAYLINE_PRESENTATION says, else beside the chart it was made
+// from, under the chart's name, never over a file already there.
+platform::slides::NewPresentationPlace placeOfNewPresentation(const std::string& chartPath)
+{
+    if (isSet("DRAYLINE_PRESENTATION")) return {std::getenv("DRAYLINE_PRESENTATION"), true};
+    if (chartPath.empty()) return {"presentation.pptx", false};
+    return {std::filesystem::path(chartPath).replace_extension(".pptx").string(), false};
+}
+
 bool anyPageShown(Program& p)
 {
     return (p.wizard.chartTypesPage && p.wizard.chartTypesPage->visible()) ||
@@ -120,12 +132,16 @@ int run()
     auto desktop = makeDesktop();
     platform::drayline::EngineFactory drayline(*desktop, PRW_SYSTEM_FOLDER);
     platform::planfile::PlanFileFactory plans(desktop.get());
+    std::string chartPath; // the chart of the run, known once the run is over
+    platform::slides::PresentationFactory presentations(*desktop, *settings,
+                                                        [&] { return placeOfNewPresentation(chartPath); });
 
     platform::Services os;
     os.settings = settings.get();
     os.desktop = desktop.get();
     os.drayline = &drayline;
     os.msproject = &plans;
+    os.powerpoint = &presentations;
 
     // Every road that does its work ends the program on purpose; a run that falls out of the
     // start-up or the event loop (an unknown mode, a plan that did not open at Finish, the wizard
@@ -140,7 +156,20 @@ int run()
             reason = end.reason;
         }
     }
-    drayline.finish();
+    // The chart first: the presentation made from it goes beside it. Both are tried.
+    chartPath = drayline.lastChartPath();
+    std::optional<common::AppError> failure;
+    try {
+        drayline.finish();
+    } catch (const common::AppError& error) {
+        failure = error;
+    }
+    try {
+        presentations.finish();
+    } catch (const common::AppError& error) {
+        if (!failure) failure = error;
+    }
+    if (failure) throw *failure;
     return exitCodeOf(reason);
 }
 

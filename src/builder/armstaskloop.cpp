@@ -172,11 +172,12 @@ void multipleprojectstodolist(Program& p)
 }
 
 // The dependency switch is read while the loop draws the links, so it is set before the loop.
+// The loop draws the links as the user chose; the plain plan chart asks for them only afterwards.
 void currentplan(Program& p)
 {
     p.wizard.bshowbaseline = 0;
-    p.wizard.showdependencies = 1;
     PutOutTasks(p);
+    p.wizard.showdependencies = 1;
 }
 
 void currentplanplusbaseline(Program& p)
@@ -445,6 +446,9 @@ void earnedvaluedashboard(Program& p)
 
 void condensedearnedvalue(Program& p)
 {
+    // The type's columns are its own: the wizard's path for it never offers the column page, and
+    // a build without the wizard must not lay the column page's fields over them either.
+    p.wizard.wizardpath = "short";
     setupchartpage(p);
     if (custom(p)) p.builder.chartrefreshable = false;
     const std::pair<int, const char*> tags[] = {

@@ -115,6 +115,9 @@ void formatsinglecolumn(Program& p, int column, const std::string& heading1, con
         if (fieldname.find("percent") != std::string::npos) formatcode = 5;
         if (fieldname.find("cost") != std::string::npos) formatcode = 3;
         if (fieldname.find("number") != std::string::npos) formatcode = 6;
+        // A field whose own row gives its code keeps it, as its headings were chosen: an accrual
+        // or an outline number is text, whatever words its name holds.
+        if (auto code = fieldvalues::tableformatcode(fieldname)) formatcode = *code;
 
         bool templatecolumn = istemplatecolumn(fieldname);
         chart.setcolumnproperty(column, "Indent", 0.0);

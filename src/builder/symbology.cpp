@@ -324,11 +324,20 @@ void PutOutSingleRowOfSymbologyBCC(Program& p, platform::Task& task, long& taskn
             b.linesymbolcount += 1;
             if (taskdate(task, "actualstart"))
                 symbols.set(symbols.count(), "SymbolColor", startup::colorfromindex(black));
-            symbols.addat(*dates.finish, 4, 5, w.showlatefinish == 1 ? 3 : 0, 1, 0, 1, b.symbolfinishtext,
-                          normalisedtag(b.linetagvalue, ",Finish,", w.finishtextfield));
+            // The late-finish bar ends at a late-finish symbol of its own, as on the ordinary row;
+            // without one it would run back to whatever symbol came third.
+            auto latefinish = w.showlatefinish == 1 ? taskdate(task, "lateFinish") : std::nullopt;
+            bool withlatefinish = latefinish && latefinish != dates.finish;
+            symbols.addat(*dates.finish, 4, 5, withlatefinish ? b.linesymbolcount + 2 : 0, 1, 0, 1,
+                          b.symbolfinishtext, normalisedtag(b.linetagvalue, ",Finish,", w.finishtextfield));
             b.linesymbolcount += 1;
             if (common::cdbl(task.get("percentcomplete")) == 100)
                 symbols.set(symbols.count(), "SymbolColor", startup::colorfromindex(black));
+            if (withlatefinish) {
+                symbols.addat(*latefinish, 9, 0, 0, 1, 0, 0, "", trimmedtag(b.linetagvalue, ",LateFinish"));
+                b.linesymbolcount += 1;
+                widendaterange(p, std::nullopt, latefinish);
+            }
         }
 
         int count = symbols.count();

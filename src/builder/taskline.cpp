@@ -17,19 +17,32 @@
 #include "startup/errorroutine.h"
 #include "timephased/valuesets.h"
 
-#include <algorithm>
-#include <array>
+#include <utility>
 
 namespace builder {
 
 namespace {
 
-// The chart types whose columns 11 and 12 show a task's cost and actual cost.
-constexpr std::array<const char*, 2> costColumnTypes = {"budgetvsactual", "costvariance"};
-
-bool showsCostColumns(const std::string& typekey)
+// The cost writer fills columns 11 and 12 with a task's cost and actual cost. It serves every type
+// without a writer of its own, but only where both columns are shown and left for it: a column
+// that shows a field of its own (a Gantt's % complete, the budget of a cost chart) or works out its
+// own values keeps them.
+bool costcolumnsleftforwriter(Program& p)
 {
-    return std::find(costColumnTypes.begin(), costColumnTypes.end(), typekey) != costColumnTypes.end();
+    auto& chart = *p.builder.objdrayline;
+    for (const auto& [column, field] : {std::pair<int, const char*>{11, "cost"}, {12, "actualcost"}}) {
+        const std::string tag = common::keyOf(chart.getcolumnproperty(column, "ColumnTag").toText());
+        if (!(tag.empty() || tag == "leave" || tag == "special" || tag == field)) return false;
+        if (!(chart.getcolumnproperty(column, "Width").toDouble() > 0)) return false;
+        if (chart.getcolumnproperty(column, "Hidden").toDouble() != 0) return false;
+        // A smart column works its values out itself (an earned-value column, a stoplight); while
+        // the lines are put out the smart columns are switched off and their kinds put aside.
+        const auto& b = p.builder;
+        const std::string smart = b.smartcolumnssaved ? b.savedsmartcolumns[static_cast<size_t>(column - 1)]
+                                                      : chart.getcolumnproperty(column, "SmartColumn").toText();
+        if (!smart.empty() && common::lcase(smart) != "none") return false;
+    }
+    return true;
 }
 
 std::string fieldText(Program& p, platform::Task& task, const std::string& field)
@@ -49,7 +62,7 @@ void putOutIndicatorWriter(Program& p, platform::Task& task)
     long line = p.builder.currentline;
     if (key == "workremainingvsmoneyremaining")
         chartfamilies::putouttasksindicatorType2(p, task, line);
-    else if (key != "stoplightindicators" && showsCostColumns(key))
+    else if (key != "stoplightindicators" && costcolumnsleftforwriter(p))
         chartfamilies::putouttasksindicatorType3(p, task, line);
 }
 

@@ -23,15 +23,7 @@ void TasksBaselinemilestones(Program& p)
 {
     familychart(p);
 }
-void PutOutTasksSpaceSaver(Program& p)
-{
-    familychart(p);
-}
 void PutOutTaskssummary1(Program& p)
-{
-    familychart(p);
-}
-void PutOutTaskssummaryUpperLower(Program& p)
 {
     familychart(p);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The builders of the milestone, summary, performance and coded summary charts. None of them
-// draws yet: each says that its chart type does not draw yet and ends the program, so that no
-// half-drawn chart is kept.
+// The builders of the milestone, summary, performance and coded summary charts. Those that do not
+// draw yet say so and end the program, so that no half-drawn chart is kept; the space saver
+// (spacesaver.cpp) and the presentation timeline (presentationtimeline.cpp) draw.
 struct Program;
 
 namespace chartfamilies {

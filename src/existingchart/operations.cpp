@@ -24,23 +24,4 @@ void showtheform(Program& p)
     startup::Endprogram(p, common::EndReason::notBuilt);
 }
 
-void startPPT(Program& p)
-{
-    // Nothing to open after Esc or without a presentation named.
-    if (!p.builder.escapepressed && startup::getregistrysetting(p, "pptfile", "xxx").toText() != "xxx") {
-        tell(p, presentationNotBuiltMessage);
-        startup::Endprogram(p, common::EndReason::notBuilt);
-    }
-    startup::Endprogram(p);
-}
-
-void copydraytopower(Program& p)
-{
-    if (p.builder.escapepressed) return;
-    tell(p, powerPointNotBuiltMessage);
-    // Asked for on its own, the copy is the whole road; after a build the chart is kept all the same.
-    if (p.startup.projectinterfacetype == "copytopowerpointfromdrayline")
-        startup::Endprogram(p, common::EndReason::notBuilt);
-}
-
 } // namespace existingchart

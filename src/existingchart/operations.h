@@ -8,15 +8,13 @@ struct Program;
 namespace existingchart {
 
 inline constexpr const char* exportNotBuiltMessage = "Exporting a chart to a plan is not available yet.";
-inline constexpr const char* powerPointNotBuiltMessage =
-    "Copying chart pages to PowerPoint is not available yet.";
-inline constexpr const char* presentationNotBuiltMessage = "Opening a presentation is not available yet.";
 
 // Binds the chart of the export and shows the export dialog.
 void showtheform(Program& p);
 // Opens the presentation at the slide named by the invocation values; ends the program.
 [[noreturn]] void startPPT(Program& p);
-// Copies the chart's pages into PowerPoint; does nothing after a build cancelled with Esc.
+// Copies the chart's pages into PowerPoint and ends the program; does nothing after a build
+// cancelled with Esc, and runs once a process.
 void copydraytopower(Program& p);
 
 } // namespace existingchart

@@ -13,6 +13,11 @@ namespace platform {
 class Task;
 }
 
+namespace platform {
+class DraylineObject;
+class PowerPointApplication;
+} // namespace platform
+
 namespace existingchart {
 
 class Refreshscreen;
@@ -62,6 +67,11 @@ struct State {
     // The refresh start
     std::string refreshchartfilename;             // the chart file to refresh ("RefreshdraylineFileName")
     std::shared_ptr<Refreshscreen> refreshscreen; // the refresh options dialog, made on first use
+
+    // The copy to PowerPoint
+    std::shared_ptr<platform::DraylineObject> objdraypowerpoint;    // the chart being copied to slides
+    std::shared_ptr<platform::PowerPointApplication> objpowerpoint; // the presentation program of the copy
+    bool powerpointcopystarted = false; // the copy runs once a process, however many roads reach it
 };
 
 } // namespace existingchart

@@ -199,4 +199,11 @@ void setcolumnproperties(Program& p, const std::string& fieldname)
     p.startup.statustext = "finish";
 }
 
+std::optional<std::int16_t> tableformatcode(const std::string& fieldname)
+{
+    auto found = headings().find(common::keyOf(fieldname));
+    if (found == headings().end()) return std::nullopt;
+    return found->second.code;
+}
+
 } // namespace fieldvalues

@@ -3,6 +3,7 @@
 // the screen, the Esc key, the status line and the user's folders.
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -15,8 +16,22 @@ enum class MessageAnswer { OK, Cancel, Yes, No, Retry };
 
 // A picture as the renderer makes it: "svg", "png" or "pdf" bytes.
 struct Picture {
+    Picture() = default;
+    Picture(std::string format, std::string bytes, std::string png = {}, double widthPoints = 0,
+            double heightPoints = 0)
+        : format(std::move(format)), bytes(std::move(bytes)), png(std::move(png)), widthPoints(widthPoints),
+          heightPoints(heightPoints)
+    {
+    }
+
     std::string format;
     std::string bytes;
+    // The same picture as PNG at print resolution beside a drawing, for the programs that take
+    // only bitmaps (slides, previews); empty when there is none or `format` is "png" already.
+    std::string png;
+    // Its natural size in points (1/72 inch); 0 when unknown.
+    double widthPoints = 0;
+    double heightPoints = 0;
 };
 
 class Desktop {
@@ -48,6 +63,10 @@ public:
 
     virtual std::string documentsFolder() const = 0;
     virtual std::string tempFolder() const = 0;
+
+    // Hands a file the run wrote (a presentation) to the desktop's program for it, once the run
+    // is over; never fails the caller.
+    virtual void showDocument(const std::string& path) { (void)path; }
 
     // Where forms show themselves as windows; none on a desktop without windows, where forms
     // only keep their state.

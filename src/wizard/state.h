@@ -88,7 +88,7 @@ struct State {
     std::string stoplighttype = "none";         // "singlenumber", "comparetwonumbercolumns" ... or "none"
     std::string ganttstoplighttitle;            // first heading line of the stoplight column
     std::string uniqueidfordynamicrollup = "uniqueid"; // the field that identifies tasks of a dynamic rollup
-    std::string codefield = "Text1";            // the code field of a dynamic rollup
+    std::string codefield = "Text1";             // the code field of a dynamic rollup
     int usematchingcolors = 0;                  // 1: matching colours on the coded charts
     int customrollupfield = 0;                  // the custom rollup field
     int rolluplevel = 0;                        // the rollup level

@@ -1,5 +1,6 @@
 // The program as a process: a settings file in a scratch folder, the program run in it.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,6 +140,46 @@ TEST_F(ProcessTest, TheExampleBuildKeepsItsChartAndPages)
     EXPECT_NE(r.errors.find("Import Complete"), std::string::npos) << r.errors;
     EXPECT_TRUE(fs::exists(folder / "chart.dya"));
     EXPECT_TRUE(fs::exists(folder / "chart.pdf"));
+}
+
+// The example's roads one after the other, as examples/run.sh runs them: the chart, its pages on
+// slides beside it, then the presentation opened at a slide. A second copy never replaces the
+// first presentation.
+TEST_F(ProcessTest, TheExampleChartGoesOnSlidesBesideItAndThePresentationOpens)
+{
+    auto road = [&](const std::string& name) {
+        std::ifstream in(std::string(PRW_SOURCE_DIR) + "/examples/settings/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string settings = text.str();
+        const std::string sysfolder = "@SYSFOLDER@";
+        if (auto at = settings.find(sysfolder); at != std::string::npos)
+            settings.replace(at, sysfolder.size(), std::string(PRW_BINARY_DIR) + "/resources/drayline/");
+        // The presentation program's own section of the store is kept from run to run.
+        std::ifstream old(folder / "zozuve.json");
+        const auto kept = nlohmann::json::parse(old, nullptr, false);
+        auto merged = nlohmann::json::parse(settings);
+        if (kept.is_object() && kept.contains("PowerPoint")) merged["PowerPoint"] = kept["PowerPoint"];
+        settings = merged.dump();
+        writeSettings(settings);
+        return runProgram();
+    };
+    writeSettings(exampleSettings());
+    ASSERT_EQ(runProgram().exitCode, 0);
+    ProcessResult r = road("copy-to-powerpoint");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.errors.find("Written for the presentation program: " + (folder / "chart.pptx").string()),
+              std::string::npos)
+        << r.errors;
+    r = road("open-presentation");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::ifstream store(folder / "zozuve.json");
+    std::stringstream text;
+    text << store.rdbuf();
+    EXPECT_NE(text.str().find("\"SelectedSlide\": \"2\""), std::string::npos) << text.str();
+    r = road("copy-to-powerpoint");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::exists(folder / "chart-2.pptx")) << r.errors;
 }
 
 // The example's pages as pdftotext reads them: every task's name, start and finish stands whole.

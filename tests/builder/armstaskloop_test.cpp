@@ -195,11 +195,15 @@ TEST(TaskLoopArms, EachArmLeavesItsSettings)
              EXPECT_EQ(h.p.wizard.bshowsummary, 0);
              EXPECT_EQ(h.p.wizard.bshowbaseline, 1);
          }},
-        // The dependency switch is set before the loop, so the links are drawn.
+        // The dependency switch is set after the loop: the links follow the user's choice.
         {"currentplan", false, [](Harness& h) { h.p.wizard.showdependencies = 0; },
          [](Harness& h) {
              EXPECT_EQ(h.p.wizard.bshowbaseline, 0);
              EXPECT_EQ(h.p.wizard.showdependencies, 1);
+             EXPECT_FALSE(h.document().showLinks);
+         }},
+        {"currentplan", false, [](Harness& h) { h.p.wizard.showdependencies = 1; },
+         [](Harness& h) {
              EXPECT_TRUE(h.document().showLinks);
              EXPECT_GE(h.connectors(), 1);
          }},
@@ -372,6 +376,20 @@ TEST(TaskLoopArms, EachArmLeavesItsSettings)
              EXPECT_EQ(h.p.wizard.showlatefinish, 0);
              EXPECT_EQ(h.names(), allTasks);
          }},
+        // Its own columns, never the column page's fields laid over them; the earned-value columns
+        // are left to work out their values.
+        {"condensedearnedvalue",
+         false,
+         {},
+         [](Harness& h) {
+             const auto& c = h.document().columns;
+             EXPECT_EQ(c[0].heading1, "EV");
+             EXPECT_DOUBLE_EQ(c[0].width, 0.8);
+             EXPECT_EQ(c[4].tag, "name");
+             EXPECT_EQ(h.cell(3, 5), "Agree budget");
+             EXPECT_EQ(h.cell(3, 11), "");
+             EXPECT_EQ(c[10].smart, "EV-SV");
+         }},
         {"toplevelwithcostpluswork",
          true,
          {},
@@ -385,6 +403,44 @@ TEST(TaskLoopArms, EachArmLeavesItsSettings)
         auto h = buildExample(c.key, c.customTemplate, c.before, c.plan);
         c.check(*h);
         EXPECT_TRUE(h->desktop.messages.empty());
+    }
+}
+
+// The cost writer fills columns 11 and 12 with a task's cost and actual cost for any type without a
+// writer of its own, wherever a template leaves those columns for it; a column that shows a field
+// of its own keeps it.
+TEST(TaskLoopArms, TheCostWriterFillsTheColumnsLeftForIt)
+{
+    const auto costcolumns = [](Harness& h) {
+        for (int column : {11, 12}) {
+            h.chart->setcolumnproperty(column, "ColumnTag", "leave");
+            h.chart->setcolumnproperty(column, "Width", 0.9);
+        }
+    };
+    struct Case {
+        std::string key;
+        bool customTemplate;
+        std::function<void(Harness&)> before;
+        bool costcells; // "Agree budget" (line 3) shows its cost and actual cost
+    };
+    const Case cases[] = {
+        {"toplevelwithcostpluswork", true, costcolumns, true},
+        {"costvariance2", true, costcolumns, true},
+        {"criticaltasks", true, costcolumns, true},
+        {"basicgantt", false, {}, false}, // column 11 shows % complete
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto h = buildExample(c.key, c.customTemplate, c.before);
+        ASSERT_GE(h->lines(), 3);
+        auto line = h->p.builder.objproject->tasks()->Item(3);
+        ASSERT_TRUE(line);
+        if (c.costcells) {
+            EXPECT_EQ(h->cell(3, 11), line->get("COST").toText());
+            EXPECT_EQ(h->cell(3, 12), line->get("actualcost").toText());
+        } else {
+            EXPECT_NE(h->cell(3, 11), line->get("COST").toText());
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 // The stoplight cell of the step-by-step Gantt chart and the cost and schedule status cells.
-#include "buildharness.h"
+#include "armsbuild.h"
 
 #include "builder/statuscells.h"
 
@@ -79,6 +79,33 @@ TEST(StatusCells, OnlyTheColumnsTheChartTypeSetUpAreWritten)
     builder::putoutstatuscells(h.p, *task, 1);
     EXPECT_EQ(h.cell(1, 12), " 3");
     EXPECT_EQ(h.cell(1, 11), " 3");
+}
+
+
+// On the program's own templates, every status or stoplight cell a type writes lies in a column
+// that shows it, and no column shows a heading over cells nothing fills. (The stoplight-indicator
+// type hides its letter columns itself: they feed the calculated column of the user's template.)
+TEST(StatusCells, EveryTemplateShowsTheCellsItsTypeWrites)
+{
+    for (const std::string key :
+         {"projectstatusreport1", "topleveltasks", "costandschedulestoplight",
+          "statusstoplight", "stoplightvariety", "stoplightusinganumberfield", "remainingduration",
+          "weeklystatusreport", "projectdashboard", "variancestoplights", "variancestoplights2",
+          "roadmapwithindicators", "performanceindicators"}) {
+        SCOPED_TRACE(key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, key));
+        const auto& doc = h.document();
+        for (int column = 1; column <= 20; ++column) {
+            const auto& c = doc.columns[static_cast<size_t>(column - 1)];
+            const bool shown = c.width > 0 && !c.hidden;
+            bool written = false;
+            for (const auto& line : doc.lines)
+                written = written || !line.cells[static_cast<size_t>(column - 1)].text.empty();
+            EXPECT_TRUE(shown || !written) << "column " << column << " is written but not shown";
+            EXPECT_TRUE(written || !shown || c.heading1.empty()) << "column " << column << " shows nothing";
+        }
+    }
 }
 
 } // namespace

@@ -285,6 +285,21 @@ TEST(Symbology, BaselinePlusActualsRow)
     EXPECT_TRUE(h.document().symbolFillToStatus);
     EXPECT_DOUBLE_EQ(h.chart->getpercentcomplete(1).toDouble(), 50);
 
+    // With the late finish on, its bar ends at a late-finish symbol of its own.
+    Harness l;
+    drawrow(l, 2, [](Program& p) {
+        p.wizard.minortypestring = "baselineplusactualswithstatus";
+        p.wizard.showlatefinish = 1;
+    });
+    expectsymbols(l, 1,
+                  {{3, "03/03/2025", 8, 2, 2, "2,start,name", "Design"},
+                   {4, "03/07/2025", 17, 5, 3, "2,finish,", ""},
+                   {9, "03/11/2025", 17, 0, 0, "2,LateFinish", ""},
+                   {11, "03/03/2025", 8, 6, 5, "2,BaselineStart", ""},
+                   {12, "03/06/2025", 17, 0, 0, "2,BaselineFinish", ""},
+                   {16, "03/12/2025", 17, 0, 0, "2,finish5", ""}});
+    EXPECT_EQ(l.symbolnumber(1, 4, "HorizontalConnection", 2), 6);
+
     // Without a baseline the fifth finish stands alone: no second bar from another symbol.
     Harness b;
     drawrow(b, 3, [](Program& p) { p.wizard.minortypestring = "baselineplusactualswithstatus"; });

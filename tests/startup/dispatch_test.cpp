@@ -1,4 +1,5 @@
 #include "existingchart/operations.h"
+#include "existingchart/powerpointcopy.h"
 #include "startup/startup.h"
 #include "startupfixture.h"
 #include "timephased/tasklistfile.h"
@@ -29,13 +30,13 @@ TEST_F(StartupTest, EveryModeReachesItsRoad)
     const std::vector<Case> cases{
         {nullptr, nullptr, false, true},
         {"Build", nullptr, false, true},
-        {"openpowerpoint", existingchart::presentationNotBuiltMessage, true, false},
+        {"openpowerpoint", nullptr, true, false}, // no presentation named: nothing to open
         {"generatetaskfile", timephased::taskListNotBuiltMessage, true, false},
         {"refresh", existingchart::noChartNamedMessage, true, false},
         {"PSRefresh", existingchart::noChartNamedMessage, true, false},
         {"psrefreshmenu", existingchart::noChartNamedMessage, true, false},
         {"export", existingchart::exportNotBuiltMessage, true, false},
-        {"copytopowerpointfromdrayline", existingchart::powerPointNotBuiltMessage, true, false},
+        {"copytopowerpointfromdrayline", existingchart::noChartFileMessage, true, false},
         {"somethingelse", nullptr, false, false},
     };
     for (const auto& c : cases) {
@@ -46,7 +47,6 @@ TEST_F(StartupTest, EveryModeReachesItsRoad)
         platform::Services os{&store, &screen, &charts, &plans, nullptr};
         Program program(os);
         store.set("sysfolder", startuptest::systemFolder);
-        store.set("pptfile", "slides.pptx");
         if (c.mode) store.set("ProjectInterfaceType", c.mode);
         const std::string name = c.mode ? c.mode : "(none)";
         EXPECT_EQ(ends([&] { startup::main(program); }), c.ends) << name;
@@ -67,16 +67,17 @@ TEST_F(StartupTest, TheDispatcherFollowsModeInvokerAndPowerPoint)
         const char* invokedfrom;
         const char* powerpoint;
         const char* finalMode;
-        bool wizard;         // backtowizard ran
-        bool powerPointCopy; // the PowerPoint copy ran at the end
+        bool wizard; // backtowizard ran
     };
+    // None of them builds a chart, so "buildppt" has nothing to copy to PowerPoint.
     const std::vector<Case> cases{
-        {"build", "msproject", "no", "build", false, false},
-        {"build", "MSProject", "Yes", "buildppt", false, true},
-        {"build", "drayline", "no", "build", true, false},
-        {"build", "project", "no", "build", true, false},
-        {"buildppt", "drlwiz", "no", "buildppt", false, true}, // a stale hand-over value builds nothing
-        {"nosuchmode", "", "yes", "nosuchmode", false, false},
+        {"build", "msproject", "no", "build", false},
+        {"build", "MSProject", "Yes", "buildppt", false},
+        {"build", "drayline", "no", "build", true},
+        {"build", "drayline", "yes", "buildppt", true},
+        {"build", "project", "no", "build", true},
+        {"buildppt", "drlwiz", "no", "buildppt", false}, // a stale hand-over value builds nothing
+        {"nosuchmode", "", "yes", "nosuchmode", false},
     };
     for (const auto& c : cases) {
         platform::scripted::MemorySettings store;
@@ -99,9 +100,8 @@ TEST_F(StartupTest, TheDispatcherFollowsModeInvokerAndPowerPoint)
             EXPECT_TRUE(loadedChart(program.startup.objdraywizard).ends_with("finishdates.dya")) << name;
         }
         EXPECT_FALSE(program.builder.objproject) << name;
-        const bool copied = !screen.messages.empty() &&
-                            screen.messages.back().text == existingchart::powerPointNotBuiltMessage;
-        EXPECT_EQ(copied, c.powerPointCopy) << name;
+        for (const auto& message : screen.messages)
+            EXPECT_NE(message.buttons, platform::MessageButtons::YesNo) << name << ": " << message.text;
         EXPECT_EQ(program.startup.statustext, "finish") << name;
     }
 }

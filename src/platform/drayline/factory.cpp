@@ -39,16 +39,28 @@ std::shared_ptr<platform::DraylineObject> EngineFactory::bind(const std::string&
     return engine;
 }
 
+std::string EngineFactory::keptPathOf(const ChartEngine& engine)
+{
+    if (!engine.session().boundPath.empty()) return engine.session().boundPath;
+    const char* output = std::getenv("DRAYLINE_OUTPUT");
+    return (output && *output) ? portablePath(output) : std::string("chart.dya");
+}
+
+std::string EngineFactory::lastChartPath() const
+{
+    for (auto engine = engines_.rbegin(); engine != engines_.rend(); ++engine)
+        if ((*engine)->session().keepOpen) return keptPathOf(**engine);
+    for (auto engine = engines_.rbegin(); engine != engines_.rend(); ++engine)
+        if (!(*engine)->session().boundPath.empty()) return (*engine)->session().boundPath;
+    return {};
+}
+
 void EngineFactory::finish()
 {
     std::optional<common::AppError> firstFailure;
     for (const auto& engine : engines_) {
         if (!engine->session().keepOpen) continue;
-        std::string target = engine->session().boundPath;
-        if (target.empty()) {
-            const char* output = std::getenv("DRAYLINE_OUTPUT");
-            target = (output && *output) ? portablePath(output) : std::string("chart.dya");
-        }
+        const std::string target = keptPathOf(*engine);
         try {
             saveDocument(engine->document(), target);
             // The pages go beside the chart; the chart itself is safe whatever the pictures do.

@@ -29,8 +29,13 @@ class EngineFactory : public platform::DraylineFactory {
     void finish() override;
 
     const std::string& systemFolder() const { return systemFolder_; }
+    // Where the last chart asked to stay open is kept (else the file of the last chart bound):
+    // what files made from the chart go beside. Empty when there is none.
+    std::string lastChartPath() const;
 
   private:
+    static std::string keptPathOf(const ChartEngine& engine);
+
     platform::Desktop& desktop_;
     std::string systemFolder_;
     std::vector<std::shared_ptr<ChartEngine>> engines_; // kept until finish() has saved them

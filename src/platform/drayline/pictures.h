@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of a chart: what the engine asks of the renderer. The renderer implements these;
 // the engine only calls them (clipboard picture, toolbox bitmaps, the PDF of a kept chart).
+#include "platform/desktop.h"
 #include "platform/drayline/document.h"
 
 #include <string>
@@ -10,6 +11,11 @@ namespace platform::drayline {
 
 // One page (1-based) as picture bytes: format "svg" or "png".
 std::string renderPagePicture(const ChartDocument& doc, int page, std::string_view format);
+// Pixels per inch of the bitmap that goes beside a page's drawing on the clipboard: print quality.
+inline constexpr double kPrintDpi = 300;
+// One page (1-based) for the clipboard: its SVG, a PNG of it at kPrintDpi beside it, and the
+// page's size in points.
+platform::Picture clipboardPagePicture(const ChartDocument& doc, int page);
 // Every page of the chart into one PDF file at `path` (written beside a kept .dya).
 void writePdf(const ChartDocument& doc, const std::string& path);
 // A toolbox symbol drawn in a square of `size` pixels, as PNG bytes.

@@ -201,7 +201,7 @@ void ChartEngine::copymetafiletoclipboard()
 {
     const int pages = pageCount(doc_);
     const int page = std::clamp(doc_.currentPage, 1, std::max(1, pages));
-    desktop_.setClipboardPicture(platform::Picture{"svg", renderPagePicture(doc_, page, "svg")});
+    desktop_.setClipboardPicture(clipboardPagePicture(doc_, page));
 }
 
 std::string ChartEngine::bitmapPath(const std::string& kind, int number)

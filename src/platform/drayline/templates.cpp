@@ -1,6 +1,7 @@
 #include "platform/drayline/templates.h"
 
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/summarylooks.h"
 
 #include <filesystem>
 #include <map>
@@ -18,7 +19,26 @@ constexpr Rgb kBlack = rgb(0, 0, 0), kBlue = rgb(0, 0, 255), kRed = rgb(255, 0, 
               kNavy = rgb(0, 0, 128), kLightGrey = rgb(192, 192, 192);
 
 // Which columns a template lays out, and which series it carries.
-enum class Columns { Task, Finish, FinishStatus, Cost, Stoplight, EarnedValue, EvDashboard, Resource, None };
+// The status layouts put each status the arms write where a column shows it: the stoplight of the
+// cost-and-schedule and status types in column 11, the schedule and cost status numbers of the
+// top-level types in 11 and 12 and of the first status report in 13 and 14, the cost and progress
+// letters of the indicator type in 11 and 13.
+enum class Columns {
+    Task,
+    Finish,
+    FinishStatus,
+    Cost,
+    Stoplight,
+    StatusStoplight,
+    StatusPair11,
+    StatusPair13,
+    Letters,
+    EarnedValue,
+    EvDashboard,
+    CondensedEv,
+    Resource,
+    None
+};
 enum class Series { None, EarnedValue, EarnedValueAndFunds };
 
 struct TemplateRow {
@@ -44,7 +64,7 @@ const std::vector<TemplateRow>& table()
         {"costsummarywithgraph", "Cost Summary With Graph", C::Cost, S::EarnedValue},
         {"condensedfinishdates", "Condensed Finish Dates", C::Finish},
         {"combination", "Combination"},
-        {"condensedearnedvalue", "Condensed Earned Value", C::EvDashboard, S::EarnedValue},
+        {"condensedearnedvalue", "Condensed Earned Value", C::CondensedEv, S::EarnedValue},
         {"costvariance", "Cost Variance", C::Cost},
         {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValue},
         {"compactsequentialtasks", "Compact Sequential Tasks"},
@@ -80,52 +100,59 @@ const std::vector<TemplateRow>& table()
         {"overallocated", "Overallocated", C::Resource},
         {"percentcompletebargraph", "Percent Complete Bar Graph"},
         {"presentationtimeline", "Presentation Timeline", C::None},
-        {"projectdashboard", "Project Dashboard", C::Stoplight},
-        {"performanceindicators", "Performance Indicators", C::Stoplight, S::EarnedValue},
+        {"projectdashboard", "Project Dashboard"},
+        {"performanceindicators", "Performance Indicators", C::Task, S::EarnedValue},
         {"performancereview2", "Performance Review 2", C::EarnedValue, S::EarnedValue, 17, 11, 20},
         {"performancereview", "Performance Review", C::EarnedValue, S::EarnedValue},
         {"projectreport", "Project Report", C::Finish},
-        {"projectstatusreport1", "Project Status Report 1", C::Stoplight},
+        {"projectstatusreport1", "Project Status Report 1", C::StatusPair13},
         {"projectstatusreport2", "Project Status Report 2"},
         {"projectstatusreport6", "Project Status Report 6"},
         {"projectfundingdashboard", "Project Funding Dashboard", C::Cost},
         {"projectstatusreport8", "Project Status Report 8"},
         {"projectstatusreport9", "Project Status Report 9"},
         {"projectstatusreport10", "Project Status Report 10"},
-        {"remainingduration", "Remaining Duration", C::Stoplight},
+        {"remainingduration", "Remaining Duration"},
         {"resourcesummary", "Resource Summary", C::Resource},
         {"roadmap", "Roadmap"},
-        {"roadmapwithindicators", "Roadmap With Indicators", C::Stoplight, S::None, 16, 8.5},
+        {"roadmapwithindicators", "Roadmap With Indicators", C::Task, S::None, 16, 8.5},
         {"scatterchart", "Scatter Chart", C::None},
         {"slippingtasks", "Slipping Tasks"},
         {"singleresource", "Single Resource", C::Resource},
         {"spacesaver", "Space Saver"},
         {"statusline", "Status Line"},
-        {"statusstoplight", "Status Stoplight", C::Stoplight},
-        {"stoplightvariety", "Stoplight Variety", C::Stoplight},
-        {"stoplightusinganumberfield", "Stoplight Using a Number Field", C::Stoplight},
-        {"stoplightindicators", "Stoplight Indicators", C::Stoplight},
+        {"statusstoplight", "Status Stoplight", C::StatusStoplight},
+        {"stoplightvariety", "Stoplight Variety"},
+        {"stoplightusinganumberfield", "Stoplight Using a Number Field"},
+        {"stoplightindicators", "Stoplight Indicators", C::Letters},
         {"codedpresentationtimeline", "Coded Presentation Timeline", C::None},
         {"tasksbyresource", "Tasks By Resource", C::Resource},
         {"tasksbyresourcedetailed", "Tasks By Resource Detailed", C::Resource},
         {"tasksbyresource2", "Tasks By Resource 2", C::Resource},
-        {"topleveltasks", "Top Level Tasks", C::Stoplight},
+        {"topleveltasks", "Top Level Tasks", C::StatusPair11},
         {"toplevelwithcostpluswork", "Top Level With Cost Plus Work", C::Cost},
         {"unstartedtasks", "Unstarted Tasks"},
         {"unstartedtasksbyresource", "Unstarted Tasks By Resource", C::Resource},
-        {"variancestoplights", "Variance Stoplights", C::Stoplight},
-        {"variancestoplights2", "Variance Stoplights2", C::Stoplight},
+        {"variancestoplights", "Variance Stoplights"},
+        {"variancestoplights2", "Variance Stoplights2"},
         {"wallsizedgantt", "Wall Sized Gantt", C::Task, S::None, 44, 22, 60},
         {"colorcodedrollup1", "Color Coded Rollup 1"},
         {"colorcodedrollup2", "Color Coded Rollup 2"},
         {"colorcodedrollup3", "Color Coded Rollup 3"},
-        {"weeklystatusreport", "Weekly Status Report", C::Stoplight},
+        {"weeklystatusreport", "Weekly Status Report"},
         {"workremainingvsmoneyremaining", "Work Remaining Vs Money Remaining", C::Cost},
         {"workvariance", "Work Variance", C::Cost},
         {"zerodurationtasks", "Zero Duration Tasks", C::Finish},
     };
     return rows;
 }
+
+// A stoplight column's symbol for each status number its cells hold.
+struct Light {
+    int value;
+    int symbol;
+};
+using Lights = std::vector<Light>;
 
 struct ColumnRow {
     int column;
@@ -135,7 +162,20 @@ struct ColumnRow {
     double width;
     const char* smart = "none";
     int textAlign = 0;
+    Lights lights = {};
 };
+
+// Toolbox stoplight symbols.
+constexpr int kGreenLight = 19, kYellowLight = 20, kRedLight = 21, kCompleteLight = 22;
+
+const Lights costAndScheduleLights = {
+    {1, kGreenLight}, {2, kYellowLight}, {3, kRedLight}, {4, kCompleteLight}};
+// The plan's task status: 0 complete, 1 on schedule, 2 late, 3 future; the cells hold 4, 1, 2, 3.
+const Lights statusLights = {{1, kGreenLight}, {2, kRedLight}, {3, kYellowLight}, {4, kCompleteLight}};
+// Schedule status: 1 finishes after its baseline, 2 on its baseline (or none), 3 before it.
+const Lights scheduleStatusLights = {{1, kRedLight}, {2, kGreenLight}, {3, kGreenLight}};
+// Cost status: 1 cost still to come, 2 all of the cost spent, 3 spent past the cost.
+const Lights costStatusLights = {{1, kGreenLight}, {2, kYellowLight}, {3, kRedLight}};
 
 std::vector<ColumnRow> columnsOf(Columns layout)
 {
@@ -160,7 +200,27 @@ std::vector<ColumnRow> columnsOf(Columns layout)
         return {{1, "Task Name", "", "name", 2.5},
                 {2, "Start", "", "start", 0.8},
                 {3, "Finish", "", "finish", 0.8},
-                {11, "Status", "", "leave", 0.6, "Stoplight", 1}};
+                {11, "Status", "", "leave", 0.6, "Stoplight", 1, costAndScheduleLights}};
+    case Columns::StatusStoplight:
+        return {{1, "Task Name", "", "name", 2.5},
+                {2, "Start", "", "start", 0.8},
+                {3, "Finish", "", "finish", 0.8},
+                {11, "Status", "", "leave", 0.6, "Stoplight", 1, statusLights}};
+    case Columns::StatusPair11:
+    case Columns::StatusPair13: {
+        const int first = layout == Columns::StatusPair11 ? 11 : 13;
+        return {{1, "Task Name", "", "name", 2.5},
+                {2, "Start", "", "start", 0.8},
+                {3, "Finish", "", "finish", 0.8},
+                {first, "Schedule", "Status", "leave", 0.7, "Stoplight", 1, scheduleStatusLights},
+                {first + 1, "Cost", "Status", "leave", 0.7, "Stoplight", 1, costStatusLights}};
+    }
+    case Columns::Letters:
+        return {{1, "Task Name", "", "name", 2.5},
+                {2, "Start", "", "start", 0.8},
+                {3, "Finish", "", "finish", 0.8},
+                {11, "Cost", "", "leave", 0.5, "none", 1},
+                {13, "Progress", "", "leave", 0.7, "none", 1}};
     case Columns::EarnedValue:
         return {{1, "Task Name", "", "name", 2.2},
                 {11, "CV", "", "cv", 0.8, "none", 2},
@@ -175,6 +235,17 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {12, "SV", "", "leave", 0.8, "EV-SV", 2},
                 {13, "CV", "", "leave", 0.8, "EV-CV", 2},
                 {14, "CPI", "", "leave", 0.8, "EV-CPI", 2}};
+    case Columns::CondensedEv:
+        return {{1, "EV", "", "leave", 0.8, "EV-EV", 2},
+                {2, "PV", "", "leave", 0.8, "EV-PV", 2},
+                {3, "AC", "", "actualcost", 0.8, "EV-AC", 2},
+                {4, "BAC", "", "baselinecost", 0.8, "EV-BAC", 2},
+                {5, "Task Name", "", "name", 2.2},
+                {11, "SV", "", "leave", 0.8, "EV-SV", 2},
+                {12, "CV", "", "leave", 0.8, "EV-CV", 2},
+                {13, "SPI", "", "leave", 0.6, "EV-SPI", 2},
+                {14, "CPI", "", "leave", 0.6, "EV-CPI", 2},
+                {15, "%", "Complete", "percentcomplete", 0.6, "percentcomplete", 2}};
     case Columns::Resource:
         return {{1, "Resource", "", "name", 2.2}, {2, "Work", "", "work", 0.8, "none", 2}};
     case Columns::None:
@@ -217,6 +288,7 @@ const std::vector<SymbolRow>& symbolRows()
         {19, "stoplight 1", 59, kGreen, "status"},
         {20, "stoplight 2", 59, kYellow, "status"},
         {21, "stoplight 3", 59, kRed, "status"},
+        {22, "stoplight 4", 59, kLightGrey, "status"},
     };
     return rows;
 }
@@ -289,7 +361,54 @@ void layColumns(ChartDocument& doc, Columns layout)
         c.width = item.width;
         c.smart = item.smart;
         c.textAlign = item.textAlign;
+        // A stoplight column draws the symbol of the number its cell holds, as the builders'
+        // own stoplight columns are set up.
+        if (item.lights.empty()) continue;
+        c.calculation.set("IndicatorType", Variant(2));
+        c.calculation.set("DisplaynumberAlso", Variant(0));
+        c.calculation.set("ColumnToCompare", Variant(item.column));
+        c.calculation.set("JustShowKeyedValueInSummaryLines", Variant(1));
+        int condition = 1;
+        for (const Light& light : item.lights) {
+            const std::string n = std::to_string(condition++);
+            c.calculation.set("Condition" + n + "Symbol", Variant(light.symbol));
+            c.calculation.set("Condition" + n + "LowValue", Variant(light.value - 0.01));
+            c.calculation.set("Condition" + n + "HighValue", Variant(light.value + 0.01));
+            c.calculation.set("Condition" + n + "Status", Variant(1));
+        }
     }
+}
+
+// What the status cells of the layout mean, in the legend's free items 7 to 10.
+void layStatusLegend(ChartDocument& doc, Columns layout)
+{
+    struct Item {
+        const char* text;
+        int symbol;
+    };
+    std::vector<Item> items;
+    switch (layout) {
+    case Columns::Stoplight:
+        items = {{"On Budget and Schedule", kGreenLight},
+                 {"Over Budget or Late", kYellowLight},
+                 {"Over Budget and Late", kRedLight},
+                 {"Complete", kCompleteLight}};
+        break;
+    case Columns::StatusStoplight:
+        items = {{"On Schedule", kGreenLight}, {"Late", kRedLight}, {"Future Task", kYellowLight},
+                 {"Complete", kCompleteLight}};
+        break;
+    case Columns::StatusPair11:
+    case Columns::StatusPair13:
+        items = {{"On or Ahead of Baseline, Cost to Come", kGreenLight},
+                 {"Cost Spent", kYellowLight},
+                 {"Later Than Baseline, Over Cost", kRedLight}};
+        break;
+    default: return;
+    }
+    int number = 7;
+    for (const Item& item : items)
+        doc.legend[number++] = LegendItem{item.text, "", item.symbol, 0, 0};
 }
 
 void laySeries(ChartDocument& doc, Series series, bool inSchedule)
@@ -371,10 +490,8 @@ ChartDocument makeTemplate(std::string_view key)
         doc.linesPerPage = row.linesPerPage;
         layColumns(doc, row.columns);
         laySeries(doc, row.series, row.graphInSchedule);
-        if (row.columns == Columns::Stoplight) {
-            doc.legend[7] = LegendItem{"On Schedule", "", 19, 0, 0};
-            doc.legend[8] = LegendItem{"Late", "", 21, 0, 0};
-        }
+        layStatusLegend(doc, row.columns);
+        laySummaryLook(doc, row.key);
         return doc;
     }
     return baseTemplate("");

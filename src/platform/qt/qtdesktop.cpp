@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -196,16 +197,24 @@ std::string QtDesktop::clipboardText()
 void QtDesktop::setClipboardPicture(const Picture& picture)
 {
     auto data = std::make_unique<QMimeData>();
-    QByteArray bytes(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+    auto bytesOf = [](const std::string& text) {
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    const QByteArray bytes = bytesOf(picture.bytes);
     if (picture.format == "svg") {
         data->setData(svgMime, bytes);
     } else if (picture.format == "pdf") {
         data->setData(pdfMime, bytes);
-    } else {
-        data->setData(pngMime, bytes);
-        QImage image;
-        if (image.loadFromData(bytes)) data->setImageData(image);
     }
+    // The bitmap goes beside the drawing, so that programs that take only bitmaps can paste it.
+    const QByteArray png = picture.format == "png" ? bytes : bytesOf(picture.png);
+    if (!png.isEmpty()) {
+        data->setData(pngMime, png);
+        QImage image;
+        if (image.loadFromData(png)) data->setImageData(image);
+    }
+    ownPicture_ = picture;
+    ownMimeData_ = data.get();
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
@@ -213,14 +222,25 @@ std::optional<Picture> QtDesktop::clipboardPicture()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) return std::nullopt;
-    auto picture = [&](const char* format, const char* mime) {
+    // Our own picture still on the clipboard keeps its natural size.
+    if (data == ownMimeData_ && ownPicture_) return ownPicture_;
+    auto read = [&](const char* mime) {
         QByteArray bytes = data->data(mime);
-        return Picture{format, std::string(bytes.constData(), static_cast<size_t>(bytes.size()))};
+        return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
     };
-    if (data->hasFormat(svgMime)) return picture("svg", svgMime);
-    if (data->hasFormat(pngMime)) return picture("png", pngMime);
-    if (data->hasFormat(pdfMime)) return picture("pdf", pdfMime);
+    const std::string png = data->hasFormat(pngMime) ? read(pngMime) : std::string();
+    if (data->hasFormat(svgMime)) return Picture{"svg", read(svgMime), png};
+    if (data->hasFormat(pdfMime)) return Picture{"pdf", read(pdfMime), png};
+    if (!png.empty()) return Picture{"png", png};
     return std::nullopt;
+}
+
+void QtDesktop::showDocument(const std::string& path)
+{
+    // Without a screen there is nobody to show it to.
+    if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void QtDesktop::showHelp(const std::string& helpFile, long contextId)

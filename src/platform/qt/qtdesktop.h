@@ -6,9 +6,11 @@
 #include "platform/forms.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QApplication;
+class QMimeData;
 class QTextBrowser;
 class QWidget;
 
@@ -31,6 +33,7 @@ class QtDesktop : public Desktop {
     std::string clipboardText() override;
     void setClipboardPicture(const Picture& picture) override;
     std::optional<Picture> clipboardPicture() override;
+    void showDocument(const std::string& path) override;
     // Shows our HTML page of the topic ("<help file without extension>/<context id>.html", else
     // that folder's index.html) in a help window; never fails the caller.
     void showHelp(const std::string& helpFile, long contextId) override;
@@ -65,6 +68,9 @@ class QtDesktop : public Desktop {
     std::unique_ptr<EscapeWatch> escapeWatch_;
     std::unique_ptr<QTextBrowser> helpWindow_;
     std::string statusText_;
+    // The last picture put on the clipboard, while its data is still what the clipboard holds.
+    std::optional<Picture> ownPicture_;
+    const QMimeData* ownMimeData_ = nullptr;
 };
 
 // The filter of the program's file dialogs ("Plans (*.xml)|*.xml") in Qt's form ("Plans (*.xml)").

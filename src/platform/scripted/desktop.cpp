@@ -75,6 +75,12 @@ void ScriptedDesktop::showHelp(const std::string& helpFile, long contextId)
     helpRequests.emplace_back(helpFile, contextId);
 }
 
+void ScriptedDesktop::showDocument(const std::string& path)
+{
+    shownDocuments.push_back(path);
+    if (echo) std::fprintf(echo, "Written for the presentation program: %s\n", path.c_str());
+}
+
 std::optional<std::string> ScriptedDesktop::fileOpenDialog(const std::string&, const std::string&)
 {
     if (fileDialogAnswers.empty())

@@ -33,6 +33,7 @@ public:
     void setStatusText(const std::string& text) override;
     std::string documentsFolder() const override { return documents; }
     std::string tempFolder() const override { return temp; }
+    void showDocument(const std::string& path) override;
 
     // What a script sets up.
     std::deque<MessageAnswer> answers;          // answers for the next message boxes
@@ -48,6 +49,7 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<std::string> statusTexts;
     std::vector<std::pair<std::string, long>> helpRequests;
+    std::vector<std::string> shownDocuments; // files handed to the desktop's programs
     long escapePolls = 0;
 
     void pressEsc() { escapePending_ = true; }

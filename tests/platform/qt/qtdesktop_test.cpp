@@ -4,8 +4,12 @@
 #include "platform/forms.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -90,6 +94,24 @@ TEST(QtDesktop, ClipboardKeepsTextAndPictures)
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->format, "svg");
     EXPECT_EQ(picture->bytes, svg);
+
+    // A chart page goes as its drawing with a bitmap beside it, both offered to other programs.
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    desktop.setClipboardPicture({"svg", svg, png.toStdString(), 792, 612});
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat("image/svg+xml"));
+    EXPECT_TRUE(data->hasFormat("image/png"));
+    EXPECT_TRUE(data->hasImage());
+    picture = desktop.clipboardPicture();
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->png, png.toStdString());
+    EXPECT_DOUBLE_EQ(picture->widthPoints, 792);
 }
 
 TEST(QtDesktop, HelpShowsOurPageOfTheTopicAndNeverFails)

@@ -23,6 +23,14 @@ std::string renderPagePicture(const ChartDocument& doc, int page, std::string_vi
                            "A picture cannot be made as \"" + std::string(format) + "\".", "drayline");
 }
 
+platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
+{
+    const ChartLayout layout(doc);
+    const PageList list = layout.page(std::clamp(page, 1, layout.pages()));
+    return platform::Picture{"svg", paintSvg(list), paintPng(list, kPrintDpi), list.width * 72,
+                             list.height * 72};
+}
+
 void writePdf(const ChartDocument& doc, const std::string& path)
 {
     const ChartLayout layout(doc);

@@ -1,0 +1,116 @@
+#include "chartfamilies/familysteps.h"
+
+#include "builder/datetext.h"
+#include "builder/taskloop.h"
+#include "common/text.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/errorroutine.h"
+
+#include <cmath>
+
+namespace chartfamilies {
+
+namespace {
+
+// How the builders read the select flag: a set flag, or a true value; empty is False.
+bool flagset(const common::Variant& flag)
+{
+    switch (flag.kind()) {
+    case common::Variant::Kind::Empty:
+        return false;
+    case common::Variant::Kind::Bool:
+        return flag.boolean();
+    case common::Variant::Kind::Text:
+        return common::iequals(common::trim(flag.text()), "true") || common::val(flag.text()) != 0;
+    default:
+        return flag.toDouble() != 0;
+    }
+}
+
+} // namespace
+
+bool filteredout(Program& p, platform::Task& task)
+{
+    if (p.wizard.taskfilterfield.size() <= 3) return false;
+    return !flagset(builder::GetSelectFlag(p, &task));
+}
+
+common::DateTime taskdatetime(platform::Task& task, const char* field)
+{
+    if (auto when = builder::taskdate(task, field)) return *when;
+    throw common::AppError(common::err::typeMismatch,
+                           std::string("Type mismatch: the task's ") + field + " \"" +
+                               task.get(field).toText() + "\" is not a date",
+                           "ProjectRelayWizard");
+}
+
+int hourof(common::DateTime when)
+{
+    return common::hourOf(when);
+}
+
+int minuteof(common::DateTime when)
+{
+    return common::minuteOf(when);
+}
+
+long daysbetween(common::DateTime from, common::DateTime to)
+{
+    return common::daysBetween(from, to);
+}
+
+common::DateTime projectstart(const Program& p)
+{
+    return builder::requireplandate(p.builder.projectstartdate, "start");
+}
+
+common::DateTime projectfinish(const Program& p)
+{
+    return builder::requireplandate(p.builder.projectfinishdate, "finish");
+}
+
+std::string uniqueidtext(long uniqueid)
+{
+    return common::str(static_cast<double>(uniqueid));
+}
+
+std::string uniqueidtag(long uniqueid, const std::string& words)
+{
+    return common::trim(uniqueidtext(uniqueid) + words);
+}
+
+long pageofline(long line, long linesperpage)
+{
+    if (linesperpage == 0) throw common::AppError(11, "Division by zero", "ProjectRelayWizard");
+    return line / linesperpage + 1;
+}
+
+bool FamilyWalk::poll()
+{
+    auto& b = p_.builder;
+    b.escapeanswer = b.objdrayline->CheckForEscapeKey().toText();
+    b.escapepressed = b.escapeanswer == "TRUE";
+    polled_ = true;
+    return b.escapepressed;
+}
+
+bool FamilyWalk::failed(const common::AppError& error)
+{
+    if (!polled_) {
+        startup::handleerror(p_, error);
+        return false;
+    }
+    reportonce(p_, error);
+    return true;
+}
+
+void FamilyWalk::reportonce(Program& p, const common::AppError& error)
+{
+    if (p.builder.linefailurereported) return;
+    p.builder.linefailurereported = true;
+    startup::handleerror(p, error);
+}
+
+} // namespace chartfamilies

@@ -1,0 +1,75 @@
+#pragma once
+// The steps every summary chart builder repeats: the task filter, the hour, minute and day of a
+// plan date, the exchange sort by day, the unique-ID tag texts, the page step, and the Esc and
+// failure rules of the family walks.
+#include "common/dates.h"
+#include "common/errors.h"
+
+#include <string>
+#include <vector>
+
+struct Program;
+
+namespace platform {
+class Task;
+}
+
+namespace chartfamilies {
+
+// The wizard's filter leaves the task out: the filter is longer than three characters and the
+// task's select flag is not set.
+bool filteredout(Program& p, platform::Task& task);
+
+// The date of a task's date field ("start", "Finish", ...); a task whose date cannot be read fails
+// with a type mismatch that names the field, which abandons the task.
+common::DateTime taskdatetime(platform::Task& task, const char* field);
+int hourof(common::DateTime when);
+int minuteof(common::DateTime when);
+// Whole days from one date to another, counted by the day boundaries crossed (negative backwards).
+long daysbetween(common::DateTime from, common::DateTime to);
+// The plan's start or finish (projectstartdate, projectfinishdate) as a date.
+common::DateTime projectstart(const Program& p);
+common::DateTime projectfinish(const Program& p);
+
+// The exchange sort of the summary charts: for i, and for each j after i, entries i and j swap
+// when j's date falls on an earlier day than i's. Entries of one day keep no promised order;
+// the result is exactly what these passes give, which charts built earlier show.
+template <typename Entry, typename DateOf> void exchangesortbyday(std::vector<Entry>& entries, DateOf dateOf)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        for (size_t j = i + 1; j < entries.size(); ++j)
+            if (daysbetween(dateOf(entries[i]), dateOf(entries[j])) < 0) std::swap(entries[i], entries[j]);
+}
+
+// A unique ID as blank-signed number text (" 123"), the form the finish tags keep.
+std::string uniqueidtext(long uniqueid);
+// The unique ID and the words after it, with the blanks around the joined text removed
+// ("123,Finish").
+std::string uniqueidtag(long uniqueid, const std::string& words);
+
+// The page of a line: line \ lines per page + 1. Lines per page below 1 is an error of the chart
+// (division by zero), which abandons the task like any other failure.
+long pageofline(long line, long linesperpage);
+
+// The Esc and failure rules of a family walk. Until the first Esc poll a failure is shown with the
+// common error message and ends the walk; from then on it abandons the task it happened in and the
+// walk goes on, the first such failure of the build shown once so that lost symbols do not pass
+// unnoticed.
+class FamilyWalk {
+  public:
+    explicit FamilyWalk(Program& p) : p_(p) {}
+    // Asks CheckForEscapeKey and records the answer; true when Esc was pressed.
+    bool poll();
+    // Whether the walk has polled once.
+    bool polled() const { return polled_; }
+    // Handles a failure of the current task; true when the walk goes on with the next task.
+    bool failed(const common::AppError& error);
+    // Shows the failure once per build (the traps of the small helpers use it too).
+    static void reportonce(Program& p, const common::AppError& error);
+
+  private:
+    Program& p_;
+    bool polled_ = false;
+};
+
+} // namespace chartfamilies

@@ -1,0 +1,15 @@
+#pragma once
+// The closing step of the summary charts: every symbol brought to one size, the lines per page
+// worked out from the schedule's height and the chart type's line height, and the chart-wide
+// symbol size set.
+struct Program;
+
+namespace chartfamilies {
+
+// With the links shown afterwards (space saver, presentation timeline). A line height not above
+// zero becomes 0.5, also in the caller's variable.
+void dosymbolsizeslppanddates(Program& p, double& lineheight);
+// The same with the links hidden afterwards (scatter chart, colour-coded rollups).
+void dosymbolsizeslppanddatesScatter(Program& p, double& lineheight);
+
+} // namespace chartfamilies

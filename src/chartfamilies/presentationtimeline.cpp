@@ -1,0 +1,235 @@
+// The presentation timeline chart: one line per selected task with its cells and its own dates,
+// and on a summary task's line the finish dates of its direct children as a row of labelled
+// symbols, sorted by finish day, the labels placed upper and lower in turn.
+#include "builder/charttags.h"
+#include "builder/datetext.h"
+#include "builder/schedulelayout.h"
+#include "builder/taskline.h"
+#include "builder/taskloop.h"
+#include "chartfamilies/familybuilders.h"
+#include "chartfamilies/familysteps.h"
+#include "chartfamilies/pagefitting.h"
+#include "chartfamilies/symboltext.h"
+#include "common/text.h"
+#include "fieldvalues/columnvalue.h"
+#include "fieldvalues/formatting.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/currentfunction.h"
+#include "startup/errorroutine.h"
+
+#include <memory>
+#include <vector>
+
+namespace chartfamilies {
+
+namespace {
+
+using common::DateTime;
+using common::Variant;
+
+constexpr double lineHeight = 1.2;
+constexpr long maximumChildren = 120;
+constexpr long navy = 128L * 65536; // RGB 0, 0, 128
+
+// A kept child: its label, unique ID, finish and the label field its tag names.
+struct Child {
+    std::string text;
+    long uniqueid = 0;
+    DateTime finish{};
+    std::string labelfield;
+};
+
+std::string numbertext(long number)
+{
+    return common::str(static_cast<double>(number));
+}
+
+class PresentationTimeline {
+  public:
+    explicit PresentationTimeline(Program& p) : p_(p), b_(p.builder), chart_(*p.builder.objdrayline), walk_(p)
+    {
+    }
+
+    void run()
+    {
+        chart_.settoolboxsymbolproperty(5, "Special", Variant("Normal"));
+        startup::setcurrentfunction(p_, "PutOutTaskssummaryUpperLower");
+        status("start");
+        try {
+            b_.currentpage = 1;
+            chart_.SetShowLinks("Off");
+            status("PutOutTaskssummaryUpperLower");
+            chart_.setlinesperpage(Variant(b_.linesperpage));
+            chart_.ResetEscapeKey();
+            builder::refreshchart(p_);
+            // The plan's first and last finishes need room: without the margin of ten days their
+            // symbols and labels would fall on the window's edges.
+            builder::SetTheStartAndEndDates(p_);
+            if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
+            const long count = countpass();
+            chart_.settoolboxsymbolproperty(5, "Type", Variant(3));
+            chart_.settoolboxsymbolproperty(5, "FillColor", Variant(navy));
+            outputpass(count);
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+        }
+        // Fitted on every way out, so that a chart kept after Esc or a failure has sized symbols
+        // and its links back on.
+        try {
+            double height = lineHeight;
+            dosymbolsizeslppanddates(p_, height);
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+        }
+        status("finish");
+    }
+
+  private:
+    void status(const std::string& text) { p_.startup.statustext = text; }
+
+    bool leftout(platform::Task& task)
+    {
+        return filteredout(p_, task) || task.get("OutlineLevel").toDouble() > p_.wizard.maxoutlinelevel;
+    }
+
+    // Every entry counts, blank rows too; the tasks the output leaves out are taken off again.
+    long countpass()
+    {
+        long count = 0;
+        for (const std::shared_ptr<platform::Task>& task : b_.objtasks) {
+            count += 1;
+            if (!task) continue;
+            if (leftout(*task)) count -= 1;
+            startup::showstatus(p_, "Scanning Task:" + numbertext(count));
+        }
+        return count;
+    }
+
+    void outputpass(long count)
+    {
+        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        const long entries = tasks->count();
+        bool escaped = false;
+        for (long index = 1; index <= entries; ++index) {
+            try {
+                b_.currentrow += 1;
+                b_.currentline = b_.currentrow;
+                std::shared_ptr<platform::Task> task = tasks->Item(index);
+                if (!task) continue;
+                if (escaped) return;
+                if (leftout(*task)) {
+                    b_.currentrow -= 1;
+                    continue;
+                }
+                long line = b_.currentrow;
+                builder::PutOutColumnValues(p_, *task, line);
+                const std::string hyperlink = task->get("hyperlinkaddress").toText();
+                if (!hyperlink.empty()) chart_.SetTasklineHyperlink(line, hyperlink);
+                escaped = walk_.poll();
+                putouttask(*task, count);
+            } catch (const common::AppError& error) {
+                if (!walk_.failed(error)) return;
+            }
+        }
+    }
+
+    std::string childtext(platform::Task& child, std::string& labelfield)
+    {
+        auto& w = p_.wizard;
+        if (w.finishtextfield == "none") {
+            w.finishtextfield = "name";
+            labelfield = "Name";
+            return child.get("Name").toText();
+        }
+        labelfield = fieldvalues::normalizefieldname(builder::nonetoblank(w.finishtextfield));
+        std::string field = w.finishtextfield;
+        const std::string value = fieldvalues::columnvalue(p_, child, field).toText();
+        field = w.finishtextfield;
+        return fieldvalues::formatcolumnvalue(p_, value, field);
+    }
+
+    void add(long line, DateTime when, int toolbox, int c1, int c2, const std::string& text,
+             const std::string& tag)
+    {
+        chart_.AddSymbol(line, Variant(builder::datetext(p_, when)), toolbox, c1, c2, 0, 0, 0, hourof(when),
+                         minuteof(when), text, "", "", tag);
+    }
+
+    void putouttask(platform::Task& task, long count)
+    {
+        long line = b_.currentrow;
+        builder::putouttaskcelltags(p_, line, task);
+        chart_.putcell(line, 1, task.get("Name"));
+
+        const long uniqueid = task.get("UniqueID").toLong();
+        const DateTime start = taskdatetime(task, "start");
+        const DateTime finish = taskdatetime(task, "Finish");
+        int symbols = 0;
+        if (builder::datetext(p_, start) != builder::datetext(p_, finish)) {
+            add(line, start, 4, 1, 2, "", uniqueidtag(uniqueid, ",Start"));
+            add(line, finish, 4, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+            symbols = 2;
+        } else {
+            add(line, start, 5, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+            symbols = 1;
+        }
+
+        std::shared_ptr<platform::TaskList> children = task.outlinechildren();
+        const long nchild = std::min(children->count(), maximumChildren);
+        if (nchild > 0) {
+            std::vector<Child> kept;
+            for (long index = 1; index <= nchild; ++index) {
+                std::shared_ptr<platform::Task> child = children->Item(index);
+                if (!child || filteredout(p_, *child)) continue;
+                Child entry;
+                entry.text = childtext(*child, entry.labelfield);
+                entry.uniqueid = child->get("UniqueID").toLong();
+                entry.finish = taskdatetime(*child, "Finish");
+                kept.push_back(std::move(entry));
+            }
+            if (!kept.empty()) {
+                exchangesortbyday(kept, [](const Child& child) { return child.finish; });
+                int toolbox = 1;
+                int code = 0;
+                for (const Child& child : kept) {
+                    add(line, child.finish, toolbox, 1, 0, child.text,
+                        uniqueidtag(child.uniqueid, ",Finish," + child.labelfield));
+                    symbols += 1;
+                    code = code >= 6 ? 1 : code + 1;
+                    toolbox = toolbox == 1 ? 2 : 1;
+                    putoutsymboltext(p_, line, symbols, child.text, code);
+                }
+                chart_.sortsymbols(line);
+            }
+        }
+
+        int level = static_cast<int>(task.get("OutlineLevel").toDouble());
+        builder::setfixoutlinelevel(p_, line, level);
+        startup::showstatus(p_, "(ESC to Cancel) Task:" + numbertext(b_.currentrow) +
+                                    " of: " + numbertext(count));
+
+        status("newpage");
+        b_.linesperpage = static_cast<long>(chart_.getlinesperpage().toDouble());
+        b_.pagenumber = pageofline(b_.currentrow, b_.linesperpage);
+        if (b_.pagenumber > b_.currentpage) {
+            chart_.setcurrentpage(static_cast<int>(b_.pagenumber));
+            b_.currentpage = static_cast<int>(b_.pagenumber);
+        }
+    }
+
+    Program& p_;
+    builder::State& b_;
+    platform::DraylineObject& chart_;
+    FamilyWalk walk_;
+};
+
+} // namespace
+
+void PutOutTaskssummaryUpperLower(Program& p)
+{
+    PresentationTimeline(p).run();
+}
+
+} // namespace chartfamilies

@@ -1,0 +1,327 @@
+// The space saver chart: the tasks of outline levels 1 and 2 on as few lines as possible. A task
+// without children gets a line of its own; a task with children a group of lines, its name on the
+// first and its direct children packed onto the group's lines as bars or single symbols.
+#include "builder/charttags.h"
+#include "builder/datetext.h"
+#include "builder/schedulelayout.h"
+#include "builder/taskline.h"
+#include "builder/taskloop.h"
+#include "chartfamilies/familybuilders.h"
+#include "chartfamilies/familysteps.h"
+#include "chartfamilies/pagefitting.h"
+#include "common/text.h"
+#include "fieldvalues/columnvalue.h"
+#include "fieldvalues/formatting.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/currentfunction.h"
+#include "startup/errorroutine.h"
+
+#include <memory>
+#include <vector>
+
+namespace chartfamilies {
+
+namespace {
+
+using common::DateTime;
+using common::Variant;
+
+constexpr double lineHeight = 0.3;
+
+// A kept child of a group.
+struct Child {
+    std::string text;
+    long uniqueid = 0;
+    DateTime start{};
+    DateTime finish{};
+};
+
+// A line of a group: where its last item ends and how many symbols it holds.
+struct GroupLine {
+    DateTime end{};
+    int symbols = 0;
+};
+
+std::string numbertext(long number)
+{
+    return common::str(static_cast<double>(number));
+}
+
+class SpaceSaver {
+  public:
+    explicit SpaceSaver(Program& p) : p_(p), b_(p.builder), chart_(*p.builder.objdrayline), walk_(p) {}
+
+    void run()
+    {
+        startup::setcurrentfunction(p_, "PutOutTasksSpaceSaver");
+        try {
+            status("start");
+            builder::SetTheStartAndEndDates(p_);
+            b_.currentpage = 1;
+            chart_.SetShowLinks("Off");
+            status("err 1");
+            if (b_.linesperpage > 2) chart_.setlinesperpage(Variant(b_.linesperpage));
+            chart_.ResetEscapeKey();
+            status("err 2");
+            b_.currentrow = 1;
+            if (walktasks()) {
+                status("err 20");
+                chart_.setcurrentpage(1);
+                chart_.SetShowLinks("On");
+            }
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+        }
+        // The closing runs on every way out: after the last task, after Esc and after a failure.
+        status("finish");
+        try {
+            double height = lineHeight;
+            dosymbolsizeslppanddates(p_, height);
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+        }
+    }
+
+  private:
+    void status(const std::string& text) { p_.startup.statustext = text; }
+
+    void setlevel(long line, int level)
+    {
+        // The task's level is handed over fresh for every line: setfixoutlinelevel changes its copy.
+        builder::setfixoutlinelevel(p_, line, level);
+    }
+
+    std::shared_ptr<platform::TaskList> tasklist()
+    {
+        if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
+        return b_.objtasks;
+    }
+
+    // The walk over the plan's tasks; false when it ended early (Esc, or a failure before the
+    // first poll).
+    bool walktasks()
+    {
+        std::shared_ptr<platform::TaskList> tasks = tasklist();
+        const long count = tasks->count();
+        bool escaped = false;
+        for (long index = 1; index <= count; ++index) {
+            try {
+                std::shared_ptr<platform::Task> task = tasks->Item(index);
+                if (!task || filteredout(p_, *task)) continue;
+                const int level = static_cast<int>(task->get("OutlineLevel").toDouble());
+                if (level > 2) continue;
+                // Esc is honoured before anything of this task is written.
+                if (escaped) return false;
+                b_.currentline = b_.currentrow;
+                status("err 6");
+                status("err 7");
+                chart_.putcell(b_.currentrow, 1, task->get("Name"));
+                setlevel(b_.currentrow, level);
+                status("err 8");
+                escaped = walk_.poll();
+                putouttask(*task, level);
+                nexttaskline();
+            } catch (const common::AppError& error) {
+                if (!walk_.failed(error)) return false;
+                keepgrouplines();
+            }
+        }
+        return true;
+    }
+
+    void putouttask(platform::Task& task, int level)
+    {
+        status("err 10");
+        const DateTime start = taskdatetime(task, "start");
+        const DateTime finish = taskdatetime(task, "Finish");
+        status("err 11");
+        std::shared_ptr<platform::TaskList> children = task.outlinechildren();
+        const long nchild = children->count();
+        status("err 12");
+        if (nchild == 0)
+            ownline(task, level, start, finish);
+        else
+            group(task, level, *children, nchild);
+    }
+
+    // Step 24: the status, the next line marked in the hidden column 10, the page followed.
+    void nexttaskline()
+    {
+        startup::showstatus(p_, "Task: " + numbertext(b_.currentrow));
+        b_.currentrow += 1;
+        chart_.putcell(b_.currentrow, 10, Variant("x"));
+        status("newpage");
+        startup::checkpagebreak(p_);
+    }
+
+    // A group that failed while its children were being placed keeps its lines: the walk goes on
+    // after them, so that the next task does not draw over them.
+    void keepgrouplines()
+    {
+        if (!placing_) return;
+        placing_ = false;
+        b_.currentrow = groupbase_ + static_cast<long>(grouplines_.size());
+        common::ignoringErrors([&] { nexttaskline(); });
+    }
+
+    // The symbol text of a task or child; "none" gives the name and makes the setting "name".
+    std::string symboltext(platform::Task& task)
+    {
+        auto& w = p_.wizard;
+        if (w.starttextfield == "none") {
+            w.starttextfield = "name";
+            return task.get("Name").toText();
+        }
+        std::string field = w.starttextfield;
+        const std::string value = fieldvalues::columnvalue(p_, task, field).toText();
+        field = w.starttextfield;
+        return fieldvalues::formatcolumnvalue(p_, value, field);
+    }
+
+    std::string starttag(long uniqueid) const
+    {
+        return fieldvalues::normalizefieldname(numbertext(uniqueid) + ",Start," +
+                                               builder::nonetoblank(p_.wizard.starttextfield));
+    }
+    std::string singletag(long uniqueid) const
+    {
+        return fieldvalues::normalizefieldname(numbertext(uniqueid) + ",Finish," +
+                                               builder::nonetoblank(p_.wizard.starttextfield));
+    }
+
+    std::string datetext(DateTime when) const { return builder::datetext(p_, when); }
+
+    void add(long line, DateTime when, int toolbox, int c1, int c2, const std::string& text,
+             const std::string& tag)
+    {
+        chart_.AddSymbol(line, Variant(datetext(when)), toolbox, c1, c2, 0, 0, 0, hourof(when),
+                         minuteof(when), text, "", "", tag);
+    }
+
+    // A task without children: its line is the one above currentrow (line 1 for the first task).
+    void ownline(platform::Task& task, int level, DateTime start, DateTime finish)
+    {
+        const std::string text = symboltext(task);
+        if (b_.currentrow > 1) setlevel(b_.currentrow - 1, level);
+        chart_.putcell(b_.currentrow, 10, Variant("x"));
+        setlevel(b_.currentrow, level);
+        chart_.putcell(b_.currentrow, 1, Variant(" "));
+        if (b_.currentrow == 1) b_.currentrow = 2;
+        long line = b_.currentrow - 1;
+        builder::putouttaskcelltags(p_, line, task);
+        builder::PutOutColumnValues(p_, task, line);
+
+        const long uniqueid = task.get("UniqueID").toLong();
+        if (datetext(start) == datetext(finish)) {
+            add(line, finish, 3, 1, 0, text, numbertext(uniqueid) + ",Finish");
+        } else {
+            add(line, start, 1, 1, 2, text, starttag(uniqueid));
+            add(line, finish, 1, 1, 0, "", numbertext(uniqueid) + ",Finish");
+        }
+    }
+
+    void group(platform::Task& task, int level, platform::TaskList& children, long nchild)
+    {
+        status("err 13");
+        const std::string name = task.get("Name").toText();
+        std::vector<Child> kept;
+        for (long index = 1; index <= nchild; ++index) {
+            status("err 14, nchild: " + numbertext(index) + " name: " + name);
+            std::shared_ptr<platform::Task> child = children.Item(index);
+            if (!child || filteredout(p_, *child)) continue;
+            Child entry;
+            entry.text = symboltext(*child);
+            entry.uniqueid = child->get("UniqueID").toLong();
+            entry.finish = taskdatetime(*child, "Finish");
+            entry.start = taskdatetime(*child, "start");
+            kept.push_back(std::move(entry));
+        }
+        startup::showstatus(p_, "sorting " + numbertext(nchild));
+        // A group without a kept child keeps its one line for its name, like a group of one line.
+        if (kept.empty()) {
+            b_.currentrow += 1;
+            return;
+        }
+
+        status("err 15");
+        exchangesortbyday(kept, [](const Child& child) { return child.start; });
+
+        status("err 16");
+        const long projectdays = daysbetween(projectstart(p_), projectfinish(p_));
+        const long gap = -static_cast<long>(common::roundHalfEven(static_cast<double>(projectdays) / 20.0));
+        grouplines_.assign(1, GroupLine{common::addDays(projectstart(p_), -1), 0});
+        groupbase_ = b_.currentrow;
+        placing_ = true;
+
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const Child& child = kept[k];
+            status("err 17, nchild: " + numbertext(static_cast<long>(k + 1)));
+            setlevel(groupbase_, level);
+            const DateTime candidate = common::addDays(child.start, gap);
+            bool placed = false;
+            for (size_t l = 0; l < grouplines_.size() && !placed; ++l) {
+                GroupLine& line = grouplines_[l];
+                if (line.symbols != 0 && !(line.end < candidate)) continue;
+                placeinuse(groupbase_ + static_cast<long>(l), line, child);
+                placed = true;
+            }
+            if (!placed) {
+                // The group grows as far as its children need; the next task starts after it.
+                grouplines_.push_back(GroupLine{});
+                const long line = groupbase_ + static_cast<long>(grouplines_.size()) - 1;
+                chart_.putcell(line, 10, Variant("x"));
+                setlevel(line, level);
+                placeonnewline(line, grouplines_.back(), child);
+            }
+        }
+        b_.currentrow = groupbase_ + static_cast<long>(grouplines_.size());
+        placing_ = false;
+        status("err 18, drayrow: " + numbertext(0));
+    }
+
+    void placeinuse(long line, GroupLine& groupline, const Child& child)
+    {
+        if (datetext(child.start) == datetext(child.finish)) {
+            add(line, child.finish, 3, 1, groupline.symbols + 1, child.text, singletag(child.uniqueid));
+            groupline.symbols += 1;
+        } else {
+            add(line, child.start, 1, 1, groupline.symbols + 2, child.text, starttag(child.uniqueid));
+            add(line, child.finish, 1, 1, 0, "", numbertext(child.uniqueid) + ",Finish");
+            groupline.symbols += 2;
+        }
+        groupline.end = child.finish;
+        chart_.sortsymbols(line);
+    }
+
+    void placeonnewline(long line, GroupLine& groupline, const Child& child)
+    {
+        if (datetext(child.start) == datetext(child.finish)) {
+            add(line, child.start, 3, 0, 0, child.text, singletag(child.uniqueid));
+            groupline.symbols += 1;
+        } else {
+            add(line, child.start, 1, 1, 2, child.text, starttag(child.uniqueid));
+            add(line, child.finish, 1, 1, 2, "", numbertext(child.uniqueid) + ",finish ");
+            groupline.symbols += 2;
+        }
+        groupline.end = child.finish;
+    }
+
+    Program& p_;
+    builder::State& b_;
+    platform::DraylineObject& chart_;
+    FamilyWalk walk_;
+    std::vector<GroupLine> grouplines_; // the lines of the group being placed
+    long groupbase_ = 0;                // chart line of the group's first line
+    bool placing_ = false;              // children are being placed on the group's lines
+};
+
+} // namespace
+
+void PutOutTasksSpaceSaver(Program& p)
+{
+    SpaceSaver(p).run();
+}
+
+} // namespace chartfamilies

@@ -1,0 +1,180 @@
+#include "platform/slides/package.h"
+
+#include "common/errors.h"
+
+#include <zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace platform::slides {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// More than any presentation of chart pages holds; a zip claiming more is not read into memory.
+constexpr zip_uint64_t maximumPackageBytes = zip_uint64_t(2) << 30;
+
+[[noreturn]] void unreadable(const std::string& path, const std::string& why)
+{
+    throw common::AppError(common::err::badFile, "The presentation " + path + " cannot be read: " + why + ".",
+                           "PowerPoint");
+}
+
+[[noreturn]] void unwritable(const std::string& path, const std::string& why)
+{
+    throw common::AppError(common::err::badFile,
+                           "The presentation " + path + " cannot be written: " + why + ".", "PowerPoint");
+}
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+std::string zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
+
+Package Package::read(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::exists(path, ec)) unreadable(path, "the file does not exist");
+    if (fs::is_directory(path, ec)) unreadable(path, "it is a folder");
+    int code = 0;
+    ZipPtr archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
+    if (!archive) {
+        if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) unreadable(path, "it is not a zip package");
+        unreadable(path, zipErrorText(code));
+    }
+    Package package;
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE))
+            unreadable(path, "an entry of the zip is damaged");
+        total += stat.size;
+        if (total > maximumPackageBytes) unreadable(path, "it is larger than a presentation can be");
+        std::string bytes(static_cast<size_t>(stat.size), '\0');
+        zip_file_t* file = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        if (!file) unreadable(path, std::string("the part ") + stat.name + " cannot be opened");
+        const zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size)
+            unreadable(path, std::string("the part ") + stat.name + " is damaged");
+        package.parts_.push_back({stat.name, std::move(bytes)});
+    }
+    return package;
+}
+
+const std::string* Package::find(const std::string& name) const
+{
+    for (const auto& part : parts_)
+        if (part.name == name) return &part.bytes;
+    return nullptr;
+}
+
+void Package::set(const std::string& name, std::string bytes)
+{
+    for (auto& part : parts_)
+        if (part.name == name) {
+            part.bytes = std::move(bytes);
+            return;
+        }
+    parts_.push_back({name, std::move(bytes)});
+}
+
+std::string Package::zipBytes() const
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer)
+        throw common::AppError(common::err::badFile, "The presentation cannot be packed.", "PowerPoint");
+    zip_source_keep(buffer);
+    std::string out;
+    bool packed = false;
+    if (zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error)) {
+        packed = true;
+        for (const auto& part : parts_) {
+            zip_source_t* source = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
+            const zip_int64_t index =
+                source ? zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+            if (index < 0) {
+                if (source) zip_source_free(source);
+                packed = false;
+                break;
+            }
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+        }
+        if (packed) {
+            packed = zip_close(archive) == 0;
+            if (!packed) zip_discard(archive);
+        } else {
+            zip_discard(archive);
+        }
+    }
+    if (packed && zip_source_open(buffer) == 0) {
+        zip_source_seek(buffer, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(buffer);
+        zip_source_seek(buffer, 0, SEEK_SET);
+        out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        packed = size >= 0 && zip_source_read(buffer, out.data(), out.size()) == size;
+        zip_source_close(buffer);
+    } else {
+        packed = false;
+    }
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    if (!packed)
+        throw common::AppError(common::err::badFile, "The presentation cannot be packed.", "PowerPoint");
+    return out;
+}
+
+void Package::write(const std::string& path) const
+{
+    const std::string bytes = zipBytes();
+    const fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec))
+        unwritable(path, "its folder does not exist");
+    const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            unwritable(path, "the disk is full or the folder cannot be written");
+        }
+    }
+    if (fs::exists(target, ec)) {
+        fs::copy_file(target, target.string() + ".bak", fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            fs::remove(temp, ec);
+            unwritable(path, "the file it replaces cannot be kept as " + path + ".bak");
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        unwritable(path, ec.message());
+    }
+}
+
+} // namespace platform::slides

@@ -1,0 +1,98 @@
+#pragma once
+// One presentation as its package holds it: the slide order, the slide size, the layouts, and
+// the slides this program adds (one picture each). Parts it does not change keep their bytes.
+#include "platform/slides/package.h"
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform::slides {
+
+// EMU (English metric units) per point.
+inline constexpr double kEmuPerPoint = 12700;
+
+class PresentationFile {
+  public:
+    // A presentation read from a .pptx; a file that is no zip or no presentation fails with an
+    // AppError naming it.
+    static std::unique_ptr<PresentationFile> open(const std::string& path);
+    // A new presentation of its own master, blank layout and theme, 10 x 7.5 inches.
+    static std::unique_ptr<PresentationFile> blank();
+
+    double slideWidthPoints() const { return slideWidthEmu_ / kEmuPerPoint; }
+    double slideHeightPoints() const { return slideHeightEmu_ / kEmuPerPoint; }
+
+    long slideCount() const { return static_cast<long>(slides_.size()); }
+    // The part of slide `index` (1-based).
+    const std::string& slidePart(long index) const { return slides_.at(static_cast<size_t>(index - 1)).part; }
+    // The position of the slide part, 0 when it is no slide of the presentation.
+    long indexOf(const std::string& part) const;
+
+    // A new slide at `index` (1..count + 1) on the layout asked for (12: blank; else the first
+    // layout); answers its part.
+    std::string addSlide(long index, long layout);
+    void moveSlide(const std::string& part, long index);
+
+    // The shapes of a slide, in their order on the slide.
+    std::vector<pugi::xml_node> shapes(const std::string& slidePart);
+    // A picture on the slide at the top left corner in its natural size: the PNG, with the drawing
+    // (SVG) beside it when there is one. Answers the picture's element.
+    pugi::xml_node addPicture(const std::string& slidePart, const std::string& png, const std::string& svg,
+                              double widthPoints, double heightPoints);
+    // Marks a part whose XML was changed in place.
+    void touch(const std::string& part) { dirty_.insert(part); }
+    bool modified() const { return !dirty_.empty(); }
+
+    // Writes the package to `path` (temporary file, rename, <path>.bak of a file replaced).
+    void save(const std::string& path);
+
+    // The file's package, with every changed part put back.
+    const Package& package();
+
+  private:
+    struct SlideEntry {
+        unsigned long id;
+        std::string relationship;
+        std::string part;
+    };
+    struct Layout {
+        std::string part;
+        std::string type; // "blank", "title" ...
+    };
+
+    PresentationFile() = default;
+    void readStructure(const std::string& path);
+
+    pugi::xml_document& xml(const std::string& part);
+    pugi::xml_document& relationships(const std::string& part);
+    // Adds a relationship from `part` to `target` (a part name); answers its id.
+    std::string relate(const std::string& part, const std::string& type, const std::string& target);
+    std::string contentTypeOf(const std::string& part);
+    void declareType(const std::string& part, const std::string& contentType);
+    void declareExtension(const std::string& extension, const std::string& contentType);
+    std::string freePartName(const std::string& stem, const std::string& extension) const;
+    void writeSlideOrder();
+
+    Package package_;
+    std::string source_; // the file it was read from, for messages
+    std::string main_;   // the presentation part
+    long slideWidthEmu_ = 9144000;
+    long slideHeightEmu_ = 6858000;
+    std::vector<SlideEntry> slides_;
+    std::vector<Layout> layouts_;
+    std::map<std::string, std::unique_ptr<pugi::xml_document>> xml_;
+    std::set<std::string> dirty_;
+    std::set<std::string> newParts_; // parts this program adds (names not yet in the package)
+};
+
+// The local name of an element or attribute ("sldId" of "p:sldId").
+std::string localName(const char* name);
+// The first child element with that local name.
+pugi::xml_node child(pugi::xml_node node, const char* local);
+
+} // namespace platform::slides

@@ -1,0 +1,89 @@
+#pragma once
+// A summary chart built the unattended way (mode "msprojectcustom" with the type's template), the
+// plan read again on its own for the checks, and page 1 kept as a picture for a developer to see.
+#include "../builder/buildharness.h"
+
+#include "common/dates.h"
+#include "platform/drayline/pictures.h"
+#include "startup/startup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace familyroad {
+
+inline std::string example()
+{
+    return std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+}
+
+// A plan of the shared folder, or nothing when the folder is not there.
+inline std::optional<std::string> sharedplan(const std::string& name)
+{
+    const std::string path = std::string(PRW_SHARED_PLANS) + "/" + name;
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    return path;
+}
+
+// Builds the type key on its own template; true when the build ended the program.
+inline bool build(buildtest::Harness& h, const std::string& key, const std::string& plan,
+                  const std::string& category = "summary")
+{
+    h.settings.set("ProjectInterfaceType", "msprojectcustom");
+    h.settings.set("invokedfrom", "msprojectcustom");
+    h.settings.set("MSProjectFileName2", plan);
+    h.settings.set("customprojecttemplate", buildtest::systemFolder() + "msp/" + key + ".dya");
+    h.settings.set("majortypestring", category);
+    h.p.startup.projectinterfacetype = "msprojectcustom";
+    h.p.startup.invokedfrom = "msprojectcustom";
+    h.p.wizard.majortypestring = category;
+    h.p.wizard.minortypestring = key;
+    try {
+        startup::DRLMain(h.p);
+    } catch (const common::ProgramEnd&) {
+        return true;
+    }
+    return false;
+}
+
+// The plan's tasks read on their own (blank rows as nullptr), for the expected lines.
+struct PlanTasks {
+    platform::planfile::PlanFileFactory factory{nullptr};
+    std::shared_ptr<platform::ProjectApplication> application;
+    std::shared_ptr<platform::TaskList> tasks;
+
+    explicit PlanTasks(const std::string& path)
+    {
+        application = factory.create("MSProject.Application");
+        application->fileopen(path, true);
+        tasks = application->activeproject()->tasks();
+    }
+};
+
+inline common::DateTime date(platform::Task& task, const char* field)
+{
+    return task.get(field).toDate();
+}
+
+// Page 1 as PNG in the build folder: <build>/chartfamilies-pages/<name>.png.
+inline void savepage(buildtest::Harness& h, const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(PRW_BINARY_DIR) / "chartfamilies-pages";
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / (name + ".png"), std::ios::binary);
+    out << platform::drayline::renderPagePicture(h.document(), 1, "png");
+}
+
+inline std::vector<std::string> messages(const buildtest::Harness& h)
+{
+    std::vector<std::string> out;
+    for (const auto& message : h.desktop.messages)
+        out.push_back(message.text);
+    return out;
+}
+
+} // namespace familyroad
