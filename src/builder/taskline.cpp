@@ -38,8 +38,9 @@ bool costcolumnsleftforwriter(Program& p)
         // A smart column works its values out itself (an earned-value column, a stoplight); while
         // the lines are put out the smart columns are switched off and their kinds put aside.
         const auto& b = p.builder;
-        const std::string smart = b.smartcolumnssaved ? b.savedsmartcolumns[static_cast<size_t>(column - 1)]
-                                                      : chart.getcolumnproperty(column, "SmartColumn").toText();
+        const std::string smart = b.smartcolumnssaved
+                                      ? b.savedsmartcolumns[static_cast<size_t>(column - 1)]
+                                      : chart.getcolumnproperty(column, "SmartColumn").toText();
         if (!smart.empty() && common::lcase(smart) != "none") return false;
     }
     return true;

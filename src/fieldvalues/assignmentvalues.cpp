@@ -257,6 +257,14 @@ common::Variant columnvalueassignmentdata(Program& p, platform::Task& task, std:
                     p, fieldname, [&](const std::string& property) { return assignment->get(property); },
                     [&]() -> platform::Task& { return task; }, start);
         }
+        // The fixed texts read nothing, so they stand on a line whose task has assignments, none of
+        // them the resource's; a task without any assignment gives "NA" throughout.
+        auto found = assignmentTable().find(fieldname);
+        if (count > 0 && found != assignmentTable().end() && found->second.source == Source::Fixed)
+            return fromRow(
+                p, fieldname,
+                [](const std::string& property) -> common::Variant { noObject(property.c_str()); },
+                [&]() -> platform::Task& { return task; }, start);
         return start;
     });
 }

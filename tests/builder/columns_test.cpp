@@ -148,11 +148,15 @@ TEST(Columns, FormatFamilyFromTheFieldName)
     // The field name decides over the code passed in: a later word of text, percent, cost,
     // number replaces an earlier one, unless the field's own row gives its code.
     const Case cases[] = {
-        {"fixed cost", 2, 1, "Values", "0"},   {"cost percent", 2, 1, "Values", "0"},
-        {"percent done", 2, 0, "Values", "1"}, {"textnumber", 2, 0, "Values", "0"},
-        {"my text", 2, 0, "none", ""},         {"duration", 1, 0, "none", ""},
+        {"fixed cost", 2, 1, "Values", "0"},
+        {"cost percent", 2, 1, "Values", "0"},
+        {"percent done", 2, 0, "Values", "1"},
+        {"textnumber", 2, 0, "Values", "0"},
+        {"my text", 2, 0, "none", ""},
+        {"duration", 1, 0, "none", ""},
         // A field whose row gives its code keeps it, as its column headings were chosen.
-        {"fixed cost accrual", 2, 0, "none", ""}, {"outline number", 2, 0, "none", ""},
+        {"fixed cost accrual", 2, 0, "none", ""},
+        {"outline number", 2, 0, "none", ""},
         {"baseline cost", 2, 1, "Values", "0"},
     };
     for (const Case& c : cases) {

@@ -81,17 +81,16 @@ TEST(StatusCells, OnlyTheColumnsTheChartTypeSetUpAreWritten)
     EXPECT_EQ(h.cell(1, 11), " 3");
 }
 
-
 // On the program's own templates, every status or stoplight cell a type writes lies in a column
 // that shows it, and no column shows a heading over cells nothing fills. (The stoplight-indicator
 // type hides its letter columns itself: they feed the calculated column of the user's template.)
 TEST(StatusCells, EveryTemplateShowsTheCellsItsTypeWrites)
 {
     for (const std::string key :
-         {"projectstatusreport1", "topleveltasks", "costandschedulestoplight",
-          "statusstoplight", "stoplightvariety", "stoplightusinganumberfield", "remainingduration",
-          "weeklystatusreport", "projectdashboard", "variancestoplights", "variancestoplights2",
-          "roadmapwithindicators", "performanceindicators"}) {
+         {"projectstatusreport1", "topleveltasks", "costandschedulestoplight", "statusstoplight",
+          "stoplightvariety", "stoplightusinganumberfield", "remainingduration", "weeklystatusreport",
+          "projectdashboard", "variancestoplights", "variancestoplights2", "roadmapwithindicators",
+          "performanceindicators"}) {
         SCOPED_TRACE(key);
         Harness h;
         ASSERT_TRUE(armstest::buildtype(h, key));

@@ -91,6 +91,10 @@ TEST_F(AssignmentValueTest, NoAssignmentOfTheResourceGivesNA)
     EXPECT_EQ(value("Resource Names"), Variant("NA"));
     EXPECT_EQ(value("Work"), Variant("NA"));
     EXPECT_EQ(value("Smart Column"), Variant());
+    // The fixed texts read nothing and stand as on any other line.
+    EXPECT_EQ(value("none"), Variant(""));
+    EXPECT_EQ(value("Assignment"), Variant(""));
+    EXPECT_EQ(value("Assignment Delay"), Variant(" "));
 }
 
 TEST_F(AssignmentValueTest, AFailedReadGivesNAForThatCellOnly)

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform::settingsfile {
@@ -29,38 +31,72 @@ template <typename Json> auto findMember(Json& object, std::string_view name) ->
     return nullptr;
 }
 
+// The store as the file holds it now; an absent or empty file is a fresh store.
+nlohmann::json load(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return nlohmann::json::object();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw badFile(path, "cannot be read.");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find_first_not_of(" \t\r\n") == std::string::npos)
+        return nlohmann::json::object();
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        throw badFile(path, std::string("is not valid JSON (") + e.what() + ").");
+    }
+    if (!root.is_object())
+        throw badFile(path, "does not hold a JSON object of application, section, key and text.");
+    for (auto& [application, sections] : root.items()) {
+        if (!sections.is_object())
+            throw badFile(path, "has application \"" + application + "\" that is not an object of sections.");
+        for (auto& [section, keys] : sections.items()) {
+            if (!keys.is_object())
+                throw badFile(path, "has section \"" + section + "\" that is not an object of keys.");
+            for (auto& [key, value] : keys.items())
+                if (!value.is_string())
+                    throw badFile(path, "has key \"" + key + "\" whose value is not a text.");
+        }
+    }
+    return root;
+}
+
+// Holds the store's lock file for one write, so that two programs writing at once take turns.
+class WriteLock {
+  public:
+    explicit WriteLock(const std::string& path)
+    {
+        fs::path target(path);
+        std::error_code error;
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+            if (fd_ >= 0) ::close(fd_);
+            throw badFile(path, "cannot be locked for writing.");
+        }
+    }
+    ~WriteLock()
+    {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 } // namespace
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path))
 {
-    std::error_code error;
-    if (!fs::exists(path_, error))
-        return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in)
-        throw badFile(path_, "cannot be read.");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find_first_not_of(" \t\r\n") == std::string::npos)
-        return; // an empty file is a fresh store
-    try {
-        root_ = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        throw badFile(path_, std::string("is not valid JSON (") + e.what() + ").");
-    }
-    if (!root_.is_object())
-        throw badFile(path_, "does not hold a JSON object of application, section, key and text.");
-    for (auto& [application, sections] : root_.items()) {
-        if (!sections.is_object())
-            throw badFile(path_, "has application \"" + application + "\" that is not an object of sections.");
-        for (auto& [section, keys] : sections.items()) {
-            if (!keys.is_object())
-                throw badFile(path_, "has section \"" + section + "\" that is not an object of keys.");
-            for (auto& [key, value] : keys.items())
-                if (!value.is_string())
-                    throw badFile(path_, "has key \"" + key + "\" whose value is not a text.");
-        }
-    }
+    root_ = load(path_);
 }
 
 std::string SettingsFile::defaultPath()
@@ -95,6 +131,10 @@ std::optional<std::string> SettingsFile::read(std::string_view application, std:
 void SettingsFile::write(std::string_view application, std::string_view section, std::string_view key,
                          std::string_view value)
 {
+    // Another program (the charting application's menus) may have written since: the key goes
+    // into the store as the file holds it now, under the lock, so that nothing of theirs is lost.
+    WriteLock lock(path_);
+    root_ = load(path_);
     auto* sections = findMember(root_, application);
     if (!sections)
         sections = &(root_[std::string(application)] = nlohmann::json::object());
@@ -125,6 +165,9 @@ void SettingsFile::save() const
             throw badFile(path_, "cannot be written.");
         }
     }
+    // The new file keeps the permissions of the one it replaces (a store kept private stays so).
+    const auto permissions = fs::status(target, error).permissions();
+    if (!error && permissions != fs::perms::unknown) fs::permissions(temporary, permissions, error);
     fs::rename(temporary, target, error);
     if (error) {
         fs::remove(temporary, error);

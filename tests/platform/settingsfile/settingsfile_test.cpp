@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using platform::settingsfile::SettingsFile;
@@ -13,7 +15,7 @@ using platform::settingsfile::SettingsFile;
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         folder = fs::temp_directory_path() /
@@ -83,8 +85,34 @@ TEST_F(SettingsFileTest, WritesLeaveNoTemporaryFileBehind)
 {
     SettingsFile store((folder / "sub" / "zozuve.json").string());
     store.write("drayline", "zozuve", "k", "v");
-    int files = 0;
+    std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files += entry.is_regular_file();
-    EXPECT_EQ(files, 1);
+        if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    // The store and the lock file that writers take turns on.
+    EXPECT_EQ(files, (std::vector<std::string>{"zozuve.json", "zozuve.json.lock"}));
+}
+
+// Another program writing into the store while this one runs keeps what it wrote; the file keeps
+// its permissions.
+TEST_F(SettingsFileTest, AWriteKeepsWhatAnotherProgramWroteMeanwhile)
+{
+    SettingsFile mine(path);
+    mine.write("drayline", "zozuve", "first", "1");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    SettingsFile theirs(path);
+    theirs.write("drayline", "menus", "ProjectInterfaceType", "refresh");
+    mine.write("drayline", "zozuve", "second", "2");
+
+    SettingsFile reread(path);
+    EXPECT_EQ(reread.read("drayline", "menus", "ProjectInterfaceType"), "refresh");
+    EXPECT_EQ(reread.read("drayline", "zozuve", "first"), "1");
+    EXPECT_EQ(mine.read("drayline", "menus", "ProjectInterfaceType"), "refresh");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A store broken meanwhile is named and left as it is.
+    writeFile("{ broken");
+    EXPECT_THROW(mine.write("drayline", "zozuve", "third", "3"), common::AppError);
+    EXPECT_EQ(contents(), "{ broken");
 }
