@@ -22,6 +22,6 @@ sed -e "s|@SYSFOLDER@|$build/resources/drayline/|g" -e "s|@EXAMPLES@|$repo/examp
 
 cd "$work"
 status=0
-DRAYLINE_SETTINGS="$work/zozuve.json" DRAYLINE_OUTPUT="$work/chart.dya" DRAYLINE_DESKTOP=scripted "$program" || status=$?
+DRAYLINE_SETTINGS="$work/zozuve.json" DRAYLINE_OUTPUT="$work/chart.dya" DRAYLINE_DOCUMENTS="$work" DRAYLINE_DESKTOP=scripted "$program" || status=$?
 echo "run.sh: the program ended with exit code $status; its files are in $work" >&2
 exit $status

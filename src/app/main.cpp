@@ -1,5 +1,6 @@
 // projectrelaywizard: reads its invocation values from the settings file and runs the start-up.
 #include "common/errors.h"
+#include "existingchart/refreshscreen.h"
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"
@@ -91,6 +92,8 @@ std::unique_ptr<platform::Desktop> makeDesktop()
     desktop->echo = stderr;
     desktop->temp = temporaryFolder();
     desktop->maximumMessages = unattendedMessageLimit;
+    // The documents folder of an unattended run (the refresh report goes there).
+    if (isSet("DRAYLINE_DOCUMENTS")) desktop->documents = std::getenv("DRAYLINE_DOCUMENTS");
     return desktop;
 }
 
@@ -103,16 +106,27 @@ platform::slides::NewPresentationPlace placeOfNewPresentation(const std::string&
     return {std::filesystem::path(chartPath).replace_extension(".pptx").string(), false};
 }
 
+// A wizard page or the refresh dialog keeps the run going.
+bool anyFormShown(Program& p)
+{
+    return wizard::anyPageShown(p) || existingchart::refreshscreenshown(p);
+}
+
 // After the start-up the run lives on only through an open page.
 void runThePages(Program& p, platform::Desktop& desktop)
 {
-    if (!wizard::anyPageShown(p)) return;
+    if (!anyFormShown(p)) return;
 #ifdef PRW_HAVE_QT
     if (auto* qt = dynamic_cast<platform::qt::QtDesktop*>(&desktop)) {
         qt->runEventLoop();
         return;
     }
 #endif
+    // Nobody presses a button on an unattended run: the refresh runs with the stored settings.
+    if (existingchart::refreshscreenshown(p)) {
+        existingchart::acceptrefreshscreen(p);
+        return;
+    }
     desktop.messageBox(wizardWithoutWindows, platform::MessageButtons::OK);
     throw common::ProgramEnd{common::EndReason::failed};
 }

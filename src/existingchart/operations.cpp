@@ -16,14 +16,8 @@ void tell(Program& p, const char* message)
 
 } // namespace
 
-// The refresh and export dialogs are not built yet: their buttons would end the program, so the
-// entries end it after saying so.
-void RefreshMain(Program& p)
-{
-    tell(p, refreshNotBuiltMessage);
-    startup::Endprogram(p, common::EndReason::notBuilt);
-}
-
+// The export dialog is not built yet: its buttons would end the program, so the entry ends it
+// after saying so.
 void showtheform(Program& p)
 {
     tell(p, exportNotBuiltMessage);

@@ -1,16 +1,14 @@
 #pragma once
+#include "existingchart/refreshstart.h"
+
 // The operations on an existing chart that the start-up dispatches to: refresh, export to a plan,
 // the copy of chart pages to PowerPoint and the presentation opener.
 struct Program;
 
 namespace existingchart {
 
-inline constexpr const char* refreshNotBuiltMessage =
-    "Refreshing a chart from its plan is not available yet.";
 inline constexpr const char* exportNotBuiltMessage = "Exporting a chart to a plan is not available yet.";
 
-// Binds the chart of the refresh and shows the refresh options dialog.
-void RefreshMain(Program& p);
 // Binds the chart of the export and shows the export dialog.
 void showtheform(Program& p);
 // Opens the presentation at the slide named by the invocation values; ends the program.

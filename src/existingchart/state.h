@@ -2,8 +2,16 @@
 // State owned by existingchart: the refresh, export and PowerPoint copy.
 #include "common/variant.h"
 
+#include <array>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
+
+namespace platform {
+class Task;
+}
 
 namespace platform {
 class DraylineObject;
@@ -12,7 +20,55 @@ class PowerPointApplication;
 
 namespace existingchart {
 
+class Refreshscreen;
+
+// The plan's tasks by the key that tags their chart lines and symbols, built once per refresh:
+// the key in its tag form, lower case, blanks removed and "%2c"/"%25" decoded.
+struct RefreshTaskIndex {
+    std::unordered_map<std::string, std::shared_ptr<platform::Task>> tasks; // key -> first task with it
+    bool built = false;
+};
+
 struct State {
+    // The refresh options, as the refresh dialog leaves them
+    int refreshsymboltext = 1;     // 1: symbol texts follow their text fields
+    int ignoretimes = 1;           // 1: only dates are compared, not hours and minutes
+    int refreshhighlight = 1;      // 1: symbols of tasks gone are marked ("Highlight obsolete milestones")
+    int highlightchangeddates = 0; // 1: the chart shows the highlighted (moved) symbols
+    std::string constraintfield = "none";     // the field whose value becomes a symbol constraint
+    std::string constraintdatefield;          // the date field that takes the constraint, or "alldatefields"
+    int constrainttype = -1;                  // the constraint type's list position, -1 none
+    int refreshallcolumns = 1;                // 1: the cells of tagged columns are written again
+    int refreshpc = 1;                        // 1: the lines' percent complete follows the plan
+    std::string refreshflagfield = "Flag 17"; // the flag that marks a task as on the chart
+    int appendnewtasks = 0;                   // 1: tasks not on the chart are appended as new lines
+    int resetdates = 0;                       // 1: the chart's date range becomes the plan's
+    int makereport = 0;                       // 1: the report is also written to reportfilepath
+
+    // The refresh report
+    std::string reporttext;     // the whole report, every line framed by CR LF before it
+    std::string reportline;     // the line being composed
+    std::string reportfilepath; // the report file: the documents folder and "drayrefreshfile.txt"
+    std::unique_ptr<std::ofstream> reportfile; // open while the report is written to the file
+
+    // The refresh
+    std::shared_ptr<platform::Task> foundtask; // the task the last lookup found
+    bool taskfound = false;                    // the last lookup found a task
+    int unusedsymboltype = 0;                  // toolbox symbol no symbol uses; marks symbols of tasks gone
+    std::array<bool, 34> usedsymboltypes{};    // symbol types 0..33 that the chart uses
+    std::array<std::string, 31> columntags;    // column tag of columns 1..20, blanks removed
+    bool dynamicrollupmode = false;            // the chart is a dynamic rollup: symbols keyed by unique ID
+    long lastline = 0;                         // the chart's last line while tasks are appended
+    long tasksadded = 0;                       // tasks appended
+    long datechanges = 0;                      // symbols whose date or time moved
+    RefreshTaskIndex taskindex;                // the plan's tasks by their refresh key
+    std::set<std::string> chartkeys;           // keys of every cell tag and symbol tag of the chart
+
+    // The refresh start
+    std::string refreshchartfilename;             // the chart file to refresh ("RefreshdraylineFileName")
+    std::shared_ptr<Refreshscreen> refreshscreen; // the refresh options dialog, made on first use
+
+    // The copy to PowerPoint
     std::shared_ptr<platform::DraylineObject> objdraypowerpoint;    // the chart being copied to slides
     std::shared_ptr<platform::PowerPointApplication> objpowerpoint; // the presentation program of the copy
     bool powerpointcopystarted = false; // the copy runs once a process, however many roads reach it

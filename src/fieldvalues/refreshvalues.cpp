@@ -171,6 +171,11 @@ const std::map<std::string, RefreshRow>& refreshTable()
 
 } // namespace
 
+bool taskfieldvalueholds(const std::string& fieldkey)
+{
+    return refreshTable().count(fieldkey) > 0;
+}
+
 common::Variant taskfieldvalue(Program& p, std::string& fieldname, platform::Task& task)
 {
     fieldname = normalizefieldname(fieldname);

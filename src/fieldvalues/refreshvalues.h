@@ -17,5 +17,7 @@ namespace fieldvalues {
 // not hold, for a field the plan's version (below 10) does not have, and after a failed read.
 // The caller's field name is left in key form.
 common::Variant taskfieldvalue(Program& p, std::string& fieldname, platform::Task& task);
+// Whether taskfieldvalue knows the field (a field key); for the others it answers "".
+bool taskfieldvalueholds(const std::string& fieldkey);
 
 } // namespace fieldvalues

@@ -41,8 +41,9 @@ struct ProcessTest : ::testing::Test {
     {
         const std::string command = "cd '" + folder.string() + "' && " + environment + " DRAYLINE_SETTINGS='" +
                                     (folder / "zozuve.json").string() + "' DRAYLINE_OUTPUT='" +
-                                    (folder / "chart.dya").string() + "' DRAYLINE_DESKTOP=scripted '" +
-                                    program + "' 2> '" + (folder / "stderr.txt").string() + "' > /dev/null";
+                                    (folder / "chart.dya").string() + "' DRAYLINE_DOCUMENTS='" +
+                                    folder.string() + "' DRAYLINE_DESKTOP=scripted '" + program + "' 2> '" +
+                                    (folder / "stderr.txt").string() + "' > /dev/null";
         ProcessResult result;
         const int status = std::system(command.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -103,8 +104,11 @@ TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
     const Case cases[] = {
         {"no settings at all: the wizard finds no system folder", "", 4, "does not exist", false},
         {"an empty settings file", "{}", 4, "does not exist", false},
-        {"a road not built yet", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "refresh" } } })", 3,
+        {"a road not built yet", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "export" } } })", 3,
          "not available yet", false},
+        {"a refresh that names no chart",
+         R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "refresh" } } })", 4,
+         "No chart to refresh was named", false},
         {"a mode the program does not know",
          R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "sing" } } })", 4, "", false},
         {"the example", exampleSettings(), 0, "Import Complete", true},
@@ -240,4 +244,40 @@ TEST_F(ProcessTest, TheExamplePagesShowEveryTaskNameStartAndFinishWhole)
         EXPECT_NE(pages.find(asShown(field(task, "Finish"))), std::string::npos);
     }
     EXPECT_GT(tasks, 10);
+}
+
+// The example's chart refreshed against the changed example plan, unattended: the dialog is taken
+// as it loads from the stored settings.
+TEST_F(ProcessTest, TheRefreshRoadKeepsTheRefreshedChartWithItsBackupAndReport)
+{
+    writeSettings(exampleSettings());
+    ASSERT_EQ(runProgram().exitCode, 0);
+    fs::copy_file(folder / "chart.dya", folder / "built.dya");
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto settingsOf = [](const std::string& road) {
+        std::ifstream in(std::string(PRW_SOURCE_DIR) + "/examples/settings/" + road + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string settings = text.str();
+        for (const auto& [what, with] :
+             {std::pair<std::string, std::string>{"@SYSFOLDER@",
+                                                  std::string(PRW_BINARY_DIR) + "/resources/drayline/"},
+              {"@EXAMPLES@", std::string(PRW_SOURCE_DIR) + "/examples"}})
+            for (size_t at = settings.find(what); at != std::string::npos; at = settings.find(what))
+                settings.replace(at, what.size(), with);
+        return settings;
+    };
+    writeSettings(settingsOf("refresh"));
+    const ProcessResult r = runProgram();
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.errors.find("Refresh Complete. Date Changes:  1 Added:  0"), std::string::npos) << r.errors;
+    EXPECT_EQ(read(folder / "chart.dya.bak"), read(folder / "built.dya"));
+    EXPECT_NE(read(folder / "chart.dya"), read(folder / "built.dya"));
+    EXPECT_EQ(read(folder / "drayrefreshfile.txt").rfind("\"Beginning Refresh\"\r\n", 0), 0u);
+    EXPECT_NE(read(folder / "zozuve.json").find("\"refreshwith\": \"uniqueid\""), std::string::npos);
 }

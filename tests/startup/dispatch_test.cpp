@@ -32,9 +32,9 @@ TEST_F(StartupTest, EveryModeReachesItsRoad)
         {"openpowerpoint", nullptr, true, false}, // no presentation named: nothing to open
         {"generatetaskfile", "The plan file none could not be opened; no task list was written.", true,
          false},
-        {"refresh", existingchart::refreshNotBuiltMessage, true, false},
-        {"PSRefresh", existingchart::refreshNotBuiltMessage, true, false},
-        {"psrefreshmenu", existingchart::refreshNotBuiltMessage, true, false},
+        {"refresh", existingchart::noChartNamedMessage, true, false},
+        {"PSRefresh", existingchart::noChartNamedMessage, true, false},
+        {"psrefreshmenu", existingchart::noChartNamedMessage, true, false},
         {"export", existingchart::exportNotBuiltMessage, true, false},
         {"copytopowerpointfromdrayline", existingchart::noChartFileMessage, true, false},
         {"somethingelse", nullptr, false, false},
@@ -119,7 +119,7 @@ TEST_F(StartupTest, RefreshStaysRefreshWithPowerPointOn)
     settings.set("powerpoint", "yes");
     EXPECT_TRUE(ends([&] { startup::DRLMain(p); }));
     EXPECT_EQ(p.startup.projectinterfacetype, "refresh");
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{existingchart::refreshNotBuiltMessage});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{existingchart::noChartNamedMessage});
 }
 
 TEST_F(StartupTest, TheWizardStartFallsBackToItsOwnChart)

@@ -318,3 +318,27 @@ TEST(Shapes, EveryShapeNumberDrawsAGlyphInsideItsSquare)
 
 } // namespace
 } // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(ChartTest, AHighlightedSymbolShowsOnAGroundOnlyWhileTheChartAsksForIt)
+{
+    smallChart();
+    engine.AddSymbol(1, Variant("03/05/2025"), 3);
+    engine.AddSymbol(1, Variant("03/10/2025"), 4);
+    engine.setsymbolproperty(1, 2, "Highlight", 1);
+    for (int marked : {0, 1}) {
+        engine.setmiscproperty("HighlightMarkedSymbols", marked);
+        const PageList page = ChartLayout(doc()).page(1);
+        const auto grounds = shapes<RectShape>(page, Role::Symbol, 1);
+        ASSERT_EQ(grounds.size(), marked ? 1u : 0u) << marked;
+        if (marked) {
+            EXPECT_NEAR(grounds[0].box.x + grounds[0].box.w / 2,
+                        ChartLayout(doc()).xOf(makeDate(2025, 3, 10)), 1e-9);
+        }
+    }
+}
+
+} // namespace
+} // namespace render_test

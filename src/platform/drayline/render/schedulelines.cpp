@@ -108,6 +108,7 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
     const bool fillsToStatus = !(isSummary && miscSwitch(doc_, "summaryBarIgnoreFillToStatus", false));
     const bool barsFill = doc_.connectorFillToStatus && fillsToStatus;
     const bool symbolsFill = doc_.symbolFillToStatus && fillsToStatus;
+    const bool highlightMarked = miscSwitch(doc_, "HighlightMarkedSymbols", false);
     std::optional<double> percent = line.percent;
     if (!percent && (barsFill || symbolsFill)) percent = 0.0;
     const bool done = percent && *percent >= 100;
@@ -217,6 +218,14 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
                 const Colour shade = colourOf(tb.shadowColor);
                 add(glyphs, Role::Symbol, row.number,
                     GlyphShape{glyphOfShape(tb.shape), {p.x + offset, p.y + offset}, p.size, shade, shade});
+            }
+            // A symbol the refresh moved shows on a yellow ground while the chart asks for it.
+            if (s.highlight && highlightMarked) {
+                const double halo = p.size * 1.7;
+                add(glyphs, Role::Symbol, row.number,
+                    RectShape{{p.x - halo / 2, p.y - halo / 2, halo, halo},
+                              Colour{255, 230, 0},
+                              Colour{230, 160, 0}});
             }
             add(glyphs, Role::Symbol, row.number,
                 GlyphShape{glyphOfShape(tb.shape), {p.x, p.y}, p.size, fill, colourOf(tb.outline)});

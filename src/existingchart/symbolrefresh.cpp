@@ -1,0 +1,311 @@
+#include "existingchart/symbolrefresh.h"
+
+#include "builder/datetext.h"
+#include "common/text.h"
+#include "existingchart/refreshkeys.h"
+#include "existingchart/refreshreport.h"
+#include "existingchart/slipsrows.h"
+#include "fieldvalues/columnvalue.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/currentfunction.h"
+
+#include <map>
+
+namespace existingchart {
+
+namespace {
+
+// Where a symbol keeps its own type and size while it is marked as a symbol of a task gone.
+constexpr const char* kOwnType = "RefreshOwnType";
+constexpr const char* kOwnSize = "RefreshOwnSize";
+
+const std::map<std::string, std::string>& datefieldTable()
+{
+    static const std::map<std::string, std::string> table = [] {
+        std::map<std::string, std::string> t;
+        auto both = [&](const std::string& name, const std::string& code, const std::string& property) {
+            t[name] = property;
+            t[code] = property;
+        };
+        both("start", "st", "start");
+        both("finish", "fn", "Finish");
+        for (int n = 1; n <= 10; ++n) {
+            const std::string k = std::to_string(n);
+            both("finish" + k, "fn" + k, "Finish" + k);
+            both("start" + k, "st" + k, "Start" + k);
+            both("baseline" + k + "finish", "b" + k + "f", "baseline" + k + "finish");
+            both("baseline" + k + "start", "b" + k + "s", "baseline" + k + "start");
+            both("date" + k, "dt" + k, "date" + k);
+        }
+        both("baselinefinish", "bf", "baselinefinish");
+        both("baselinestart", "bs", "baselinestart");
+        both("latefinish", "lf", "lateFinish");
+        both("actualstart", "as", "actualstart");
+        both("actualfinish", "af", "Actualfinish");
+        both("earlystart", "es", "EarlyStart");
+        both("earlyfinish", "ef", "EarlyFinish");
+        both("latestart", "ls", "LateStart");
+        both("deadline", "dl", "deadline");
+        t["stop"] = "Stop";
+        both("resume", "rs", "Resume");
+        both("created", "cr", "Created");
+        both("constraintdate", "csd", "constraintdate");
+        return t;
+    }();
+    return table;
+}
+
+// An hour or minute as the symbol answers it, in two digits.
+std::string twoDigits(std::string text)
+{
+    text = common::trim(text);
+    return text.size() == 1 ? "0" + text : text;
+}
+
+// The chart's date text in the refresh's date format; the text itself when it is no date.
+std::string asDateText(Program& p, const common::Variant& value)
+{
+    if (auto when = builder::chartdate(p, value)) return builder::datetext(p, *when);
+    return value.toText();
+}
+
+bool isPlanDateMissing(const common::Variant& value)
+{
+    if (!value.isText()) return value.isEmpty();
+    const std::string text = common::lcase(common::trim(value.text()));
+    return text.empty() || text == "na";
+}
+
+enum class Outcome { Left, Refreshed, NoTask };
+
+Outcome refreshOneSymbol(Program& p, long line, int symbol)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& e = p.existing;
+    const std::string tag =
+        common::keyOf(common::trim(chart.getsymbolproperty(line, symbol, "SymbolTag").toText()));
+    const int type =
+        static_cast<int>(common::val(chart.getsymbolproperty(line, symbol, "SymbolType").toText()));
+    const std::string usage = common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText());
+    chart.setsymbolproperty(line, symbol, "highlight", 0);
+    // Status symbols and untagged symbols are not the plan's: never refreshed, never marked.
+    if (usage == "status" || tag.empty()) return Outcome::Left;
+    if (tag.find(',') == std::string::npos) return Outcome::NoTask;
+
+    const std::vector<std::string> fields = common::split(tag, ",");
+    if (symbolsbyuniqueid(p)) {
+        if (!common::isNumeric(fields[0])) return Outcome::NoTask;
+        SetTheTask(p, fields[0]);
+    } else {
+        chart.setstatusmessage("Updating task:" + common::numberText(static_cast<double>(line)) +
+                               " ID: " + fields[0]);
+        SetTheTaskText(p, fields[0]);
+    }
+    if (!e.taskfound || !e.foundtask) return Outcome::NoTask;
+    // A text field left empty (or "none") by the build names no text.
+    const std::string textfield =
+        fields.size() > 2 && !fields[2].empty() && fields[2] != "none" ? fields[2] : "nomatch";
+    if (!RefreshSymbol(p, fields[1], textfield, line, symbol, *e.foundtask)) return Outcome::NoTask;
+    return Outcome::Refreshed;
+}
+
+} // namespace
+
+std::optional<std::string> datefieldproperty(const std::string& datefield)
+{
+    auto found = datefieldTable().find(common::lcase(common::trim(datefield)));
+    if (found == datefieldTable().end()) return std::nullopt;
+    return found->second;
+}
+
+bool IsBlank(const std::string& text)
+{
+    return common::trim(text).empty();
+}
+
+void SetTheTask(Program& p, const std::string& identifier)
+{
+    auto& e = p.existing;
+    e.taskfound = false;
+    startup::setcurrentfunction(p, "SetTheTask");
+    if (auto task = taskbyuniqueid(p, identifier)) {
+        e.foundtask = task;
+        e.taskfound = true;
+    }
+}
+
+void SetTheTaskText(Program& p, const std::string& value)
+{
+    auto& e = p.existing;
+    startup::setcurrentfunction(p, "SetTheTaskText");
+    e.taskfound = false;
+    if (auto task = taskbykey(p, keyfromtag(value))) {
+        e.foundtask = task;
+        e.taskfound = true;
+    }
+}
+
+void marksymbolobsolete(Program& p, long line, int symbol)
+{
+    auto& chart = *p.builder.objdrayline;
+    const auto& e = p.existing;
+    const int type =
+        static_cast<int>(common::val(chart.getsymbolproperty(line, symbol, "SymbolType").toText()));
+    if (type == 32 || e.refreshhighlight == 0) return;
+    // The symbol's own look is kept once, so a later refresh that finds the task puts it back.
+    if (chart.getsymbolproperty(line, symbol, kOwnType).toText().empty()) {
+        chart.setsymbolproperty(line, symbol, kOwnType, type);
+        chart.setsymbolproperty(line, symbol, kOwnSize, chart.getsymbolproperty(line, symbol, "SymbolSize"));
+    }
+    chart.setsymbolproperty(line, symbol, "SymbolType", e.unusedsymboltype);
+    chart.setsymbolproperty(line, symbol, "SymbolSize", "1.0");
+}
+
+void restoresymboltype(Program& p, long line, int symbol)
+{
+    auto& chart = *p.builder.objdrayline;
+    const std::string own = chart.getsymbolproperty(line, symbol, kOwnType).toText();
+    if (own.empty()) return;
+    chart.setsymbolproperty(line, symbol, "SymbolType", own);
+    const common::Variant size = chart.getsymbolproperty(line, symbol, kOwnSize);
+    if (!size.toText().empty()) chart.setsymbolproperty(line, symbol, "SymbolSize", size);
+    chart.setsymbolproperty(line, symbol, kOwnType, std::string());
+    chart.setsymbolproperty(line, symbol, kOwnSize, std::string());
+}
+
+void RefreshRowOfSymbols(Program& p, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    startup::setcurrentfunction(p, "RefreshRowOfSymbols");
+    if (slipschart(p)) {
+        // The rebuild reports nothing of its own failures; the line keeps what it has.
+        common::ignoringErrors([&] { refreshspecial(p, line); });
+    } else {
+        long count = 0;
+        if (!common::ignoringErrors([&] { count = chart.getnumberofsymbolsinline(line).toLong(); })) return;
+        for (int symbol = 1; symbol <= count; ++symbol) {
+            try {
+                switch (refreshOneSymbol(p, line, symbol)) {
+                case Outcome::NoTask:
+                    marksymbolobsolete(p, line, symbol);
+                    break;
+                case Outcome::Refreshed:
+                    restoresymboltype(p, line, symbol);
+                    break;
+                case Outcome::Left:
+                    break;
+                }
+            } catch (const common::AppError& error) {
+                // A failure is no proof that the task is gone: the symbol stays as it is, and says so.
+                writerefreshreport(p, "Row: " + common::str(static_cast<double>(line)) +
+                                          " Symbol: " + common::str(static_cast<double>(symbol)) +
+                                          " not refreshed: " + error.description);
+            }
+            common::ignoringErrors([&] {
+                chart.setstatusmessage("Refreshing all columns, task #: " +
+                                       common::str(static_cast<double>(line)));
+            });
+        }
+    }
+    common::ignoringErrors([&] {
+        chart.setstatusmessage("Updating symbols on task:" + common::numberText(static_cast<double>(line)));
+    });
+}
+
+bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::string& textfield, long line,
+                   int symbol, platform::Task& task)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& e = p.existing;
+    startup::setcurrentfunction(p, "RefreshSymbol");
+    bool changed = false;
+    chart.setsymbolproperty(line, symbol, "highlight", 0);
+
+    const bool textwanted = e.refreshsymboltext == 1 && textfield != "nomatch";
+    std::string newtext;
+    if (textwanted) newtext = refreshfieldtext(p, textfield, task);
+    const auto tagfields = common::split(
+        common::replaceAll(chart.getsymbolproperty(line, symbol, "SymbolTag").toText(), " ", ""), ",");
+    const bool hastextfield = tagfields.size() >= 3 && !tagfields[2].empty();
+
+    std::string datefield = common::lcase(common::trim(datefieldname));
+    if (datefield.size() < 2) return true;
+    datefield = common::lcase(common::trim(datefield.substr(0, datefield.find('\r'))));
+
+    const std::string constraintfield = common::replaceAll(e.constraintfield, " ", "");
+    std::string constraintvalue = "na";
+    const std::string constraintkey = common::lcase(constraintfield);
+    if (!constraintkey.empty() && constraintkey != "(none)" && constraintkey != "none") {
+        std::string field = constraintfield;
+        constraintvalue = fieldvalues::columnvalue(p, task, field).toText();
+    }
+
+    const auto property = datefieldproperty(datefield);
+    if (!property) return true; // a date field the refresh does not know: the symbol stays
+    const common::Variant planvalue = task.get(*property);
+    if (isPlanDateMissing(planvalue)) return true;
+    const auto when = builder::chartdate(p, planvalue);
+    if (!when) return false;
+    const std::string newhour = common::formatDate(*when, "hh");
+    const std::string newminute = common::formatDate(*when, "nn");
+    const std::string newdate = builder::datetext(p, *when);
+
+    if (common::lcase(constraintvalue) != "na" && !common::trim(constraintvalue).empty() &&
+        (datefield == e.constraintdatefield || e.constraintdatefield == "alldatefields"))
+        chart.setsymbolproperty(line, symbol, "Constraint", constraintvalue, e.constrainttype);
+
+    const std::string oldhour = twoDigits(chart.getsymbolproperty(line, symbol, "symbolhour", "08").toText());
+    const std::string oldminute =
+        twoDigits(chart.getsymbolproperty(line, symbol, "symbolminute", "00").toText());
+    const std::string olddate = asDateText(p, chart.getsymbolproperty(line, symbol, "date"));
+
+    const std::string oldnew = e.ignoretimes == 1
+                                   ? " Old Date: " + olddate + " New Date: " + newdate
+                                   : " Old Date: " + olddate + " " + oldhour + ":" + oldminute +
+                                         " New Date: " + newdate + " " + newhour + ":" + newminute;
+
+    if (olddate != newdate) {
+        chart.setsymbolproperty(line, symbol, "Date", newdate);
+        changed = true;
+    }
+    if (e.ignoretimes != 1) {
+        if (newhour != oldhour) {
+            chart.setsymbolproperty(line, symbol, "SymbolHour", newhour);
+            changed = true;
+        }
+        if (newminute != oldminute) {
+            chart.setsymbolproperty(line, symbol, "SymbolMinute", newminute);
+            changed = true;
+        }
+    }
+
+    if (textwanted && hastextfield) {
+        if (p.wizard.majortypestring == "summary" && p.wizard.minortypestring == "presentationtimeline") {
+            int position = 3;
+            if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 1).toText()))
+                position = 1;
+            else if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 2).toText()))
+                position = 2;
+            writerefreshreport(p, " changing symbol text for symbol #: " + common::str(symbol) +
+                                      " on row: " + common::str(static_cast<double>(line)));
+            chart.setsymbolproperty(line, symbol, "SymbolText", newtext, position);
+        } else {
+            chart.setsymbolproperty(line, symbol, "SymbolText", newtext, 1);
+        }
+    }
+
+    if (changed) {
+        ++e.datechanges;
+        chart.setsymbolproperty(line, symbol, "Highlight", 1);
+        writerefreshreport(p, std::string(40, ' '));
+        writerefreshreport(p, std::string(51, '-'));
+        writerefreshreport(p, "Row: " + common::str(static_cast<double>(line)) +
+                                  " Symbol: " + common::str(symbol) + " " + datefield + " Date Change");
+        writerefreshreport(p, oldnew);
+    }
+    return true;
+}
+
+} // namespace existingchart

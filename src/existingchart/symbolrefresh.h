@@ -1,0 +1,39 @@
+#pragma once
+// The symbol refresh of one chart line: each tagged date symbol finds its task again and follows
+// the date (and time) of the field it shows; moved symbols are highlighted and reported, symbol
+// texts and constraints refreshed, and symbols of tasks the plan no longer has marked.
+#include <memory>
+#include <optional>
+#include <string>
+
+struct Program;
+
+namespace platform {
+class Task;
+}
+
+namespace existingchart {
+
+// The task property that a symbol tag's date field names ("fn" -> "Finish", "b1f" ->
+// "baseline1finish"); nothing for a name the refresh does not know.
+std::optional<std::string> datefieldproperty(const std::string& datefield);
+
+// Refreshes every symbol of the line.
+void RefreshRowOfSymbols(Program& p, long line);
+// Moves one symbol to its task's date; false when the plan's date is no date (the symbol then
+// counts as one without a task). Fails on a failing member, leaving the symbol as it was.
+bool RefreshSymbol(Program& p, const std::string& datefield, const std::string& textfield, long line,
+                   int symbol, platform::Task& task);
+// Finds the task by unique ID: sets foundtask and taskfound.
+void SetTheTask(Program& p, const std::string& identifier);
+// Finds the task by the refresh key's value (a tag key): sets foundtask and taskfound.
+void SetTheTaskText(Program& p, const std::string& value);
+// True for an empty text or one of blanks only.
+bool IsBlank(const std::string& text);
+
+// Marks a symbol whose task is gone with the unused symbol type, keeping its own type to put back.
+void marksymbolobsolete(Program& p, long line, int symbol);
+// Puts back the type of a symbol that an earlier refresh marked, now that its task is found.
+void restoresymboltype(Program& p, long line, int symbol);
+
+} // namespace existingchart
