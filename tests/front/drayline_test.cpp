@@ -51,9 +51,10 @@ struct FrontTest : ::testing::Test {
     }
     ~FrontTest() override { fs::remove_all(folder); }
 
-    // Runs a command line in the scratch folder; the store is --settings unless told otherwise.
-    CommandRun run(const std::string& arguments,
-                   const std::string& environment = "DRAYLINE_DESKTOP= ", bool withStore = true)
+    // Runs a command line in the scratch folder; the store is --settings unless told otherwise. The
+    // roads that leave the desktop to the caller get the scripted one: a window would wait for a click.
+    CommandRun run(const std::string& arguments, const std::string& environment = "DRAYLINE_DESKTOP=scripted",
+                   bool withStore = true)
     {
         const std::string command =
             "cd '" + folder.string() + "' && env -u DRAYLINE_SETTINGS XDG_CONFIG_HOME='" +
@@ -99,7 +100,7 @@ TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
         std::string message;                                   // in standard error ("" = anything)
         std::vector<std::string> made;                         // files in the folder afterwards
         std::vector<std::pair<std::string, std::string>> keys; // stored afterwards
-        std::string environment = "DRAYLINE_DESKTOP= ";
+        std::string environment = "DRAYLINE_DESKTOP=scripted";
     };
     const std::string d = drayline;
     const std::vector<Case> cases{
@@ -259,8 +260,7 @@ TEST_F(FrontTest, TheReadmesCommandBuildsTheExample)
 {
     fs::create_directory_symlink(PRW_BINARY_DIR, folder / "build");
     fs::create_directory_symlink(std::string(PRW_SOURCE_DIR) + "/examples", folder / "examples");
-    const CommandRun r =
-        run("build/src/front/drayline new examples/office-move.xml", "DRAYLINE_DESKTOP= ", false);
+    const CommandRun r = run("build/src/front/drayline new examples/office-move.xml", "", false);
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(fs::exists(folder / "office-move.dya"));
     EXPECT_TRUE(fs::exists(folder / "office-move.pdf"));
