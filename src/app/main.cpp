@@ -58,6 +58,16 @@ bool isSet(const char* name)
     return value && *value;
 }
 
+// TEMP when set, else TMPDIR, else the system's temporary folder.
+std::string temporaryFolder()
+{
+    for (const char* name : {"TEMP", "TMPDIR"})
+        if (isSet(name)) return std::getenv(name);
+    std::error_code ignored;
+    const auto folder = std::filesystem::temp_directory_path(ignored);
+    return folder.empty() ? std::string("/tmp") : folder.string();
+}
+
 // The scripted desktop when asked for, or when there is no display to show windows on.
 bool unattended()
 {
@@ -75,6 +85,7 @@ std::unique_ptr<platform::Desktop> makeDesktop()
     // Message boxes are answered OK and written to standard error.
     auto desktop = std::make_unique<platform::scripted::ScriptedDesktop>();
     desktop->echo = stderr;
+    desktop->temp = temporaryFolder();
     desktop->maximumMessages = unattendedMessageLimit;
     return desktop;
 }

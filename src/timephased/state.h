@@ -9,9 +9,10 @@
 namespace timephased {
 
 struct State {
-    std::int16_t timescaleunit = 0; // time-scale unit of every time-phased read: 0 years .. 4 days
-    bool remainingfunds = false;    // the earned-value chart shows the remaining funds
-    std::string firstweeklydate;    // first weekly slot date of the value-set store, read before a fill
+    std::int16_t timescaleunit = 0;   // time-scale unit of every time-phased read: 0 years .. 4 days
+    bool remainingfunds = false;      // the earned-value chart shows the remaining funds
+    std::string firstweeklydate;      // first weekly slot date of the value-set store, read before a fill
+    bool skippedlinereported = false; // a resource chart skipped a failing line and said so once
 };
 
 } // namespace timephased

@@ -32,6 +32,7 @@ struct State {
     std::string columnright10 = "none";
     std::string starttextfield = "name";        // field of the start symbols' texts
     std::string finishtextfield = "none";       // field of the finish symbols' texts
+    std::string resourcename;                   // the resource the single-resource chart shows
     std::string taskfilterfield = "All Tasks";  // task filter ("All Tasks" = none)
     int maxoutlinelevel = 20;                   // deepest outline level put on the chart
     int bshowbaseline = 1;                      // 1: baseline symbols

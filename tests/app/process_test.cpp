@@ -36,9 +36,10 @@ struct ProcessTest : ::testing::Test {
 
     void writeSettings(const std::string& text) { std::ofstream(folder / "zozuve.json") << text; }
 
-    ProcessResult runProgram()
+    // `environment` goes before the program's own variables ("env -u TEMP TMPDIR=/x").
+    ProcessResult runProgram(const std::string& environment = {})
     {
-        const std::string command = "cd '" + folder.string() + "' && DRAYLINE_SETTINGS='" +
+        const std::string command = "cd '" + folder.string() + "' && " + environment + " DRAYLINE_SETTINGS='" +
                                     (folder / "zozuve.json").string() + "' DRAYLINE_OUTPUT='" +
                                     (folder / "chart.dya").string() + "' DRAYLINE_DESKTOP=scripted '" +
                                     program + "' 2> '" + (folder / "stderr.txt").string() + "' > /dev/null";
@@ -136,6 +137,26 @@ TEST_F(ProcessTest, TheExampleBuildKeepsItsChartAndPages)
     EXPECT_NE(r.errors.find("Import Complete"), std::string::npos) << r.errors;
     EXPECT_TRUE(fs::exists(folder / "chart.dya"));
     EXPECT_TRUE(fs::exists(folder / "chart.pdf"));
+}
+
+// The task list road of examples/run.sh: without TEMP the list goes into TMPDIR.
+TEST_F(ProcessTest, TheTaskListGoesIntoTheTemporaryFolder)
+{
+    std::ifstream in(std::string(PRW_SOURCE_DIR) + "/examples/settings/task-list-file.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string settings = text.str();
+    const std::string examples = "@EXAMPLES@";
+    settings.replace(settings.find(examples), examples.size(), std::string(PRW_SOURCE_DIR) + "/examples");
+    writeSettings(settings);
+    const fs::path temp = folder / "temp";
+    fs::create_directories(temp);
+    const ProcessResult r = runProgram("env -u TEMP TMPDIR='" + temp.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::ifstream list(temp / "75633808.txt", std::ios::binary);
+    std::stringstream records;
+    records << list.rdbuf();
+    EXPECT_EQ(records.str().rfind(" 1,Office move 2,Planning 3,Agree budget", 0), 0u) << records.str();
 }
 
 // The example's roads one after the other, as examples/run.sh runs them: the chart, its pages on

@@ -1,5 +1,5 @@
 // The chart types of the task chart families and the resource charts: each key reaches its arm,
-// the arm leaves its settings, and a builder that does not draw yet ends with its message.
+// the arm leaves its settings, and a family builder that does not draw yet ends with its message.
 #include "armsbuild.h"
 
 #include "builder/dispatch.h"
@@ -48,18 +48,10 @@ const FamilyCase familyCases[] = {
     {"codedsymbolsespluslf", "codedsymbolsespluslf"},
     {"dynamicrollup", "dynamicrollup"},
     {"codedpresentationtimeline", "codedpresentationtimeline"},
-    {"resourcesummary", "resourcesummary"},
-    {"singleresource", "singleresource"},
-    {"tasksbyresource", "tasksbyresource"},
-    {"tasksbyresourcedetailed", "tasksbyresourcedetailed"},
-    {"tasksbyresource2", "tasksbyresource2"},
-    {"unstartedtasksbyresource", "unstartedtasksbyresource"},
-    {"workvariance", "workvariance"},
-    {"overallocated", "overallocated"},
 };
 
-// Every family and resource key builds the example plan up to its builder, which says that the
-// chart type does not draw yet and ends the program without keeping a half-drawn chart.
+// Every family key builds the example plan up to its builder, which says that the chart type does
+// not draw yet and ends the program without keeping a half-drawn chart.
 TEST(FamilyAndResourceArms, EachTypeEndsWithItsNotDrawnMessageAndKeepsNoChart)
 {
     for (const auto& c : familyCases) {
@@ -127,19 +119,6 @@ TEST(FamilyAndResourceArms, CodedTimelineReadsTheCodeNamesFirst)
     h.settings.set("DynamicCodeNames", "A1 Design phase\r\nb2 Build");
     ASSERT_TRUE(armstest::buildtype(h, "codedpresentationtimeline"));
     EXPECT_EQ(h.p.startup.codenamecount, 1);
-}
-
-// An assignment line of an earlier chart does not steer the cells of a resource chart.
-TEST(FamilyAndResourceArms, ResourceChartsStartWithTheAssignmentRowsOff)
-{
-    Harness h;
-    h.p.fields.assignmentmode = true;
-    h.p.fields.currentresourceid = 4;
-    h.p.fields.assignmenttaskid = 7;
-    ASSERT_TRUE(armstest::buildtype(h, "unstartedtasksbyresource"));
-    EXPECT_FALSE(h.p.fields.assignmentmode);
-    EXPECT_EQ(h.p.fields.currentresourceid, 0);
-    EXPECT_EQ(h.p.fields.assignmenttaskid, 0);
 }
 
 // The table is assembled from the row groups: a key named by two groups would lose one arm.

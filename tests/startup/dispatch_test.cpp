@@ -2,7 +2,6 @@
 #include "existingchart/powerpointcopy.h"
 #include "startup/startup.h"
 #include "startupfixture.h"
-#include "timephased/tasklistfile.h"
 #include "wizard/pages.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,8 @@ TEST_F(StartupTest, EveryModeReachesItsRoad)
         {nullptr, nullptr, false, true},
         {"Build", nullptr, false, true},
         {"openpowerpoint", nullptr, true, false}, // no presentation named: nothing to open
-        {"generatetaskfile", timephased::taskListNotBuiltMessage, true, false},
+        {"generatetaskfile", "The plan file none could not be opened; no task list was written.", true,
+         false},
         {"refresh", existingchart::refreshNotBuiltMessage, true, false},
         {"PSRefresh", existingchart::refreshNotBuiltMessage, true, false},
         {"psrefreshmenu", existingchart::refreshNotBuiltMessage, true, false},

@@ -36,7 +36,12 @@ enum class Columns {
     EarnedValue,
     EvDashboard,
     CondensedEv,
-    Resource,
+    ResourceTasks,
+    ResourceSingle,
+    ResourceSummary,
+    WorkVariance,
+    Overallocated,
+    ResourceReport,
     None
 };
 enum class Series { None, EarnedValue, EarnedValueAndFunds };
@@ -97,7 +102,7 @@ const std::vector<TemplateRow>& table()
         {"graphbelowschedule", "Graph Below Schedule", C::EarnedValue, S::EarnedValue},
         {"multipleprojectstodolist", "Multiple Projects To Do List"},
         {"nocolumns", "No Columns", C::None},
-        {"overallocated", "Overallocated", C::Resource},
+        {"overallocated", "Overallocated", C::Overallocated},
         {"percentcompletebargraph", "Percent Complete Bar Graph"},
         {"presentationtimeline", "Presentation Timeline", C::None},
         {"projectdashboard", "Project Dashboard"},
@@ -113,12 +118,12 @@ const std::vector<TemplateRow>& table()
         {"projectstatusreport9", "Project Status Report 9"},
         {"projectstatusreport10", "Project Status Report 10"},
         {"remainingduration", "Remaining Duration"},
-        {"resourcesummary", "Resource Summary", C::Resource},
+        {"resourcesummary", "Resource Summary", C::ResourceSummary},
         {"roadmap", "Roadmap"},
         {"roadmapwithindicators", "Roadmap With Indicators", C::Task, S::None, 16, 8.5},
         {"scatterchart", "Scatter Chart", C::None},
         {"slippingtasks", "Slipping Tasks"},
-        {"singleresource", "Single Resource", C::Resource},
+        {"singleresource", "Single Resource", C::ResourceSingle},
         {"spacesaver", "Space Saver"},
         {"statusline", "Status Line"},
         {"statusstoplight", "Status Stoplight", C::StatusStoplight},
@@ -126,13 +131,13 @@ const std::vector<TemplateRow>& table()
         {"stoplightusinganumberfield", "Stoplight Using a Number Field"},
         {"stoplightindicators", "Stoplight Indicators", C::Letters},
         {"codedpresentationtimeline", "Coded Presentation Timeline", C::None},
-        {"tasksbyresource", "Tasks By Resource", C::Resource},
-        {"tasksbyresourcedetailed", "Tasks By Resource Detailed", C::Resource},
-        {"tasksbyresource2", "Tasks By Resource 2", C::Resource},
+        {"tasksbyresource", "Tasks By Resource", C::ResourceTasks},
+        {"tasksbyresourcedetailed", "Tasks By Resource Detailed", C::ResourceTasks},
+        {"tasksbyresource2", "Tasks By Resource 2", C::ResourceReport},
         {"topleveltasks", "Top Level Tasks", C::StatusPair11},
         {"toplevelwithcostpluswork", "Top Level With Cost Plus Work", C::Cost},
         {"unstartedtasks", "Unstarted Tasks"},
-        {"unstartedtasksbyresource", "Unstarted Tasks By Resource", C::Resource},
+        {"unstartedtasksbyresource", "Unstarted Tasks By Resource", C::ResourceTasks},
         {"variancestoplights", "Variance Stoplights"},
         {"variancestoplights2", "Variance Stoplights2"},
         {"wallsizedgantt", "Wall Sized Gantt", C::Task, S::None, 44, 22, 60},
@@ -141,7 +146,7 @@ const std::vector<TemplateRow>& table()
         {"colorcodedrollup3", "Color Coded Rollup 3"},
         {"weeklystatusreport", "Weekly Status Report"},
         {"workremainingvsmoneyremaining", "Work Remaining Vs Money Remaining", C::Cost},
-        {"workvariance", "Work Variance", C::Cost},
+        {"workvariance", "Work Variance", C::WorkVariance},
         {"zerodurationtasks", "Zero Duration Tasks", C::Finish},
     };
     return rows;
@@ -163,6 +168,7 @@ struct ColumnRow {
     const char* smart = "none";
     int textAlign = 0;
     Lights lights = {};
+    double indent = 0; // inches per outline level below the first
 };
 
 // Toolbox stoplight symbols.
@@ -246,8 +252,45 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {13, "SPI", "", "leave", 0.6, "EV-SPI", 2},
                 {14, "CPI", "", "leave", 0.6, "EV-CPI", 2},
                 {15, "%", "Complete", "percentcomplete", 0.6, "percentcomplete", 2}};
-    case Columns::Resource:
-        return {{1, "Resource", "", "name", 2.2}, {2, "Work", "", "work", 0.8, "none", 2}};
+    // The resource charts fill their cells themselves ("leave"), except the task columns of an
+    // assignment line in the tasks-by-resource charts, which come from the assigned task.
+    case Columns::ResourceTasks:
+        return {{1, "Resource", "Task", "name", 2.4, "none", 0, {}, 0.15},
+                {2, "WBS", "", "wbs", 0.6},
+                {3, "Start", "", "start", 1.05},
+                {4, "Finish", "", "finish", 1.05},
+                {11, "Cost", "", "leave", 0.9, "none", 2},
+                {12, "Work", "", "leave", 0.9, "none", 2}};
+    case Columns::ResourceSingle:
+        return {{1, "Resource", "Task", "leave", 2.4, "none", 0, {}, 0.15},
+                {2, "WBS", "", "leave", 0.6},
+                {3, "Start", "Text", "leave", 1.0},
+                {4, "Finish", "Text", "leave", 1.0},
+                {11, "Cost", "", "leave", 0.9, "none", 2},
+                {12, "Work", "", "leave", 0.9, "none", 2}};
+    case Columns::ResourceSummary:
+        return {{1, "Resource", "", "leave", 2.0},
+                {11, "Cost", "", "leave", 0.9, "none", 2},
+                {12, "Work", "", "leave", 0.9, "none", 2}};
+    case Columns::WorkVariance:
+        return {{1, "Resource", "Task", "leave", 2.4, "none", 0, {}, 0.15},
+                {2, "WBS", "", "leave", 0.6},
+                {3, "Start", "Text", "leave", 1.0},
+                {4, "Finish", "Text", "leave", 1.0},
+                {11, "Work", "", "leave", 0.9, "none", 2},
+                {12, "Baseline", "Work", "leave", 0.9, "none", 2},
+                {13, "Work", "Variance", "leave", 0.9, "none", 2}};
+    case Columns::Overallocated:
+        return {{1, "Resource", "Task", "leave", 2.4, "none", 0, {}, 0.15},
+                {2, "WBS", "", "leave", 0.6},
+                {11, "Peak", "Units", "leave", 0.7, "none", 2},
+                {12, "Work", "", "leave", 0.9, "none", 2}};
+    case Columns::ResourceReport:
+        return {{1, "Task", "", "leave", 2.4, "none", 0, {}, 0.15},
+                {11, "Resource", "", "leave", 1.2},
+                {12, "Work", "", "leave", 0.9, "none", 2},
+                {13, "Actual", "Work", "leave", 0.9, "none", 2},
+                {14, "%", "Complete", "leave", 0.8, "none", 2}};
     case Columns::None:
         return {};
     }
@@ -361,6 +404,7 @@ void layColumns(ChartDocument& doc, Columns layout)
         c.width = item.width;
         c.smart = item.smart;
         c.textAlign = item.textAlign;
+        c.indent = item.indent;
         // A stoplight column draws the symbol of the number its cell holds, as the builders'
         // own stoplight columns are set up.
         if (item.lights.empty()) continue;
@@ -395,7 +439,9 @@ void layStatusLegend(ChartDocument& doc, Columns layout)
                  {"Complete", kCompleteLight}};
         break;
     case Columns::StatusStoplight:
-        items = {{"On Schedule", kGreenLight}, {"Late", kRedLight}, {"Future Task", kYellowLight},
+        items = {{"On Schedule", kGreenLight},
+                 {"Late", kRedLight},
+                 {"Future Task", kYellowLight},
                  {"Complete", kCompleteLight}};
         break;
     case Columns::StatusPair11:
@@ -404,7 +450,8 @@ void layStatusLegend(ChartDocument& doc, Columns layout)
                  {"Cost Spent", kYellowLight},
                  {"Later Than Baseline, Over Cost", kRedLight}};
         break;
-    default: return;
+    default:
+        return;
     }
     int number = 7;
     for (const Item& item : items)

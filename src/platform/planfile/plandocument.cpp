@@ -576,6 +576,15 @@ Variant PlanDocument::resourceValue(long row, const std::string& key)
     }
     if (info->source == Source::Empty) return emptyOf(info->kind);
     if (auto value = fileValue(resource.node, *info, &resource.extended)) return *value;
+    // A file that leaves out a resource's work or cost: the sum of its assignments, as Microsoft
+    // Project shows it.
+    if ((info->kind == Kind::Cost || info->kind == Kind::Duration || key == "workvariance") &&
+        assignmentField(key)) {
+        double total = 0;
+        for (long a : resource.assignments)
+            total += numberOf(assignmentValue(a, key));
+        return Variant(total);
+    }
     return emptyOf(info->kind);
 }
 

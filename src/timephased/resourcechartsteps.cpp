@@ -1,0 +1,276 @@
+#include "timephased/resourcechartsteps.h"
+
+#include "builder/datetext.h"
+#include "builder/planconnection.h"
+#include "builder/taskloop.h"
+#include "common/dates.h"
+#include "common/text.h"
+#include "fieldvalues/columnproperties.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/currentfunction.h"
+#include "startup/errorroutine.h"
+#include "timephased/resourcecharts.h"
+
+#include <cmath>
+#include <utility>
+
+namespace timephased {
+
+namespace {
+
+platform::ProjectApplication& planapplication(Program& p)
+{
+    if (!p.builder.objproject)
+        throw common::AppError(common::err::objectRequired, "Object required", "objproject");
+    auto application = p.builder.objproject->application();
+    if (!application) throw common::AppError(common::err::objectRequired, "Object required", "application");
+    return *application;
+}
+
+double roundto2(double value)
+{
+    return common::roundHalfEven(value * 100.0) / 100.0;
+}
+
+double numberof(const common::Variant& value)
+{
+    return value.isNumber() ? value.toDouble() : common::val(value.toText());
+}
+
+} // namespace
+
+long planspandays(const Program& p)
+{
+    const auto start = builder::plandate(p.builder.projectstartdate);
+    const auto finish = builder::plandate(p.builder.projectfinishdate);
+    if (!start || !finish) return 0;
+    return common::daysBetween(*start, *finish);
+}
+
+std::string blanksigned(double number)
+{
+    return common::str(number);
+}
+
+void setdateheadings(Program& p, long& linecount)
+{
+    auto& b = p.builder;
+    auto& w = p.wizard;
+    if (w.majortypestring == "performance" && w.minortypestring == "percentcompletebargraph") return;
+    try {
+        auto& chart = *b.objdrayline;
+        for (int heading = 1; heading <= 4; ++heading)
+            chart.SetDateHeading(heading, "None", 0);
+        long span = planspandays(p);
+        if (span == 0) span = 200;
+        struct Row {
+            long below; // the row holds spans below this
+            const char* unit1;
+            int count1;
+            const char* unit2;
+            int count2;
+        };
+        static constexpr Row rows[] = {
+            {3, "Daily", 1, "Hourly", 1},        {15, "Weekly", 1, "Daily", 1},
+            {32, "Monthly", 1, "Daily", 1},      {201, "Monthly", 1, "Weekly", 1},
+            {1901, "Yearly", 3, "quarterly", 4},
+        };
+        const Row* chosen = nullptr;
+        for (const auto& row : rows)
+            if (span < row.below) {
+                chosen = &row;
+                break;
+            }
+        if (chosen) {
+            chart.SetDateHeading(1, chosen->unit1, chosen->count1);
+            chart.SetDateHeading(2, chosen->unit2, chosen->count2);
+        } else {
+            chart.SetDateHeading(1, "Yearly", 3);
+            chart.SetDateHeading(2, "Custom", 1);
+        }
+        if (linecount >= 3) {
+            linecount = common::clng(chart.getnumberoflines());
+            if (linecount < 3) linecount = 3;
+            // The chart fills its page; the builder's own lines per page stay as they are.
+            if (b.linesperpage > linecount) chart.setlinesperpage(linecount);
+        }
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+}
+
+void setresourcevaluesetalignment(Program& p)
+{
+    try {
+        long span = planspandays(p);
+        // A plan shorter than a month shows its few values day by day.
+        if (span < 30) span = 1;
+        const char* alignment = span < 66     ? "daily"
+                                : span < 365  ? "weekly"
+                                : span < 1250 ? "monthly"
+                                              : "yearly";
+        p.builder.objdrayline->setvaluesetdatealignment(alignment);
+        std::string units = alignment;
+        units[0] = static_cast<char>(units[0] - 'a' + 'A');
+        p.startup.graphunits = units;
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+}
+
+std::string getworkstring(Program& p, const common::Variant& work, std::int16_t mode)
+{
+    auto& b = p.builder;
+    try {
+        const std::string separator = planapplication(p).decimalseparator();
+        if (b.hoursperday < 1) b.hoursperday = 8;
+        const double minutes = numberof(work);
+        const double days = minutes / 60.0 / static_cast<double>(b.hoursperday);
+        const bool letter = mode == 1;
+        double number = 0;
+        std::string unit;
+        if (b.defaultworkunits == "3") {
+            number = minutes;
+            unit = " m";
+        } else if (b.defaultworkunits == "5") {
+            number = letter ? roundto2(minutes / 60.0) : minutes / 60.0;
+            unit = " h";
+        } else if (b.defaultworkunits == "7") {
+            number = roundto2(days);
+            unit = " d";
+        } else if (b.defaultworkunits == "9") {
+            // A week is the plan's working week, not one working day.
+            double hoursperweek = b.objproject->get("HoursPerWeek").toDouble();
+            if (hoursperweek < 1) hoursperweek = 5.0 * static_cast<double>(b.hoursperday);
+            number = roundto2(minutes / 60.0 / hoursperweek);
+            unit = " w";
+        } else {
+            number = days;
+            unit = " d";
+        }
+        std::string text = blanksigned(number) + (letter ? unit : std::string());
+        return common::trim(common::replaceAll(text, ".", separator));
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        return {};
+    }
+}
+
+std::shared_ptr<platform::ResourceList> resourcestowalk(Program& p)
+{
+    auto& b = p.builder;
+    if (!b.objresources) {
+        if (!b.objproject)
+            throw common::AppError(common::err::objectRequired, "Object required", "objproject");
+        b.objresources = b.objproject->resources();
+    }
+    return b.objresources;
+}
+
+void startresourcechart(Program& p, const char* procedure)
+{
+    startup::setcurrentfunction(p, procedure);
+    p.startup.statustext = "start";
+    resetassignmentrows(p);
+}
+
+void showtextfieldcolumns(Program& p)
+{
+    auto& w = p.wizard;
+    if (p.builder.customtemplatemode == 1) return;
+    auto& chart = *p.builder.objdrayline;
+    const std::string fields[] = {w.starttextfield, w.starttextfield != "none" ? w.finishtextfield : "none"};
+    for (int i = 0; i < 2; ++i) {
+        const int column = 3 + i;
+        if (common::trim(fields[i]).empty() || fields[i] == "none") {
+            chart.setcolumnwidth(column, 0);
+            continue;
+        }
+        fieldvalues::setcolumnproperties(p, fields[i]);
+        chart.setcolumnproperty(column, "ColumnHeadingLine1", common::Variant(p.fields.columnheading1));
+        chart.setcolumnproperty(column, "ColumnHeadingLine2", common::Variant(p.fields.columnheading2));
+    }
+}
+
+void bindtaskselection(Program& p)
+{
+    auto selection = planapplication(p).activeselection();
+    if (!selection) throw common::AppError(common::err::objectRequired, "Object required", "activeselection");
+    p.builder.objtasks = selection->tasks();
+}
+
+void applyganttviewandselection(Program& p)
+{
+    builder::ApplyAGanttView(p);
+    bindtaskselection(p);
+}
+
+void applyresourceview(Program& p)
+{
+    // A plan whose tasks cannot all be shown keeps the view it has.
+    common::ignoringErrors([&] {
+        planapplication(p).outlineshowalltasks();
+        builder::ApplyAResourceView(p);
+    });
+}
+
+void setresourcetimewindow(Program& p, bool compare)
+{
+    auto& b = p.builder;
+    auto from = b.objproject->start().toDate();
+    auto to = b.objproject->Finish().toDate();
+    // A plan that finishes before it starts is shown from its finish to its start.
+    if (to < from) std::swap(from, to);
+    const std::string start = builder::datetext(p, from);
+    const std::string finish = builder::datetext(p, to);
+    if (!compare || start != finish) b.objdrayline->setstartandenddates(start, finish);
+}
+
+bool escapetest(Program& p)
+{
+    auto& b = p.builder;
+    b.escapeanswer = b.objdrayline->CheckForEscapeKey().toText();
+    b.escapepressed = b.escapeanswer == "TRUE";
+    return b.escapepressed;
+}
+
+void linegrid(Program& p, long line, int last)
+{
+    for (int part = 0; part <= 2; ++part)
+        p.builder.objdrayline->settasklinegrid(line, part, 8, last);
+}
+
+void addbar(Program& p, long line, const common::Variant& start, const common::Variant& finish,
+            int finishsymbol)
+{
+    auto& chart = *p.builder.objdrayline;
+    const auto from = builder::chartdate(p, start);
+    const auto to = builder::chartdate(p, finish);
+    // An assignment without dates has a line but nothing to draw on it.
+    if (from) chart.AddSymbol(line, builder::datetext(p, *from), 3, to ? 2 : 0, to ? 2 : 0);
+    if (to) chart.AddSymbol(line, builder::datetext(p, *to), finishsymbol);
+}
+
+void rowstatus(Program& p, long line)
+{
+    startup::showstatus(p, "row: " + blanksigned(static_cast<double>(line)));
+}
+
+void closeresourcechart(Program& p)
+{
+    builder::refreshchart(p);
+    p.builder.objdrayline->KeepScheduleOpen();
+    p.startup.statustext = "finish";
+}
+
+void reportskippedline(Program& p, const common::AppError& error)
+{
+    auto& t = p.timephased;
+    if (t.skippedlinereported) return;
+    t.skippedlinereported = true;
+    startup::handleerror(p, error);
+}
+
+} // namespace timephased

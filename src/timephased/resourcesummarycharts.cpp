@@ -1,0 +1,392 @@
+// The resource summary (a line per resource, a bar over the plan for those with work), the work
+// variance (work against baseline work), the overallocated resources, and the resource report,
+// which lists the plan task by task with one line per assignment.
+#include "timephased/resourcecharts.h"
+
+#include "builder/chartdriver.h"
+#include "builder/columns.h"
+#include "builder/datetext.h"
+#include "builder/planconnection.h"
+#include "builder/taskloop.h"
+#include "common/text.h"
+#include "fieldvalues/assignmentvalues.h"
+#include "fieldvalues/columnvalue.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/errorroutine.h"
+#include "timephased/resourcechartsteps.h"
+
+#include <vector>
+
+namespace timephased {
+
+namespace {
+
+using common::Variant;
+
+bool isNA(const Variant& value)
+{
+    return value.isText() && value.text() == "NA";
+}
+
+std::string percenttext(const Variant& units)
+{
+    return blanksigned(units.toDouble() * 100.0) + "%";
+}
+
+// Work in days of the plan's own length, as the report shows it ("5 Days", "1.25 Days").
+std::string daystext(Program& p, const Variant& minutes, double minutesperday)
+{
+    const std::string number = common::numberText(minutes.toDouble() / minutesperday);
+    return common::replaceAll(number, ".", p.fields.regional.decimalSeparator) + " Days";
+}
+
+} // namespace
+
+void ResourceSummary(Program& p)
+{
+    auto& b = p.builder;
+    long lastline = 0;
+    long line = 0;
+    startresourcechart(p, "ResourceSummary");
+    try {
+        auto& chart = *b.objdrayline;
+        b.objtasks = b.objproject->tasks();
+        applyresourceview(p);
+        setresourcetimewindow(p, true);
+        setresourcevaluesetalignment(p);
+        chart.setcolumnwidth(7, 1.2);
+        int shown = 0;
+        p.fields.assignmentmode = true;
+
+        bool escaped = false;
+        for (auto resource : resourcestowalk(p)) {
+            if (!resource) continue;
+            p.fields.currentresourceid = resource->get("id").toDouble();
+            if (escapetest(p)) {
+                escaped = true;
+                break;
+            }
+            ++shown;
+            ++line;
+            chart.putcell(line, 1, " " + resource->get("Name").toText());
+            chart.putcell(line, 11, resource->get("COST"));
+            chart.putcell(line, 12, getworkstring(p, resource->get("work"), 1));
+            chart.setoutlinelevel(line, 1);
+            linegrid(p, line, 0);
+            lastline = line;
+            chart.setcolumnproperty(1, "Indent", Variant(0.1));
+            chart.setcolumnproperty(1, "TextAlign", Variant(0));
+            chart.setcolumnproperty(12, "ColumnHeadingLine1", Variant("Work"));
+            chart.setcolumnproperty(11, "ColumnHeadingLine1", Variant("Cost"));
+            // The bar spans the plan's window, not the resource's own first and last assignment.
+            if (resource->assignments()->count() != 0)
+                addbar(p, line, Variant(builder::chartdatetext(p, b.projectstartdate)),
+                       Variant(builder::chartdatetext(p, b.projectfinishdate)));
+        }
+
+        if (!escaped) {
+            setdateheadings(p, lastline);
+            builder::refreshchart(p);
+            if (shown == 0) {
+                chart.DisplayMessageBox("No Resources in this Project");
+            } else {
+                for (int column = 2; column <= 10; ++column)
+                    chart.setcolumnwidth(column, 0);
+                chart.setcolumnproperty(1, "Textalign", Variant(1));
+                chart.setcolumnproperty(1, "ColumnHeadingLine1", Variant("Resource"));
+                chart.setcolumnproperty(1, "ColumnHeadingLine2", Variant(""));
+                chart.setcolumnwidth(1, 2);
+                chart.Refresh();
+            }
+        }
+        closeresourcechart(p);
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        p.startup.statustext = "finish";
+    }
+}
+
+void ResourceVariance(Program& p)
+{
+    auto& b = p.builder;
+    auto& w = p.wizard;
+    auto& f = p.fields;
+    long line = 0;
+    startresourcechart(p, "ResourceVariance");
+    try {
+        auto& chart = *b.objdrayline;
+        common::ignoringErrors([&] {
+            builder::ApplyAResourceView(p);
+            b.objproject->application()->outlineshowalltasks();
+        });
+        setresourcetimewindow(p, false);
+        chart.use20columns();
+        builder::setfontandsymbolsizes(p);
+        chart.setcolumnproperty(13, "SmartColumn", Variant("None"));
+        showtextfieldcolumns(p);
+
+        line = 1;
+        chart.putcell(1, 1, Variant("Summary"));
+        chart.setoutlinelevel(1, 1);
+        linegrid(p, 1, 0);
+
+        int shown = 0;
+        const bool masterplan = b.objproject->subprojects().count() > 1;
+        if (masterplan) chart.setcolumnproperty(2, "Width", Variant(0));
+        // A plan that is its own resource pool finds the assignment's task by its unique ID.
+        const bool bytaskid = b.objproject->fullname() != b.objproject->resourcepoolname();
+
+        chart.ResetEscapeKey();
+        bool escaped = false;
+        for (auto resource : resourcestowalk(p)) {
+            if (!resource) continue;
+            ++line;
+            chart.putcell(line, 1, resource->get("Name"));
+            chart.putcell(line, 2, Variant(" "));
+            chart.putcell(line, 11, getworkstring(p, resource->get("work"), 1));
+            chart.setoutlinelevel(line, 2);
+            chart.putcell(line, 12, getworkstring(p, resource->get("BaselineWork"), 1));
+            chart.putcell(line, 13, getworkstring(p, resource->get("workvariance"), 2));
+
+            for (auto assignment : resource->assignments()) {
+                try {
+                    const std::string taskname = assignment->get("taskname").toText();
+                    const Variant start = assignment->get("start");
+                    const Variant finish = assignment->get("Finish");
+                    f.assignmenttaskid = common::clng(assignment->get("taskid"));
+                    const std::int32_t taskuniqueid = common::clng(assignment->get("taskuniqueid"));
+                    std::string starttext, finishtext, wbs;
+                    if (!masterplan) {
+                        auto tasks = b.objproject->tasks();
+                        auto task =
+                            bytaskid ? tasks->Item(f.assignmenttaskid) : tasks->UniqueID(taskuniqueid);
+                        if (!task)
+                            throw common::AppError(91, "The plan has no task for the assignment", "tasks");
+                        b.objtask = task;
+                        if (w.starttextfield != "none") {
+                            starttext = fieldvalues::columnvalue(p, *task, w.starttextfield).toText();
+                            if (w.finishtextfield != "none")
+                                finishtext = fieldvalues::columnvalue(p, *task, w.finishtextfield).toText();
+                        }
+                        wbs = task->get("wbs").toText();
+                    }
+                    ++line;
+                    chart.putcell(line, 1, taskname);
+                    if (!masterplan) {
+                        if (w.starttextfield != "none") {
+                            chart.putcell(line, 3, starttext);
+                            if (w.finishtextfield != "none") chart.putcell(line, 4, finishtext);
+                        }
+                        chart.putcell(line, 2, wbs);
+                    }
+                    chart.setoutlinelevel(line, 3);
+                    addbar(p, line, start, finish, 4);
+                    chart.putcell(line, 11, getworkstring(p, assignment->get("work"), 1));
+                    chart.putcell(line, 12, getworkstring(p, assignment->get("BaselineWork"), 1));
+                    chart.putcell(line, 13, getworkstring(p, assignment->get("workvariance"), 2));
+                    linegrid(p, line, 1);
+                    rowstatus(p, line);
+                } catch (const common::AppError& error) {
+                    reportskippedline(p, error);
+                }
+            }
+            if (escapetest(p)) {
+                escaped = true;
+                break;
+            }
+            ++shown;
+        }
+
+        if (!escaped) {
+            chart.setcolumnproperty(13, "SmartColumn", Variant("Values"));
+            // The chart's own last line, so that a short chart fills its page as the others do.
+            long lastline = line;
+            setdateheadings(p, lastline);
+            chart.setcolumnproperty(2, "ColumnHeadingLine1", Variant("WBS"));
+            chart.setcolumnproperty(2, "ColumnHeadingLine2", Variant(""));
+            builder::refreshchart(p);
+            if (shown == 0) chart.DisplayMessageBox("No Resources in this Project");
+        }
+        closeresourcechart(p);
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        p.startup.statustext = "finish";
+    }
+}
+
+void overallocated(Program& p)
+{
+    auto& b = p.builder;
+    auto& w = p.wizard;
+    auto& f = p.fields;
+    long lastresourceline = 0;
+    long line = 0;
+    startresourcechart(p, "overallocated");
+    try {
+        auto& chart = *b.objdrayline;
+        bindtaskselection(p);
+        chart.setmiscproperty("SummaryBarIgnoreFillToStatus", Variant(0));
+        applyresourceview(p);
+        // The schedule tag written at the end of the build carries the fields as changed here.
+        if (w.starttextfield != "none") {
+            w.starttextfield = w.finishtextfield;
+            w.finishtextfield = "none";
+        }
+        setresourcetimewindow(p, false);
+        chart.use20columns();
+        builder::setfontandsymbolsizes(p);
+        int shown = 0;
+        setresourcevaluesetalignment(p);
+        chart.ResetEscapeKey();
+
+        bool escaped = false;
+        for (auto resource : resourcestowalk(p)) {
+            if (!resource || !resource->get("overallocated").toBool()) continue;
+            if (escapetest(p)) {
+                escaped = true;
+                break;
+            }
+            ++shown;
+            auto assignments = resource->assignments();
+            if (assignments->count() < 1) continue;
+            ++line;
+            chart.putcell(line, 1, resource->get("Name"));
+            chart.putcell(line, 11, percenttext(resource->get("peakunits")));
+            chart.putcell(line, 12, getworkstring(p, resource->get("work"), 1));
+            chart.setoutlinelevel(line, 1);
+            linegrid(p, line, 0);
+            lastresourceline = line;
+            for (auto assignment : assignments) {
+                try {
+                    const std::string taskname = assignment->get("taskname").toText();
+                    f.assignmenttaskid = common::clng(assignment->get("taskid"));
+                    f.assignmenttaskuniqueid = common::clng(assignment->get("taskuniqueid"));
+                    const Variant start = assignment->get("start");
+                    const Variant finish = assignment->get("Finish");
+                    const std::string wbs =
+                        fieldvalues::getwbsstring(p, f.assignmenttaskuniqueid, f.assignmenttaskid).toText();
+                    ++line;
+                    chart.putcell(line, 1, taskname);
+                    chart.putcell(line, 2, wbs);
+                    chart.setoutlinelevel(line, 2);
+                    addbar(p, line, start, finish);
+                    chart.putcell(line, 11, percenttext(assignment->get("peak")));
+                    chart.putcell(line, 12, getworkstring(p, assignment->get("work"), 1));
+                    linegrid(p, line, 1);
+                    rowstatus(p, line);
+                } catch (const common::AppError& error) {
+                    reportskippedline(p, error);
+                }
+            }
+        }
+
+        if (!escaped) {
+            setdateheadings(p, lastresourceline);
+            builder::refreshchart(p);
+            if (shown == 0) {
+                chart.DisplayMessageBox("No Overallocated Resources in this Project");
+            } else {
+                chart.settitle3("Overallocated resources");
+                chart.RollUpTaskLines(1);
+            }
+        } else {
+            chart.RollUpTaskLines(1);
+        }
+        closeresourcechart(p);
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        p.startup.statustext = "finish";
+    }
+}
+
+namespace {
+
+struct ReportLine {
+    std::string name; // column 1 of a task line, column 11 (the resource) of an assignment line
+    std::string work;
+    std::string actualwork;
+    Variant percent;
+    int level = 1;
+    Variant start, finish, actualstart, actualfinish;
+    bool assignment = false;
+};
+
+// The lines of one task, read in full before any is put out, so that a task that cannot be read
+// leaves no half of itself on the chart.
+std::vector<ReportLine> reportlines(Program& p, platform::Task& task, double minutesperday)
+{
+    std::vector<ReportLine> lines;
+    ReportLine head;
+    head.name = task.get("Name").toText();
+    head.work = daystext(p, task.get("work"), minutesperday);
+    head.actualwork = daystext(p, task.get("ActualWork"), minutesperday);
+    head.percent = task.get("percentcomplete");
+    head.level = common::clng(task.get("OutlineLevel"));
+    lines.push_back(head);
+    for (auto assignment : task.assignments()) {
+        ReportLine line;
+        line.assignment = true;
+        line.name = assignment->get("resourcename").toText();
+        line.work = daystext(p, assignment->get("work"), minutesperday);
+        line.actualwork = daystext(p, assignment->get("ActualWork"), minutesperday);
+        line.percent = assignment->get("percentworkcomplete");
+        line.level = head.level + 1;
+        line.start = assignment->get("start");
+        line.finish = assignment->get("Finish");
+        line.actualstart = assignment->get("actualstart");
+        line.actualfinish = assignment->get("Actualfinish");
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+void resourcereport2(Program& p)
+{
+    auto& b = p.builder;
+    auto& chart = *b.objdrayline;
+    resetassignmentrows(p);
+    // Days as long as the plan's working day: a plan of 7.5-hour days counts 450 minutes a day.
+    double minutesperday = b.objproject->HoursPerDay() * 60.0;
+    if (minutesperday <= 0) minutesperday = 480;
+    long line = 0;
+    for (auto task : b.objproject->tasks()) {
+        if (!task) continue;
+        std::vector<ReportLine> lines;
+        try {
+            lines = reportlines(p, *task, minutesperday);
+        } catch (const common::AppError& error) {
+            // One task that cannot be read is left out; the others still make the report.
+            reportskippedline(p, error);
+            continue;
+        }
+        for (const auto& item : lines) {
+            ++line;
+            if (item.assignment) {
+                chart.putcell(line, 11, item.name);
+            } else {
+                chart.putcell(line, 1, item.name);
+            }
+            chart.putcell(line, 12, item.work);
+            chart.putcell(line, 13, item.actualwork);
+            chart.putcell(line, 14, item.percent);
+            if (item.assignment) {
+                addbar(p, line, item.start, item.finish);
+                chart.setoutlinelevel(line, item.level);
+                if (!isNA(item.actualstart) && !isNA(item.actualfinish)) {
+                    if (auto from = builder::chartdate(p, item.actualstart))
+                        chart.AddSymbol(line, builder::datetext(p, *from), 7, 4, 4);
+                    if (auto to = builder::chartdate(p, item.actualfinish))
+                        chart.AddSymbol(line, builder::datetext(p, *to), 8);
+                }
+            } else {
+                chart.setoutlinelevel(line, item.level);
+            }
+        }
+    }
+}
+
+} // namespace timephased
