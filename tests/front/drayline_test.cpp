@@ -1,0 +1,268 @@
+// The drayline command as planners run it: a command line, a scratch settings store, the program
+// started as a child; judged by the exit code, the files made, the keys stored and the message.
+#include "platform/drayline/docfile.h"
+#include "platform/drayline/document.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string drayline = PRW_DRAYLINE;
+const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+const std::string notAPlan = std::string(PRW_TEST_DATA) + "/planfile/not-a-plan.xml";
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string out, errors;
+};
+
+struct FrontTest : ::testing::Test {
+    FrontTest()
+    {
+        folder =
+            fs::temp_directory_path() / ("prw-front-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        store = folder / "zozuve.json";
+        std::ofstream(store) << R"({ "drayline": { "zozuve": { "chartfontsize": "12" } } })";
+    }
+    ~FrontTest() override { fs::remove_all(folder); }
+
+    // Runs a command line in the scratch folder; the store is --settings unless told otherwise. The
+    // roads that leave the desktop to the caller get the scripted one: a window would wait for a click.
+    CommandRun run(const std::string& arguments, const std::string& environment = "DRAYLINE_DESKTOP=scripted",
+                   bool withStore = true)
+    {
+        const std::string command =
+            "cd '" + folder.string() + "' && env -u DRAYLINE_SETTINGS XDG_CONFIG_HOME='" +
+            (folder / "config").string() + "' " + environment + " " + arguments +
+            (withStore ? " --settings '" + store.string() + "'" : std::string()) + " > out.txt 2> err.txt";
+        CommandRun r;
+        const int status = std::system(command.c_str());
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readText(folder / "out.txt");
+        r.errors = readText(folder / "err.txt");
+        return r;
+    }
+    std::string key(const std::string& name)
+    {
+        const auto json = nlohmann::json::parse(readText(store), nullptr, false);
+        if (!json.contains("drayline") || !json["drayline"]["zozuve"].contains(name)) return "(none)";
+        return json["drayline"]["zozuve"][name].get<std::string>();
+    }
+
+    fs::path folder, store;
+};
+
+int pdfPages(const fs::path& pdf)
+{
+    FILE* pipe = popen(("pdfinfo '" + pdf.string() + "' 2>/dev/null").c_str(), "r");
+    if (!pipe) return -1;
+    char line[512];
+    int pages = -1;
+    while (fgets(line, sizeof line, pipe))
+        if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
+    pclose(pipe);
+    return pages;
+}
+
+} // namespace
+
+// One table of roads: exit code, the files made, the keys stored, the message on standard error.
+TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
+{
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;                                   // in standard error ("" = anything)
+        std::vector<std::string> made;                         // files in the folder afterwards
+        std::vector<std::pair<std::string, std::string>> keys; // stored afterwards
+        std::string environment = "DRAYLINE_DESKTOP=scripted";
+    };
+    const std::string d = drayline;
+    const std::vector<Case> cases{
+        {d + " new '" + examplePlan + "'",
+         0,
+         "Import Complete",
+         {"office-move.dya", "office-move.pdf"},
+         {{"ProjectInterfaceType", "msprojectcustom"},
+          {"MSProjectFileName2", examplePlan},
+          {"majortypestring", "gantt"},
+          {"minortypestring", "basicgantt"},
+          {"ptemplatename", "basicgantt"},
+          {"chartfontsize", "12"}}},
+        {d + " new '" + examplePlan + "' --type criticaltasks --out crit.dya",
+         0,
+         "",
+         {"crit.dya", "crit.pdf"},
+         {{"majortypestring", "gantt"}, {"minortypestring", "criticaltasks"}}},
+        {d + " new '" + examplePlan + "' --type finishdates --out finish.dya",
+         0,
+         "",
+         {"finish.dya"},
+         {{"majortypestring", "milestone"}}},
+        {d + " new '" + examplePlan + "' --type nosuchtype",
+         2,
+         "nosuchtype",
+         {},
+         {{"ProjectInterfaceType", "(none)"}}},
+        {d + " new missing-plan.xml", 2, "missing-plan.xml", {}, {{"ProjectInterfaceType", "(none)"}}},
+        {d + " new '" + examplePlan + "' --out no/such/folder/c.dya",
+         2,
+         "does not exist",
+         {},
+         {{"ProjectInterfaceType", "(none)"}}},
+        {d + " new '" + notAPlan + "'", 4, "1101", {}, {{"ProjectInterfaceType", "msprojectcustom"}}},
+        {d + " frobnicate", 2, "unknown command", {}, {{"ProjectInterfaceType", "(none)"}}},
+        {d + " new '" + examplePlan + "' --colour red",
+         2,
+         "no option --colour",
+         {},
+         {{"ProjectInterfaceType", "(none)"}}},
+        {d + " wizard '" + examplePlan + "'",
+         4,
+         "needs windows",
+         {},
+         {{"ProjectInterfaceType", "build"}, {"msprojectfilename", examplePlan}},
+         "DRAYLINE_DESKTOP=scripted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::ofstream(store) << R"({ "drayline": { "zozuve": { "chartfontsize": "12" } } })";
+        const std::string before = readText(store);
+        const CommandRun r = run(c.arguments, c.environment);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+        for (const auto& file : c.made)
+            EXPECT_TRUE(fs::exists(folder / file)) << file;
+        for (const auto& [name, value] : c.keys)
+            EXPECT_EQ(key(name), value) << name;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(readText(store), before); // refused before the store is touched
+        }
+        if (c.exitCode != 0) {
+            // One line that repeats what went wrong.
+            EXPECT_NE(r.errors.rfind("drayline: "), std::string::npos) << r.errors;
+        }
+    }
+    // The kept chart has one line per task of the plan.
+    const auto chart = platform::drayline::loadDocument((folder / "office-move.dya").string());
+    const std::string plan = readText(examplePlan);
+    long tasks = -1; // the plan's own summary task is not put out
+    for (size_t at = plan.find("<Task>"); at != std::string::npos; at = plan.find("<Task>", at + 1))
+        ++tasks;
+    EXPECT_EQ(static_cast<long>(chart.lines.size()), tasks);
+}
+
+// The roads on an existing chart: the refresh and the export say they are not built yet; the
+// slides are written where the command says.
+TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
+{
+    ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
+    const std::string chart = (folder / "office-move.dya").string();
+    CommandRun r = run(drayline + " refresh office-move.dya '" + examplePlan + "'");
+    EXPECT_EQ(r.exitCode, 3) << r.errors;
+    EXPECT_NE(r.errors.find("Refreshing a chart from its plan is not available yet."), std::string::npos);
+    EXPECT_EQ(key("RefreshdraylineFileName"), chart);
+    EXPECT_EQ(key("RefreshMSProjectFileName"), examplePlan);
+    r = run(drayline + " export office-move.dya");
+    EXPECT_EQ(r.exitCode, 3) << r.errors;
+    EXPECT_EQ(key("ExportdraylineFileName"), chart);
+    const std::string before = readText(chart);
+    r = run(drayline + " slides office-move.dya deck.pptx");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(key("draylinefilename"), chart);
+    EXPECT_TRUE(fs::exists(folder / "deck.pptx"));
+    EXPECT_EQ(readText(chart), before);
+    EXPECT_NE(r.out.find((folder / "deck.pptx").string()), std::string::npos) << r.out;
+    // A settings file that is not JSON is named and left as it was.
+    std::ofstream(store) << "{ not json";
+    r = run(drayline + " export office-move.dya");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find(store.string()), std::string::npos) << r.errors;
+    EXPECT_EQ(readText(store), "{ not json");
+}
+
+TEST_F(FrontTest, RenderDrawsTheChartsPagesWithoutTheProgram)
+{
+    ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
+    const auto doc = platform::drayline::loadDocument((folder / "office-move.dya").string());
+    const int pages = platform::drayline::pageCount(doc);
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(run(drayline + " render office-move.dya all.pdf", "", false).exitCode, 0);
+    EXPECT_EQ(pdfPages(folder / "all.pdf"), pages);
+    EXPECT_EQ(run(drayline + " render office-move.dya p2.png --page 2", "", false).exitCode, 0);
+    const std::string png = readText(folder / "p2.png");
+    ASSERT_GT(png.size(), 24u);
+    auto number = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_NEAR(static_cast<double>(number(16)) / number(20), doc.pageWidth / doc.pageHeight, 0.01);
+    EXPECT_EQ(run(drayline + " render office-move.dya p1.svg", "", false).exitCode, 0);
+    EXPECT_NE(readText(folder / "p1.svg").find("<svg"), std::string::npos);
+    std::ofstream(folder / "broken.dya") << "{ \"format\": ";
+    const CommandRun broken = run(drayline + " render broken.dya x.pdf", "", false);
+    EXPECT_EQ(broken.exitCode, 2);
+    EXPECT_NE(broken.errors.find("broken.dya"), std::string::npos) << broken.errors;
+    EXPECT_FALSE(fs::exists(folder / "x.pdf"));
+    EXPECT_EQ(run(drayline + " render office-move.dya p9.png --page 9", "", false).exitCode, 2);
+}
+
+TEST_F(FrontTest, TypesListTheElevenCategoriesAndEveryCommandHasHelp)
+{
+    const CommandRun r = run(drayline + " types", "", false);
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> categories;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != ' ') categories.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(categories, (std::vector<std::string>{"gantt", "stoplight", "milestone", "summary",
+                                                    "earnedvalue", "resource", "status", "dashboard",
+                                                    "codedsummary", "special", "custom"}));
+    EXPECT_NE(r.out.find("basicgantt"), std::string::npos);
+    EXPECT_NE(r.out.find("Basic Gantt"), std::string::npos);
+    const CommandRun all = run(drayline + " types --all", "", false);
+    EXPECT_NE(all.out.find("codedpresentationtimeline"), std::string::npos) << all.out;
+    for (const char* command : {"new", "wizard", "refresh", "export", "slides", "render", "types"}) {
+        const CommandRun help = run(drayline + " " + command + " --help", "", false);
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_NE(help.out.find(std::string("usage: drayline ") + command), std::string::npos) << command;
+    }
+    EXPECT_EQ(run(drayline, "", false).exitCode, 2);
+}
+
+// The README's main command, as it is written there, from the repository's folder.
+TEST_F(FrontTest, TheReadmesCommandBuildsTheExample)
+{
+    fs::create_directory_symlink(PRW_BINARY_DIR, folder / "build");
+    fs::create_directory_symlink(std::string(PRW_SOURCE_DIR) + "/examples", folder / "examples");
+    const CommandRun r = run("build/src/front/drayline new examples/office-move.xml", "", false);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::exists(folder / "office-move.dya"));
+    EXPECT_TRUE(fs::exists(folder / "office-move.pdf"));
+    EXPECT_TRUE(fs::exists(folder / "config" / "drayline" / "zozuve.json")); // the user's store
+}
