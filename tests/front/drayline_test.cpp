@@ -177,15 +177,15 @@ TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
     EXPECT_EQ(static_cast<long>(chart.lines.size()), tasks);
 }
 
-// The roads on an existing chart: the refresh and the export say they are not built yet; the
-// slides are written where the command says.
+// The roads on an existing chart: the refresh refreshes it (the chart before it kept as .bak), the
+// export says it is not built yet; the slides are written where the command says.
 TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
 {
     ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
     const std::string chart = (folder / "office-move.dya").string();
     CommandRun r = run(drayline + " refresh office-move.dya '" + examplePlan + "'");
-    EXPECT_EQ(r.exitCode, 3) << r.errors;
-    EXPECT_NE(r.errors.find("Refreshing a chart from its plan is not available yet."), std::string::npos);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::exists(chart + ".bak"));
     EXPECT_EQ(key("RefreshdraylineFileName"), chart);
     EXPECT_EQ(key("RefreshMSProjectFileName"), examplePlan);
     r = run(drayline + " export office-move.dya");
