@@ -259,6 +259,8 @@ void combination(Program& p)
 void percentcompletebargraph(Program& p)
 {
     setupchartpage(p);
+    // The bar's length is the percent: filled to status it would stand in the after-status grey.
+    if (!custom(p)) colourcodedfills(p);
     p.builder.autodateheadings = 0;
     cf::putoutpercentagebars(p);
 }

@@ -15,18 +15,6 @@ namespace {
 
 } // namespace
 
-void ZeroDurationTasks(Program& p)
-{
-    familychart(p);
-}
-void TasksBaselinemilestones(Program& p)
-{
-    familychart(p);
-}
-void putoutpercentagebars(Program& p)
-{
-    familychart(p);
-}
 void codedmilestoneChartEarlyStartLateFinish(Program& p)
 {
     familychart(p);

@@ -1,7 +1,7 @@
 #pragma once
-// The builders of the milestone, summary, performance and coded summary charts. Those that do not
-// draw yet say so and end the program, so that no half-drawn chart is kept; the space saver
-// (spacesaver.cpp) and the presentation timeline (presentationtimeline.cpp) draw.
+// The builders of the milestone, summary, performance and coded summary charts, each in a file of
+// its own. Those that do not draw yet (familybuilders.cpp) say so and end the program, so that no
+// half-drawn chart is kept.
 struct Program;
 
 namespace chartfamilies {

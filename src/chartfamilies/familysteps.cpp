@@ -3,6 +3,8 @@
 #include "builder/datetext.h"
 #include "builder/taskloop.h"
 #include "common/text.h"
+#include "fieldvalues/columnvalue.h"
+#include "fieldvalues/formatting.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -69,6 +71,15 @@ common::DateTime projectstart(const Program& p)
 common::DateTime projectfinish(const Program& p)
 {
     return builder::requireplandate(p.builder.projectfinishdate, "finish");
+}
+
+std::string fieldsymboltext(Program& p, platform::Task& task, const std::string& field)
+{
+    if (field == "none") return {};
+    std::string name = field;
+    const std::string value = fieldvalues::columnvalue(p, task, name).toText();
+    name = field;
+    return fieldvalues::formatcolumnvalue(p, value, name);
 }
 
 std::string blanksigned(long number)

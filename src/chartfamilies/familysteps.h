@@ -41,6 +41,9 @@ template <typename Entry, typename DateOf> void exchangesortbyday(std::vector<En
             if (daysbetween(dateOf(entries[i]), dateOf(entries[j])) < 0) std::swap(entries[i], entries[j]);
 }
 
+// The text a symbol shows of a task's field: its value as the field is formatted, empty for "none".
+std::string fieldsymboltext(Program& p, platform::Task& task, const std::string& field);
+
 // A whole number as blank-signed number text (" 12", "-3"), as the progress texts and labels show it.
 std::string blanksigned(long number);
 // A unique ID as blank-signed number text (" 123"), the form the finish tags keep.

@@ -1,9 +1,11 @@
 #include "chartfamilies/indicatorwriters.h"
 
+#include "builder/taskloop.h"
 #include "common/text.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
+#include "startup/currentfunction.h"
 #include "startup/errorroutine.h"
 
 #include <algorithm>
@@ -13,16 +15,10 @@ namespace chartfamilies {
 
 namespace {
 
-void showLineStatus(Program& p, long line)
+// A number as decimal text without blanks ("75", "-60", "66.6666666666667").
+std::string decimaltext(double value)
 {
-    const long count = p.builder.objproject->tasks()->count();
-    startup::showstatus(p, "Task: " + common::str(static_cast<double>(line)) +
-                               " of: " + common::str(static_cast<double>(count)));
-}
-
-long wholePercent(double value)
-{
-    return static_cast<long>(common::roundHalfEven(value));
+    return common::trim(common::str(value));
 }
 
 } // namespace
@@ -31,38 +27,54 @@ void putouttasksindicatorType2(Program& p, platform::Task& task, long& line)
 {
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
+    startup::setcurrentfunction(p, "putouttasksindicatorType2");
+    p.startup.statustext = "start";
     try {
-        showLineStatus(p, line);
+        const long count = b.objproject->tasks()->count();
+        startup::showstatus(p, "Task: " + common::str(static_cast<double>(line)) +
+                                   " of: " + common::str(static_cast<double>(count)));
+        b.currentrow = line;
+
         const double done = std::clamp(task.get("percentcomplete").toDouble(), 0.0, 100.0);
         const double baseline = task.get("BaselineCost").toDouble();
         const double actual = task.get("actualcost").toDouble();
-        const double spent = baseline > 0 ? actual / baseline * 100.0 : 0.0;
-        chart.putcell(line, 11, common::Variant(wholePercent(done)));
-        chart.putcell(line, 12, common::Variant(wholePercent(spent)));
-        if (b.msprojectversion >= 10)
-            chart.putcell(line, 13,
-                          common::Variant(wholePercent(task.get("percentworkcomplete").toDouble())));
+        // A task without a baseline cost has no share left: what it spent counts against nothing.
+        const double money = std::clamp(
+            baseline > 0 ? (baseline - actual) / baseline * 100 : (baseline - actual) * 100, 0.0, 100.0);
+        const double work =
+            b.msprojectversion >= 10 ? 100 - task.get("percentworkcomplete").toDouble() : 100 - done;
+        chart.putcell(line, 12, common::Variant(decimaltext(std::floor(money))));
+        chart.putcell(line, 13, common::Variant(decimaltext(work)));
+        chart.putcell(line, 11, common::Variant(decimaltext(std::floor(money) - std::floor(work))));
         chart.setpercentcomplete(line, common::Variant(done));
-        const long perPage = b.linesperpage > 0 ? b.linesperpage : 12;
-        if (line > 1 && (line - 1) % perPage == 0) {
-            chart.Refresh();
-            chart.setcurrentpage(static_cast<int>((line - 1) / perPage + 1));
+
+        // The page follows the lines; the task loop's next line stays its own (no spacer line).
+        p.startup.statustext = "newpage";
+        const long perpage = std::max(1L, b.linesperpage);
+        const long page = b.currentrow / perpage + 1;
+        if (page > b.currentpage) {
+            b.currentpage = static_cast<int>(page);
+            builder::refreshchart(p);
+            chart.setcurrentpage(static_cast<int>(page));
         }
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);
     }
+    p.startup.statustext = "finish";
 }
 
 void putouttasksindicatorType3(Program& p, platform::Task& task, long& line)
 {
     auto& chart = *p.builder.objdrayline;
+    startup::setcurrentfunction(p, "putouttasksindicatorType3");
+    p.startup.statustext = "start";
     try {
-        showLineStatus(p, line);
         chart.putcell(line, 11, task.get("COST"));
         chart.putcell(line, 12, task.get("actualcost"));
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);
     }
+    p.startup.statustext = "finish";
 }
 
 } // namespace chartfamilies

@@ -9,8 +9,9 @@ class Task;
 
 namespace chartfamilies {
 
-// Percent complete, percent of the budget spent and percent of the work done in columns 11 to 13
-// (work remaining against money remaining).
+// Work remaining against money remaining: the share of the baseline cost still unspent (column
+// 12), the share of the work still to do (13) and their difference (11), whole parts; the line's
+// percent complete; the page followed.
 void putouttasksindicatorType2(Program& p, platform::Task& task, long& line);
 // The task's cost and actual cost in columns 11 and 12.
 void putouttasksindicatorType3(Program& p, platform::Task& task, long& line);

@@ -28,11 +28,6 @@ struct FamilyCase {
 };
 
 const FamilyCase familyCases[] = {
-    {"zerodurationtasks", "zerodurationtasks"},
-    {"finishvariance2", "finishvariance2"},
-    {"aheadbehindschedule", "finishvariance2"},
-    {"baseline+scheduledfinish", "finishvariance2"},
-    {"percentcompletebargraph", "percentcompletebargraph"},
     {"codedsymbolsespluslf", "codedsymbolsespluslf"},
     {"dynamicrollup", "dynamicrollup"},
     {"codedpresentationtimeline", "codedpresentationtimeline"},

@@ -175,9 +175,10 @@ TEST(ChartBuild, TheAliasesOfTheFinishVarianceChartAreRecordedAsIt)
     gantt(h, "aheadbehindschedule");
     ASSERT_TRUE(h.build());
     EXPECT_EQ(h.p.wizard.minortypestring, "finishvariance2");
-    // The baseline finish chart does not draw yet: its builder names the chart type it was given.
-    ASSERT_EQ(h.desktop.messages.size(), 1u);
-    EXPECT_EQ(h.desktop.messages[0].text, "The chart type Finish Variance 2 does not draw yet.");
+    // The baseline finish chart is built and kept under the key it was recorded as.
+    EXPECT_TRUE(h.desktop.messages.empty());
+    EXPECT_TRUE(h.engine().session().keepOpen);
+    EXPECT_NE(h.document().scheduleTag.find("finishvariance2"), std::string::npos);
 }
 
 TEST(ClearChartPages, DeletesEveryPageOfALongChartAndLeavesAOneLineChart)

@@ -29,14 +29,16 @@ inline std::optional<std::string> sharedplan(const std::string& name)
     return path;
 }
 
-// Builds the type key on its own template; true when the build ended the program.
+// Builds the type key on its own template (or another key's, for a key that has none); true when
+// the build ended the program.
 inline bool build(buildtest::Harness& h, const std::string& key, const std::string& plan,
-                  const std::string& category = "summary")
+                  const std::string& category = "summary", const std::string& templatekey = {})
 {
     h.settings.set("ProjectInterfaceType", "msprojectcustom");
     h.settings.set("invokedfrom", "msprojectcustom");
     h.settings.set("MSProjectFileName2", plan);
-    h.settings.set("customprojecttemplate", buildtest::systemFolder() + "msp/" + key + ".dya");
+    h.settings.set("customprojecttemplate",
+                   buildtest::systemFolder() + "msp/" + (templatekey.empty() ? key : templatekey) + ".dya");
     h.settings.set("majortypestring", category);
     h.p.startup.projectinterfacetype = "msprojectcustom";
     h.p.startup.invokedfrom = "msprojectcustom";

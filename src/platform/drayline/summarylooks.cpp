@@ -134,6 +134,56 @@ void colorcodedrollup(ChartDocument& doc, int bartype, int labelposition)
     doc.legend[1] = LegendItem{"Task (outline level) name", "", 3, 2, 4};
 }
 
+// A milestone's finish as a black diamond, its text to the right.
+void zerodurationtasks(ChartDocument& doc)
+{
+    symbol(doc, 3, "milestone finish", 41, kBlack, 13);
+    doc.legend.clear();
+    doc.legend[1] = LegendItem{"Milestone", "", 3, 0, 0};
+}
+
+// Where the task was planned to finish (a grey diamond) and where it finishes now (navy).
+void finishvariance2(ChartDocument& doc)
+{
+    symbol(doc, 1, "baseline finish", 1, rgb(150, 150, 150), 13);
+    symbol(doc, 2, "finish", 1, kNavy, 13);
+    doc.legend.clear();
+    doc.legend[1] = LegendItem{"Baseline Finish", "", 1, 0, 0};
+    doc.legend[2] = LegendItem{"Finish", "", 2, 0, 0};
+}
+
+// Column 1 (hidden by the builder) keeps the finish, 2 the percent, 3 the name; the bar runs from
+// the scale's 0 to the task's percent, an unstarted task a grey circle at 0.
+void percentcompletebargraph(ChartDocument& doc)
+{
+    for (auto& column : doc.columns) {
+        column = Column{};
+        column.width = 0;
+        column.smart = "none";
+    }
+    Column& finish = doc.columns[0];
+    finish.heading1 = "Finish";
+    finish.tag = "leave";
+    finish.width = 0.8;
+    Column& percent = doc.columns[1];
+    percent.heading1 = "%";
+    percent.heading2 = "Complete";
+    percent.tag = "leave";
+    percent.width = 0.7;
+    percent.textAlign = 2;
+    Column& name = doc.columns[2];
+    name.heading1 = "Task Name";
+    name.tag = "leave";
+    name.width = 2.5;
+    symbol(doc, 3, "bar start", 9, kSteel, 13);
+    symbol(doc, 4, "bar end", 9, kSteel, 13);
+    symbol(doc, 5, "not started", 4, rgb(150, 150, 150), 13);
+    bar(doc, 2, "percent complete", 7, kPaleBlue, kSteel);
+    doc.legend.clear();
+    doc.legend[1] = LegendItem{"Percent Complete", "", 3, 2, 4};
+    doc.legend[2] = LegendItem{"Not Started", "", 5, 0, 0};
+}
+
 } // namespace
 
 void laySummaryLook(ChartDocument& doc, std::string_view key)
@@ -142,6 +192,9 @@ void laySummaryLook(ChartDocument& doc, std::string_view key)
     if (key == "presentationtimeline") presentationtimeline(doc);
     if (key == "compactgantt") compactgantt(doc);
     if (key == "condensedfinishdates") condensedfinishdates(doc);
+    if (key == "zerodurationtasks") zerodurationtasks(doc);
+    if (key == "finishvariance2") finishvariance2(doc);
+    if (key == "percentcompletebargraph") percentcompletebargraph(doc);
     if (key == "scatterchart") scatterchart(doc);
     if (key == "colorcodedrollup1") colorcodedrollup(doc, 7, 13);
     if (key == "colorcodedrollup2") colorcodedrollup(doc, 3, 12);

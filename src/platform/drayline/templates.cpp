@@ -28,6 +28,7 @@ enum class Columns {
     Finish,
     FinishStatus,
     Cost,
+    WorkMoney,
     Stoplight,
     StatusStoplight,
     StatusPair11,
@@ -148,7 +149,7 @@ const std::vector<TemplateRow>& table()
         {"colorcodedrollup2", "Color Coded Rollup 2"},
         {"colorcodedrollup3", "Color Coded Rollup 3"},
         {"weeklystatusreport", "Weekly Status Report"},
-        {"workremainingvsmoneyremaining", "Work Remaining Vs Money Remaining", C::Cost},
+        {"workremainingvsmoneyremaining", "Work Remaining Vs Money Remaining", C::WorkMoney},
         {"workvariance", "Work Variance", C::WorkVariance},
         {"zerodurationtasks", "Zero Duration Tasks", C::Finish},
     };
@@ -205,6 +206,12 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {11, "Budget", "", "baselinecost", 0.9, "none", 2},
                 {12, "Cost", "To Date", "actualcost", 0.9, "none", 2},
                 {13, "Cost", "Variance", "leave", 0.9, "Calculation", 2}};
+    // The indicator writer fills columns 11 to 13 itself: the cells carry no field of their own.
+    case Columns::WorkMoney:
+        return {{1, "Task Name", "", "name", 2.2},
+                {11, "Money Less", "Work", "leave", 0.9, "none", 2},
+                {12, "Money", "Remaining %", "leave", 0.9, "none", 2},
+                {13, "Work", "Remaining %", "leave", 0.9, "none", 2}};
     case Columns::Stoplight:
         return {{1, "Task Name", "", "name", 2.5},
                 {2, "Start", "", "start", 0.8},

@@ -282,6 +282,9 @@ void ChartLayout::timeScale(PageList& list) const
         const bool lowest = r + 1 == rows.size();
         const auto unit = unitOf(rows[r]->unit);
         if (!unit) continue; // a unit this chart does not know keeps its band empty
+        // A "custom" row counts the days from the window's start (0, 10, 20 ...): a scale of its own,
+        // such as the percent complete bar chart's 100 days for 0 to 100 percent.
+        const bool counting = common::iequals(rows[r]->unit, "custom");
         int count = std::max(1, rows[r]->count);
         // Cells too narrow to see are merged, so a long window at a fine unit stays cheap.
         const double cellW = unitMinutes(*unit) * count / minutesPerInch_;
@@ -301,8 +304,10 @@ void ChartLayout::timeScale(PageList& list) const
             const double x0 = xOf(from), x1 = xOf(to);
             const double a = std::max(schedule_.x, x0), b = std::min(schedule_.right(), x1);
             if (b > a)
-                periods.push_back(Period{periodLabels(from, *unit, doc_.dateFormat), a, b,
-                                         x0 >= schedule_.x - 1e-9 && x1 <= schedule_.right() + 1e-9});
+                periods.push_back(Period{
+                    counting ? std::vector<std::string>{std::to_string(common::daysBetween(start_, from))}
+                             : periodLabels(from, *unit, doc_.dateFormat),
+                    a, b, x0 >= schedule_.x - 1e-9 && x1 <= schedule_.right() + 1e-9});
             if (to < end_) {
                 const double x = xOf(to);
                 rule(list, Role::TimeHeading, {x, top}, {x, top + rowH});
@@ -320,7 +325,16 @@ void ChartLayout::timeScale(PageList& list) const
             return periods[last].x1 - periods[i].x0 - 2 * pad;
         };
         std::optional<std::pair<size_t, size_t>> chosen; // step, form
-        for (size_t step = 1; !chosen && step <= std::max<size_t>(1, periods.size()); step *= 2) {
+        // Counted days are labelled in steps of 1, 2, 5, 10, 20, 50 ...
+        const auto nextstep = [counting](size_t step) {
+            if (!counting) return step * 2;
+            size_t decade = 1;
+            while (decade * 10 <= step)
+                decade *= 10;
+            const size_t lead = step / decade;
+            return (lead == 1 ? 2 : lead == 2 ? 5 : 10) * decade;
+        };
+        for (size_t step = 1; !chosen && step <= std::max<size_t>(1, periods.size()); step = nextstep(step)) {
             for (size_t form = 0; !chosen && form < forms; ++form) {
                 bool all = true;
                 for (size_t i = 0; all && i < periods.size(); i += step) {
@@ -340,7 +354,7 @@ void ChartLayout::timeScale(PageList& list) const
             if (inchesOf(label, points) > space) continue;
             add(list, Role::TimeHeading, 0,
                 TextRun{label, Box{period.x0 + pad, top, space, rowH}, points, false, kBlack,
-                        step == 1 ? Align::Centre : Align::Left});
+                        step == 1 && !counting ? Align::Centre : Align::Left});
         }
     }
 }

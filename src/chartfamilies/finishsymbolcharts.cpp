@@ -1,0 +1,247 @@
+// The zero-duration tasks chart and the baseline finish chart: one line per task with its cells
+// and its finish symbol, and on the baseline finish chart the baseline finish beside it, so that a
+// slip shows as the distance between the two.
+#include "builder/charttags.h"
+#include "builder/datetext.h"
+#include "builder/indicators.h"
+#include "builder/taskline.h"
+#include "builder/taskloop.h"
+#include "chartfamilies/familybuilders.h"
+#include "chartfamilies/familysteps.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/currentfunction.h"
+#include "startup/errorroutine.h"
+#include "timephased/valuesets.h"
+
+#include <memory>
+#include <optional>
+
+namespace chartfamilies {
+
+namespace {
+
+using common::Variant;
+
+constexpr long fallbackLinesPerPage = 12;
+
+// The steps both charts share: lines per page on a custom template, the symbol at a date, the page
+// advance, the custom template's value sets and indicators.
+class FinishSymbolChart {
+  public:
+    FinishSymbolChart(Program& p, const char* procedure)
+        : p_(p), b_(p.builder), chart_(*p.builder.objdrayline), walk_(p)
+    {
+        startup::setcurrentfunction(p_, procedure);
+        status("start");
+    }
+
+  protected:
+    void status(const std::string& text) { p_.startup.statustext = text; }
+    bool custom() const { return b_.customtemplatemode == 1; }
+    bool deeperthanlimit(platform::Task& task) const
+    {
+        return task.get("OutlineLevel").toDouble() > p_.wizard.maxoutlinelevel;
+    }
+
+    void setup()
+    {
+        b_.numberofrows = b_.objtasks ? b_.objtasks->count() : 0;
+        if (custom() && b_.linesperpage >= 4 && b_.linesperpage <= 299)
+            chart_.setlinesperpage(Variant(b_.linesperpage));
+    }
+
+    void newline()
+    {
+        b_.currentrow += 1;
+        b_.currentline = b_.currentrow;
+    }
+
+    void cellsandlink(platform::Task& task)
+    {
+        long line = b_.currentrow;
+        builder::PutOutColumnValues(p_, task, line);
+        line = b_.currentrow;
+        builder::putouttaskcelltags(p_, line, task);
+        const std::string hyperlink = task.get("hyperlinkaddress").toText();
+        if (!hyperlink.empty()) chart_.SetTasklineHyperlink(b_.currentrow, hyperlink);
+    }
+
+    // A date that is not set ("NA") gives no symbol; true when the symbol was added.
+    bool addsymbol(platform::Task& task, const char* field, int toolbox, const std::string& text,
+                   const std::string& tag)
+    {
+        const std::optional<common::DateTime> when = builder::taskdate(task, field);
+        if (!when) {
+            // A date that cannot be read fails the task, naming the field.
+            if (task.get(field).toText() != "NA") taskdatetime(task, field);
+            return false;
+        }
+        chart_.AddSymbol(b_.currentrow, Variant(builder::datetext(p_, *when)), toolbox, 0, 0, 0, 0, 0, 0, 0,
+                         text, "", "", tag);
+        return true;
+    }
+
+    void pageadvance()
+    {
+        if (b_.linesperpage < 2) b_.linesperpage = fallbackLinesPerPage;
+        const long page = (b_.currentrow - 1) / b_.linesperpage + 1;
+        if (page > b_.currentpage) {
+            chart_.setcurrentpage(static_cast<int>(page));
+            b_.currentpage = static_cast<int>(page);
+        }
+    }
+
+    void customtemplatesteps(const std::shared_ptr<platform::Task>& task)
+    {
+        b_.objtask = task;
+        if (!custom()) return;
+        timephased::PutOutValueSets(p_);
+        builder::PutOutIndicatorStuff(p_);
+    }
+
+    Program& p_;
+    builder::State& b_;
+    platform::DraylineObject& chart_;
+    FamilyWalk walk_;
+};
+
+class ZeroDurationChart : public FinishSymbolChart {
+  public:
+    explicit ZeroDurationChart(Program& p) : FinishSymbolChart(p, "ZeroDurationTasks") {}
+
+    void run()
+    {
+        bool escaped = false;
+        try {
+            setup();
+            if (!b_.objtasks) return;
+            const long entries = b_.objtasks->count();
+            for (long index = 1; index <= entries; ++index) {
+                try {
+                    std::shared_ptr<platform::Task> task = b_.objtasks->Item(index);
+                    newline();
+                    if (escaped) {
+                        status("finish");
+                        return;
+                    }
+                    escaped = walk_.poll();
+                    if (!task || deeperthanlimit(*task) || !task->get("milestone").toBool() ||
+                        task->get("Summary").toBool()) {
+                        b_.currentrow -= 1;
+                        b_.currentline = b_.currentrow;
+                        continue;
+                    }
+                    putouttask(task);
+                } catch (const common::AppError& error) {
+                    if (!walk_.failed(error)) {
+                        status("finish");
+                        return;
+                    }
+                }
+            }
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+            status("finish");
+            return;
+        }
+        if (b_.currentrow == 0) chart_.DisplayMessageBox("No zero duration tasks");
+    }
+
+  private:
+    void putouttask(const std::shared_ptr<platform::Task>& task)
+    {
+        // The tag value is read only for a task that takes a line: a blank row's has none.
+        const std::string tag = builder::tagvalue(p_, *task);
+        cellsandlink(*task);
+        const std::string text = fieldsymboltext(p_, *task, p_.wizard.finishtextfield);
+        if (addsymbol(*task, "Finish", 3, text, tag + ",Finish")) {
+            chart_.setsymbolproperty(b_.currentrow, 1, "SymbolHyperlink",
+                                     Variant(task->get("hyperlinkaddress").toText()));
+            long line = b_.currentrow;
+            int symbol = 1;
+            builder::setsymbolnotes(p_, *task, line, symbol);
+        }
+        startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow));
+        pageadvance();
+        customtemplatesteps(task);
+    }
+};
+
+class BaselineFinishChart : public FinishSymbolChart {
+  public:
+    explicit BaselineFinishChart(Program& p) : FinishSymbolChart(p, "TasksBaselinemilestones") {}
+
+    void run()
+    {
+        bool escaped = false;
+        try {
+            setup();
+            if (!b_.objtasks) return;
+            const long entries = b_.objtasks->count();
+            for (long index = 1; index <= entries; ++index) {
+                try {
+                    std::shared_ptr<platform::Task> task = b_.objtasks->Item(index);
+                    if (!task || deeperthanlimit(*task) || filteredout(p_, *task)) continue;
+                    newline();
+                    if (escaped) {
+                        status("finish");
+                        return;
+                    }
+                    escaped = walk_.poll();
+                    putouttask(task);
+                } catch (const common::AppError& error) {
+                    if (!walk_.failed(error)) {
+                        status("finish");
+                        return;
+                    }
+                }
+            }
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+            status("finish");
+        }
+    }
+
+  private:
+    void putouttask(const std::shared_ptr<platform::Task>& task)
+    {
+        long line = b_.currentrow;
+        builder::putouttaskcelltags(p_, line, *task);
+        const std::string tag = builder::tagvalue(p_, *task);
+        line = b_.currentrow;
+        builder::PutOutColumnValues(p_, *task, line);
+        const std::string hyperlink = task->get("hyperlinkaddress").toText();
+        if (!hyperlink.empty()) chart_.SetTasklineHyperlink(b_.currentrow, hyperlink);
+        int level = static_cast<int>(task->get("OutlineLevel").toDouble());
+        line = b_.currentrow;
+        // A summary keeps its indent and roll-up on a custom template too, where it gets no symbol.
+        builder::setfixoutlinelevel(p_, line, level);
+        if (!(custom() && task->get("Summary").toBool())) {
+            const auto& w = p_.wizard;
+            addsymbol(*task, "baselinefinish", 1, fieldsymboltext(p_, *task, w.starttextfield),
+                      tag + ",BaselineFinish");
+            addsymbol(*task, "Finish", 2, fieldsymboltext(p_, *task, w.finishtextfield), tag + ",Finish");
+            startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow) +
+                                        " of: " + blanksigned(b_.numberofrows));
+            pageadvance();
+            customtemplatesteps(task);
+        }
+        builder::shadesingletask(p_, *task);
+    }
+};
+
+} // namespace
+
+void ZeroDurationTasks(Program& p)
+{
+    ZeroDurationChart(p).run();
+}
+
+void TasksBaselinemilestones(Program& p)
+{
+    BaselineFinishChart(p).run();
+}
+
+} // namespace chartfamilies

@@ -1,0 +1,99 @@
+// The work remaining against money remaining columns, built through the task loop of
+// "workremainingvsmoneyremaining": money left of the baseline cost (column 12), work left (13) and
+// their difference (11), whole parts; and the percent complete of the line.
+#include "familyroad.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using buildtest::Harness;
+
+struct Figures {
+    const char* task;
+    const char* difference; // column 11
+    const char* money;      // column 12
+    const char* work;       // column 13
+    double percent;         // the line's percent complete
+};
+
+void expectfigures(Harness& h, const std::vector<Figures>& rows)
+{
+    ASSERT_EQ(h.lines(), static_cast<long>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const long line = static_cast<long>(i + 1);
+        SCOPED_TRACE(rows[i].task);
+        EXPECT_EQ(h.cell(line, 1), rows[i].task);
+        EXPECT_EQ(h.cell(line, 11), rows[i].difference);
+        EXPECT_EQ(h.cell(line, 12), rows[i].money);
+        EXPECT_EQ(h.cell(line, 13), rows[i].work);
+        EXPECT_EQ(h.document().lines[i].percent.value_or(-1), rows[i].percent);
+    }
+}
+
+// From version 10 on the work left is 100 less the percent of work done; before it 100 less the
+// percent complete. Money left is held to 0..100, also without a baseline cost.
+TEST(IndicatorColumns, WorkRemainingAgainstMoneyRemaining)
+{
+    struct Plan {
+        const char* file;
+        std::vector<Figures> rows;
+    };
+    const Plan plans[] = {
+        {"indicator-figures.xml",
+         {{"Quarter spent", "15", "75", "60", 30},
+          {"Two thirds left", "16", "66", "50", 50},
+          {"Over budget", "-80", "0", "80", 80},
+          {"No baseline", "-100", "0", "100", 0},
+          {"No baseline but spent", "-90", "0", "90", 10}}},
+        {"indicator-figures-v9.xml",
+         {{"Quarter spent", "5", "75", "70", 30},
+          {"Two thirds left", "16", "66", "50", 50},
+          {"Over budget", "-20", "0", "20", 80},
+          {"No baseline", "-100", "0", "100", 0},
+          {"No baseline but spent", "-90", "0", "90", 10}}},
+    };
+    for (const Plan& plan : plans) {
+        SCOPED_TRACE(plan.file);
+        Harness h;
+        ASSERT_TRUE(familyroad::build(h, "workremainingvsmoneyremaining",
+                                      buildtest::fixture("../chartfamilies/" + std::string(plan.file)),
+                                      "performance"));
+        EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
+        expectfigures(h, plan.rows);
+        // The writer's columns carry no field: the column filling leaves them to it.
+        for (int column : {11, 12, 13})
+            EXPECT_EQ(h.document().columns[static_cast<size_t>(column - 1)].tag, "leave");
+    }
+}
+
+// The example over more than a page: the figures stay on their own lines (no stray spacer), and
+// the writer's cells are not replaced by the plan's costs.
+TEST(IndicatorColumns, TheExampleKeepsItsFiguresOnEveryLine)
+{
+    Harness h;
+    ASSERT_TRUE(familyroad::build(h, "workremainingvsmoneyremaining", familyroad::example(), "performance"));
+    EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
+    familyroad::savepage(h, "workremainingvsmoneyremaining-office-move");
+    familyroad::PlanTasks plan(familyroad::example());
+    long line = 0;
+    for (const auto& task : plan.tasks) {
+        ++line;
+        SCOPED_TRACE(task->get("Name").toText());
+        EXPECT_EQ(h.cell(line, 1), task->get("Name").toText());
+        const double baseline = task->get("BaselineCost").toDouble(),
+                     actual = task->get("actualcost").toDouble();
+        const double money = std::clamp(
+            baseline > 0 ? (baseline - actual) / baseline * 100 : (baseline - actual) * 100, 0.0, 100.0);
+        const double work = 100 - task->get("percentworkcomplete").toDouble();
+        EXPECT_EQ(h.cell(line, 12), std::to_string(static_cast<long>(std::floor(money))));
+        EXPECT_EQ(h.cell(line, 13), std::to_string(static_cast<long>(work)));
+        EXPECT_EQ(h.cell(line, 11), std::to_string(static_cast<long>(std::floor(money) - std::floor(work))));
+    }
+    EXPECT_EQ(h.lines(), line);
+}
+
+} // namespace
