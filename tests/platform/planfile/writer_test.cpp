@@ -37,7 +37,7 @@ TEST(PlanWriter, NewPlansRoundTrip)
 
     auto written = factory.application()->flushNewPlans();
     ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(written[0]).filename().string(), "1-office move.xml");
+    EXPECT_EQ(std::filesystem::path(written[0]).filename().string(), "office move-export.xml");
     EXPECT_EQ(std::filesystem::path(written[0]).parent_path(), folder);
     EXPECT_TRUE(factory.application()->flushNewPlans().empty()); // written once
 
