@@ -110,7 +110,8 @@ platform::slides::NewPresentationPlace placeOfNewPresentation(const std::string&
 // A wizard page, the refresh dialog or the export dialog keeps the run going.
 bool anyFormShown(Program& p)
 {
-    return wizard::anyPageShown(p) || existingchart::refreshscreenshown(p) || existingchart::exportscreenshown(p);
+    return wizard::anyPageShown(p) || existingchart::refreshscreenshown(p) ||
+           existingchart::exportscreenshown(p);
 }
 
 // After the start-up the run lives on only through an open page.

@@ -61,9 +61,9 @@ void finishplan(Program& p, platform::Project& plan, platform::DraylineObject& c
     std::vector<Variant> timescale(21);
     timescale[20] = Variant(2);
     application->TimescaleEdit(timescale);
-    application->TimescaleEdit({Variant(0), Variant(1), Variant(0), Variant(4), Variant(1), Variant(1), Variant(1),
-                                Variant(1), Variant(true), Variant(true), Variant(), Variant(true), Variant(false),
-                                Variant(false)});
+    application->TimescaleEdit({Variant(0), Variant(1), Variant(0), Variant(4), Variant(1), Variant(1),
+                                Variant(1), Variant(1), Variant(true), Variant(true), Variant(),
+                                Variant(true), Variant(false), Variant(false)});
     plan.AutoSplitTasks(false);
     chart.KeepScheduleOpen();
     application->ZoomTimescale({Variant(), Variant(true)});
@@ -78,7 +78,8 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
     application->selectall();
     builder::ApplyAGanttView(p);
     chart.use20columns();
-    application->TableEdit({Variant("Entry"), Variant(true), Variant(true), Variant(false), Variant("AFEntry1")});
+    application->TableEdit(
+        {Variant("Entry"), Variant(true), Variant(true), Variant(false), Variant("AFEntry1")});
     p.startup.objdraywizard = chartobject;
 
     for (int column = 1; column <= 20; ++column) {
@@ -93,8 +94,10 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
     setuptable(p, plan, "name", columnheading(chart, e.namecolumn), width);
     plan.Title(chart.gettitle1().toText());
     plan.Subject(chart.gettitle2().toText());
-    if (common::val(chart.getmiscproperty("WorkSaturday").toText()) == 1) plan.Calendar()->weekdays()(7).working(true);
-    if (common::val(chart.getmiscproperty("WorkSunday").toText()) == 1) plan.Calendar()->weekdays()(1).working(true);
+    if (common::val(chart.getmiscproperty("WorkSaturday").toText()) == 1)
+        plan.Calendar()->weekdays()(7).working(true);
+    if (common::val(chart.getmiscproperty("WorkSunday").toText()) == 1)
+        plan.Calendar()->weekdays()(1).working(true);
     application->TableApply("afentry1");
 
     const long lastline = chart.getlastusedline().toLong();
@@ -159,9 +162,10 @@ void setuptable(Program& p, platform::Project& plan, const std::string& fieldnam
 {
     (void)p;
     if (width < 0 || width > 50) width = 20;
-    plan.application()->TableEdit({Variant("AFEntry1"), Variant(true), Variant(fieldname == "text1"), Variant(true),
-                                   Variant(), Variant(), Variant(fieldname), Variant(title), Variant(width),
-                                   Variant(0), Variant(true), Variant(false), Variant(), Variant(), Variant(-1)});
+    plan.application()->TableEdit({Variant("AFEntry1"), Variant(true), Variant(fieldname == "text1"),
+                                   Variant(true), Variant(), Variant(), Variant(fieldname), Variant(title),
+                                   Variant(width), Variant(0), Variant(true), Variant(false), Variant(),
+                                   Variant(), Variant(-1)});
 }
 
 void CreateProjectScheduleFromdrayline(Program& p, std::shared_ptr<platform::Project>& plan,

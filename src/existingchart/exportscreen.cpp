@@ -56,7 +56,8 @@ void DRLCreateProjFromDrayForm::Command1_Click()
     auto& e = p_.existing;
     const int index = ProjectNameField.listIndex();
     hide();
-    e.namecolumn = index >= 0 && index + 1 <= e.columnmapcount ? e.columnmap[static_cast<size_t>(index + 1)] : 1;
+    e.namecolumn =
+        index >= 0 && index + 1 <= e.columnmapcount ? e.columnmap[static_cast<size_t>(index + 1)] : 1;
     startup::saveregistrysetting(p_, "generateallschedules", boxSetting(Check1));
     startup::saveregistrysetting(p_, "resizerows", boxSetting(Check2));
     makeschedules(p_);
@@ -98,8 +99,7 @@ void showtheform(Program& p)
 {
     auto& e = p.existing;
     e.exportchartfilename = startup::getregistrysetting(p, "ExportdraylineFileName", "").toText();
-    if (common::trim(e.exportchartfilename).empty())
-        giveUp(p, noExportChartNamedMessage);
+    if (common::trim(e.exportchartfilename).empty()) giveUp(p, noExportChartNamedMessage);
     try {
         e.objexportchart = p.os.drayline->bind(e.exportchartfilename);
         e.objexportchart->Activate();
@@ -109,9 +109,9 @@ void showtheform(Program& p)
     }
     DRLCreateProjFromDrayForm& dialog = exportscreen(p);
     for (int column = 1; column <= 20; ++column) {
-        const std::string heading = common::trim(e.objexportchart->getcolumnproperty(column, "HeadingLine1").toText()) +
-                                    " " +
-                                    common::trim(e.objexportchart->getcolumnproperty(column, "HeadingLine2").toText());
+        const std::string heading =
+            common::trim(e.objexportchart->getcolumnproperty(column, "HeadingLine1").toText()) + " " +
+            common::trim(e.objexportchart->getcolumnproperty(column, "HeadingLine2").toText());
         if (heading.size() <= 1) continue;
         ++e.columnmapcount;
         e.columnmap[static_cast<size_t>(e.columnmapcount)] = column;
@@ -184,7 +184,8 @@ void makeschedules(Program& p)
     } catch (const common::AppError& error) {
         giveUp(p, "The new plan cannot be written: " + error.description);
     }
-    std::string message = "Export Complete.  In Project, the Comments field contains the original drayline file name.";
+    std::string message =
+        "Export Complete.  In Project, the Comments field contains the original drayline file name.";
     for (const std::string& plan : written)
         message += "\nThe new plan: " + plan;
     for (const std::string& chart : cancelled)

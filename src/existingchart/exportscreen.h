@@ -16,15 +16,20 @@ class DRLCreateProjFromDrayForm : public platform::forms::Form {
     explicit DRLCreateProjFromDrayForm(Program& p);
 
     platform::forms::CheckBox Check1{
-        *this, "Check1", {240, 240, 7300, 285},
+        *this,
+        "Check1",
+        {240, 240, 7300, 285},
         "Generate multiple Microsoft Office Project schedules for this Master Schedule."};
     platform::forms::CheckBox Check2{
         *this, "Check2", {240, 620, 7300, 285}, "Adjust row height in Microsoft Office Project as needed."};
     platform::forms::CheckBox TagSchedule{
         *this, "TagSchedule", {240, 1000, 7300, 285}, "Tag This Schedule for later Refresh"};
-    platform::forms::Label Label1{
-        *this, "Label1", {240, 1480, 7300, 255}, "Map this column to the Microsoft Office Project Name field:"};
-    platform::forms::ComboBox ProjectNameField{*this, "ProjectNameField", {240, 1780, 4200, 315}, "Select A Column"};
+    platform::forms::Label Label1{*this,
+                                  "Label1",
+                                  {240, 1480, 7300, 255},
+                                  "Map this column to the Microsoft Office Project Name field:"};
+    platform::forms::ComboBox ProjectNameField{
+        *this, "ProjectNameField", {240, 1780, 4200, 315}, "Select A Column"};
     platform::forms::PictureBox picture2{*this, "picture2", {0, 2400, 7800, 600}};
     platform::forms::CommandButton Helpbutton{picture2, "Helpbutton", {240, 120, 1100, 375}, "Help"};
     platform::forms::CommandButton Command2{picture2, "Command2", {3000, 120, 1100, 375}, "Cancel"};

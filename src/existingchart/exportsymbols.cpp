@@ -39,12 +39,15 @@ namespace {
 // One line of the chart as the symbol step reads it.
 class LineReader {
   public:
-    LineReader(platform::DraylineObject& chart, long line, long count) : chart_(chart), line_(line), count_(count)
+    LineReader(platform::DraylineObject& chart, long line, long count)
+        : chart_(chart), line_(line), count_(count)
     {
         usages_.resize(static_cast<size_t>(count + 1));
         for (long s = 1; s <= count; ++s) {
-            const int type = static_cast<int>(chart.getsymbolproperty(line, static_cast<int>(s), "SymbolType").toLong());
-            usages_[static_cast<size_t>(s)] = common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText());
+            const int type =
+                static_cast<int>(chart.getsymbolproperty(line, static_cast<int>(s), "SymbolType").toLong());
+            usages_[static_cast<size_t>(s)] =
+                common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText());
         }
     }
 
@@ -52,14 +55,16 @@ class LineReader {
     // The far end of the symbol's bar, 0 without one (or with one to no symbol of the line).
     long connection(long s)
     {
-        const long c = chart_.getsymbolproperty(line_, static_cast<int>(s), "HorizontalConnection", 1).toLong();
+        const long c =
+            chart_.getsymbolproperty(line_, static_cast<int>(s), "HorizontalConnection", 1).toLong();
         return c >= 1 && c <= count_ && c != s ? c : 0;
     }
     // The symbol's date with its time of day.
     Variant date(long s)
     {
         const int symbol = static_cast<int>(s);
-        const common::DateTime day = chartdate(chart_, chart_.getsymbolproperty(line_, symbol, "date").toText());
+        const common::DateTime day =
+            chartdate(chart_, chart_.getsymbolproperty(line_, symbol, "date").toText());
         const long hour = common::val(chart_.getsymbolproperty(line_, symbol, "symbolhour").toText());
         const long minute = common::val(chart_.getsymbolproperty(line_, symbol, "symbolminute").toText());
         return Variant(common::addMinutes(common::startOfDay(day), hour * 60 + minute));
@@ -71,7 +76,10 @@ class LineReader {
                chart_.getsymbolproperty(line_, symbol, "SymbolText", 2).toText() + " " +
                chart_.getsymbolproperty(line_, symbol, "SymbolText", 3).toText();
     }
-    std::string tag(long s) { return chart_.getsymbolproperty(line_, static_cast<int>(s), "symboltag").toText(); }
+    std::string tag(long s)
+    {
+        return chart_.getsymbolproperty(line_, static_cast<int>(s), "symboltag").toText();
+    }
     void settag(long s, const std::string& tag)
     {
         chart_.setsymbolproperty(line_, static_cast<int>(s), "SymbolTag", Variant(tag));
@@ -104,8 +112,8 @@ void setpercentcomplete(platform::DraylineObject& chart, long line, platform::Ta
 }
 
 // A line of two normal symbols and fewer than six in all: dated from its bars, never one subtask.
-void datefrombars(Program& p, LineReader& reader, platform::DraylineObject& chart, long line, platform::Task& task,
-                  long count)
+void datefrombars(Program& p, LineReader& reader, platform::DraylineObject& chart, long line,
+                  platform::Task& task, long count)
 {
     const bool tagging = p.existing.tagforrefresh;
     const std::string id = idOf(task);
@@ -123,7 +131,8 @@ void datefrombars(Program& p, LineReader& reader, platform::DraylineObject& char
         } else if (reader.usage(k) == "baseline") {
             setbaseline(p, task, "baselinestart", reader.date(k));
             setbaseline(p, task, "baselinefinish", reader.date(c));
-            if (tagging) reader.settag(k, id + ",baselinestart,name"), reader.settag(c, id + ",baselinefinish,name");
+            if (tagging)
+                reader.settag(k, id + ",baselinestart,name"), reader.settag(c, id + ",baselinefinish,name");
         }
     }
     if (!dated && normals.size() == 2) {
@@ -141,7 +150,8 @@ void datefrombars(Program& p, LineReader& reader, platform::DraylineObject& char
 } // namespace
 
 void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::DraylineObject& chart, long line,
-                             const std::shared_ptr<platform::Task>& linetask, long linelevel, long symbolcount)
+                             const std::shared_ptr<platform::Task>& linetask, long linelevel,
+                             long symbolcount)
 {
     auto& e = p.existing;
     LineReader reader(chart, line, symbolcount);

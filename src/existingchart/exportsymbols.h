@@ -25,6 +25,7 @@ common::DateTime chartdate(platform::DraylineObject& chart, const std::string& t
 // Dates the line's task (and the subtasks it makes) from the line's symbols. Raises the export's
 // task count for each subtask and notes baseline symbols.
 void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::DraylineObject& chart, long line,
-                             const std::shared_ptr<platform::Task>& linetask, long linelevel, long symbolcount);
+                             const std::shared_ptr<platform::Task>& linetask, long linelevel,
+                             long symbolcount);
 
 } // namespace existingchart

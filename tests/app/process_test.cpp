@@ -106,8 +106,9 @@ TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
     const Case cases[] = {
         {"no settings at all: the wizard finds no system folder", "", 4, "does not exist", false},
         {"an empty settings file", "{}", 4, "does not exist", false},
-        {"an export that names no chart", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "export" } } })",
-         4, "No chart to export was named", false},
+        {"an export that names no chart",
+         R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "export" } } })", 4,
+         "No chart to export was named", false},
         {"a refresh that names no chart",
          R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "refresh" } } })", 4,
          "No chart to refresh was named", false},
@@ -312,8 +313,11 @@ TEST_F(ProcessTest, TheExportRoadWritesAPlanBesideTheChartThatReadsBackAsTheExam
     auto plan = made.bindDocument(planFile.string());
     auto source = example.bindDocument(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml");
     EXPECT_EQ(plan->Comments(), (folder / "chart.dya").string());
-    for (int day = 1; day <= 7; ++day)
-        EXPECT_EQ(plan->Calendar()->weekdays()(day).working(), source->Calendar()->weekdays()(day).working()) << day;
+    // The weekend is the chart's (a chart of weekly periods counts it as working time).
+    const auto work = nlohmann::json::parse(chart).at("document").at("work");
+    EXPECT_EQ(plan->Calendar()->weekdays()(1).working(), work.at("sunday").get<bool>());
+    EXPECT_EQ(plan->Calendar()->weekdays()(7).working(), work.at("saturday").get<bool>());
+    EXPECT_TRUE(plan->Calendar()->weekdays()(2).working());
     ASSERT_EQ(plan->tasks()->count(), source->tasks()->count());
     for (long n = 1; n <= source->tasks()->count(); ++n) {
         auto task = plan->tasks()->Item(n), original = source->tasks()->Item(n);

@@ -13,8 +13,8 @@
 
 namespace {
 
-using common::Variant;
 using common::makeDate;
+using common::Variant;
 
 // Toolbox symbols of the test charts by their usage.
 constexpr int kNormal = 1, kBaseline = 2, kStatus = 3, kComment = 4, kOther = 5;
@@ -25,8 +25,11 @@ struct Export : buildtest::Harness {
 
     Export()
     {
-        const std::pair<int, const char*> usages[] = {
-            {kNormal, "normal"}, {kBaseline, "baseline"}, {kStatus, "status"}, {kComment, "comment"}, {kOther, "deadline"}};
+        const std::pair<int, const char*> usages[] = {{kNormal, "normal"},
+                                                      {kBaseline, "baseline"},
+                                                      {kStatus, "status"},
+                                                      {kComment, "comment"},
+                                                      {kOther, "deadline"}};
         for (const auto& [symbol, usage] : usages)
             chart->settoolboxsymbolproperty(symbol, "usage", Variant(usage));
         chart->setstartandenddates(Variant("06/01/2026"), Variant("07/31/2026"));
@@ -36,8 +39,10 @@ struct Export : buildtest::Harness {
     void symbol(long line, const char* date, int toolbox, int barTo = 0, const std::string& tag = {},
                 const std::string& text = {})
     {
-        if (chart->getlastusedline().toLong() < line) chart->putcell(line, 1, Variant("line " + std::to_string(line)));
-        chart->AddSymbol(line, Variant(date), toolbox, barTo ? 1 : 0, barTo, 0, 0, 0, 0, 0, text, "", "", tag);
+        if (chart->getlastusedline().toLong() < line)
+            chart->putcell(line, 1, Variant("line " + std::to_string(line)));
+        chart->AddSymbol(line, Variant(date), toolbox, barTo ? 1 : 0, barTo, 0, 0, 0, 0, 0, text, "", "",
+                         tag);
     }
     void convert()
     {
@@ -49,7 +54,10 @@ struct Export : buildtest::Harness {
     }
     long tasks() { return plan->tasks()->count(); }
     std::shared_ptr<platform::Task> task(long n) { return plan->tasks()->Item(n); }
-    std::string tag(long line, int symbol) { return chart->getsymbolproperty(line, symbol, "symboltag").toText(); }
+    std::string tag(long line, int symbol)
+    {
+        return chart->getsymbolproperty(line, symbol, "symboltag").toText();
+    }
 };
 
 common::DateTime day(int month, int dayOfMonth)
@@ -140,7 +148,9 @@ TEST(ExportLineSymbols, EachLineShapeGivesItsDates)
              x.symbol(1, "06/04/2026", kNormal, 0, "", "C");
          },
          4,
-         {{2, "06/02", "06/02", "NA", "NA", true}, {3, "06/03", "06/03", "NA", "NA", true}, {4, "06/04", "06/04", "NA", "NA", true}},
+         {{2, "06/02", "06/02", "NA", "NA", true},
+          {3, "06/03", "06/03", "NA", "NA", true},
+          {4, "06/04", "06/04", "NA", "NA", true}},
          {"2,finish,name", "3,finish,name", "4,finish,name"}},
         {"no normal symbol: a subtask per bar, far ends not again",
          [](Export& x) {
@@ -309,7 +319,8 @@ TEST(ExportCells, RowHeightsFollowTheLongestCell)
         if (rows == 0)
             EXPECT_EQ(call, journal.end()) << length;
         else
-            EXPECT_EQ(call == journal.end() ? "" : *call, "setrowheight(" + std::to_string(rows) + ", 1, True)")
+            EXPECT_EQ(call == journal.end() ? "" : *call,
+                      "setrowheight(" + std::to_string(rows) + ", 1, True)")
                 << length;
     }
 }

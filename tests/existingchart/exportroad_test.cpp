@@ -137,8 +137,9 @@ TEST_F(ExportRoad, TheNameColumnIsTheChosenHeadingsColumn)
         ASSERT_EQ(plansWritten(), std::vector<std::string>{"master-export.xml"});
         auto plan = readBack("master-export.xml");
         ASSERT_EQ(plan->tasks()->count(), 3);
-        EXPECT_EQ(plan->tasks()->Item(2)->get("Name").text(),
-                  c.namecolumn == 1 ? "Move" : c.namecolumn == 3 ? "third Move" : "owner Move");
+        EXPECT_EQ(plan->tasks()->Item(2)->get("Name").text(), c.namecolumn == 1   ? "Move"
+                                                              : c.namecolumn == 3 ? "third Move"
+                                                                                  : "owner Move");
         EXPECT_EQ(plan->tasks()->Item(2)->get("Text5").text(), "owner Move");
         EXPECT_EQ(plan->Comments(), chartPath);
         EXPECT_EQ(plan->Title(), "master");
@@ -158,7 +159,10 @@ TEST_F(ExportRoad, TheBoxesAreStoredAndTheCompletionNamesThePlan)
     EXPECT_EQ(h.settings.get("resizerows"), "1");
     ASSERT_FALSE(h.desktop.messages.empty());
     const std::string& message = h.desktop.messages.back().text;
-    EXPECT_EQ(message.rfind("Export Complete.  In Project, the Comments field contains the original drayline file name.", 0), 0u);
+    EXPECT_EQ(
+        message.rfind(
+            "Export Complete.  In Project, the Comments field contains the original drayline file name.", 0),
+        0u);
     EXPECT_NE(message.find(folder.file("master-export.xml")), std::string::npos) << message;
     finish();
     // Without tagging the chart is not written again: no backup, the same bytes.
@@ -221,12 +225,21 @@ TEST_F(ExportRoad, AMasterScheduleMakesOnePlanPerListedChart)
         common::EndReason reason;
     };
     const Case cases[] = {
-        {"two listed charts", {"first.dya", folder.file("second.dya")}, true,
-         {"first-export.xml", "second-export.xml"}, common::EndReason::done},
-        {"the box not ticked: the master itself", {"first.dya", "second.dya"}, false, {"master-export.xml"},
+        {"two listed charts",
+         {"first.dya", folder.file("second.dya")},
+         true,
+         {"first-export.xml", "second-export.xml"},
          common::EndReason::done},
-        {"one listed chart missing: the others are made, the run says so", {"gone.dya", "second.dya"}, true,
-         {"second-export.xml"}, common::EndReason::failed},
+        {"the box not ticked: the master itself",
+         {"first.dya", "second.dya"},
+         false,
+         {"master-export.xml"},
+         common::EndReason::done},
+        {"one listed chart missing: the others are made, the run says so",
+         {"gone.dya", "second.dya"},
+         true,
+         {"second-export.xml"},
+         common::EndReason::failed},
         {"no list: the chart itself", {}, true, {"master-export.xml"}, common::EndReason::done},
     };
     for (const Case& c : cases) {

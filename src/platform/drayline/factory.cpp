@@ -90,7 +90,8 @@ void EngineFactory::finish()
         if (!engine->session().keepOpen) continue;
         // A bound chart that nothing changed stays as it is, with its pages and without a backup.
         const ChartEngine& chart = *engine;
-        if (!chart.session().boundPath.empty() && chart.session().boundText == documentText(chart.document())) {
+        if (!chart.session().boundPath.empty() &&
+            chart.session().boundText == documentText(chart.document())) {
             engine->session().keepOpen = false;
             continue;
         }

@@ -5,7 +5,7 @@
 namespace platform::drayline {
 
 using platform::files::FileWriter;
-using platform::files::ReplacingFile;
 using platform::files::removeStaleTemporaries;
+using platform::files::ReplacingFile;
 
 } // namespace platform::drayline

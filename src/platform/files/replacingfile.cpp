@@ -79,8 +79,7 @@ ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
     if (fd_ < 0) {
         const int error = errno;
         throw common::AppError(common::err::badFile,
-                               "File: " + target_ + " cannot be written: " + std::strerror(error),
-                               "file");
+                               "File: " + target_ + " cannot be written: " + std::strerror(error), "file");
     }
 }
 

@@ -1,9 +1,9 @@
 #include "platform/planfile/mspdiwriter.h"
 
 #include "common/errors.h"
+#include "platform/files/replacingfile.h"
 #include "platform/planfile/calendar.h"
 #include "platform/planfile/fieldids.h"
-#include "platform/files/replacingfile.h"
 #include "platform/planfile/plandocument.h"
 
 #include <pugixml.hpp>
@@ -24,7 +24,11 @@ std::string xmlText(const std::string& value)
     out.reserve(value.size());
     for (size_t at = 0; at < value.size();) {
         const auto lead = static_cast<unsigned char>(value[at]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        size_t length = lead < 0x80           ? 1
+                        : (lead >> 5) == 0x6  ? 2
+                        : (lead >> 4) == 0xE  ? 3
+                        : (lead >> 3) == 0x1E ? 4
+                                              : 0;
         bool whole = length > 0 && at + length <= value.size();
         for (size_t k = 1; whole && k < length; ++k)
             whole = (static_cast<unsigned char>(value[at + k]) & 0xC0) == 0x80;

@@ -124,7 +124,6 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     // Inserted projects counted once: the file's rows do not change, tasks made later are none.
     std::optional<long> subprojectCount_;
     long highestUid_ = -1; // the highest task unique id; -1 until a task is added
-
 };
 
 } // namespace platform::planfile
