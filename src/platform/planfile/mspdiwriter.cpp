@@ -117,6 +117,7 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
     number(task, "UID", plan.taskValue(row, "uniqueid").toLong());
     number(task, "ID", plan.taskValue(row, "id").toLong());
     text(task, "Name", plan.taskValue(row, "name").toText());
+    number(task, "Type", 1); // fixed duration: the dates drawn are the dates kept
     if (row == summaryRow) {
         number(task, "OutlineLevel", 0);
         text(task, "Notes", plan.taskValue(row, "notes").toText());
@@ -125,6 +126,7 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
     text(task, "WBS", plan.taskValue(row, "wbs").toText());
     text(task, "OutlineNumber", plan.taskValue(row, "outlinenumber").toText());
     number(task, "OutlineLevel", plan.taskValue(row, "outlinelevel").toLong());
+    const bool summary = plan.taskValue(row, "summary").toBool();
     Variant start = plan.taskValue(row, "start"), finish = plan.taskValue(row, "finish");
     bool milestone = plan.taskValue(row, "milestone").toBool();
     date(task, "Start", start);
@@ -133,10 +135,16 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
     number(task, "DurationFormat", 7);
     number(task, "Estimated", plan.taskValue(row, "estimated").toBool() ? 1 : 0);
     number(task, "Milestone", milestone ? 1 : 0);
-    number(task, "Summary", plan.taskValue(row, "summary").toBool() ? 1 : 0);
+    number(task, "Summary", summary ? 1 : 0);
     number(task, "PercentComplete", plan.taskValue(row, "percentcomplete").toLong());
     date(task, "ActualStart", plan.taskValue(row, "actualstart"));
     date(task, "ActualFinish", plan.taskValue(row, "actualfinish"));
+    // A start that was set holds the task there, as setting a start does in Microsoft Project
+    // ("start no earlier than"), so planners that schedule the plan again keep its dates.
+    if (!summary && start.isDate()) {
+        number(task, "ConstraintType", 4);
+        text(task, "ConstraintDate", isoDateText(start.date()));
+    }
     Variant baselineStart = plan.taskValue(row, "baselinestart"),
             baselineFinish = plan.taskValue(row, "baselinefinish");
     if (baselineStart.isDate() || baselineFinish.isDate()) {
