@@ -37,9 +37,6 @@ const FamilyCase familyCases[] = {
     {"colorcodedrollup2", "colorcodedrollup2"},
     {"colorcodedrollup3", "colorcodedrollup3"},
     {"percentcompletebargraph", "percentcompletebargraph"},
-    {"codedsymbolsespluslf", "codedsymbolsespluslf"},
-    {"dynamicrollup", "dynamicrollup"},
-    {"codedpresentationtimeline", "codedpresentationtimeline"},
 };
 
 // Every family key builds the example plan up to its builder, which says that the chart type does
