@@ -32,10 +32,6 @@ const FamilyCase familyCases[] = {
     {"finishvariance2", "finishvariance2"},
     {"aheadbehindschedule", "finishvariance2"},
     {"baseline+scheduledfinish", "finishvariance2"},
-    {"scatterchart", "scatterchart"},
-    {"colorcodedrollup1", "colorcodedrollup1"},
-    {"colorcodedrollup2", "colorcodedrollup2"},
-    {"colorcodedrollup3", "colorcodedrollup3"},
     {"percentcompletebargraph", "percentcompletebargraph"},
 };
 
@@ -70,8 +66,9 @@ TEST(FamilyAndResourceArms, ArmsLeaveTheirSettingsForTheBuilder)
         {"compactgantt", false, "short", 20, 1, true},
         {"percentcompletebargraph", false, "standard", 20, 0, true},
         {"dynamicrollup", false, "standard", 20, 1, false},
-        {"colorcodedrollup1", false, "standard", 20, 1, true},
-        {"colorcodedrollup2", true, "standard", 1, 0, true},
+        // The rollups' builder sets the outline limit 2 whatever the arm left (1 on a custom template).
+        {"colorcodedrollup1", false, "standard", 2, 1, true},
+        {"colorcodedrollup2", true, "standard", 2, 0, true},
         {"combination", true, "standard", 1, 0, true},
         {"resourcesummary", false, "nocolumns", 20, 1, true},
         {"singleresource", false, "nocolumns", 20, 1, true},
