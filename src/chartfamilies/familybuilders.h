@@ -1,7 +1,6 @@
 #pragma once
 // The builders of the milestone, summary, performance and coded summary charts, each in a file of
-// its own. Those that do not draw yet (familybuilders.cpp) say so and end the program, so that no
-// half-drawn chart is kept.
+// its own.
 struct Program;
 
 namespace chartfamilies {

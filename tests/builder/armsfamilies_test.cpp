@@ -1,10 +1,9 @@
 // The chart types of the task chart families and the resource charts: each key reaches its arm,
-// the arm leaves its settings, and a family builder that does not draw yet ends with its message.
+// the arm leaves its settings for its builder.
 #include "armsbuild.h"
 
 #include "builder/dispatch.h"
 #include "builder/dispatchrows.h"
-#include "startup/charttypenames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,40 +12,6 @@
 namespace {
 
 using buildtest::Harness;
-using Names = std::vector<std::string>;
-
-std::string notdrawn(std::string key)
-{
-    // Keys that the wizard does not list are named by themselves.
-    std::string name = startup::GetFullUpperCaseText(key).toText();
-    return "The chart type " + (name.empty() ? key : name) + " does not draw yet.";
-}
-
-struct FamilyCase {
-    const char* key;
-    const char* displayKey; // the key whose display name the message shows
-};
-
-const FamilyCase familyCases[] = {
-    {"codedsymbolsespluslf", "codedsymbolsespluslf"},
-    {"dynamicrollup", "dynamicrollup"},
-    {"codedpresentationtimeline", "codedpresentationtimeline"},
-};
-
-// Every family key builds the example plan up to its builder, which says that the chart type does
-// not draw yet and ends the program without keeping a half-drawn chart.
-TEST(FamilyAndResourceArms, EachTypeEndsWithItsNotDrawnMessageAndKeepsNoChart)
-{
-    for (const auto& c : familyCases) {
-        SCOPED_TRACE(c.key);
-        Harness h;
-        ASSERT_TRUE(armstest::buildtype(h, c.key));
-        EXPECT_TRUE(builder::hasdispatcharm(h.p.wizard.minortypestring));
-        EXPECT_EQ(armstest::messages(h), Names{notdrawn(c.displayKey)});
-        EXPECT_FALSE(h.engine().session().keepOpen);
-        EXPECT_TRUE(h.document().scheduleTag.empty());
-    }
-}
 
 struct SettingsCase {
     const char* key;
