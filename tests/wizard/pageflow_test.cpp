@@ -107,6 +107,7 @@ TEST_F(WizardTest, EveryButtonOpensThePageOfTheFlowTable)
         platform::scripted::ScriptedDesktop screen;
         platform::Services os{&store, &screen, nullptr, nullptr, nullptr};
         Program program(os);
+        program.startup.objdraywizard = drayline.create("drayline");
         platform::scripted::FormDriver driver(&screen);
         const std::string from = c.page;
         if (from == "ChartTypes") {
