@@ -23,27 +23,7 @@ void TasksBaselinemilestones(Program& p)
 {
     familychart(p);
 }
-void PutOutTasksScatter(Program& p)
-{
-    familychart(p);
-}
-void ColorCodedTaskRollup(Program& p)
-{
-    familychart(p);
-}
 void putoutpercentagebars(Program& p)
-{
-    familychart(p);
-}
-void codedmilestonechart(Program& p)
-{
-    familychart(p);
-}
-void codedmilestoneChartWithSlips(Program& p)
-{
-    familychart(p);
-}
-void codedmilestoneChartDependencies(Program& p)
 {
     familychart(p);
 }
