@@ -201,7 +201,8 @@ void ChartEngine::copymetafiletoclipboard()
 {
     const int pages = pageCount(doc_);
     const int page = std::clamp(doc_.currentPage, 1, std::max(1, pages));
-    desktop_.setClipboardPicture(platform::Picture{"svg", renderPagePicture(doc_, page, "svg")});
+    // The wizard's picture boxes draw PNG; it stands for the metafile the program has always asked for.
+    desktop_.setClipboardPicture(platform::Picture{"png", renderPagePicture(doc_, page, "png")});
 }
 
 std::string ChartEngine::bitmapPath(const std::string& kind, int number)

@@ -75,8 +75,8 @@ TEST_F(DraylineSessionTest, ClipboardBusyFailsWith521AndAPictureArrivesOtherwise
     chart->copymetafiletoclipboard();
     auto picture = desktop.clipboardPicture();
     ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->format, "svg");
-    EXPECT_NE(picture->bytes.find("<svg"), std::string::npos);
+    EXPECT_EQ(picture->format, "png");
+    EXPECT_EQ(picture->bytes.substr(1, 3), "PNG");
 }
 
 TEST_F(DraylineSessionTest, BitmapsAreNewPngFilesInTheTemporaryFolder)

@@ -129,20 +129,16 @@ TEST_F(OutputTest, KeptChartGetsThePdfOfItsPagesBesideIt)
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 3) << info;
 }
 
-TEST_F(OutputTest, ClipboardPictureIsTheCurrentPageAsSvg)
+TEST_F(OutputTest, ClipboardPictureIsTheCurrentPageAsPng)
 {
     threePages();
     engine.setcurrentpage(2);
     engine.copymetafiletoclipboard();
     const auto picture = desktop.clipboardPicture();
     ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->format, "svg");
-    // cairo numbers the surfaces of a process; apart from those numbers it is page 2's picture.
-    const auto plain = [](const std::string& svg) {
-        return std::regex_replace(svg, std::regex("surface[0-9]+"), "surface");
-    };
-    EXPECT_EQ(plain(picture->bytes), plain(renderPagePicture(doc(), 2, "svg")));
-    EXPECT_NE(plain(picture->bytes), plain(renderPagePicture(doc(), 1, "svg")));
+    EXPECT_EQ(picture->format, "png");
+    EXPECT_EQ(picture->bytes, renderPagePicture(doc(), 2, "png"));
+    EXPECT_NE(picture->bytes, renderPagePicture(doc(), 1, "png"));
 }
 
 TEST_F(OutputTest, EveryTemplateDrawsItsPageAndItsToolbox)
