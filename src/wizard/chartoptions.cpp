@@ -270,10 +270,5 @@ void setsubcolumnsettings(Program& p)
     w.templatefilename = w.majortypestring == "custom" ? w.minortypestring : w.minortypestring + ".dya";
 }
 
-// Filled with the scatter chart's fields by the field list fillers of the chart type page.
-void setscatterchartfields(Program&) {}
-
-// Filled from the template's column tags with the column templates of the column page.
-void setcolumnsfromtemplate(Program&) {}
 
 } // namespace wizard

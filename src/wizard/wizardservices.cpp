@@ -24,9 +24,6 @@ void setuptoolboxsymbols(Program& p)
     chart.setsymbolfilltostatus(fill);
 }
 
-// The column page is not built yet: without its boxes the column fields stay as they are.
-void getsettemplatesettings(Program&, std::int16_t) {}
-
 std::string getprojectfield(Program& p, const std::string& columntag)
 {
     if (columntag.empty()) return "none";
@@ -40,8 +37,6 @@ std::string getprojectfield(Program& p, const std::string& columntag)
     return "none";
 }
 
-// The preview is drawn with the live preview of the chart type page.
-void ShowPreview3(Program&) {}
 
 // No symbol bitmaps are written while the symbol pages are not built.
 void getbitmapnames(Program&) {}
