@@ -11,6 +11,8 @@ namespace wizard {
 
 // Hides the three controls of the first page that only some chart types show.
 void hidecertaincontrols(Program& p);
+// The plan's resources into the first page's extra list, for the single-resource chart.
+void listresources(Program& p);
 // The wizard path and the per-type switches of the chart type in minortypestring.
 void setchartoptions(Program& p);
 // setchartoptions for the type as it stands, then the type in key form and its template file name.

@@ -1,9 +1,11 @@
 #include "wizard/charttypespage.h"
 
 #include "builder/chartdriver.h"
+#include "common/dates.h"
 #include "common/text.h"
 #include "platform/desktop.h"
 #include "platform/drayline.h"
+#include "platform/msproject.h"
 #include "program/program.h"
 #include "startup/currentfunction.h"
 #include "startup/errorroutine.h"
@@ -63,6 +65,7 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
         layout.Next.setEnabled(true);
         const std::string& path = w.wizardpath;
         if (path == "standard" || path == "full" || path == "nosize") setcolumnsfromtemplate(this->p);
+        if (path == "codedpresentationtimeline") timelineDates();
         if (path == "percentcompletebargraph") layout.Next.setEnabled(false);
         if (path == "codedsymbols" && w.minortypestring != "codedsymbolswithslips") {
             auto& coded = CodedSymbols(this->p);
@@ -78,7 +81,8 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
         auto& w = this->p.wizard;
         if (common::keyOf(MinorType.text()) == "scatterchart") {
             const std::string perRow = common::trim(SPIVariable.text());
-            if (!common::isNumeric(perRow) || common::val(perRow) != static_cast<double>(common::valShort(perRow))) {
+            if (!common::isNumeric(perRow) ||
+                common::val(perRow) != static_cast<double>(common::valShort(perRow))) {
                 this->p.os.desktop->messageBox("Symbols per row: \"" + perRow + "\" is not a whole number.",
                                                platform::MessageButtons::OK, "Message from Drayline");
                 return;
@@ -111,7 +115,8 @@ void ChartTypesPage::checkcharttextfields()
 {
     auto& w = p.wizard;
     auto& text = charttext(p);
-    if (text.StartText.text().size() < 3) text.StartText.setText(w.starttextfield.size() >= 4 ? w.starttextfield : "none");
+    if (text.StartText.text().size() < 3)
+        text.StartText.setText(w.starttextfield.size() >= 4 ? w.starttextfield : "none");
     if (text.FinishText.text().size() < 3)
         text.FinishText.setText(w.finishtextfield.size() >= 4 ? w.finishtextfield : "none");
 }
@@ -125,7 +130,6 @@ void ChartTypesPage::setcomboheight(platform::forms::ComboBox& combo, int rows)
 
 void ChartTypesPage::formLoad()
 {
-    auto& w = p.wizard;
     auto& layout = FinalOptions(p);
     layout.SetBestFit.setValueSilently(1);
     layout.Shrink.setEnabled(true);
@@ -142,8 +146,8 @@ void ChartTypesPage::formLoad()
         MajorType.addItem(category);
     MajorType.setText("Milestone");
     MinorType.clear();
-    for (const char* type : {"Finish Dates", "Date Comparison", "Zero Duration Tasks", "Finish Dates Plus Cost",
-                             "Project Report", "Finish Dates Rolled Up"})
+    for (const char* type : {"Finish Dates", "Date Comparison", "Zero Duration Tasks",
+                             "Finish Dates Plus Cost", "Project Report", "Finish Dates Rolled Up"})
         MinorType.addItem(type);
     auto& flagged = FinalOptions2(p).Flagged;
     flagged.clear();
@@ -157,7 +161,20 @@ void ChartTypesPage::formLoad()
     setcolumnfields(p);
     getsettemplatesettings(p, 0);
     reporting(p, [this] { ShowPreview3(p); });
-    (void)w;
+}
+
+void ChartTypesPage::timelineDates()
+{
+    auto& b = p.builder;
+    if (b.dateformat.size() < 2) b.dateformat = "mm/dd/yyyy";
+    // A plan that cannot give its dates leaves the boxes as they are; the page opens all the same.
+    try {
+        auto& timeline = CodedPresentationTimeline(p);
+        auto& plan = startup::wizardProject(p);
+        timeline.StartDate.setText(common::formatDate(plan.projectstart().toDate(), b.dateformat));
+        timeline.FinishDate.setText(common::formatDate(plan.projectfinish().toDate(), b.dateformat));
+    } catch (const common::AppError&) {
+    }
 }
 
 void ChartTypesPage::categoryChosen()
@@ -195,7 +212,6 @@ void ChartTypesPage::categoryChosen()
 void ChartTypesPage::typeChosen()
 {
     auto& w = p.wizard;
-    auto& s = p.startup;
     w.majortypestring = MajorType.text();
     const int position = MinorType.listIndex();
     resetcolumns(p);
@@ -229,7 +245,6 @@ void ChartTypesPage::typeChosen()
     chart.setdebugmode("off");
     p.builder.pagesizex = common::val(chart.getpagewidth().toText());
     p.builder.pagesizey = common::val(chart.getpageheight().toText());
-    (void)s;
     ShowPreview3(p);
 }
 
@@ -238,7 +253,8 @@ void checktbcolors(Program& p, platform::DraylineObject& chart)
     startup::setcurrentfunction(p, "checktbcolors");
     const std::string& type = p.wizard.minortypestring;
     constexpr long lightGrey = 192 + 256 * 192 + 65536 * 192;
-    if (type == "presentationtimeline") chart.settoolboxHorizontalConnectorProperty(1, "fillcolor", lightGrey);
+    if (type == "presentationtimeline")
+        chart.settoolboxHorizontalConnectorProperty(1, "fillcolor", lightGrey);
     if (type == "spacesaver" || type == "compactsequentialtasks")
         chart.settoolboxHorizontalConnectorProperty(1, "FillColor", lightGrey);
 }

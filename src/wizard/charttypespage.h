@@ -53,6 +53,8 @@ class ChartTypesPage : public WizardPage {
   private:
     void categoryChosen();
     void typeChosen();
+    // The coded presentation timeline's page starts from the plan's dates.
+    void timelineDates();
 };
 
 // The light-grey bar of the summary chart types that draw one.

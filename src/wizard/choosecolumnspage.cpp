@@ -33,7 +33,8 @@ ChooseColumnsPage::ChooseColumnsPage(Program& p)
         list.onLostFocus = [this, k] {
             platform::forms::ComboBox& left = box(k);
             const auto& entries = left.entries();
-            if (std::find(entries.begin(), entries.end(), left.text()) == entries.end()) left.setText(setting(k));
+            if (std::find(entries.begin(), entries.end(), left.text()) == entries.end())
+                left.setText(setting(k));
         };
     }
     Next.onClick = [this] {

@@ -55,7 +55,8 @@ void setcolumnfields(Program& p)
     startup::setcurrentfunction(p, "setcolumnfields");
     enableAll(p);
     const auto& w = p.wizard;
-    if (w.majortypestring != p.startup.savedmajortypestring || w.minortypestring != p.startup.savedminortypestring)
+    if (w.majortypestring != p.startup.savedmajortypestring ||
+        w.minortypestring != p.startup.savedminortypestring)
         return;
     if (!p.startup.wizardchartready) return;
     for (short column = 1; column <= 20; ++column) {

@@ -30,7 +30,8 @@ void setfields(Program& p, std::int16_t code)
 {
     startup::setcurrentfunction(p, "setfields");
     auto& filled = p.wizard.fieldlistfilled;
-    if (code < 0 || code >= static_cast<std::int16_t>(filled.size()) || filled[static_cast<size_t>(code)]) return;
+    if (code < 0 || code >= static_cast<std::int16_t>(filled.size()) || filled[static_cast<size_t>(code)])
+        return;
     filled[static_cast<size_t>(code)] = true;
     platform::forms::ComboBox* box = boxOfListCode(p, code);
     if (!box) return;
@@ -130,8 +131,8 @@ void setdatefields(Program& p)
         stoplight.stoplightB.addItem(dates[i]);
     }
     auto& dialog = OptionalSymbology(p);
-    for (auto* box : {&dialog.GanttOptionalSymbols1, &dialog.GanttOptionalSymbols2, &dialog.GanttOptionalSymbols3,
-                      &dialog.GanttOptionalSymbols4})
+    for (auto* box : {&dialog.GanttOptionalSymbols1, &dialog.GanttOptionalSymbols2,
+                      &dialog.GanttOptionalSymbols3, &dialog.GanttOptionalSymbols4})
         for (size_t i = 0; i <= 88 && i < dates.size(); ++i)
             box->addItem(dates[i]);
 }

@@ -19,7 +19,8 @@ namespace wizard {
 
 namespace {
 
-constexpr const char* clipboardMessage = "Unable to access clipboard.  Please exit and restart this application.";
+constexpr const char* clipboardMessage =
+    "Unable to access clipboard.  Please exit and restart this application.";
 
 // A busy clipboard is tried again for about two seconds.
 constexpr int clipboardTries = 10;
@@ -111,7 +112,12 @@ void showpreviewpicture(Program& p, platform::forms::PictureBox& box)
         else
             desktop.setClipboardText(keptText);
     });
+    // The picture boxes draw bitmaps: a drawing on the clipboard brings its PNG beside it.
     if (!picture) return;
+    if (picture->format != "png") {
+        if (picture->png.empty()) return;
+        picture = platform::Picture{"png", picture->png, {}, picture->widthPoints, picture->heightPoints};
+    }
     box.setPicture(*picture);
     for (auto* preview : previewBoxes(p))
         preview->setPicture(*picture);
@@ -135,15 +141,18 @@ void ShowPreview3(Program& p)
     if (custom) {
         if (common::split(s.customtemplates, "|").size() <= 1) draw = false;
         const int position = std::max(0, page.MinorType.listIndex());
-        if (draw && s.customtemplates.size() >= 6 && position < static_cast<int>(page.customtemplatepaths.size()))
+        if (draw && s.customtemplates.size() >= 6 &&
+            position < static_cast<int>(page.customtemplatepaths.size()))
             startup::saveregistrysetting(p, "customtemplatename",
                                          page.customtemplatepaths[static_cast<size_t>(position)]);
     } else {
         const std::string category = common::keyOf(common::trim(page.MajorType.text()));
         w.minortypestring = typeKeyOf(common::trim(page.MinorType.text()));
         w.majortypestring = category;
-        if (category.size() < 5) draw = false;
-        w.templatefilename = s.sysfolder + "msp\\" + w.minortypestring + ".dya";
+        if (category.size() < 5)
+            draw = false;
+        else
+            w.templatefilename = s.sysfolder + "msp\\" + w.minortypestring + ".dya";
     }
     if (draw) {
         clearoutschedule(p, chart);

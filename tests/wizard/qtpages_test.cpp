@@ -46,6 +46,14 @@ struct QtWizard {
         services.msproject = &plans;
         settings.set("sysfolder", systemFolder);
     }
+    // The wizard's chart as the start-up makes it before the first page loads.
+    void chartReady()
+    {
+        p.startup.sysfolder = systemFolder;
+        p.startup.objdraywizard = drayline.create("drayline");
+        p.startup.objdraywizard->use20columns();
+        p.startup.wizardchartready = true;
+    }
     ~QtWizard()
     {
         for (auto* page : wizard::madePages(p))
@@ -76,6 +84,7 @@ bool endedTheProgram(platform::qt::QtDesktop& desktop)
 TEST(WizardWindows, EveryFormStandsAsOneWindowWithItsCaptionControlsAndButtonRow)
 {
     QtWizard run;
+    run.chartReady();
     std::optional<QSize> pageSize;
     for (auto name : wizard::pageNames()) {
         auto* form = wizard::pageNamed(run.p, name);
@@ -109,10 +118,11 @@ TEST(WizardWindows, EveryFormStandsAsOneWindowWithItsCaptionControlsAndButtonRow
 TEST(WizardWindows, AClickOnNextOpensThePageTheFlowGives)
 {
     QtWizard run;
-    run.p.wizard.majortypestring = "gantt";
-    run.p.wizard.minortypestring = "nocolumns";
+    run.chartReady();
     auto& first = wizard::ChartTypes(run.p);
     first.show();
+    run.p.wizard.majortypestring = "gantt";
+    run.p.wizard.minortypestring = "nocolumns";
     QTest::mouseClick(run.desktop.widgetOf(first.Next), Qt::LeftButton);
     EXPECT_FALSE(endedTheProgram(run.desktop));
     EXPECT_FALSE(run.desktop.windowOf(first)->isVisible());

@@ -41,6 +41,22 @@ struct WizardTest : ::testing::Test {
         }
     }
 
+    // The first page as the start-up leaves it: the wizard's chart made with its twenty columns,
+    // the page loaded (its Load draws the stored type's preview), the messages so far cleared.
+    wizard::ChartTypesPage& firstPage()
+    {
+        if (!p.startup.objdraywizard) {
+            p.startup.sysfolder = systemFolder;
+            p.startup.objdraywizard = drayline.create("drayline");
+            p.startup.objdraywizard->use20columns();
+            p.startup.wizardchartready = true;
+        }
+        auto& page = wizard::ChartTypes(p);
+        page.MajorType.text(); // the first touch loads the page
+        desktop.messages.clear();
+        return page;
+    }
+
     // The names of the loaded pages and dialogs that are shown.
     std::vector<std::string> shownPages()
     {

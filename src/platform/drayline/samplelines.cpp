@@ -54,57 +54,72 @@ SampleLine baselinedTask(const char* name, int start, int finish, int slip)
 
 std::vector<SampleLine> ganttLines()
 {
-    return {{"Office move", 1, 0, 26, {{kSummaryStart, 0, kSummaryBar, 2}, {kSummaryFinish, 26}}},
-            baselinedTask("Plan the move", 0, 8, 1),
-            {"Plan approved", 2, 10, 10, {{kMilestoneBaseline, 9}, {kMilestone, 10}}},
-            baselinedTask("Pack and move", 10, 20, 2),
-            {"Unpack", 2, 22, 26, {{kTaskStart, 22, kTaskBar, 2}, {kTaskFinish, 26}}}};
+    return {{"Product launch", 1, 0, 26, {{kSummaryStart, 0, kSummaryBar, 2}, {kSummaryFinish, 26}}},
+            baselinedTask("Market study", 0, 8, 1),
+            {"Study signed off", 2, 10, 10, {{kMilestoneBaseline, 9}, {kMilestone, 10}}},
+            baselinedTask("Build the prototype", 10, 20, 2),
+            {"Field trial", 2, 22, 26, {{kTaskStart, 22, kTaskBar, 2}, {kTaskFinish, 26}}}};
 }
 
 // Charts of finish dates: the phase's bar, then each task's finish.
 std::vector<SampleLine> finishLines()
 {
-    return {{"Office move", 1, 0, 26, {{kSummaryStart, 0, kSummaryBar, 2}, {kSummaryFinish, 26}}},
-            {"Plan the move", 2, 0, 9, {{kTaskFinish, 9, 0, 0, ""}}},
-            {"Plan approved", 2, 10, 10, {{kMilestone, 10}}},
-            {"Pack and move", 2, 10, 22, {{kTaskFinish, 22}}},
-            {"Unpack", 2, 22, 26, {{kTaskFinish, 26}}}};
+    return {{"Product launch", 1, 0, 26, {{kSummaryStart, 0, kSummaryBar, 2}, {kSummaryFinish, 26}}},
+            {"Market study", 2, 0, 9, {{kTaskFinish, 9, 0, 0, ""}}},
+            {"Study signed off", 2, 10, 10, {{kMilestone, 10}}},
+            {"Build the prototype", 2, 10, 22, {{kTaskFinish, 22}}},
+            {"Field trial", 2, 22, 26, {{kTaskFinish, 26}}}};
 }
 
 // Finish against baseline finish.
 std::vector<SampleLine> comparisonLines()
 {
-    return {{"Plan the move", 1, 0, 9, {{kBaselineFinish, 8}, {kTaskFinish, 9}}},
-            {"Pack and move", 1, 10, 22, {{kBaselineFinish, 20}, {kTaskFinish, 22}}},
-            {"Unpack", 1, 22, 26, {{kBaselineFinish, 26}, {kTaskFinish, 26}}}};
+    return {{"Market study", 1, 0, 9, {{kBaselineFinish, 8}, {kTaskFinish, 9}}},
+            {"Build the prototype", 1, 10, 22, {{kBaselineFinish, 20}, {kTaskFinish, 22}}},
+            {"Field trial", 1, 22, 26, {{kBaselineFinish, 26}, {kTaskFinish, 26}}}};
 }
 
 // A resource and the tasks assigned to it.
 std::vector<SampleLine> resourceLines()
 {
-    return {{"Facilities team", 1, 0, 22, {}},
-            {"Plan the move", 2, 1, 9, {{kTaskStart, 1, kTaskBar, 2}, {kTaskFinish, 9}}},
-            {"Pack and move", 2, 12, 22, {{kTaskStart, 12, kTaskBar, 2}, {kTaskFinish, 22}}},
-            {"Movers", 1, 12, 26, {}},
-            {"Unpack", 2, 22, 26, {{kTaskStart, 22, kTaskBar, 2}, {kTaskFinish, 26}}}};
+    return {{"Design team", 1, 0, 22, {}},
+            {"Market study", 2, 1, 9, {{kTaskStart, 1, kTaskBar, 2}, {kTaskFinish, 9}}},
+            {"Build the prototype", 2, 12, 22, {{kTaskStart, 12, kTaskBar, 2}, {kTaskFinish, 22}}},
+            {"Field crew", 1, 12, 26, {}},
+            {"Field trial", 2, 22, 26, {{kTaskStart, 22, kTaskBar, 2}, {kTaskFinish, 26}}}};
 }
 
 // Summary charts: a line per phase, its tasks side by side in it.
 std::vector<SampleLine> packedLines(std::string_view key)
 {
     if (key == "spacesaver")
-        return {{"Preparation", 1, 0, 14,
-                 {{1, 0, 1, 2, "Plan the move"}, {1, 8}, {1, 9, 1, 4, "Book movers"}, {1, 14}}},
-                {"Moving", 1, 15, 26, {{3, 15, 0, 0, "Moving day"}, {1, 16, 1, 3, "Unpack"}, {1, 26}}}};
+        return {{"Research",
+                 1,
+                 0,
+                 14,
+                 {{1, 0, 1, 2, "Market study"}, {1, 8}, {1, 9, 1, 4, "Prototype"}, {1, 14}}},
+                {"Launch", 1, 15, 26, {{3, 15, 0, 0, "Launch day"}, {1, 16, 1, 3, "Field trial"}, {1, 26}}}};
     if (key == "presentationtimeline")
-        return {{"Preparation", 1, 0, 14,
-                 {{4, 0, 1, 4}, {1, 8, 0, 0, "Plan the move"}, {2, 12, 0, 0, "Book movers"}, {4, 14}}},
-                {"Moving", 1, 15, 26, {{5, 15, 0, 0, "Moving day"}, {4, 16, 1, 4}, {1, 26, 0, 0, "Unpack"}, {4, 26}}}};
+        return {{"Research",
+                 1,
+                 0,
+                 14,
+                 {{4, 0, 1, 4}, {1, 8, 0, 0, "Market study"}, {2, 12, 0, 0, "Prototype"}, {4, 14}}},
+                {"Launch",
+                 1,
+                 15,
+                 26,
+                 {{5, 15, 0, 0, "Launch day"}, {4, 16, 1, 4}, {1, 26, 0, 0, "Field trial"}, {4, 26}}}};
     // Finish dates, scatter and coded charts: a row of labelled dates.
     const int toolbox = key == "condensedfinishdates" ? 1 : kMilestone;
-    return {{"Preparation", 1, 0, 14,
-             {{toolbox, 8, 0, 0, "Plan the move"}, {toolbox, 12, 0, 0, "Book movers"}, {toolbox, 14, 0, 0, "Packed"}}},
-            {"Moving", 1, 15, 26, {{toolbox, 15, 0, 0, "Moving day"}, {toolbox, 26, 0, 0, "Unpacked"}}}};
+    return {{"Research",
+             1,
+             0,
+             14,
+             {{toolbox, 8, 0, 0, "Market study"},
+              {toolbox, 12, 0, 0, "Prototype"},
+              {toolbox, 14, 0, 0, "Study done"}}},
+            {"Launch", 1, 15, 26, {{toolbox, 15, 0, 0, "Launch day"}, {toolbox, 26, 0, 0, "Trial done"}}}};
 }
 
 bool among(std::string_view key, std::initializer_list<std::string_view> keys)
@@ -114,8 +129,8 @@ bool among(std::string_view key, std::initializer_list<std::string_view> keys)
 
 std::vector<SampleLine> linesOf(std::string_view key)
 {
-    if (among(key, {"spacesaver", "presentationtimeline", "condensedfinishdates", "scatterchart", "dynamicrollup",
-                    "codedpresentationtimeline", "codedsymbols", "codedsymbolswithslips"}))
+    if (among(key, {"spacesaver", "presentationtimeline", "condensedfinishdates", "scatterchart",
+                    "dynamicrollup", "codedpresentationtimeline", "codedsymbols", "codedsymbolswithslips"}))
         return packedLines(key);
     if (among(key, {"datecomparison", "datecomparison1"})) return comparisonLines();
     if (among(key, {"finishdates", "finishdatesrolledup", "finishdates+cost", "finishdatesplusstatus",
@@ -134,23 +149,25 @@ std::string cellText(const Column& column, const SampleLine& line, int number)
     const std::string& tag = column.tag;
     const std::string& heading = column.heading1;
     const bool group = line.outline == 1;
-    auto money = [&](int base) { return "$" + std::to_string(base + 250 * number) + ",000"; };
-    if (tag == "name" || heading == "Task Name" || heading == "Resource" || heading == "Task") return line.name;
+    if (tag == "name" || heading == "Task Name" || heading == "Resource" || heading == "Task")
+        return line.name;
     if (tag == "start" || heading == "Start") return common::formatDate(day(line.start), "mm/dd/yyyy");
     if (tag == "finish" || heading == "Finish") return common::formatDate(day(line.finish), "mm/dd/yyyy");
-    if (tag == "wbs" || heading == "WBS") return group ? std::to_string(number) : "1." + std::to_string(number);
+    if (tag == "wbs" || heading == "WBS")
+        return group ? std::to_string(number) : "1." + std::to_string(number);
     if (tag == "uniqueid" || heading == "ID") return std::to_string(number);
     if (tag == "percentcomplete" || heading == "%") return std::to_string(std::min(100, 25 * number)) + "%";
     if (column.smart == "Stoplight") return std::to_string(1 + number % 3);
     if (heading == "SPI" || heading == "CPI") return number % 2 ? "0.96" : "1.02";
     if (heading == "CV" || heading == "SV" || tag == "cv" || tag == "sv" || column.smart == "Calculation")
         return "-$" + std::to_string(100 * number);
-    if (heading == "Work" || heading == "Baseline" || heading == "Actual") return std::to_string(8 * number) + "h";
+    if (heading == "Work" || heading == "Baseline" || heading == "Actual")
+        return std::to_string(8 * number) + "h";
     if (heading == "Peak") return "150%";
-    if (heading == "Status") return number % 2 ? "On Time" : "Late";
+    if (heading == "Status") return number % 2 ? "Ahead" : "Behind";
     if (heading == "Cost" && column.heading2 == "Status") return std::to_string(1 + number % 3);
     if (heading == "Progress") return number % 2 ? "G" : "Y";
-    if (!tag.empty() && tag != "none") return money(1);
+    if (!tag.empty() && tag != "none") return "$" + std::to_string(2 * number + 1) + ",500";
     return {};
 }
 
@@ -159,6 +176,9 @@ std::string cellText(const Column& column, const SampleLine& line, int number)
 void laySampleLines(ChartDocument& doc, std::string_view key)
 {
     const std::vector<SampleLine> samples = linesOf(key);
+    // Without a column to name the task, its first symbol carries the name.
+    const bool columns =
+        std::any_of(doc.columns.begin(), doc.columns.end(), [](const Column& c) { return c.width > 0; });
     int number = 0;
     for (const SampleLine& sample : samples) {
         ++number;
@@ -172,6 +192,7 @@ void laySampleLines(ChartDocument& doc, std::string_view key)
             symbol.when = day(s.when);
             symbol.toolbox = s.toolbox;
             symbol.text[0] = s.text;
+            if (!columns && line.symbols.empty() && symbol.text[0].empty()) symbol.text[0] = sample.name;
             line.symbols.push_back(std::move(symbol));
         }
         // The bars once every symbol of the line has its id.
