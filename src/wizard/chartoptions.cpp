@@ -290,5 +290,4 @@ void setsubcolumnsettings(Program& p)
     w.templatefilename = w.majortypestring == "custom" ? w.minortypestring : w.minortypestring + ".dya";
 }
 
-
 } // namespace wizard
