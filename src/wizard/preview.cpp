@@ -10,6 +10,7 @@
 #include "startup/objects.h"
 #include "startup/registry.h"
 #include "wizard/catalogue.h"
+#include "wizard/charttypespage.h"
 #include "wizard/pages.h"
 
 #include <chrono>
@@ -142,9 +143,12 @@ void ShowPreview3(Program& p)
         if (common::split(s.customtemplates, "|").size() <= 1) draw = false;
         const int position = std::max(0, page.MinorType.listIndex());
         if (draw && s.customtemplates.size() >= 6 &&
-            position < static_cast<int>(page.customtemplatepaths.size()))
-            startup::saveregistrysetting(p, "customtemplatename",
-                                         page.customtemplatepaths[static_cast<size_t>(position)]);
+            position < static_cast<int>(page.customtemplatepaths.size())) {
+            // The template saved as the choice is the one drawn: choosing the category alone
+            // names no template yet.
+            w.customptemplatename = page.customtemplatepaths[static_cast<size_t>(position)];
+            startup::saveregistrysetting(p, "customtemplatename", w.customptemplatename);
+        }
     } else {
         const std::string category = common::keyOf(common::trim(page.MajorType.text()));
         w.minortypestring = typeKeyOf(common::trim(page.MinorType.text()));
@@ -157,7 +161,11 @@ void ShowPreview3(Program& p)
     if (draw) {
         clearoutschedule(p, chart);
         if (custom) w.templatefilename = w.customptemplatename;
-        if (w.minortypestring.size() > 5) chart.loadfile(w.templatefilename);
+        if (w.minortypestring.size() > 5) {
+            chart.loadfile(w.templatefilename);
+            // The type's own bar colour, which the load has just replaced.
+            if (!custom) checktbcolors(p, chart);
+        }
         for (short symbol = 1; symbol <= 32; ++symbol)
             chart.settoolboxsymbolproperty(symbol, "Highlight", "0");
         if (common::keyOf(w.minortypestring) == "ganttstepbystep") {
