@@ -67,6 +67,13 @@ void codedstart(Program& p)
     chartof(p).SetHideBaselineSummaryBar("off");
 }
 
+// A coded line stands for a value, not a task, and has no progress: its symbols show the colours
+// their fields gave them rather than the not-yet-reached look of filling to status.
+void codedcolours(Program& p)
+{
+    chartof(p).setsymbolfilltostatus("off");
+}
+
 void finishdates(Program& p)
 {
     setupchartpage(p);
@@ -237,6 +244,7 @@ void codedsymbols(Program& p)
     chartof(p).setmiscproperty("summaryBarIgnoreFillToStatus", Variant(0));
     chartof(p).SetHideBaselineSummaryBar("off");
     cf::codedmilestonechart(p);
+    codedcolours(p);
 }
 
 void codedsymbolswithslips(Program& p)
@@ -251,6 +259,7 @@ void coded(Program& p)
 {
     codedstart(p);
     cf::codedmilestoneChartDependencies(p);
+    codedcolours(p);
 }
 
 void codedsymbolsespluslf(Program& p)

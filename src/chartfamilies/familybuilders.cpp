@@ -35,18 +35,6 @@ void putoutpercentagebars(Program& p)
 {
     familychart(p);
 }
-void codedmilestonechart(Program& p)
-{
-    familychart(p);
-}
-void codedmilestoneChartWithSlips(Program& p)
-{
-    familychart(p);
-}
-void codedmilestoneChartDependencies(Program& p)
-{
-    familychart(p);
-}
 void codedmilestoneChartEarlyStartLateFinish(Program& p)
 {
     familychart(p);

@@ -10,6 +10,7 @@
 #include "startup/objects.h"
 #include "startup/registry.h"
 #include "startup/startup.h"
+#include "wizard/codedsymbolspages.h"
 #include "wizard/datagraphchoices.h"
 
 namespace startup {
@@ -70,7 +71,8 @@ void buildCustomProject(Program& p)
             builderChart(p).loadfileastemplate(customtemplate);
         }
         builder::GetProjectInformation(p);
-        wizard::loaddatagraphchoices(p); // a run without the wizard takes the stored graphs
+        wizard::loaddatagraphchoices(p);    // a run without the wizard takes the stored graphs
+        wizard::loadcodedsymbolsettings(p); // and the coded symbols page's stored fields
         // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
         p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
         common::Variant count;

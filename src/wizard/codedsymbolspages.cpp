@@ -1,22 +1,140 @@
 #include "wizard/codedsymbolspages.h"
 
+#include "common/text.h"
+#include "program/program.h"
+#include "startup/registry.h"
+#include "wizard/pages.h"
+
+#include <array>
+#include <string>
+
 namespace wizard {
+
+namespace {
+
+// The page's keys in their order, each with its default and the setting it feeds.
+struct FieldKey {
+    const char* key;
+    const char* byDefault;
+    std::string wizard::State::*setting;
+};
+const std::array<FieldKey, 8> fieldKeys = {{
+    {"codedsymbolsDropDown1", "text1", &State::codedsymbolrowfield},
+    {"codedsymbolsDropDown2", "number1", &State::codedsymbollevelfield},
+    {"codedsymbolsDropDown3", "number2", &State::codedsymboltypefield},
+    {"codedsymbolsDropDown4", "number3", &State::codedsymbolcolorfield},
+    {"codedsymbolsDropDown5", "number4", &State::codedsymbolsizefield},
+    {"codedsymbolsDropDown6", "number5", &State::codedsymboldateplacementfield},
+    {"codedsymbolsDropDown7", "number6", &State::codedsymboltextplacementfield},
+    {"codedsymbolscolumnheading", "Projects", &State::codedsymbolscolumnheading},
+}};
+constexpr const char* showBarKey = "codedsymbolsShowBar";
+
+// The final options page's field list for the symbol texts: the plan's fields without "none",
+// appended at every call as the field lists do.
+void appendfieldlist(Program& p, platform::forms::ComboBox& box)
+{
+    const auto& fields = p.startup.enterprisefields;
+    for (size_t i = 1; i < fields.size(); ++i) {
+        if (fields[i].size() < 2) break;
+        box.addItem(fields[i]);
+    }
+}
+
+// The coded symbols chart writes its texts from the final options page's optional field.
+void optionalfieldfortext(Program& p, bool fill)
+{
+    auto& page = FinalOptions2(p);
+    page.OptionalFieldLabel.setCaption("Text");
+    if (fill) appendfieldlist(p, page.OptionalField);
+}
+
+} // namespace
+
+void loadcodedsymbolsettings(Program& p)
+{
+    auto& w = p.wizard;
+    for (const FieldKey& field : fieldKeys)
+        w.*field.setting = startup::getregistrysetting(p, field.key, field.byDefault).toText();
+    w.codedsymbolsshowbar = common::valShort(startup::getregistrysetting(p, showBarKey, "1").toText());
+}
 
 CodedSymbolsPage::CodedSymbolsPage(Program& p)
     : WizardPage(p, "CodedSymbols", "Project to Drayline Wizard - Coded Symbols", 9)
 {
-    setSaveStep([this] { savecodedsymbolsettings(); }, {.main = SaveWhen::before});
+    setSaveStep([this] { savecodedsymbolsettings(); }, {.next = SaveWhen::never, .main = SaveWhen::before});
+    Next.onClick = [this] {
+        savecodedsymbolsettings();
+        optionalfieldfortext(this->p, true);
+        press(Button::Next);
+    };
 }
 
-// The coded symbol settings are copied with the page's own logic.
-void CodedSymbolsPage::savecodedsymbolsettings() {}
+void CodedSymbolsPage::formLoad()
+{
+    WizardPage::formLoad();
+    loadcodedsymbolsettings(p);
+    const auto& w = p.wizard;
+    RowName.setText(w.codedsymbolrowfield);
+    MilestoneLevel.setText(w.codedsymbollevelfield);
+    ToolboxSymbolType.setText(w.codedsymboltypefield);
+    SymbolColor.setText(w.codedsymbolcolorfield);
+    SymbolSize.setText(w.codedsymbolsizefield);
+    SymbolDatePlacement.setText(w.codedsymboldateplacementfield);
+    SymbolTextPlacement.setText(w.codedsymboltextplacementfield);
+    codedsymbolscolumnheading.setText(w.codedsymbolscolumnheading);
+    codedsymbolsShowBar.setValueSilently(w.codedsymbolsshowbar == 1 ? 1 : 0);
+}
+
+void CodedSymbolsPage::savecodedsymbolsettings()
+{
+    auto& w = p.wizard;
+    w.codedsymbolrowfield = RowName.text();
+    w.codedsymbollevelfield = MilestoneLevel.text();
+    w.codedsymboltypefield = ToolboxSymbolType.text();
+    w.codedsymbolcolorfield = SymbolColor.text();
+    w.codedsymbolsizefield = SymbolSize.text();
+    w.codedsymboldateplacementfield = SymbolDatePlacement.text();
+    w.codedsymboltextplacementfield = SymbolTextPlacement.text();
+    w.codedsymbolscolumnheading = codedsymbolscolumnheading.text();
+    w.codedsymbolsshowbar = codedsymbolsShowBar.value();
+    for (const FieldKey& field : fieldKeys)
+        startup::saveregistrysetting(p, field.key, w.*field.setting);
+    startup::saveregistrysetting(p, showBarKey, common::str(w.codedsymbolsshowbar));
+}
 
 CodedSymbolsWithSlipsPage::CodedSymbolsWithSlipsPage(Program& p)
     : WizardPage(p, "CodedSymbolsWithSlips", "Coded Symbols with Slips - Options", 9)
 {
-    setSaveStep([this] { savecodedsymbolsettings(); }, {.main = SaveWhen::before});
+    setSaveStep([this] { getcodedslipsettings(); }, {.next = SaveWhen::never, .main = SaveWhen::before});
+    Next.onClick = [this] {
+        getcodedslipsettings();
+        optionalfieldfortext(this->p, false);
+        press(Button::Next);
+    };
 }
 
-void CodedSymbolsWithSlipsPage::savecodedsymbolsettings() {}
+// The page starts empty in every run and keeps what the user chose while the run lasts.
+void CodedSymbolsWithSlipsPage::formLoad()
+{
+    WizardPage::formLoad();
+    MilestoneLevel.clear();
+    SymbolText.clear();
+    RowName.clear();
+    for (int n = 1; n <= 30; ++n) {
+        MilestoneLevel.addItem("Number " + std::to_string(n));
+        RowName.addItem("Text " + std::to_string(n));
+    }
+    appendfieldlist(p, SymbolText);
+}
+
+void CodedSymbolsWithSlipsPage::getcodedslipsettings()
+{
+    auto& w = p.wizard;
+    w.codedsymbolrowfield = RowName.text();
+    w.codedsymbollevelfield = MilestoneLevel.text();
+    w.starttextfield = SymbolText.text();
+    w.codedsymbolscolumnheading = codedsymbolscolumnheading.text();
+}
 
 } // namespace wizard

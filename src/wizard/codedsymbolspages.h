@@ -4,10 +4,14 @@
 
 namespace wizard {
 
+// The coded symbol settings as the coded symbols page stored them (each key's default when it is
+// missing); the page's load and a build without the wizard read them.
+void loadcodedsymbolsettings(Program& p);
+
 class CodedSymbolsPage : public WizardPage {
   public:
     explicit CodedSymbolsPage(Program& p);
-    // Saving step: the page into the coded symbol settings.
+    // Saving step: the page into the coded symbol settings and the settings store.
     void savecodedsymbolsettings();
 
     platform::forms::Label Label1{*this, "Label1", {contentLeft, 270, 2760, 255}, "Row Name (Text1-30)"};
@@ -33,13 +37,16 @@ class CodedSymbolsPage : public WizardPage {
         *this, "codedsymbolscolumnheading", {3060, 3180, 1800, 315}};
     platform::forms::CheckBox codedsymbolsShowBar{
         *this, "codedsymbolsShowBar", {3060, 3660, 1800, 255}, "Show Bar"};
+
+  protected:
+    void formLoad() override;
 };
 
 class CodedSymbolsWithSlipsPage : public WizardPage {
   public:
     explicit CodedSymbolsWithSlipsPage(Program& p);
-    // Saving step: the page into the coded symbol settings.
-    void savecodedsymbolsettings();
+    // Saving step: the page into the coded symbol settings; nothing is stored.
+    void getcodedslipsettings();
 
     platform::forms::Label Label1{*this, "Label1", {contentLeft, 270, 2760, 255}, "Row Name (Text1-30)"};
     platform::forms::ComboBox RowName{*this, "RowName", {3060, 240, 1800, 315}};
@@ -50,6 +57,9 @@ class CodedSymbolsWithSlipsPage : public WizardPage {
     platform::forms::Label Label4{*this, "Label4", {contentLeft, 1530, 2760, 255}, "Column Heading"};
     platform::forms::TextBox codedsymbolscolumnheading{
         *this, "codedsymbolscolumnheading", {3060, 1500, 1800, 315}};
+
+  protected:
+    void formLoad() override;
 };
 
 } // namespace wizard

@@ -120,6 +120,16 @@ struct State {
     std::string uniqueidfordynamicrollup = "uniqueid"; // the field that identifies tasks of a dynamic rollup
     std::string codefield = "Text1";             // the code field of a dynamic rollup
     int usematchingcolors = 0;                  // 1: matching colours on the coded charts
+    // The coded symbols pages: the plan fields that give a coded symbol's row and looks
+    std::string codedsymbolrowfield = "text1";           // its row (a chart line per value)
+    std::string codedsymbollevelfield = "number1";       // its level 1-3 on the line
+    std::string codedsymboltypefield = "number2";        // its toolbox symbol 1-32
+    std::string codedsymbolcolorfield = "number3";       // its palette colour 0-18
+    std::string codedsymbolsizefield = "number4";        // its size 0.25-5 ("none" = 1)
+    std::string codedsymboldateplacementfield = "number5"; // where its date stands 1-13 ("none" = 1)
+    std::string codedsymboltextplacementfield = "number6"; // where its text stands 1-13 ("none" = 1)
+    std::string codedsymbolscolumnheading = "Projects";  // the page's column heading (kept, not drawn)
+    int codedsymbolsshowbar = 1;                         // 1: a bar joins each row's symbols
     int customrollupfield = 0;                  // the custom rollup field
     int rolluplevel = 0;                        // the rollup level
     int showalltasks = 0;                       // 1: every task is put out

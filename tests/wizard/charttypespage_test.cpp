@@ -207,8 +207,6 @@ TEST_F(ChartTypesTest, EveryTypeTheListsOfferHasATemplate)
 {
     for (const auto& category : wizard::categoryListTexts()) {
         for (const auto& entry : wizard::typeEntriesOf(common::keyOf(category))) {
-            // The coded symbols templates come with their builders.
-            if (common::keyOf(entry).starts_with("codedsymbols")) continue;
             const std::string file = wizardtest::systemFolder + "msp/" + wizard::typeKeyOf(entry) + ".dya";
             EXPECT_TRUE(std::filesystem::exists(file)) << category << " / " << entry;
         }

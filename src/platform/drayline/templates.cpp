@@ -43,6 +43,7 @@ enum class Columns {
     WorkVariance,
     Overallocated,
     ResourceReport,
+    RowNames,
     None
 };
 enum class Series { None, EarnedValue, EarnedValueAndFunds, EarnedValueAndIndices };
@@ -70,6 +71,8 @@ const std::vector<TemplateRow>& table()
         {"costsummarywithgraph", "Cost Summary With Graph", C::Cost, S::EarnedValue},
         {"condensedfinishdates", "Condensed Finish Dates", C::Finish},
         {"combination", "Combination"},
+        {"codedsymbols", "Coded Symbols", C::RowNames},
+        {"codedsymbolswithslips", "Coded Symbols With Slips", C::RowNames},
         {"condensedearnedvalue", "Condensed Earned Value", C::CondensedEv, S::EarnedValue},
         {"costvariance", "Cost Variance", C::Cost},
         {"costaccountplan", "Cost Account Plan", C::EarnedValue, S::EarnedValue},
@@ -294,6 +297,9 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {12, "Work", "", "leave", 0.9, "none", 2},
                 {13, "Actual", "Work", "leave", 0.9, "none", 2},
                 {14, "%", "Complete", "leave", 0.8, "none", 2}};
+    // The coded charts write the name of each row (a value of a plan field) themselves.
+    case Columns::RowNames:
+        return {{1, "Projects", "", "leave", 2.0}};
     case Columns::None:
         return {};
     }
