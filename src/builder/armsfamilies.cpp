@@ -187,15 +187,41 @@ void presentationtimeline(Program& p)
     cf::PutOutTaskssummaryUpperLower(p);
 }
 
+// The scatter writes the task's name into column 2 and no other cell: whatever columns the
+// driver's set-up laid out from the wizard's fields, the chart shows that one under its heading.
+void scattercolumns(Program& p)
+{
+    auto& chart = chartof(p);
+    for (int column = 1; column <= 20; ++column)
+        if (column != 2) chart.setcolumnwidth(column, 0);
+    chart.setcolumnproperty(2, "ColumnHeadingLine1", Variant("Task Name"));
+    chart.setcolumnproperty(2, "ColumnHeadingLine2", Variant(""));
+    chart.setcolumnproperty(2, "ColumnTag", Variant("leave"));
+    chart.setcolumnwidth(2, 2.5);
+}
+
+// The colours are what these charts tell: bars and symbols are not filled to show progress, which
+// would draw an unstarted task's bar in the after-status grey. A user's own template keeps its say.
+void colourcodedfills(Program& p)
+{
+    chartof(p).setconnectorfilltostatus("off");
+    chartof(p).setsymbolfilltostatus("off");
+}
+
 void scatterchart(Program& p)
 {
     setupchartpage(p);
+    if (!custom(p)) {
+        scattercolumns(p);
+        colourcodedfills(p);
+    }
     cf::PutOutTasksScatter(p);
 }
 
 void colorcodedrollup(Program& p)
 {
     setupchartpage(p);
+    if (!custom(p)) colourcodedfills(p);
     if (custom(p)) {
         symbol2setup(p);
         p.wizard.maxoutlinelevel = 1;

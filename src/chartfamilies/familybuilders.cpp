@@ -23,14 +23,6 @@ void TasksBaselinemilestones(Program& p)
 {
     familychart(p);
 }
-void PutOutTasksScatter(Program& p)
-{
-    familychart(p);
-}
-void ColorCodedTaskRollup(Program& p)
-{
-    familychart(p);
-}
 void putoutpercentagebars(Program& p)
 {
     familychart(p);

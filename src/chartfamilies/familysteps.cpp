@@ -71,6 +71,11 @@ common::DateTime projectfinish(const Program& p)
     return builder::requireplandate(p.builder.projectfinishdate, "finish");
 }
 
+std::string blanksigned(long number)
+{
+    return common::str(static_cast<double>(number));
+}
+
 std::string uniqueidtext(long uniqueid)
 {
     return common::str(static_cast<double>(uniqueid));

@@ -41,6 +41,8 @@ template <typename Entry, typename DateOf> void exchangesortbyday(std::vector<En
             if (daysbetween(dateOf(entries[i]), dateOf(entries[j])) < 0) std::swap(entries[i], entries[j]);
 }
 
+// A whole number as blank-signed number text (" 12", "-3"), as the progress texts and labels show it.
+std::string blanksigned(long number);
 // A unique ID as blank-signed number text (" 123"), the form the finish tags keep.
 std::string uniqueidtext(long uniqueid);
 // The unique ID and the words after it, with the blanks around the joined text removed

@@ -51,4 +51,16 @@ void dosymbolsizeslppanddatesScatter(Program& p, double& lineheight)
     fitpage(p, lineheight, "dosymbolsizeslppanddatesScatter", "off");
 }
 
+void closescatterpage(Program& p)
+{
+    double lineheight = 1.2;
+    dosymbolsizeslppanddatesScatter(p, lineheight);
+    auto& chart = *p.builder.objdrayline;
+    chart.setglobalsymbolsize(common::Variant(1.0));
+    // The wizard's plan's; the unattended road opens no wizard plan and has the built plan's.
+    const auto& s = p.startup;
+    chart.settitle1(s.wizardprojecttitle.empty() ? p.builder.projecttitle : s.wizardprojecttitle);
+    chart.settitle2(s.wizardprojectsubject.empty() ? p.builder.projectsubject : s.wizardprojectsubject);
+}
+
 } // namespace chartfamilies

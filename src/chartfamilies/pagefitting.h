@@ -11,5 +11,8 @@ namespace chartfamilies {
 void dosymbolsizeslppanddates(Program& p, double& lineheight);
 // The same with the links hidden afterwards (scatter chart, colour-coded rollups).
 void dosymbolsizeslppanddatesScatter(Program& p, double& lineheight);
+// The closing of the scatter chart and the colour-coded rollups: the fitting above with lines of
+// 1.2", the chart-wide symbol size 1 and the plan's title and subject as title lines 1 and 2.
+void closescatterpage(Program& p);
 
 } // namespace chartfamilies

@@ -63,6 +63,7 @@ struct State {
     std::string finishtextfield = "none";       // field of the finish symbols' texts
     std::string resourcename;                   // the resource the single-resource chart shows
     std::string taskfilterfield = "All Tasks";  // task filter ("All Tasks" = none)
+    std::int16_t scattervariable = 0;           // the scatter chart's group size (SPIVariable at Finish)
     int maxoutlinelevel = 20;                   // deepest outline level put on the chart
     int bshowbaseline = 1;                      // 1: baseline symbols
     int bshowsummary = 1;                       // 1: summary bars

@@ -87,6 +87,53 @@ void condensedfinishdates(ChartDocument& doc)
     bar(doc, 6, "task bar", 7, kPaleBlue, kSteel);
 }
 
+// Only the task's name shows, in column 2 where the builder writes it (the wizard's road keeps the
+// template's columns). Bars thin between two ticks; the children's finishes diamonds, whose colour
+// and level the builder sets.
+void scatterchart(ChartDocument& doc)
+{
+    for (auto& column : doc.columns) {
+        column = Column{};
+        column.width = 0;
+        column.smart = "none";
+    }
+    Column& name = doc.columns[1];
+    name.heading1 = "Task Name";
+    name.tag = "leave";
+    name.width = 2.5;
+    name.indent = 0.12;
+    symbol(doc, 1, "child finish", 1, kNavy, 7);
+    symbol(doc, 2, "child finish", 1, kNavy, 4);
+    symbol(doc, 15, "task bar start", 9, kSteel, 13);
+    symbol(doc, 16, "task bar finish", 9, kSteel, 13);
+    bar(doc, 8, "task bar", 3, kPaleBlue, kSteel);
+    doc.legend.clear();
+    doc.legend[1] = LegendItem{"Task (outline level) label", "", 15, 8, 16};
+    doc.legend[2] = LegendItem{"Subtask finish", "", 1, 0, 0};
+}
+
+// The task's name in column 1 and a bar between two small ends, coloured by the builder. The three
+// rollups differ in their bars and labels: 1 medium bars labelled to the right, 2 thin bars
+// labelled above, 3 thick bars labelled below.
+void colorcodedrollup(ChartDocument& doc, int bartype, int labelposition)
+{
+    for (auto& column : doc.columns) {
+        column = Column{};
+        column.width = 0;
+        column.smart = "none";
+    }
+    Column& name = doc.columns[0];
+    name.heading1 = "Task Name";
+    name.tag = "name";
+    name.width = 2.5;
+    name.indent = 0.12;
+    symbol(doc, 3, "task start", 9, kSteel, labelposition);
+    symbol(doc, 4, "task finish", 9, kSteel, 13);
+    bar(doc, 2, "task bar", bartype, kPaleBlue, kSteel);
+    doc.legend.clear();
+    doc.legend[1] = LegendItem{"Task (outline level) name", "", 3, 2, 4};
+}
+
 } // namespace
 
 void laySummaryLook(ChartDocument& doc, std::string_view key)
@@ -95,6 +142,10 @@ void laySummaryLook(ChartDocument& doc, std::string_view key)
     if (key == "presentationtimeline") presentationtimeline(doc);
     if (key == "compactgantt") compactgantt(doc);
     if (key == "condensedfinishdates") condensedfinishdates(doc);
+    if (key == "scatterchart") scatterchart(doc);
+    if (key == "colorcodedrollup1") colorcodedrollup(doc, 7, 13);
+    if (key == "colorcodedrollup2") colorcodedrollup(doc, 3, 12);
+    if (key == "colorcodedrollup3") colorcodedrollup(doc, 4, 6);
 }
 
 } // namespace platform::drayline

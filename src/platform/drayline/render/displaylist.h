@@ -43,6 +43,7 @@ enum class Role {
     ColumnHeading, // heading band of the table
     Cell,          // cell texts of the task lines
     Grid,          // row separators, column and time-scale rules
+    LineShade,     // a task line's own shade and its shade effect (its grid frames are Grid)
     TimeHeading,   // time-scale heading cells and labels
     CurrentDate,   // the current-date line
     Bar,           // bars between two symbols of a line

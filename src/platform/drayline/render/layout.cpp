@@ -145,7 +145,10 @@ PageList ChartLayout::page(int page, bool withFurniture) const
         y += h;
     }
     // Drawn in layers over the whole page, so that the painter can draw each layer's items
-    // of one style together: rules, cells, bars, links, symbols, their texts.
+    // of one style together: shades, rules, cells, frames, bars, links, symbols, their texts.
+    PageList frames;
+    for (const Row& row : rows)
+        if (row.height > 0) lineStyles(list, frames, row, doc_.lines[static_cast<size_t>(row.number - 1)]);
     for (const Row& row : rows)
         if (row.height > 0)
             rule(list, Role::Grid, {tableLeft_, row.top + row.height}, {tableRight_, row.top + row.height},
@@ -158,6 +161,7 @@ PageList ChartLayout::page(int page, bool withFurniture) const
             list.links.push_back(
                 LinkArea{Box{tableLeft_, row.top, tableRight_ - tableLeft_, row.height}, line.hyperlink});
     }
+    std::move(frames.items.begin(), frames.items.end(), std::back_inserter(list.items));
     // Vertical rules of the columns and the time scale's frame over the task lines.
     const double bottom = std::max(y, schedule_.bottom());
     list.clip = Box{schedule_.x, schedule_.y, schedule_.w, bottom - schedule_.y};

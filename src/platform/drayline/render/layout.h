@@ -50,6 +50,8 @@ class ChartLayout {
     void columnHeadings(PageList& list) const;
     void timeScale(PageList& list) const;
     void cells(PageList& list, const Row& row, const Line& line) const;
+    // A line's own shades go under everything of the line, its grid frames over its cells.
+    void lineStyles(PageList& shades, PageList& frames, const Row& row, const Line& line) const;
     // Bars, symbols and their texts go to three layers of the page.
     void symbols(PageList& bars, PageList& glyphs, PageList& labels, const Row& row, const Line& line) const;
     void links(PageList& list, const std::vector<Row>& rows, int first) const;

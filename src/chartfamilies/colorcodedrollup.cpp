@@ -1,0 +1,161 @@
+// The colour-coded rollup charts: every selected task on a line with its name; a summary task's
+// line twice as tall and without a symbol heads the tasks below it, every other task gets a
+// coloured bar labelled with its outline level and name, on the three levels of its line in turn,
+// so that the bars of consecutive tasks stand staggered.
+#include "builder/charttags.h"
+#include "builder/datetext.h"
+#include "builder/taskloop.h"
+#include "chartfamilies/familybuilders.h"
+#include "chartfamilies/familysteps.h"
+#include "chartfamilies/pagefitting.h"
+#include "chartfamilies/palettes.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/currentfunction.h"
+#include "startup/errorroutine.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace chartfamilies {
+
+namespace {
+
+using common::DateTime;
+using common::Variant;
+
+// The light palette's own colours: its entries 14 to 20 repeat 1 to 7.
+constexpr long distinctColours = 13;
+constexpr int verticalLevels = 3;
+
+class ColorCodedRollup {
+  public:
+    explicit ColorCodedRollup(Program& p) : p_(p), b_(p.builder), chart_(*p.builder.objdrayline), walk_(p) {}
+
+    void run()
+    {
+        startup::setcurrentfunction(p_, "ColorCodedTaskRollup");
+        // Not trapped here: a chart whose page cannot be read goes to the driver's error handling.
+        const double height = chart_.getscheduleheight().toDouble();
+        b_.linesperpage = std::max(1L, static_cast<long>(chart_.getlinesperpage().toDouble()));
+        summaryheight_ = 2 * height / static_cast<double>(b_.linesperpage);
+        chart_.settoolboxsymbolproperty(4, "Type", Variant(49));
+        chart_.settoolboxsymbolproperty(5, "Type", Variant(49));
+        chart_.settoolboxsymbolproperty(5, "Special", Variant("Normal"));
+
+        status("start");
+        try {
+            b_.currentpage = 1;
+            chart_.SetShowLinks("Off");
+            status("ColorCodedTaskRollup");
+            chart_.setlinesperpage(Variant(b_.linesperpage));
+            chart_.ResetEscapeKey();
+            builder::refreshchart(p_);
+            p_.wizard.maxoutlinelevel = 2;
+            if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
+            b_.currentrow = 0;
+            walk();
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+        }
+        try {
+            closescatterpage(p_);
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+        }
+        status("finish");
+    }
+
+  private:
+    void status(const std::string& text) { p_.startup.statustext = text; }
+
+    void walk()
+    {
+        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        const long entries = tasks->count();
+        for (long index = 1; index <= entries; ++index) {
+            try {
+                std::shared_ptr<platform::Task> task = tasks->Item(index);
+                if (!task) continue;
+                b_.currentrow += 1;
+                // Kept with the line, so that a message names the line being built.
+                b_.currentline = b_.currentrow;
+                if (escaped_) return;
+                // The filter leaves a task out, as on every other summary chart.
+                if (filteredout(p_, *task)) {
+                    b_.currentrow -= 1;
+                    continue;
+                }
+                putouttask(*task);
+            } catch (const common::AppError& error) {
+                if (!walk_.failed(error)) return;
+            }
+        }
+    }
+
+    // The light palette run through task by task, over its distinct colours.
+    long nextcolour()
+    {
+        colourturn_ = colourturn_ >= distinctColours ? 1 : colourturn_ + 1;
+        return lightpalette(colourturn_);
+    }
+
+    void putouttask(platform::Task& task)
+    {
+        long line = b_.currentrow;
+        const DateTime finish = taskdatetime(task, "Finish");
+        const int hour = hourof(finish), minute = minuteof(finish);
+        const int outline = static_cast<int>(task.get("OutlineLevel").toDouble());
+        if (task.get("Summary").toBool()) {
+            chart_.settasklineheight(line, summaryheight_);
+        } else {
+            level_ = level_ + 1 >= verticalLevels ? 0 : level_ + 1;
+            const DateTime start = taskdatetime(task, "start");
+            const long uniqueid = task.get("UniqueID").toLong();
+            chart_.AddSymbol(line, Variant(builder::datetext(p_, start)), 3, 2, 2, 0, 0, 0, 8, minute,
+                             "(" + blanksigned(outline) + ") " + task.get("Name").toText(), "", "",
+                             uniqueidtag(uniqueid, ",Start"));
+            chart_.AddSymbol(line, Variant(builder::datetext(p_, finish)), 4, 0, 0, 0, 0, 0, hour, minute, "",
+                             "", "", uniqueidtag(uniqueid, ",Finish"));
+            const Variant colour(nextcolour());
+            chart_.setsymbolproperty(line, 1, "Connector1Color", colour);
+            chart_.setsymbolproperty(line, 1, "SymbolColor", colour);
+            chart_.setsymbolproperty(line, 2, "SymbolColor", colour);
+            chart_.setsymbolproperty(line, 1, "VerticalLevel", Variant(level_));
+            chart_.setsymbolproperty(line, 2, "VerticalLevel", Variant(level_));
+        }
+
+        escaped_ = walk_.poll();
+        builder::putouttaskcelltags(p_, line, task);
+        chart_.putcell(line, 1, task.get("Name"));
+        if (outline > 0) chart_.setoutlinelevel(line, outline);
+        startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow));
+
+        status("newpage");
+        b_.linesperpage = static_cast<long>(chart_.getlinesperpage().toDouble());
+        b_.pagenumber = pageofline(b_.currentrow, b_.linesperpage);
+        if (b_.pagenumber > b_.currentpage) {
+            chart_.setcurrentpage(static_cast<int>(b_.pagenumber));
+            b_.currentpage = static_cast<int>(b_.pagenumber);
+        }
+    }
+
+    Program& p_;
+    builder::State& b_;
+    platform::DraylineObject& chart_;
+    FamilyWalk walk_;
+    double summaryheight_ = 0;
+    int level_ = -1;      // vertical level of the last ordinary task: 0, 1, 2, 0 ... over the chart
+    long colourturn_ = 0; // light palette entry of the last ordinary task
+    bool escaped_ = false;
+};
+
+} // namespace
+
+void ColorCodedTaskRollup(Program& p)
+{
+    ColorCodedRollup(p).run();
+}
+
+} // namespace chartfamilies

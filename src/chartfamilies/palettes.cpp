@@ -1,0 +1,77 @@
+#include "chartfamilies/palettes.h"
+
+#include <array>
+#include <cstddef>
+
+namespace chartfamilies {
+
+namespace {
+
+constexpr long rgb(long r, long g, long b)
+{
+    return r + 256 * g + 65536 * b;
+}
+
+constexpr std::array<long, 21> strong = {0,
+                                         rgb(0, 255, 255),
+                                         rgb(0, 0, 255),
+                                         rgb(0, 255, 0),
+                                         rgb(255, 0, 0),
+                                         rgb(0, 128, 128),
+                                         rgb(0, 0, 128),
+                                         rgb(0, 0, 0),
+                                         rgb(128, 0, 128),
+                                         rgb(0, 255, 255),
+                                         rgb(0, 0, 255),
+                                         rgb(0, 255, 0),
+                                         rgb(255, 0, 0),
+                                         rgb(0, 128, 128),
+                                         rgb(0, 255, 255),
+                                         rgb(0, 0, 255),
+                                         rgb(0, 255, 0),
+                                         rgb(255, 0, 0),
+                                         rgb(0, 128, 128),
+                                         rgb(0, 0, 128),
+                                         rgb(0, 0, 0)};
+
+constexpr std::array<long, 21> light = {0,
+                                        rgb(255, 255, 255),
+                                        rgb(255, 255, 204),
+                                        rgb(255, 255, 180),
+                                        rgb(255, 215, 180),
+                                        rgb(255, 180, 180),
+                                        rgb(153, 255, 204),
+                                        rgb(153, 255, 153),
+                                        rgb(255, 207, 62),
+                                        rgb(117, 255, 255),
+                                        rgb(192, 192, 192),
+                                        rgb(206, 174, 242),
+                                        rgb(255, 255, 108),
+                                        rgb(147, 255, 147),
+                                        rgb(255, 255, 255),
+                                        rgb(255, 255, 204),
+                                        rgb(255, 255, 180),
+                                        rgb(255, 215, 180),
+                                        rgb(255, 180, 180),
+                                        rgb(153, 255, 204),
+                                        rgb(153, 255, 153)};
+
+} // namespace
+
+long paletteentry(long entry)
+{
+    if (entry < 1) return 0;
+    return (entry - 1) % 20 + 1;
+}
+
+long strongpalette(long entry)
+{
+    return strong[static_cast<std::size_t>(paletteentry(entry))];
+}
+
+long lightpalette(long entry)
+{
+    return light[static_cast<std::size_t>(paletteentry(entry))];
+}
+
+} // namespace chartfamilies

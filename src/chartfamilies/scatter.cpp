@@ -1,0 +1,284 @@
+// The scatter chart: every selected task on a thin line of its own with its bar, labelled with its
+// outline level and a text field, and below a task with several children a shaded band on which
+// the children's finish dates, sorted by day, are dealt out line by line in turn, each coloured by
+// its place in the group, so that many close finishes stay readable.
+#include "builder/charttags.h"
+#include "builder/datetext.h"
+#include "builder/taskloop.h"
+#include "chartfamilies/familybuilders.h"
+#include "chartfamilies/familysteps.h"
+#include "chartfamilies/pagefitting.h"
+#include "chartfamilies/palettes.h"
+#include "chartfamilies/symboltext.h"
+#include "common/text.h"
+#include "fieldvalues/columnvalue.h"
+#include "fieldvalues/formatting.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
+#include "program/program.h"
+#include "startup/currentfunction.h"
+#include "startup/errorroutine.h"
+#include "wizard/scatterchoices.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace chartfamilies {
+
+namespace {
+
+using common::DateTime;
+using common::Variant;
+
+constexpr double taskLineHeight = 0.25;
+constexpr double bandLineHeight = 0.6;
+constexpr long maximumChildren = 120;
+constexpr int defaultGroupSize = 10;
+constexpr long navy = 128L * 65536;                        // RGB 0, 0, 128
+constexpr long bandShade = 217 + 240 * 256 + 240L * 65536; // RGB 217, 240, 240
+constexpr long white = 255 + 255 * 256 + 255L * 65536;
+constexpr long black = 0;
+constexpr int shadeEffect = 3;
+constexpr int gridStyle = 3;
+
+struct Child {
+    std::string text;
+    long uniqueid = 0;
+    DateTime finish{};
+};
+
+class Scatter {
+  public:
+    explicit Scatter(Program& p)
+        : p_(p), b_(p.builder), w_(p.wizard), chart_(*p.builder.objdrayline), walk_(p)
+    {
+    }
+
+    void run()
+    {
+        startup::setcurrentfunction(p_, "PutOutTasksScatter");
+        if (common::lcase(w_.majortypestring) != "custom") {
+            const std::string field = wizard::scatterlabelfield(p_);
+            if (!field.empty()) w_.starttextfield = field;
+        }
+        chart_.settoolboxsymbolproperty(4, "Type", Variant(49));
+        chart_.settoolboxsymbolproperty(5, "Type", Variant(49));
+        chart_.settoolboxsymbolproperty(5, "Special", Variant("Normal"));
+        status("start");
+        try {
+            b_.currentpage = 1;
+            chart_.SetShowLinks("Off");
+            status("PutOutTasksScatter");
+            chart_.setlinesperpage(Variant(b_.linesperpage));
+            chart_.ResetEscapeKey();
+            builder::refreshchart(p_);
+            if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
+            countpass();
+            chart_.settoolboxsymbolproperty(5, "Type", Variant(3));
+            chart_.settoolboxsymbolproperty(5, "FillColor", Variant(navy));
+            outputpass();
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+        }
+        // On every way out: after the last task, after Esc and after a failure.
+        try {
+            closescatterpage(p_);
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+        }
+        status("finish");
+    }
+
+  private:
+    void status(const std::string& text) { p_.startup.statustext = text; }
+
+    bool leftout(platform::Task& task)
+    {
+        return filteredout(p_, task) || task.get("OutlineLevel").toDouble() > w_.maxoutlinelevel;
+    }
+
+    long symbolsin(long line) { return static_cast<long>(chart_.getnumberofsymbolsinline(line).toDouble()); }
+
+    // The count serves only the progress text.
+    void countpass()
+    {
+        long count = 0;
+        for (const std::shared_ptr<platform::Task>& task : b_.objtasks) {
+            count += 1;
+            if (task && leftout(*task)) count -= 1;
+            startup::showstatus(p_, "Scanning Task:" + blanksigned(count));
+        }
+    }
+
+    void outputpass()
+    {
+        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        const long entries = tasks->count();
+        for (long index = 1; index <= entries; ++index) {
+            try {
+                std::shared_ptr<platform::Task> task = tasks->Item(index);
+                if (!task) continue;
+                // A line left without symbols (its task failed) is taken over by this task.
+                if (b_.currentrow > 0 &&
+                    b_.currentrow <= static_cast<long>(chart_.getnumberoflines().toDouble()) &&
+                    symbolsin(b_.currentrow) < 1)
+                    b_.currentrow -= 1;
+                b_.currentrow += 1;
+                b_.currentline = b_.currentrow;
+                if (escaped_) return;
+                if (leftout(*task)) {
+                    b_.currentrow -= 1;
+                    continue;
+                }
+                putouttask(*task);
+            } catch (const common::AppError& error) {
+                if (!walk_.failed(error)) return;
+            }
+        }
+    }
+
+    std::string labeltext(platform::Task& task)
+    {
+        std::string field = w_.starttextfield;
+        const std::string value = fieldvalues::columnvalue(p_, task, field).toText();
+        field = w_.starttextfield;
+        return fieldvalues::formatcolumnvalue(p_, value, field);
+    }
+
+    void add(long line, DateTime when, int toolbox, int c1, int c2, int hour, int minute,
+             const std::string& text, const std::string& tag)
+    {
+        chart_.AddSymbol(line, Variant(builder::datetext(p_, when)), toolbox, c1, c2, 0, 0, 0, hour, minute,
+                         text, "", "", tag);
+    }
+
+    void shade(long line)
+    {
+        for (int element = 0; element <= 2; ++element)
+            chart_.settasklineshade(line, element, bandShade);
+        for (int element = 0; element <= 2; ++element)
+            chart_.settasklineshadeeffects(line, element, white, shadeEffect);
+    }
+
+    void grid(long line)
+    {
+        for (int element = 0; element <= 2; ++element)
+            chart_.settasklinegrid(line, element, black, gridStyle);
+    }
+
+    void putouttask(platform::Task& task)
+    {
+        long line = b_.currentrow;
+        const int level = static_cast<int>(task.get("OutlineLevel").toDouble());
+        chart_.putcell(line, 2, task.get("Name"));
+        std::shared_ptr<platform::TaskList> children = task.outlinechildren();
+        const long nchild = children->count();
+        const std::string label = labeltext(task);
+        const DateTime start = taskdatetime(task, "start");
+        const DateTime finish = taskdatetime(task, "Finish");
+        const long uniqueid = task.get("UniqueID").toLong();
+
+        add(line, start, 15, 8, 2, 8, minuteof(finish), "(" + blanksigned(level) + ") " + label,
+            uniqueidtag(uniqueid, ",Start"));
+        add(line, finish, 16, 0, 0, hourof(finish), minuteof(finish), "", uniqueidtag(uniqueid, ",Finish"));
+        if (nchild > 1 && line > 0) {
+            shade(line);
+            if (line > 1) grid(line - 1);
+        }
+        chart_.settasklineheight(line, taskLineHeight);
+        chart_.setsymbolproperty(line, 1, "Connector1Color", Variant(lightpalette(level)));
+
+        escaped_ = walk_.poll();
+        builder::putouttaskcelltags(p_, line, task);
+        chart_.putcell(line, 2, task.get("Name"));
+        if (level > 0) chart_.setoutlinelevel(line, level);
+
+        if (nchild > 1) band(task, *children, nchild, level);
+        if (lastchildline_ >= 2) grid(lastchildline_);
+        if (level > 0) chart_.setoutlinelevel(b_.currentrow, level);
+        startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow));
+
+        status("newpage");
+        b_.linesperpage = static_cast<long>(chart_.getlinesperpage().toDouble());
+        b_.pagenumber = pageofline(b_.currentrow, b_.linesperpage);
+        if (b_.pagenumber > b_.currentpage) {
+            chart_.setcurrentpage(static_cast<int>(b_.pagenumber));
+            b_.currentpage = static_cast<int>(b_.pagenumber);
+        }
+    }
+
+    // The children's finishes dealt over the band's lines in turn: child 1 on the first line,
+    // child 2 on the second ..., the colours running through the strong palette by group.
+    void band(platform::Task& task, platform::TaskList& children, long nchild, int level)
+    {
+        std::vector<Child> kept;
+        const long count = std::min(nchild, maximumChildren);
+        for (long index = 1; index <= count; ++index) {
+            std::shared_ptr<platform::Task> child = children.Item(index);
+            if (!child || filteredout(p_, *child)) continue;
+            Child entry;
+            entry.text = labeltext(*child);
+            entry.uniqueid = child->get("UniqueID").toLong();
+            entry.finish = taskdatetime(*child, "Finish");
+            kept.push_back(std::move(entry));
+            w_.finishtextfield = w_.starttextfield;
+        }
+        if (kept.empty()) return;
+        exchangesortbyday(kept, [](const Child& child) { return child.finish; });
+
+        if (w_.scattervariable < 1) w_.scattervariable = defaultGroupSize;
+        const long group = w_.scattervariable;
+        // The band's size counts the children kept, so that a filter leaves no band line empty; a
+        // group of one never asks for more lines than there are children.
+        const long kepttotal = static_cast<long>(kept.size());
+        long lines = static_cast<long>(common::roundHalfEven(static_cast<double>(kepttotal) / group + 0.5));
+        lines = std::clamp(lines, 1L, kepttotal);
+
+        if (b_.currentrow > 0 && symbolsin(b_.currentrow) < 1) b_.currentrow -= 1;
+        b_.currentrow += 1;
+        const long first = b_.currentrow;
+        const DateTime windowstart = projectstart(p_), windowend = projectfinish(p_);
+        const int span = static_cast<int>(daysbetween(windowstart, windowend));
+        const Variant name = task.get("Name");
+        long place = 0, offset = 0;
+        for (const Child& child : kept) {
+            place = place >= group ? 1 : place + 1;
+            long line = first + offset;
+            chart_.settasklineheight(line, bandLineHeight);
+            chart_.putcell(line, 2, name);
+            chart_.setoutlinelevel(line, level);
+            add(line, child.finish, 1, 1, 0, hourof(child.finish), minuteof(child.finish), child.text,
+                uniqueidtag(child.uniqueid, ",Finish," + w_.starttextfield));
+            lastchildline_ = line;
+            int symbol = static_cast<int>(symbolsin(line));
+            putoutsymboltext2(p_, line, symbol, child.text,
+                              static_cast<int>(daysbetween(windowstart, child.finish)),
+                              static_cast<int>(daysbetween(child.finish, windowend)), span);
+            chart_.setsymbolproperty(line, symbol, "symbolcolor", Variant(strongpalette(place)));
+            chart_.setsymbolproperty(line, symbol, "SymbolTextColor", Variant(strongpalette(place)));
+            shade(line);
+            if (lines > 1) offset = offset + 1 >= lines ? 0 : offset + 1;
+        }
+        for (long line = first; line < first + lines; ++line)
+            chart_.sortsymbols(line);
+        b_.currentrow = first + lines - 1;
+    }
+
+    Program& p_;
+    builder::State& b_;
+    wizard::State& w_;
+    platform::DraylineObject& chart_;
+    FamilyWalk walk_;
+    bool escaped_ = false;
+    long lastchildline_ = 0; // the line of the build's most recent child symbol
+};
+
+} // namespace
+
+void PutOutTasksScatter(Program& p)
+{
+    Scatter(p).run();
+}
+
+} // namespace chartfamilies

@@ -1,0 +1,190 @@
+// The colour-coded rollups built the unattended way: a line per task with its name, summaries
+// twice as tall without a symbol, every other task a coloured bar on the three levels in turn.
+#include "familyroad.h"
+
+#include "common/text.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+using buildtest::Harness;
+using common::DateTime;
+namespace dl = platform::drayline;
+
+constexpr long rgb(long r, long g, long b)
+{
+    return r + 256 * g + 65536 * b;
+}
+
+// The pale palette's thirteen colours, taken in turn.
+const std::array<long, 13> colours = {
+    rgb(255, 255, 255), rgb(255, 255, 204), rgb(255, 255, 180), rgb(255, 215, 180), rgb(255, 180, 180),
+    rgb(153, 255, 204), rgb(153, 255, 153), rgb(255, 207, 62),  rgb(117, 255, 255), rgb(192, 192, 192),
+    rgb(206, 174, 242), rgb(255, 255, 108), rgb(147, 255, 147)};
+
+const dl::Line& lineof(Harness& h, long line)
+{
+    return h.document().lines.at(static_cast<size_t>(line - 1));
+}
+
+const dl::Symbol* symbolwithtag(const dl::Line& line, const std::string& tag)
+{
+    for (const auto& symbol : line.symbols)
+        if (symbol.tag == tag) return &symbol;
+    return nullptr;
+}
+
+// The chart worked out from the plan read on its own. Every summary line has one height, twice the
+// start's line height when the caller knows it.
+void expectrollup(Harness& h, const std::string& path, std::optional<double> summaryheight = std::nullopt)
+{
+    familyroad::PlanTasks plan(path);
+    long line = 0, ordinary = 0;
+    for (const auto& task : plan.tasks) {
+        if (!task) continue;
+        ++line;
+        const std::string name = task->get("Name").toText(), uid = task->get("UniqueID").toText();
+        SCOPED_TRACE(name + " on line " + std::to_string(line));
+        ASSERT_LE(line, h.lines());
+        const dl::Line& chartline = lineof(h, line);
+        const int level = static_cast<int>(task->get("OutlineLevel").toDouble());
+        EXPECT_EQ(h.cell(line, 1), name);
+        EXPECT_EQ(h.celltag(line, 1), uid);
+        EXPECT_EQ(chartline.outline, std::clamp(level, 1, 20));
+        if (task->get("Summary").toBool()) {
+            if (!summaryheight) summaryheight = chartline.height;
+            EXPECT_GT(chartline.height.value_or(0), 0);
+            EXPECT_NEAR(chartline.height.value_or(0), summaryheight.value_or(-1), 1e-9);
+            EXPECT_TRUE(chartline.symbols.empty());
+            continue;
+        }
+        EXPECT_FALSE(chartline.height);
+        const long colour = colours[static_cast<size_t>(ordinary % 13)];
+        const int vertical = static_cast<int>(ordinary % 3);
+        ++ordinary;
+        const DateTime start = familyroad::date(*task, "start"), finish = familyroad::date(*task, "Finish");
+        const dl::Symbol* first = symbolwithtag(chartline, uid + ",Start");
+        const dl::Symbol* last = symbolwithtag(chartline, uid + ",Finish");
+        ASSERT_TRUE(first && last);
+        ASSERT_EQ(chartline.symbols.size(), 2u);
+        EXPECT_EQ(first->toolbox, 3);
+        EXPECT_EQ(common::formatDate(first->when, "mm/dd/yyyy"), common::formatDate(start, "mm/dd/yyyy"));
+        EXPECT_EQ(common::hourOf(first->when), 8);
+        EXPECT_EQ(common::minuteOf(first->when), common::minuteOf(finish));
+        EXPECT_EQ(first->text[0], "(" + common::str(static_cast<double>(level)) + ") " + name);
+        EXPECT_EQ(first->bars[0].connector, 2);
+        EXPECT_EQ(first->bars[0].color.value_or(-1), colour);
+        EXPECT_EQ(last->toolbox, 4);
+        EXPECT_EQ(last->when, finish);
+        for (const dl::Symbol* symbol : {first, last}) {
+            EXPECT_EQ(symbol->color.value_or(-1), colour);
+            EXPECT_EQ(symbol->verticalLevel.value_or(-1), vertical);
+        }
+    }
+    EXPECT_EQ(h.lines(), line);
+}
+
+// The closing ran. The page is fitted before the titles are set: a plan without a subject clears
+// title line 2 afterwards, and the fitted lines then stand for one title line more.
+void expectclosed(Harness& h, const std::string& title, const std::string& subject)
+{
+    EXPECT_FALSE(h.document().showLinks);
+    EXPECT_DOUBLE_EQ(h.document().globalSymbolSize, 1.0);
+    const double height = h.chart->getscheduleheight().toDouble() - (subject.empty() ? 0.3 : 0);
+    EXPECT_EQ(h.document().linesPerPage, static_cast<int>(common::roundHalfEven(height / 1.2)));
+    EXPECT_EQ(h.document().titles[0], title);
+    EXPECT_EQ(h.document().titles[1], subject);
+    EXPECT_EQ(h.p.startup.statustext, "finish");
+    EXPECT_EQ(h.p.wizard.maxoutlinelevel, 2);
+    EXPECT_TRUE(h.engine().session().keepOpen);
+}
+
+// The three keys build one chart in three looks; deeper tasks than the outline limit of 2 are put
+// out like all others. The example keeps its two titles throughout: the summaries' lines are twice
+// the schedule's height shared by the template's 12 lines.
+TEST(ColorCodedRollup, EachKeyBuildsTheExampleInItsLook)
+{
+    struct Case {
+        const char* key;
+        int bartype, labelposition;
+    };
+    for (const Case& c : {Case{"colorcodedrollup1", 7, 13}, Case{"colorcodedrollup2", 3, 12},
+                          Case{"colorcodedrollup3", 4, 6}}) {
+        SCOPED_TRACE(c.key);
+        Harness h;
+        ASSERT_TRUE(familyroad::build(h, c.key, familyroad::example(), "gantt"));
+        EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
+        familyroad::savepage(h, std::string(c.key) + "-office-move");
+        expectrollup(h, familyroad::example(), 2 * h.chart->getscheduleheight().toDouble() / 12);
+        EXPECT_EQ(h.lines(), 13);
+        EXPECT_EQ(h.document().toolboxConnectors.at(2).type, c.bartype);
+        EXPECT_EQ(h.document().toolboxSymbols.at(3).textPosition, c.labelposition);
+        expectclosed(h, "Office move", "Moving the team to the new office");
+        EXPECT_EQ(h.document().columns[0].tag, "name");
+        EXPECT_FALSE(h.document().connectorFillToStatus);
+    }
+}
+
+TEST(ColorCodedRollup, TheSharedPlansKeepTheLevelAndColourTurnsOverSummaries)
+{
+    for (const char* name : {"workplan-01145024.xml", "legacy-sample.xml"}) {
+        SCOPED_TRACE(name);
+        const auto path = familyroad::sharedplan(name);
+        if (!path) GTEST_SKIP() << "the shared plans are not here";
+        Harness h;
+        ASSERT_TRUE(familyroad::build(h, "colorcodedrollup1", *path, "gantt"));
+        EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
+        familyroad::savepage(h, "colorcodedrollup1-" +
+                                    std::string(name).substr(0, std::string(name).size() - 4));
+        expectrollup(h, *path);
+    }
+}
+
+// On the user's own template the arm sets up the toolbox first; the chart is the same.
+TEST(ColorCodedRollup, ACustomTemplateBuildsTheSameLines)
+{
+    Harness h;
+    ASSERT_TRUE(familyroad::build(h, "colorcodedrollup2", familyroad::example(), "custom"));
+    EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
+    expectrollup(h, familyroad::example());
+}
+
+TEST(ColorCodedRollup, EscAfterTheThirdTaskKeepsItsLinesAndCloses)
+{
+    Harness h;
+    h.desktop.escapeAfterPolls = 3;
+    ASSERT_TRUE(familyroad::build(h, "colorcodedrollup1", familyroad::example(), "gantt"));
+    EXPECT_TRUE(familyroad::messages(h).empty());
+    ASSERT_EQ(h.lines(), 3);
+    EXPECT_EQ(h.cell(3, 1), "Agree budget");
+    EXPECT_EQ(lineof(h, 3).symbols.size(), 2u);
+    expectclosed(h, "Office move", "Moving the team to the new office");
+}
+
+// With the Flag1 filter Alpha's children are left out; the undated task fails once and keeps an
+// empty line; the blank row takes none.
+TEST(ColorCodedRollup, TheFilterAppliesAndAnUndatedTaskFailsOnce)
+{
+    Harness h;
+    h.p.wizard.taskfilterfield = "Flag1";
+    ASSERT_TRUE(familyroad::build(h, "colorcodedrollup1",
+                                  buildtest::fixture("../chartfamilies/summary-filtered.xml"), "gantt"));
+    const auto shown = familyroad::messages(h);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("\"NA\" is not a date"), std::string::npos) << shown[0];
+    ASSERT_EQ(h.lines(), 4);
+    EXPECT_EQ(h.cell(1, 1), "Alpha");
+    EXPECT_TRUE(lineof(h, 1).symbols.empty());
+    EXPECT_EQ(h.cell(2, 1), "");
+    EXPECT_EQ(h.cell(3, 1), "Beta");
+    EXPECT_EQ(lineof(h, 3).symbols.at(0).verticalLevel.value_or(-1), 0);
+    EXPECT_EQ(h.cell(4, 1), "Gamma");
+    EXPECT_EQ(lineof(h, 4).symbols.at(0).verticalLevel.value_or(-1), 1);
+    expectclosed(h, "Summary filtered", "");
+}
+
+} // namespace
