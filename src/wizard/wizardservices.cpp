@@ -6,9 +6,6 @@
 
 namespace wizard {
 
-// The column page is not built yet: without its boxes the column fields stay as they are.
-void getsettemplatesettings(Program&, std::int16_t) {}
-
 std::string getprojectfield(Program& p, const std::string& columntag)
 {
     if (columntag.empty()) return "none";
@@ -21,8 +18,5 @@ std::string getprojectfield(Program& p, const std::string& columntag)
     }
     return "none";
 }
-
-// The preview is drawn with the live preview of the chart type page.
-void ShowPreview3(Program&) {}
 
 } // namespace wizard

@@ -16,12 +16,18 @@ TEST_F(WizardTest, TheFullRoadBuildsTheChartWithEveryChoice)
     settings.set("majortypestring", "gantt");
     settings.set("minortypestring", "ganttstepbystep");
     ASSERT_FALSE(ends([&] { startup::main(p); }));
-    p.wizard.minortypestring = "ganttstepbystep";
-    p.wizard.wizardpath = "full";
+    auto& types = wizard::ChartTypes(p);
+    ASSERT_TRUE(types.visible());
+    ASSERT_EQ(p.wizard.minortypestring, "ganttstepbystep");
+    user.click(types.Next);
+    auto& columns = wizard::choosecolumns(p);
+    ASSERT_TRUE(columns.visible());
+    user.click(columns.Next);
 
     auto& symbology = wizard::ChooseSymbology(p);
-    wizard::startsymbologypreview(p);
-    symbology.show();
+    ASSERT_TRUE(symbology.visible());
+    EXPECT_TRUE(symbology.OptionalSymbols.visible());
+    EXPECT_FALSE(symbology.Schedulepic.picture()->bytes.empty()); // the preview
     ASSERT_TRUE(user.scroll(symbology.VScroll1, 45));
     user.click(symbology.COLORCRITICALRED);
     user.click(symbology.baseline);
