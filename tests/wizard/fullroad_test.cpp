@@ -35,6 +35,9 @@ TEST_F(WizardTest, TheFullRoadBuildsTheChartWithEveryChoice)
     user.click(symbology.OptionalSymbols);
     auto& dialog = wizard::OptionalSymbology(p);
     ASSERT_TRUE(dialog.visible());
+    for (auto* shape : {&dialog.GanttOptionalSymbols1Type, &dialog.GanttOptionalSymbols4Type,
+                        &dialog.ganttoptionalconnector1})
+        EXPECT_TRUE(shape->picture().has_value()) << shape->name();
     user.type(dialog.GanttOptionalSymbols1, "Baseline Start");
     user.type(dialog.GanttOptionalSymbols2, "Baseline Finish");
     user.click(dialog.GanttShowOptionalBar1);
@@ -74,8 +77,11 @@ TEST_F(WizardTest, TheFullRoadBuildsTheChartWithEveryChoice)
     EXPECT_EQ(doc.toolboxSymbols.at(3).shape, 26);
     EXPECT_EQ(doc.toolboxConnectors.at(3).linePattern, 26);
     EXPECT_GT(doc.lines.size(), 5u);
-    EXPECT_FALSE(doc.columns.at(10).hidden);
-    EXPECT_EQ(doc.columns.at(10).heading1, "Health");
+    // The stoplight column, where the build found room for it.
+    bool stoplight = false;
+    for (const auto& column : doc.columns)
+        stoplight = stoplight || (column.heading1 == "Health" && !column.hidden);
+    EXPECT_TRUE(stoplight);
     // The optional symbols of the first task with a baseline.
     bool optional = false;
     for (const auto& line : doc.lines)

@@ -24,8 +24,21 @@ constexpr long rgb(long r, long g, long b)
 }
 
 struct SymbologyTest : WizardTest {
-    SymbologyTest()
+    // The wizard as the start-up leaves it, its pages loaded, on the step-by-step template; a test
+    // stores what the pages are to load before it starts.
+    void start()
     {
+        // The bitmaps are fetched before any page loads, as at the start-up.
+        startup::setupenterprisefields(p);
+        startup::setupnumberfields(p);
+        startup::setupdatefields(p);
+        p.startup.sysfolder = wizardtest::systemFolder;
+        p.startup.objdraywizard = drayline.create("drayline");
+        p.startup.objdraywizard->use20columns();
+        p.startup.wizardchartready = true;
+        wizard::initsymbolarrays(p);
+        wizard::getbitmapnames(p);
+        firstPage();
         p.builder.objdrayline = p.startup.objdraywizard;
         p.startup.objdraywizard->loadfileastemplate(wizardtest::systemFolder + "msp/ganttstepbystep.dya");
         wizard::initsymbolarrays(p);
@@ -50,6 +63,7 @@ struct SymbologyTest : WizardTest {
 
 TEST_F(SymbologyTest, EachSetGivesTheToolboxItsShapesAndColours)
 {
+    start();
     struct Case {
         int stored, used;
         int symbol3type, bar3linepattern;
@@ -94,7 +108,9 @@ TEST_F(SymbologyTest, EachSetGivesTheToolboxItsShapesAndColours)
 
 TEST_F(SymbologyTest, ACustomTemplateKeepsItsOwnToolbox)
 {
+    start();
     p.startup.objdraywizard = drayline.create("drayline");
+    p.builder.objdrayline = p.startup.objdraywizard;
     p.builder.customtemplatemode = 1;
     p.wizard.whichsymbology = 45;
     wizard::setuptoolboxsymbols(p);
@@ -106,6 +122,7 @@ TEST_F(SymbologyTest, ACustomTemplateKeepsItsOwnToolbox)
 
 TEST_F(SymbologyTest, LeavingTheSymbologyPagePutsTheChartBackAsItWas)
 {
+    start();
     auto& chart = *p.startup.objdraywizard;
     chart.settitle1("Plan");
     chart.settitle2("");
@@ -140,6 +157,7 @@ TEST_F(SymbologyTest, LeavingTheSymbologyPagePutsTheChartBackAsItWas)
 TEST_F(SymbologyTest, TheSymbologyPageStartsAtTheSetOfTheLastRun)
 {
     p.wizard.whichsymbology = 45;
+    start();
     auto& page = wizard::ChooseSymbology(p);
     wizard::startsymbologypreview(p);
     page.show();
@@ -185,9 +203,8 @@ TEST_F(OptionalSymbolsTest, StoredShapesOutOfRangeAreBroughtIntoTheBars)
     settings.set("GanttOptionalSymbols3Type", "20");
     settings.set("ganttoptionalconnector1", "20");
     settings.set("ganttoptionalconnector2", "-3");
-    wizard::getbitmapnames(p);
+    start();
     auto& dialog = wizard::OptionalSymbology(p);
-    dialog.load();
     EXPECT_EQ(p.wizard.ganttoptionalsymbols1type, 10);
     EXPECT_EQ(p.wizard.ganttoptionalsymbols2type, 10);
     EXPECT_EQ(p.wizard.ganttoptionalsymbols3type, 20);
@@ -221,11 +238,12 @@ TEST_F(OptionalSymbolsTest, StoredShapesOutOfRangeAreBroughtIntoTheBars)
 
 TEST_F(OptionalSymbolsTest, TheBitmapsOfTheRunAreDeletedAtTheEndAndNothingElse)
 {
+    start();
     const fs::path other = folder / "planner-notes.png";
     std::ofstream(other) << "keep";
     wizard::getbitmapnames(p);
     EXPECT_TRUE(p.startup.tempfilesmade);
-    EXPECT_EQ(filesInFolder(), 48u + 1u);
+    EXPECT_EQ(filesInFolder(), 2 * 48u + 1u);  // the start-up's bitmaps and those of a second fetch
     fs::remove(p.wizard.symbolbitmapfiles[7]); // removed by hand: skipped
     // A name that points out of the temporary folder is never deleted.
     const fs::path outside =
@@ -242,6 +260,7 @@ TEST_F(OptionalSymbolsTest, TheBitmapsOfTheRunAreDeletedAtTheEndAndNothingElse)
 
 TEST_F(SymbologyTest, DataGraphPagesLoadTheStoredGraphs)
 {
+    start();
     {
         auto& one = wizard::Datagraphs(p);
         auto& two = wizard::DataGraph2(p);
@@ -284,13 +303,15 @@ TEST_F(SymbologyTest, DataGraphPagesLoadTheStoredGraphs)
 
 TEST_F(SymbologyTest, DataGraphButtonsSaveExceptMain)
 {
+    start();
     auto& one = wizard::Datagraphs(p);
     one.show();
+    const int stoplights = wizard::stops(p).stoplightB.listCount(); // the date fields of the load
     one.initnums();
     one.initnums(); // once a run
     EXPECT_EQ(one.first.listCount(), 57);
     EXPECT_EQ(wizard::DataGraph2(p).third.listCount(), 57);
-    EXPECT_EQ(wizard::stops(p).stoplightB.listCount(), 57);
+    EXPECT_EQ(wizard::stops(p).stoplightB.listCount(), stoplights + 57);
 
     user.type(one.first, "Cost 1");
     user.click(one.Main);
@@ -305,6 +326,7 @@ TEST_F(SymbologyTest, TheStoplightPageShowsItsColumnAndRemembersTheFieldsOfEachM
     startup::setupnumberfields(p);
     settings.set("stoplightnumberfieldA", "Cost1");
     p.wizard.stoplighttype = "SingleNumber";
+    start();
     auto& page = wizard::stops(p);
     page.show();
     EXPECT_GT(page.stoplightA.listCount(), 20); // number fields although no mode is chosen

@@ -29,8 +29,6 @@ struct WizardTest : ::testing::Test {
         services.msproject = &plans;
         desktop.maximumMessages = 20;
         settings.set("sysfolder", systemFolder);
-        // The pages draw their previews on the wizard's chart.
-        p.startup.objdraywizard = drayline.create("drayline");
     }
 
     // Runs the step; true when it ended the program.
