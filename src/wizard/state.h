@@ -40,7 +40,6 @@ struct State {
     bool finaloptions2check2 = false;           // the status field is shown (and the layout page's legend box)
     bool legendenabled = true;                  // the legend check box can be used
     std::array<bool, 21> fieldlistfilled{};     // list code k (1 to 20) holds its field list
-    std::int16_t scattervariable = 8;           // symbols per row of the scatter chart
     bool clipboardmessageshown = false;         // the busy-clipboard message was shown this run
     // How the preview waits for a busy clipboard between tries; empty: it sleeps
     std::function<void(std::chrono::milliseconds)> clipboardwait;
