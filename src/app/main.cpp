@@ -1,5 +1,6 @@
 // projectrelaywizard: reads its invocation values from the settings file and runs the start-up.
 #include "common/errors.h"
+#include "existingchart/exportscreen.h"
 #include "existingchart/refreshscreen.h"
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
@@ -106,10 +107,11 @@ platform::slides::NewPresentationPlace placeOfNewPresentation(const std::string&
     return {std::filesystem::path(chartPath).replace_extension(".pptx").string(), false};
 }
 
-// A wizard page or the refresh dialog keeps the run going.
+// A wizard page, the refresh dialog or the export dialog keeps the run going.
 bool anyFormShown(Program& p)
 {
-    return wizard::anyPageShown(p) || existingchart::refreshscreenshown(p);
+    return wizard::anyPageShown(p) || existingchart::refreshscreenshown(p) ||
+           existingchart::exportscreenshown(p);
 }
 
 // After the start-up the run lives on only through an open page.
@@ -122,13 +124,24 @@ void runThePages(Program& p, platform::Desktop& desktop)
         return;
     }
 #endif
-    // Nobody presses a button on an unattended run: the refresh runs with the stored settings.
+    // Nobody presses a button on an unattended run: the refresh runs with the stored settings, the
+    // export with its dialog as it opens.
     if (existingchart::refreshscreenshown(p)) {
         existingchart::acceptrefreshscreen(p);
         return;
     }
+    if (existingchart::exportscreenshown(p)) {
+        existingchart::acceptexportscreen(p);
+        return;
+    }
     desktop.messageBox(wizardWithoutWindows, platform::MessageButtons::OK);
     throw common::ProgramEnd{common::EndReason::failed};
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
 }
 
 // No window shows the built chart; a person at the windows is told where it was kept.
@@ -196,6 +209,14 @@ int run()
     }
     try {
         presentations.finish();
+    } catch (const common::AppError& error) {
+        if (!failure) failure = error;
+    }
+    // Plans an export made and could not write itself (it ended on an error) go beside the chart.
+    try {
+        plans.setOutputFolder(chartPath.empty() ? std::string(".") : folderOf(chartPath));
+        for (const auto& plan : plans.finish())
+            std::fprintf(stderr, "projectrelaywizard: the plan made so far was kept as %s\n", plan.c_str());
     } catch (const common::AppError& error) {
         if (!failure) failure = error;
     }

@@ -234,4 +234,34 @@ size_t instr(size_t start, std::string_view text, std::string_view what)
     return at == std::string_view::npos ? 0 : at + 1;
 }
 
+namespace {
+
+// A byte that continues a UTF-8 character.
+bool continuesCharacter(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+size_t charCount(std::string_view text)
+{
+    size_t count = 0;
+    for (size_t at = 0; at < text.size(); ++at)
+        if (!continuesCharacter(text[at]) || at == 0) ++count;
+    return count;
+}
+
+std::string leftChars(std::string_view text, size_t count)
+{
+    size_t at = 0;
+    for (size_t taken = 0; at < text.size(); ++taken) {
+        if (taken == count) break;
+        ++at;
+        while (at < text.size() && continuesCharacter(text[at]))
+            ++at;
+    }
+    return std::string(text.substr(0, at));
+}
+
 } // namespace common

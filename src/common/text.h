@@ -39,5 +39,9 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 // Position (from 1) of the first occurrence at or after `start` (from 1), 0 when absent.
 size_t instr(size_t start, std::string_view text, std::string_view what);
+// Characters of a UTF-8 text (a stray byte goes with the character before it).
+size_t charCount(std::string_view text);
+// The first `count` characters of a UTF-8 text, never a part of one.
+std::string leftChars(std::string_view text, size_t count);
 
 } // namespace common

@@ -1,4 +1,5 @@
 #pragma once
+#include "existingchart/exportscreen.h"
 #include "existingchart/refreshstart.h"
 
 // The operations on an existing chart that the start-up dispatches to: refresh, export to a plan,
@@ -7,10 +8,6 @@ struct Program;
 
 namespace existingchart {
 
-inline constexpr const char* exportNotBuiltMessage = "Exporting a chart to a plan is not available yet.";
-
-// Binds the chart of the export and shows the export dialog.
-void showtheform(Program& p);
 // Opens the presentation at the slide named by the invocation values; ends the program.
 [[noreturn]] void startPPT(Program& p);
 // Copies the chart's pages into PowerPoint and ends the program; does nothing after a build

@@ -16,11 +16,14 @@ class Task;
 namespace platform {
 class DraylineObject;
 class PowerPointApplication;
+class Project;
+class ProjectApplication;
 } // namespace platform
 
 namespace existingchart {
 
 class Refreshscreen;
+class DRLCreateProjFromDrayForm;
 
 // The plan's tasks by the key that tags their chart lines and symbols, built once per refresh:
 // the key in its tag form, lower case, blanks removed and "%2c"/"%25" decoded.
@@ -67,6 +70,28 @@ struct State {
     // The refresh start
     std::string refreshchartfilename;             // the chart file to refresh ("RefreshdraylineFileName")
     std::shared_ptr<Refreshscreen> refreshscreen; // the refresh options dialog, made on first use
+
+    // The export to a new plan
+    std::string exportchartfilename; // the chart to export ("ExportdraylineFileName")
+    std::shared_ptr<platform::DraylineObject> objexportchart; // the chart bound from exportchartfilename
+    std::array<int, 25> columnmap{}; // entry n of the Name column list -> chart column (1..20)
+    long columnmapcount = 0;         // entries in the Name column list
+    bool generateallflag = false;    // one plan per chart of the master schedule
+    bool resizerowsflag = false;     // rows of long texts are made higher in the plan
+    bool tagforrefresh = false;      // the chart is tagged so it refreshes against the new plan
+    int namecolumn = 1;              // the chart column whose text names each task
+    std::string masterschedulelist;  // the chart's listed charts, each followed by "||||"
+    std::shared_ptr<platform::ProjectApplication> objexportapplication; // Microsoft Project of the export
+    std::shared_ptr<platform::Project> objnewplan;                      // the plan being made
+    std::shared_ptr<platform::DraylineObject> objlistedchart;           // the listed chart being converted
+    std::shared_ptr<DRLCreateProjFromDrayForm> exportscreen; // the export dialog, made on first use
+    // One conversion
+    long exporttaskcount = 0;        // tasks added to the new plan so far
+    bool hasbaselinesymbols = false; // some line holds a baseline symbol
+    bool exportcancelled = false;    // the last conversion was cancelled with Esc
+    // Baseline dates read from baseline symbols, by task unique id: put back after the plan's
+    // baseline is saved from its dates.
+    std::unordered_map<long, std::pair<common::Variant, common::Variant>> exportbaselines;
 
     // The copy to PowerPoint
     std::shared_ptr<platform::DraylineObject> objdraypowerpoint;    // the chart being copied to slides

@@ -87,6 +87,8 @@ RefreshdraylineFileName, RefreshMSProjectFileName.
     {"export", R"(usage: drayline export CHART.dya
 
 Makes a new plan from the chart: ProjectInterfaceType "export", sysfolder, ExportdraylineFileName.
+The plan is written beside the chart as <chart name>-export.xml (-2, -3 ... when that name is
+taken; no file is replaced). With windows the export options dialog is shown first.
 )"},
     {"slides", R"(usage: drayline slides CHART.dya DECK.pptx
 

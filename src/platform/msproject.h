@@ -376,12 +376,17 @@ class ProjectApplication {
     virtual void ZoomTimescale(const std::vector<Variant>& arguments) = 0;
     // Copies Start, Finish, Duration, Work and Cost of every task into baseline 0.
     virtual void baselinesave(bool all) = 0;
+
+    // Writes the plans made by addProject and not written yet into the folder, each named after
+    // the file stem of its Comments, never over a file already there; answers the paths written.
+    // A plan that cannot be written raises 1101 naming it; the plans before it stay written.
+    virtual std::vector<std::string> writeNewPlans(const std::string& folder) = 0;
 };
 
 // Creates the application by programmatic identifier, or binds a plan by its path.
 // Note: plans made through addProject (tasks.Add and the setters marked "export") live in memory, as
-// in Microsoft Project, which leaves them open and unsaved; the implementation writes them out as
-// plan files when the program ends.
+// in Microsoft Project, which leaves them open and unsaved, until writeNewPlans writes them; the
+// implementation writes any left unwritten when the program ends.
 class ProjectFactory {
   public:
     virtual ~ProjectFactory() = default;

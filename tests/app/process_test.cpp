@@ -1,4 +1,6 @@
 // The program as a process: a settings file in a scratch folder, the program run in it.
+#include "platform/planfile/factory.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -104,8 +106,9 @@ TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
     const Case cases[] = {
         {"no settings at all: the wizard finds no system folder", "", 4, "does not exist", false},
         {"an empty settings file", "{}", 4, "does not exist", false},
-        {"a road not built yet", R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "export" } } })", 3,
-         "not available yet", false},
+        {"an export that names no chart",
+         R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "export" } } })", 4,
+         "No chart to export was named", false},
         {"a refresh that names no chart",
          R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "refresh" } } })", 4,
          "No chart to refresh was named", false},
@@ -280,4 +283,50 @@ TEST_F(ProcessTest, TheRefreshRoadKeepsTheRefreshedChartWithItsBackupAndReport)
     EXPECT_NE(read(folder / "chart.dya"), read(folder / "built.dya"));
     EXPECT_EQ(read(folder / "drayrefreshfile.txt").rfind("\"Beginning Refresh\"\r\n", 0), 0u);
     EXPECT_NE(read(folder / "zozuve.json").find("\"refreshwith\": \"uniqueid\""), std::string::npos);
+}
+
+// The example's chart exported unattended: the dialog is taken as it opens (no box ticked, the
+// chart's first column names the tasks). The plan beside the chart reads back with the example
+// plan's tasks, outline and dates; the chart itself is not written again.
+TEST_F(ProcessTest, TheExportRoadWritesAPlanBesideTheChartThatReadsBackAsTheExamplePlan)
+{
+    writeSettings(exampleSettings());
+    ASSERT_EQ(runProgram().exitCode, 0);
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string chart = read(folder / "chart.dya");
+    writeSettings(R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "export", "sysfolder": ")" +
+                  std::string(PRW_BINARY_DIR) + R"(/resources/drayline/", "ExportdraylineFileName": ")" +
+                  (folder / "chart.dya").string() + R"(" } } })");
+    const ProcessResult r = runProgram();
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    const fs::path planFile = folder / "chart-export.xml";
+    EXPECT_NE(r.errors.find("The new plan: " + planFile.string()), std::string::npos) << r.errors;
+    EXPECT_EQ(read(folder / "chart.dya"), chart);
+    EXPECT_FALSE(fs::exists(folder / "chart.dya.bak"));
+
+    platform::planfile::PlanFileFactory made, example;
+    auto plan = made.bindDocument(planFile.string());
+    auto source = example.bindDocument(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml");
+    EXPECT_EQ(plan->Comments(), (folder / "chart.dya").string());
+    // The weekend is the chart's (a chart of weekly periods counts it as working time).
+    const auto work = nlohmann::json::parse(chart).at("document").at("work");
+    EXPECT_EQ(plan->Calendar()->weekdays()(1).working(), work.at("sunday").get<bool>());
+    EXPECT_EQ(plan->Calendar()->weekdays()(7).working(), work.at("saturday").get<bool>());
+    EXPECT_TRUE(plan->Calendar()->weekdays()(2).working());
+    ASSERT_EQ(plan->tasks()->count(), source->tasks()->count());
+    for (long n = 1; n <= source->tasks()->count(); ++n) {
+        auto task = plan->tasks()->Item(n), original = source->tasks()->Item(n);
+        const std::string name = original->get("Name").text();
+        EXPECT_EQ(task->get("Name").text(), name);
+        EXPECT_EQ(task->get("Text1").text(), name);
+        for (const char* field : {"OutlineLevel", "Milestone", "PercentComplete", "Summary"})
+            EXPECT_EQ(task->get(field).toText(), original->get(field).toText()) << name << " " << field;
+        for (const char* field : {"Start", "Finish"})
+            EXPECT_EQ(task->get(field).toText(), original->get(field).toText()) << name << " " << field;
+    }
 }

@@ -272,6 +272,7 @@ class FakeApplication : public platform::ProjectApplication,
     void TimescaleEdit(const std::vector<Variant>&) override {}
     void ZoomTimescale(const std::vector<Variant>&) override {}
     void baselinesave(bool) override {}
+    std::vector<std::string> writeNewPlans(const std::string&) override { return {}; }
 };
 
 inline std::shared_ptr<platform::ProjectApplication> FakeProject::application()

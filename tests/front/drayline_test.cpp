@@ -178,7 +178,8 @@ TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
 }
 
 // The roads on an existing chart: the refresh refreshes it (the chart before it kept as .bak), the
-// export says it is not built yet; the slides are written where the command says.
+// export writes a plan beside it and leaves it as it was; the slides are written where the command
+// says.
 TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
 {
     ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
@@ -188,10 +189,12 @@ TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
     EXPECT_TRUE(fs::exists(chart + ".bak"));
     EXPECT_EQ(key("RefreshdraylineFileName"), chart);
     EXPECT_EQ(key("RefreshMSProjectFileName"), examplePlan);
-    r = run(drayline + " export office-move.dya");
-    EXPECT_EQ(r.exitCode, 3) << r.errors;
-    EXPECT_EQ(key("ExportdraylineFileName"), chart);
     const std::string before = readText(chart);
+    r = run(drayline + " export office-move.dya");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(key("ExportdraylineFileName"), chart);
+    EXPECT_TRUE(fs::exists(folder / "office-move-export.xml"));
+    EXPECT_EQ(readText(chart), before);
     r = run(drayline + " slides office-move.dya deck.pptx");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(key("draylinefilename"), chart);

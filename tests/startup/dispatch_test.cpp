@@ -35,7 +35,7 @@ TEST_F(StartupTest, EveryModeReachesItsRoad)
         {"refresh", existingchart::noChartNamedMessage, true, false},
         {"PSRefresh", existingchart::noChartNamedMessage, true, false},
         {"psrefreshmenu", existingchart::noChartNamedMessage, true, false},
-        {"export", existingchart::exportNotBuiltMessage, true, false},
+        {"export", existingchart::noExportChartNamedMessage, true, false},
         {"copytopowerpointfromdrayline", existingchart::noChartFileMessage, true, false},
         {"somethingelse", nullptr, false, false},
     };

@@ -570,6 +570,8 @@ json docjson::fileJson(const ChartDocument& d, bool withLines)
         {"freeTextBlocks", std::move(freeText)},
         {"lastUsedPlanFile", d.lastUsedPlanFile},
     };
+    // Only a master schedule holds the list: the files of other charts stay as they were.
+    if (!d.masterSchedule.empty()) doc["masterSchedule"] = d.masterSchedule;
     return {{"format", std::string(kFormatName)}, {"version", kFormatVersion}, {"document", std::move(doc)}};
 }
 
@@ -697,6 +699,7 @@ ChartDocument fromJson(const json& file, const std::string& fileName)
             for (const auto& b : *it)
                 d.freeTextBlocks.push_back(bagFrom(b));
         read(j, "lastUsedPlanFile", d.lastUsedPlanFile);
+        read(j, "masterSchedule", d.masterSchedule);
         // Keep the invariants the members rely on even for a hand-edited file.
         if (d.linesPerPage < 1) d.linesPerPage = 1;
         d.currentPage = std::clamp(d.currentPage, 1, std::max(1, pageCount(d)));
@@ -767,6 +770,13 @@ class FileBuffer : public std::streambuf {
 };
 
 } // namespace
+
+std::string documentText(const ChartDocument& doc)
+{
+    std::ostringstream out;
+    writeJson(out, doc);
+    return out.str();
+}
 
 void writeDocument(const ChartDocument& doc, ReplacingFile& file)
 {

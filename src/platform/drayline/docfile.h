@@ -13,6 +13,8 @@ namespace platform::drayline {
 nlohmann::json toJson(const ChartDocument& doc);
 // The text of toJson(doc), written as it goes (the file of a chart with many lines).
 void writeJson(std::ostream& out, const ChartDocument& doc);
+// The text writeJson writes, whole: what tells whether a document changed.
+std::string documentText(const ChartDocument& doc);
 // Throws common::AppError (bad file) when the JSON is not a chart of a version we read.
 ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
 

@@ -285,6 +285,8 @@ struct ChartDocument {
     std::string expandedScheduleTag;     // setexpandedscheduletag
     std::vector<PropBag> freeTextBlocks; // free-text blocks of older charts ("TagInfo")
     std::string lastUsedPlanFile;        // SetLastUsedMPPFile
+    // A master schedule's listed charts, as written in the file (relative to the chart's folder).
+    std::vector<std::string> masterSchedule;
 };
 
 // Pages of the chart: ceil(lines / lines per page), 0 for a chart without lines.

@@ -88,6 +88,13 @@ void EngineFactory::finish()
     std::optional<common::AppError> firstFailure;
     for (const auto& engine : engines_) {
         if (!engine->session().keepOpen) continue;
+        // A bound chart that nothing changed stays as it is, with its pages and without a backup.
+        const ChartEngine& chart = *engine;
+        if (!chart.session().boundPath.empty() &&
+            chart.session().boundText == documentText(chart.document())) {
+            engine->session().keepOpen = false;
+            continue;
+        }
         const std::string target = keptPathOf(*engine);
         try {
             save(*engine, target);

@@ -24,7 +24,8 @@ class EngineFactory : public platform::DraylineFactory {
     std::shared_ptr<platform::DraylineObject> create(const std::string& progId) override;
     // An engine holding the chart at that path; a kept chart is saved back there.
     std::shared_ptr<platform::DraylineObject> bind(const std::string& path) override;
-    // Saves every kept chart: a bound chart to its path, any other to $DRAYLINE_OUTPUT
+    // Saves every kept chart that changed: a bound chart to its path (unless its document is as it
+    // was read), any other to $DRAYLINE_OUTPUT
     // (default chart.dya in the working folder), with its pages as PDF beside it. Both are
     // written in full before either replaces anything, the pages first, the old files kept as
     // .bak: a failure (a full disk) leaves the old chart with its own pages and is reported.

@@ -1,56 +1,11 @@
 #pragma once
-// A file that replaces another only once every byte of it is on the disk. It is written under a
-// temporary name beside its target ("chart.dya.tmp-<pid>"); commit() syncs it, renames it over the
-// target and syncs the folder, so a full disk, a killed run or a power loss leaves either the old
-// file or the new one, never a part of the new one. Temporaries that a killed run left beside the
-// target are cleared when the next one is made.
-#include <cstddef>
-#include <functional>
-#include <string>
-#include <sys/types.h>
+// The chart engine saves through the shared replacing file.
+#include "platform/files/replacingfile.h"
 
 namespace platform::drayline {
 
-// How bytes reach a file descriptor: ::write unless a test puts something else in its place (a
-// disk that fills after n bytes). Same contract as ::write.
-using FileWriter = std::function<ssize_t(int fd, const void* data, size_t length)>;
-
-class ReplacingFile {
-  public:
-    // Opens the temporary beside `target`; throws common::AppError 1101 naming the target when it
-    // cannot be made.
-    explicit ReplacingFile(std::string target, FileWriter writer = {});
-    // A file never committed leaves no temporary behind.
-    ~ReplacingFile();
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-
-    // Appends bytes; false once any write failed (the first failure is kept for the message).
-    bool write(const void* data, size_t length) noexcept;
-    // Syncs and closes the temporary; throws naming the target when any write, the sync or the
-    // close failed. The target is not touched yet.
-    void finishWriting();
-    // finishWriting() if not done, then puts the temporary in the target's place and syncs the
-    // folder.
-    void commit();
-
-    const std::string& target() const { return target_; }
-    const std::string& temporary() const { return temporary_; }
-
-  private:
-    [[noreturn]] void fail(const std::string& what, int error);
-    void discard() noexcept;
-
-    std::string target_;
-    std::string temporary_;
-    FileWriter writer_;
-    int fd_ = -1;
-    int firstError_ = 0; // errno of the first failed write
-    bool finished_ = false;
-    bool committed_ = false;
-};
-
-// The temporaries of our own pattern beside `target` whose process is gone, removed.
-void removeStaleTemporaries(const std::string& target);
+using platform::files::FileWriter;
+using platform::files::removeStaleTemporaries;
+using platform::files::ReplacingFile;
 
 } // namespace platform::drayline

@@ -43,6 +43,7 @@ void ChartEngine::bindTo(const std::string& path)
     // A kept chart goes back where it came from, but never over a template of the system
     // folder: a chart built on the wizard's own chart is a new chart.
     if (!inSystemFolder(session_.loadedPath, systemFolder_)) session_.boundPath = session_.loadedPath;
+    session_.boundText = documentText(doc_);
 }
 
 void ChartEngine::loadInto(const std::string& path)
@@ -130,7 +131,15 @@ Variant ChartEngine::getmasterschedulelist()
 {
     // A plain chart is its own master list.
     const std::string& path = session_.boundPath.empty() ? session_.loadedPath : session_.boundPath;
-    return Variant(path + "||||");
+    if (doc_.masterSchedule.empty()) return Variant(path + "||||");
+    // Listed charts are found from the master chart's folder, as they were saved beside it.
+    const fs::path folder = fs::path(path).parent_path();
+    std::string list;
+    for (const std::string& listed : doc_.masterSchedule) {
+        const fs::path chart(portablePath(listed));
+        list += (chart.is_absolute() || folder.empty() ? chart : folder / chart).string() + "||||";
+    }
+    return Variant(list);
 }
 
 void ChartEngine::RemoveSymbolCommands(const std::string& onOffText)

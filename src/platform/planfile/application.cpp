@@ -285,6 +285,14 @@ void PlanApplication::Visible(bool visible)
 void PlanApplication::TableEdit(const std::vector<Variant>& arguments)
 {
     record("TableEdit(" + argumentsText(arguments) + ")");
+    // A plan file holds no tables, but a text field's column title is its alias in the file, so
+    // the columns keep their headings in any planner.
+    if (arguments.size() < 8 || !active_) return;
+    const std::string field = common::lcase(common::trim(arguments[6].toText()));
+    const std::string title = common::trim(arguments[7].toText());
+    if (field.rfind("text", 0) == 0 && field.size() > 4 && !title.empty() &&
+        field.find_first_not_of("0123456789", 4) == std::string::npos)
+        active_->data().written["alias:" + field] = Variant(title);
 }
 
 void PlanApplication::TableApply(const std::string& name)
@@ -324,28 +332,31 @@ void PlanApplication::baselinesave(bool all)
     }
 }
 
-std::vector<std::string> PlanApplication::flushNewPlans()
+std::vector<std::string> PlanApplication::writeNewPlans(const std::string& folder)
 {
     std::vector<std::string> written;
-    std::filesystem::path folder = options_->outputFolder.empty()
-                                       ? std::filesystem::current_path()
-                                       : std::filesystem::path(options_->outputFolder);
-    for (; flushed_ < newPlans_.size(); ++flushed_) {
+    while (flushed_ < newPlans_.size()) {
+        // A plan is written once, or given up when it cannot be: it is not tried again.
+        PlanDocument& plan = *newPlans_[flushed_++];
         // The comments hold the chart's path: only its file stem names the plan, so no text in a
-        // chart can place the file outside the output folder.
-        std::string comments = newPlans_[flushed_]->Comments();
-        std::string stem = comments.substr(
-            comments.find_last_of("\\/") == std::string::npos ? 0 : comments.find_last_of("\\/") + 1);
+        // chart can place the file outside the folder.
+        std::string comments = plan.Comments();
+        const size_t slash = comments.find_last_of("\\/");
+        std::string stem = comments.substr(slash == std::string::npos ? 0 : slash + 1);
         stem = stem.substr(0, stem.rfind('.'));
         std::string safe;
         for (char c : stem)
             safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ' ' ? c : '_';
         if (safe.empty()) safe = "plan";
-        std::string path = (folder / (std::to_string(flushed_ + 1) + "-" + safe + ".xml")).string();
-        writePlanFile(*newPlans_[flushed_], path);
-        written.push_back(path);
+        written.push_back(writeNewPlanFile(plan, folder.empty() ? "." : folder, safe + "-export"));
+        record("writeNewPlans(" + written.back() + ")");
     }
     return written;
+}
+
+std::vector<std::string> PlanApplication::flushNewPlans()
+{
+    return writeNewPlans(options_->outputFolder);
 }
 
 } // namespace platform::planfile

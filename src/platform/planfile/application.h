@@ -44,6 +44,7 @@ class PlanApplication : public ProjectApplication, public std::enable_shared_fro
     void TimescaleEdit(const std::vector<Variant>& arguments) override;
     void ZoomTimescale(const std::vector<Variant>& arguments) override;
     void baselinesave(bool all) override;
+    std::vector<std::string> writeNewPlans(const std::string& folder) override;
 
     // The plan open under that path, opening it first when it is not; it becomes the active plan.
     std::shared_ptr<PlanDocument> open(const std::string& path);
@@ -52,8 +53,8 @@ class PlanApplication : public ProjectApplication, public std::enable_shared_fro
     void record(const std::string& line) { journal_.push_back(line); }
     bool minimized() const { return minimized_; }
     bool visible() const { return visible_; }
-    // Writes every plan made by addProject and not written yet to the output folder, as
-    // "<n>-<file stem of its Comments>.xml" (n counts the new plans from 1); returns the paths.
+    // writeNewPlans into the output folder (the working folder when none is set): what the end
+    // of the program writes of plans a run left unwritten (after a failure or Esc).
     std::vector<std::string> flushNewPlans();
     // The plans made by addProject, in order.
     const std::vector<std::shared_ptr<PlanDocument>>& newPlans() const { return newPlans_; }

@@ -28,6 +28,11 @@ std::shared_ptr<Project> PlanFileFactory::bindDocument(const std::string& path)
     return application_->open(path);
 }
 
+std::vector<std::string> PlanFileFactory::finish()
+{
+    return application_->flushNewPlans();
+}
+
 std::shared_ptr<PlanApplication> PlanFileFactory::application()
 {
     return application_;

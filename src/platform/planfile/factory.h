@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Desktop;
@@ -26,8 +27,9 @@ class PlanFileFactory : public platform::ProjectFactory {
     std::shared_ptr<ProjectApplication> create(const std::string& progId) override;
     std::shared_ptr<Project> bindDocument(const std::string& path) override;
 
-    // At the end of the program: writes the plans the export made (see PlanApplication::flushNewPlans).
-    void finish();
+    // At the end of the program: writes the plans the export made and left unwritten into the
+    // output folder (see PlanApplication::flushNewPlans); answers their paths.
+    std::vector<std::string> finish();
     // The one application of this factory (the same object every create gives).
     std::shared_ptr<PlanApplication> application();
 

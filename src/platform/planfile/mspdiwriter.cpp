@@ -1,6 +1,7 @@
 #include "platform/planfile/mspdiwriter.h"
 
 #include "common/errors.h"
+#include "platform/files/replacingfile.h"
 #include "platform/planfile/calendar.h"
 #include "platform/planfile/fieldids.h"
 #include "platform/planfile/plandocument.h"
@@ -9,14 +10,45 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 namespace platform::planfile {
 
 namespace {
 
+// XML 1.0 holds no control characters but tab, line feed and carriage return, and only whole
+// UTF-8 characters: a chart's text can hold anything, the file must stay readable.
+std::string xmlText(const std::string& value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (size_t at = 0; at < value.size();) {
+        const auto lead = static_cast<unsigned char>(value[at]);
+        size_t length = lead < 0x80           ? 1
+                        : (lead >> 5) == 0x6  ? 2
+                        : (lead >> 4) == 0xE  ? 3
+                        : (lead >> 3) == 0x1E ? 4
+                                              : 0;
+        bool whole = length > 0 && at + length <= value.size();
+        for (size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(value[at + k]) & 0xC0) == 0x80;
+        if (!whole) {
+            out += '?';
+            ++at;
+            continue;
+        }
+        if (length == 1 && lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r')
+            out += ' ';
+        else
+            out.append(value, at, length);
+        at += length;
+    }
+    return out;
+}
+
 void text(pugi::xml_node parent, const char* name, const std::string& value)
 {
-    parent.append_child(name).text().set(value.c_str());
+    parent.append_child(name).text().set(xmlText(value).c_str());
 }
 
 void number(pugi::xml_node parent, const char* name, long value)
@@ -85,6 +117,7 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
     number(task, "UID", plan.taskValue(row, "uniqueid").toLong());
     number(task, "ID", plan.taskValue(row, "id").toLong());
     text(task, "Name", plan.taskValue(row, "name").toText());
+    number(task, "Type", 1); // fixed duration: the dates drawn are the dates kept
     if (row == summaryRow) {
         number(task, "OutlineLevel", 0);
         text(task, "Notes", plan.taskValue(row, "notes").toText());
@@ -93,6 +126,7 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
     text(task, "WBS", plan.taskValue(row, "wbs").toText());
     text(task, "OutlineNumber", plan.taskValue(row, "outlinenumber").toText());
     number(task, "OutlineLevel", plan.taskValue(row, "outlinelevel").toLong());
+    const bool summary = plan.taskValue(row, "summary").toBool();
     Variant start = plan.taskValue(row, "start"), finish = plan.taskValue(row, "finish");
     bool milestone = plan.taskValue(row, "milestone").toBool();
     date(task, "Start", start);
@@ -101,10 +135,16 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
     number(task, "DurationFormat", 7);
     number(task, "Estimated", plan.taskValue(row, "estimated").toBool() ? 1 : 0);
     number(task, "Milestone", milestone ? 1 : 0);
-    number(task, "Summary", plan.taskValue(row, "summary").toBool() ? 1 : 0);
+    number(task, "Summary", summary ? 1 : 0);
     number(task, "PercentComplete", plan.taskValue(row, "percentcomplete").toLong());
     date(task, "ActualStart", plan.taskValue(row, "actualstart"));
     date(task, "ActualFinish", plan.taskValue(row, "actualfinish"));
+    // A start that was set holds the task there, as setting a start does in Microsoft Project
+    // ("start no earlier than"), so planners that schedule the plan again keep its dates.
+    if (!summary && start.isDate()) {
+        number(task, "ConstraintType", 4);
+        text(task, "ConstraintDate", isoDateText(start.date()));
+    }
     Variant baselineStart = plan.taskValue(row, "baselinestart"),
             baselineFinish = plan.taskValue(row, "baselinefinish");
     if (baselineStart.isDate() || baselineFinish.isDate()) {
@@ -122,9 +162,7 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
     }
 }
 
-} // namespace
-
-void writePlanFile(PlanDocument& plan, const std::string& path)
+std::string planFileText(PlanDocument& plan, const std::string& fileName)
 {
     PlanData& data = plan.data();
     pugi::xml_document document;
@@ -134,7 +172,7 @@ void writePlanFile(PlanDocument& plan, const std::string& path)
     pugi::xml_node project = document.append_child("Project");
     project.append_attribute("xmlns") = "http://schemas.microsoft.com/project";
     number(project, "SaveVersion", 14);
-    text(project, "Name", std::filesystem::path(path).filename().string());
+    text(project, "Name", fileName);
     text(project, "Title", plan.Title());
     text(project, "Subject", plan.Subject());
     text(project, "Author", plan.Author());
@@ -158,6 +196,8 @@ void writePlanFile(PlanDocument& plan, const std::string& path)
         pugi::xml_node attribute = attributes.append_child("ExtendedAttribute");
         number(attribute, "FieldID", fieldIds[static_cast<size_t>(n)]);
         text(attribute, "FieldName", "Text" + std::to_string(n));
+        auto alias = data.written.find("alias:text" + std::to_string(n));
+        if (alias != data.written.end()) text(attribute, "Alias", alias->second.toText());
     }
     writeCalendar(plan, project.append_child("Calendars"));
     pugi::xml_node tasks = project.append_child("Tasks");
@@ -165,19 +205,31 @@ void writePlanFile(PlanDocument& plan, const std::string& path)
     for (long row = 0; row < static_cast<long>(data.tasks.size()); ++row)
         if (!data.tasks[static_cast<size_t>(row)].isNull) writeTask(plan, tasks, row, fieldIds);
 
-    std::string temporary = path + ".part";
-    if (!document.save_file(temporary.c_str(), "\t", pugi::format_default, pugi::encoding_utf8)) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw common::AppError(common::err::badFile, "The plan \"" + path + "\" cannot be written.",
-                               "MSProject");
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw common::AppError(common::err::badFile, "The plan \"" + path + "\" cannot be written.",
-                               "MSProject");
+    std::ostringstream bytes;
+    document.save(bytes, "\t", pugi::format_default, pugi::encoding_utf8);
+    return bytes.str();
+}
+
+} // namespace
+
+void writePlanFile(PlanDocument& plan, const std::string& path)
+{
+    const std::string bytes = planFileText(plan, std::filesystem::path(path).filename().string());
+    files::ReplacingFile file(path);
+    file.write(bytes.data(), bytes.size());
+    file.commit();
+}
+
+std::string writeNewPlanFile(PlanDocument& plan, const std::string& folder, const std::string& stem)
+{
+    const std::filesystem::path base = std::filesystem::path(folder) / stem;
+    const std::string bytes = planFileText(plan, stem + ".xml");
+    files::ReplacingFile file(base.string() + ".xml");
+    file.write(bytes.data(), bytes.size());
+    file.finishWriting();
+    for (int n = 1;; ++n) {
+        const std::string name = base.string() + (n == 1 ? "" : "-" + std::to_string(n)) + ".xml";
+        if (file.commitAsNew(name)) return name;
     }
 }
 

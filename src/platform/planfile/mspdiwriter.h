@@ -8,7 +8,11 @@ namespace platform::planfile {
 class PlanDocument;
 
 // Writes the plan to `path` through a temporary file beside it, so a failed write leaves no
-// half-written plan. A file that cannot be written raises common::AppError 1101 naming it.
+// half-written plan (and the file it replaces as it was). A file that cannot be written raises
+// common::AppError 1101 naming it.
 void writePlanFile(PlanDocument& plan, const std::string& path);
+// Writes the plan into the folder as "<stem>.xml", else "<stem>-2.xml" and on, never over a file
+// that is there; answers the path. Written whole or not at all, as above.
+std::string writeNewPlanFile(PlanDocument& plan, const std::string& folder, const std::string& stem);
 
 } // namespace platform::planfile

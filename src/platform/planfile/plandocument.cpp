@@ -454,7 +454,10 @@ void PlanDocument::setTaskValue(long row, const std::string& key, const Variant&
                 break;
             }
         task.outlineLevel = static_cast<int>(std::min(level, previous + 1));
-        rebuildOutline();
+        if (row == static_cast<long>(data_.tasks.size()) - 1)
+            placeLastRow();
+        else
+            rebuildOutline();
         return;
     }
     if (key == "start" && converted.isDate()) {
@@ -509,13 +512,38 @@ void PlanDocument::rebuildOutline()
     }
 }
 
+void PlanDocument::placeLastRow()
+{
+    // The export appends rows one at a time and sets each level once: only the last row moves, so
+    // its place is found from the row before it and its parents, not by walking the whole plan.
+    const long row = static_cast<long>(data_.tasks.size()) - 1;
+    TaskData& task = data_.tasks[static_cast<size_t>(row)];
+    auto& oldSiblings = task.parent >= 0 ? taskAt(task.parent).children : taskAt(summaryRow).children;
+    if (!oldSiblings.empty() && oldSiblings.back() == row) oldSiblings.pop_back();
+    long previous = row - 1;
+    while (previous >= 0 && data_.tasks[static_cast<size_t>(previous)].isNull)
+        --previous;
+    long parent = previous;
+    while (parent >= 0 && data_.tasks[static_cast<size_t>(parent)].outlineLevel >= task.outlineLevel)
+        parent = data_.tasks[static_cast<size_t>(parent)].parent;
+    task.outlineLevel = parent >= 0 ? data_.tasks[static_cast<size_t>(parent)].outlineLevel + 1 : 1;
+    task.parent = parent;
+    auto& siblings = parent >= 0 ? taskAt(parent).children : taskAt(summaryRow).children;
+    siblings.push_back(row);
+    const std::string position = std::to_string(siblings.size());
+    task.outlineNumber =
+        parent >= 0 ? data_.tasks[static_cast<size_t>(parent)].outlineNumber + "." + position : position;
+}
+
 long PlanDocument::addTask(const std::string& name)
 {
     TaskData task;
-    long maxUid = 0;
-    for (const TaskData& other : data_.tasks)
-        maxUid = std::max(maxUid, other.uid);
-    task.uid = maxUid + 1;
+    if (highestUid_ < 0) {
+        highestUid_ = 0;
+        for (const TaskData& other : data_.tasks)
+            highestUid_ = std::max(highestUid_, other.uid);
+    }
+    task.uid = ++highestUid_;
     task.id = static_cast<long>(data_.tasks.size()) + 1;
     task.outlineLevel = 1;
     long row = static_cast<long>(data_.tasks.size());
@@ -531,7 +559,7 @@ long PlanDocument::addTask(const std::string& name)
         Variant(common::addMinutes(begin, static_cast<long>(data_.lengths.minutesPerDay) + 60));
     added.written[writtenKey(taskField("duration"), "duration")] = Variant(data_.lengths.minutesPerDay);
     added.written[writtenKey(taskField("estimated"), "estimated")] = Variant(true);
-    rebuildOutline();
+    placeLastRow();
     return row;
 }
 

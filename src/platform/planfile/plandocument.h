@@ -111,6 +111,7 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     // BCWS, BCWP and ACWP from its baseline cost, progress, actual cost and the status date.
     std::optional<Variant> leftOutCost(long row, const std::string& key);
     void rebuildOutline();
+    void placeLastRow(); // the outline place of the last row, the rows before it placed already
 
     PlanData data_;
     std::weak_ptr<PlanApplication> owner_;
@@ -122,6 +123,7 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     std::vector<long> resourceSelection_;
     // Inserted projects counted once: the file's rows do not change, tasks made later are none.
     std::optional<long> subprojectCount_;
+    long highestUid_ = -1; // the highest task unique id; -1 until a task is added
 };
 
 } // namespace platform::planfile

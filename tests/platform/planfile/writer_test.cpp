@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace platform::planfile;
 using common::Variant;
@@ -37,7 +39,7 @@ TEST(PlanWriter, NewPlansRoundTrip)
 
     auto written = factory.application()->flushNewPlans();
     ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(written[0]).filename().string(), "1-office move.xml");
+    EXPECT_EQ(std::filesystem::path(written[0]).filename().string(), "office move-export.xml");
     EXPECT_EQ(std::filesystem::path(written[0]).parent_path(), folder);
     EXPECT_TRUE(factory.application()->flushNewPlans().empty()); // written once
 
@@ -68,4 +70,111 @@ TEST(PlanWriter, NewPlansRoundTrip)
         ++files;
     EXPECT_EQ(files, 1);
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+struct OutFolder {
+    std::filesystem::path path;
+    explicit OutFolder(const std::string& name) : path(std::filesystem::temp_directory_path() / name)
+    {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~OutFolder() { std::filesystem::remove_all(path); }
+};
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+// A new plan never takes the place of a file: the next free name is taken, and nothing but the
+// plans is left in the folder.
+TEST(PlanWriter, NewPlansNeverReplaceAFile)
+{
+    OutFolder folder("prw-planfile-names");
+    std::ofstream(folder.path / "chart-export.xml") << "mine";
+    PlanFileFactory factory;
+    auto app = factory.create("MSProject.Application");
+    for (int n = 0; n < 2; ++n)
+        app->addProject()->Comments("/charts/chart.dya");
+    const auto written = app->writeNewPlans(folder.path.string());
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(written[0]).filename(), "chart-export-2.xml");
+    EXPECT_EQ(std::filesystem::path(written[1]).filename(), "chart-export-3.xml");
+    EXPECT_EQ(readFile(folder.path / "chart-export.xml"), "mine");
+    long files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path))
+        ++files;
+    EXPECT_EQ(files, 3);
+}
+
+TEST(PlanWriter, APlanThatCannotBeWrittenIsNamedAndNotTriedAgain)
+{
+    PlanFileFactory factory;
+    factory.setOutputFolder("/nonexistent-folder/plans");
+    auto app = factory.create("MSProject.Application");
+    app->addProject()->Comments("chart.dya");
+    try {
+        factory.finish();
+        FAIL() << "the plan was written";
+    } catch (const common::AppError& error) {
+        EXPECT_NE(error.description.find("/nonexistent-folder/plans/chart-export.xml"), std::string::npos)
+            << error.description;
+    }
+    EXPECT_TRUE(factory.finish().empty());
+}
+
+// Whatever a chart's texts hold, the file stays XML that reads back: control characters become
+// blanks, broken UTF-8 a question mark, whole characters stay. Column titles are the text fields'
+// aliases.
+TEST(PlanWriter, AnyTextMakesAReadablePlan)
+{
+    OutFolder folder("prw-planfile-texts");
+    PlanFileFactory factory;
+    auto app = factory.create("MSProject.Application");
+    auto plan = app->addProject();
+    plan->Comments("texts.dya");
+    plan->Title(std::string("Bell\x07 & <tags>"));
+    auto task = plan->tasks()->Add(std::string("caf\xC3\xA9 \xC3 end\x01"));
+    task->set("Text2", std::string("tab\there \"quoted\" ]]>"));
+    app->TableEdit({Variant("AFEntry1"), Variant(true), Variant(false), Variant(true), Variant(), Variant(),
+                    Variant("text2"), Variant("Owner Name"), Variant(10), Variant(0), Variant(true),
+                    Variant(false), Variant(), Variant(), Variant(-1)});
+    const auto written = app->writeNewPlans(folder.path.string());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(readFile(written[0]).find("<Alias>Owner Name</Alias>"), std::string::npos);
+    PlanFileFactory reader;
+    auto back = reader.bindDocument(written[0]);
+    EXPECT_EQ(back->Title(), "Bell  & <tags>");
+    EXPECT_EQ(back->tasks()->Item(1)->get("Name").text(), "caf\xC3\xA9 ? end ");
+    EXPECT_EQ(back->tasks()->Item(1)->get("Text2").text(), "tab\there \"quoted\" ]]>");
+}
+
+// Tasks added one by one and given their levels find their places in the outline, as a plan read
+// from a file has them.
+TEST(PlanWriter, AddedTasksTakeTheirOutlinePlaces)
+{
+    PlanFileFactory factory;
+    auto plan = factory.create("MSProject.Application")->addProject();
+    const std::pair<long, const char*> rows[] = {{1, "1"},     {2, "1.1"},     {3, "1.1.1"},
+                                                 {3, "1.1.2"}, {5, "1.1.2.1"}, {2, "1.2"},
+                                                 {1, "2"},     {3, "2.1"},     {2, "2.2"}};
+    for (const auto& [level, number] : rows)
+        plan->tasks()->Add(number)->set("OutlineLevel", level);
+    auto tasks = plan->tasks();
+    for (long n = 1; n <= tasks->count(); ++n)
+        EXPECT_EQ(tasks->Item(n)->get("OutlineNumber").text(), tasks->Item(n)->get("Name").text()) << n;
+    EXPECT_EQ(tasks->Item(1)->get("Summary"), Variant(true));
+    EXPECT_EQ(tasks->Item(5)->get("Summary"), Variant(false));
+    // A level set on a task before the last one places the rows after it again.
+    tasks->Item(2)->set("OutlineLevel", 1);
+    EXPECT_EQ(tasks->Item(3)->get("OutlineNumber").text(), "2.1");
+    EXPECT_EQ(tasks->Item(6)->get("OutlineNumber").text(), "2.2");
 }

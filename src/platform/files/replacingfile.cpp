@@ -1,4 +1,4 @@
-#include "platform/drayline/replacingfile.h"
+#include "platform/files/replacingfile.h"
 
 #include "common/errors.h"
 
@@ -7,9 +7,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <stdio.h>
 #include <unistd.h>
 
-namespace platform::drayline {
+namespace platform::files {
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
 {
     if (target_.empty())
         throw common::AppError(common::err::badFile, "A file cannot be written: no file name was given.",
-                               "drayline");
+                               "file");
     if (!writer_) writer_ = [](int fd, const void* data, size_t length) { return ::write(fd, data, length); };
     removeStaleTemporaries(target_);
     temporary_ = target_ + kTemporaryMark + "-" + std::to_string(::getpid());
@@ -78,8 +79,7 @@ ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
     if (fd_ < 0) {
         const int error = errno;
         throw common::AppError(common::err::badFile,
-                               "File: " + target_ + " cannot be written: " + std::strerror(error),
-                               "drayline");
+                               "File: " + target_ + " cannot be written: " + std::strerror(error), "file");
     }
 }
 
@@ -131,11 +131,31 @@ void ReplacingFile::commit()
     syncFolder(fs::path(target_).parent_path());
 }
 
+bool ReplacingFile::commitAsNew(const std::string& name)
+{
+    finishWriting();
+    int result = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot rename without replacing: a hard link fails on a taken name too.
+        result = ::link(temporary_.c_str(), name.c_str());
+        if (result == 0) ::unlink(temporary_.c_str());
+    }
+    if (result != 0) {
+        if (errno == EEXIST) return false;
+        target_ = name;
+        fail("cannot be written", errno);
+    }
+    target_ = name;
+    committed_ = true;
+    syncFolder(fs::path(target_).parent_path());
+    return true;
+}
+
 void ReplacingFile::fail(const std::string& what, int error)
 {
     discard();
     throw common::AppError(common::err::badFile,
-                           "File: " + target_ + " " + what + ": " + std::strerror(error), "drayline");
+                           "File: " + target_ + " " + what + ": " + std::strerror(error), "file");
 }
 
 void ReplacingFile::discard() noexcept
@@ -148,4 +168,4 @@ void ReplacingFile::discard() noexcept
     fs::remove(temporary_, ignored);
 }
 
-} // namespace platform::drayline
+} // namespace platform::files

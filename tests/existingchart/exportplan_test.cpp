@@ -1,0 +1,362 @@
+// A chart made into a new plan: the line symbols as task dates, the line cells as task texts, the
+// plan's own settings from the chart.
+#include "../builder/buildharness.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "existingchart/exportplan.h"
+#include "platform/planfile/application.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using common::makeDate;
+using common::Variant;
+
+// Toolbox symbols of the test charts by their usage.
+constexpr int kNormal = 1, kBaseline = 2, kStatus = 3, kComment = 4, kOther = 5;
+
+struct Export : buildtest::Harness {
+    std::shared_ptr<platform::Project> plan;
+    std::optional<common::EndReason> ended;
+
+    Export()
+    {
+        const std::pair<int, const char*> usages[] = {{kNormal, "normal"},
+                                                      {kBaseline, "baseline"},
+                                                      {kStatus, "status"},
+                                                      {kComment, "comment"},
+                                                      {kOther, "deadline"}};
+        for (const auto& [symbol, usage] : usages)
+            chart->settoolboxsymbolproperty(symbol, "usage", Variant(usage));
+        chart->setstartandenddates(Variant("06/01/2026"), Variant("07/31/2026"));
+        plan = plans.create("MSProject.Application")->addProject();
+    }
+    // A symbol on the line: its date, toolbox symbol, the symbol its bar ends at (0 none), tag.
+    void symbol(long line, const char* date, int toolbox, int barTo = 0, const std::string& tag = {},
+                const std::string& text = {})
+    {
+        if (chart->getlastusedline().toLong() < line)
+            chart->putcell(line, 1, Variant("line " + std::to_string(line)));
+        chart->AddSymbol(line, Variant(date), toolbox, barTo ? 1 : 0, barTo, 0, 0, 0, 0, 0, text, "", "",
+                         tag);
+    }
+    void convert()
+    {
+        try {
+            existingchart::CreateProjectScheduleFromdrayline(p, plan, chart);
+        } catch (const common::ProgramEnd& end) {
+            ended = end.reason;
+        }
+    }
+    long tasks() { return plan->tasks()->count(); }
+    std::shared_ptr<platform::Task> task(long n) { return plan->tasks()->Item(n); }
+    std::string tag(long line, int symbol)
+    {
+        return chart->getsymbolproperty(line, symbol, "symboltag").toText();
+    }
+};
+
+common::DateTime day(int month, int dayOfMonth)
+{
+    return makeDate(2026, month, dayOfMonth);
+}
+
+std::string dateOf(platform::Task& task, const char* field)
+{
+    const Variant value = task.get(field);
+    return value.isDate() ? common::formatDate(value.date(), "mm/dd") : value.toText();
+}
+
+// The shapes a chart line takes, each as a one-line chart: what its task (and subtasks) get.
+TEST(ExportLineSymbols, EachLineShapeGivesItsDates)
+{
+    struct Expected {
+        long task;
+        const char* start;
+        const char* finish;
+        const char* baselineStart;
+        const char* baselineFinish;
+        bool milestone;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Export&)> draw;
+        long tasks;
+        std::vector<Expected> expected;
+        std::vector<const char*> tags; // of symbols 1.. after a tagged export, "" untouched
+    };
+    const Case cases[] = {
+        {"a bar with a baseline bar, a status and a comment symbol: dated from its bars",
+         [](Export& x) {
+             x.symbol(1, "06/02/2026", kNormal, 2);
+             x.symbol(1, "06/06/2026", kNormal);
+             x.symbol(1, "06/01/2026", kBaseline, 4);
+             x.symbol(1, "06/05/2026", kBaseline);
+             x.symbol(1, "06/03/2026", kStatus);
+         },
+         1,
+         {{1, "06/02", "06/06", "06/01", "06/05", false}},
+         {"1,start,name", "1,finish,name", "1,baselinestart,name", "1,baselinefinish,name", ""}},
+        {"the same bar among four status and comment symbols: its own task from near and far end",
+         [](Export& x) {
+             x.symbol(1, "06/02/2026", kNormal, 2);
+             x.symbol(1, "06/06/2026", kNormal);
+             for (int k = 0; k < 4; ++k)
+                 x.symbol(1, "06/03/2026", k % 2 ? kStatus : kComment);
+         },
+         1,
+         {{1, "06/02", "06/06", "NA", "NA", false}},
+         {"1,start,name", "1,finish,name", "", "", "", ""}},
+        {"two end symbols without their bar: start from the earlier, finish from the later",
+         [](Export& x) {
+             x.symbol(1, "06/09/2026", kNormal);
+             x.symbol(1, "06/04/2026", kNormal);
+         },
+         1,
+         {{1, "06/04", "06/09", "NA", "NA", false}},
+         {"1,finish,name", "1,start,name"}},
+        {"one normal symbol and a baseline bar: a milestone with its baseline span",
+         [](Export& x) {
+             x.symbol(1, "06/01/2026", kBaseline, 2);
+             x.symbol(1, "06/04/2026", kBaseline);
+             x.symbol(1, "06/05/2026", kNormal);
+         },
+         1,
+         {{1, "06/05", "06/05", "06/01", "06/04", true}},
+         {"1,baselinestart,name", "1,baselinefinish,name", "1,finish,name"}},
+        {"a lone baseline symbol: no normal symbol, so a subtask with both baseline dates on it",
+         [](Export& x) { x.symbol(1, "06/08/2026", kBaseline); },
+         2,
+         {{2, "06/01", "06/01", "06/08", "06/08", true}},
+         {"2,baselinefinish,name"}},
+        {"one normal symbol with a bar to a symbol of another use: both dates on the far end",
+         [](Export& x) {
+             x.symbol(1, "06/02/2026", kNormal, 2);
+             x.symbol(1, "06/12/2026", kOther);
+         },
+         1,
+         {{1, "06/12", "06/12", "NA", "NA", false}},
+         {"1,start,name", "1,finish,name"}},
+        {"three normal symbols: three milestone subtasks one level down",
+         [](Export& x) {
+             x.symbol(1, "06/02/2026", kNormal, 0, "17,finish,name", "A");
+             x.symbol(1, "06/03/2026", kNormal, 0, "untagged", "B");
+             x.symbol(1, "06/04/2026", kNormal, 0, "", "C");
+         },
+         4,
+         {{2, "06/02", "06/02", "NA", "NA", true},
+          {3, "06/03", "06/03", "NA", "NA", true},
+          {4, "06/04", "06/04", "NA", "NA", true}},
+         {"2,finish,name", "3,finish,name", "4,finish,name"}},
+        {"no normal symbol: a subtask per bar, far ends not again",
+         [](Export& x) {
+             x.symbol(1, "06/02/2026", kOther, 2);
+             x.symbol(1, "06/05/2026", kOther);
+             x.symbol(1, "06/03/2026", kStatus);
+         },
+         2,
+         {{2, "06/02", "06/05", "NA", "NA", false}},
+         {"2,start,name", "2,finish,name", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool tagging : {false, true}) {
+            Export x;
+            x.p.existing.tagforrefresh = tagging;
+            c.draw(x);
+            const long symbols = x.chart->getnumberofsymbolsinline(1).toLong();
+            std::vector<std::string> before;
+            for (int s = 1; s <= symbols; ++s)
+                before.push_back(x.tag(1, s));
+            x.convert();
+            ASSERT_FALSE(x.ended);
+            ASSERT_EQ(x.tasks(), c.tasks);
+            for (const Expected& e : c.expected) {
+                auto& t = *x.task(e.task);
+                EXPECT_EQ(dateOf(t, "Start"), e.start) << e.task;
+                EXPECT_EQ(dateOf(t, "Finish"), e.finish) << e.task;
+                EXPECT_EQ(dateOf(t, "BaselineStart"), e.baselineStart) << e.task;
+                EXPECT_EQ(dateOf(t, "BaselineFinish"), e.baselineFinish) << e.task;
+                EXPECT_EQ(t.get("Milestone").toBool(), e.milestone) << e.task;
+            }
+            for (int s = 1; s <= symbols; ++s) {
+                const std::string expected = tagging && *c.tags[static_cast<size_t>(s - 1)]
+                                                 ? std::string(c.tags[static_cast<size_t>(s - 1)])
+                                                 : before[static_cast<size_t>(s - 1)];
+                EXPECT_EQ(x.tag(1, s), expected) << "symbol " << s << (tagging ? " tagged" : "");
+            }
+        }
+    }
+}
+
+TEST(ExportLineSymbols, SubtasksTakeTheSymbolTextsAndTheOldTagsKey)
+{
+    Export x;
+    x.chart->setoutlinelevel(1, 1);
+    x.symbol(1, "06/02/2026", kNormal, 0, "17,finish,name", "A");
+    x.symbol(1, "06/03/2026", kNormal, 0, "untagged", "B");
+    x.symbol(1, "06/04/2026", kNormal, 0, "", "C");
+    x.chart->setsymbolproperty(1, 2, "SymbolText", Variant("second"), 2);
+    x.convert();
+    ASSERT_EQ(x.tasks(), 4);
+    EXPECT_EQ(x.task(2)->get("Name").text(), "A  ");
+    EXPECT_EQ(x.task(3)->get("Name").text(), "B second ");
+    EXPECT_EQ(x.task(2)->get("Text30").text(), "17");
+    EXPECT_EQ(x.task(3)->get("Text30").text(), "");
+    EXPECT_EQ(x.task(4)->get("Text30").text(), "");
+    for (long n = 2; n <= 4; ++n)
+        EXPECT_EQ(x.task(n)->get("OutlineLevel").toLong(), 2) << n;
+    EXPECT_EQ(x.task(1)->get("Summary"), Variant(true));
+}
+
+TEST(ExportLineSymbols, BarsGiveTheLinesPercentCompleteAndDatesInTheChartsOrder)
+{
+    Export x;
+    x.document().dateFormat = 1; // dd/mm/yyyy
+    x.chart->setstartandenddates(Variant("01/06/2026"), Variant("31/07/2026"));
+    x.symbol(1, "02/06/2026", kNormal, 2);
+    x.symbol(1, "12/06/2026", kNormal);
+    x.chart->setpercentcomplete(1, Variant(40));
+    x.symbol(2, "03/06/2026", kNormal, 2);
+    x.symbol(2, "04/06/2026", kNormal);
+    x.chart->setpercentcomplete(2, Variant(-5));
+    x.convert();
+    ASSERT_EQ(x.tasks(), 2);
+    EXPECT_EQ(x.task(1)->get("Start").date(), day(6, 2));
+    EXPECT_EQ(common::startOfDay(x.task(1)->get("Finish").date()), day(6, 12));
+    EXPECT_EQ(x.task(1)->get("PercentComplete").toLong(), 40);
+    EXPECT_EQ(x.task(2)->get("PercentComplete").toLong(), 0);
+    EXPECT_EQ(x.plan->projectstart().date(), day(6, 1));
+    EXPECT_EQ(common::startOfDay(x.plan->projectfinish().date()), day(7, 31));
+}
+
+TEST(ExportLineSymbols, BaselineSymbolsKeepTheirDatesWhenThePlansBaselineIsSaved)
+{
+    Export x;
+    x.symbol(1, "06/02/2026", kNormal, 2);
+    x.symbol(1, "06/06/2026", kNormal);
+    x.symbol(1, "06/01/2026", kBaseline, 4);
+    x.symbol(1, "06/03/2026", kBaseline);
+    x.symbol(2, "06/10/2026", kNormal, 2);
+    x.symbol(2, "06/11/2026", kNormal);
+    x.convert();
+    EXPECT_EQ(dateOf(*x.task(1), "BaselineStart"), "06/01");
+    EXPECT_EQ(dateOf(*x.task(1), "BaselineFinish"), "06/03");
+    // A line without baseline symbols gets its baseline from its dates, as the saved baseline gives.
+    EXPECT_EQ(dateOf(*x.task(2), "BaselineStart"), "06/10");
+    EXPECT_EQ(dateOf(*x.task(2), "BaselineFinish"), "06/11");
+}
+
+// What each line's cells become, and what the plan takes from the chart as a whole.
+TEST(ExportCells, LinesBecomeTasksWithTheirTextsAndLevels)
+{
+    Export x;
+    x.chart->setcolumnproperty(2, "HeadingLine1", Variant("Owner"));
+    x.chart->setcolumnproperty(3, "HeadingLine1", Variant("Task"));
+    x.chart->settitle1("Office move");
+    x.chart->settitle2("Spring");
+    x.chart->setmiscproperty("WorkSaturday", Variant(1));
+    x.chart->putcell(1, 1, Variant("Phase"));
+    x.chart->setoutlinelevel(1, 3);
+    x.chart->putcell(2, 1, Variant("Pack\tboxes\nnow"));
+    x.chart->putcell(2, 2, Variant(std::string(150, 'x') + std::string(150, 'y')));
+    x.chart->putcell(2, 3, Variant(std::string(253, 'a') + "\xC3\xA9\xC3\xA9"));
+    x.chart->setoutlinelevel(2, 4);
+    x.chart->putcell(4, 1, Variant("After a blank line"));
+    x.chart->setoutlinelevel(4, 20);
+    x.chart->putcelltag(2, 1, "7");
+    x.p.existing.namecolumn = 3;
+    x.p.existing.resizerowsflag = true;
+    x.convert();
+
+    ASSERT_EQ(x.tasks(), 4);
+    EXPECT_EQ(x.plan->Title(), "Office move");
+    EXPECT_EQ(x.plan->Subject(), "Spring");
+    EXPECT_TRUE(x.plan->Calendar()->weekdays()(7).working());
+    EXPECT_FALSE(x.plan->Calendar()->weekdays()(1).working());
+    // The first line starts the outline, the others keep their places below it.
+    EXPECT_EQ(x.task(1)->get("OutlineLevel").toLong(), 1);
+    EXPECT_EQ(x.task(1)->get("Text1").text(), "Phase");
+    EXPECT_EQ(x.task(2)->get("Text1").text(), "Pack boxes now");
+    EXPECT_EQ(x.task(2)->get("OutlineLevel").toLong(), 2);
+    EXPECT_EQ(x.task(2)->get("Text2").text(), std::string(150, 'x') + std::string(104, 'y'));
+    EXPECT_EQ(x.task(2)->get("Text3").text(), std::string(253, 'a') + "\xC3\xA9"); // whole characters
+    EXPECT_EQ(x.task(2)->get("Name").text(), x.task(2)->get("Text3").text());
+    EXPECT_EQ(x.task(3)->get("Name").text(), "");
+    EXPECT_EQ(x.task(4)->get("OutlineLevel").toLong(), 2); // as deep as the line before allows
+    EXPECT_EQ(x.task(1)->get("Estimated"), Variant(false));
+    // Without tagging the chart keeps its cell tags.
+    EXPECT_EQ(x.chart->getcelltag(2, 1).toText(), "7");
+
+    const auto& journal = x.plans.application()->journal();
+    auto journaled = [&](const std::string& text) {
+        return std::find(journal.begin(), journal.end(), text) != journal.end();
+    };
+    // The longest cell of line 2 has 300 characters: ten rows, the most there are.
+    EXPECT_TRUE(journaled("setrowheight(10, 2, True)"));
+    EXPECT_TRUE(journaled("TableApply(afentry1)"));
+    long columns = 0;
+    for (const auto& line : journal)
+        columns += line.rfind("TableEdit(AFEntry1", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(columns, 3); // text1 (it holds data), text2 (its heading) and the name; not text3
+}
+
+TEST(ExportCells, RowHeightsFollowTheLongestCell)
+{
+    const std::pair<size_t, long> cases[] = {{10, 0}, {11, 2}, {15, 2}, {25, 4}, {35, 4}, {300, 10}};
+    for (const auto& [length, rows] : cases) {
+        Export x;
+        x.chart->putcell(1, 5, Variant(std::string(length, 'w')));
+        x.p.existing.resizerowsflag = true;
+        x.convert();
+        const auto& journal = x.plans.application()->journal();
+        const auto call = std::find_if(journal.begin(), journal.end(),
+                                       [](const std::string& l) { return l.rfind("setrowheight", 0) == 0; });
+        if (rows == 0)
+            EXPECT_EQ(call, journal.end()) << length;
+        else
+            EXPECT_EQ(call == journal.end() ? "" : *call,
+                      "setrowheight(" + std::to_string(rows) + ", 1, True)")
+                << length;
+    }
+}
+
+TEST(ExportCells, AChartWithoutLinesGivesAnEmptyPlanAndEscStopsAtALine)
+{
+    Export empty;
+    empty.chart->settitle1("Nothing yet");
+    empty.convert();
+    EXPECT_FALSE(empty.ended);
+    EXPECT_EQ(empty.tasks(), 0);
+    EXPECT_EQ(empty.plan->Title(), "Nothing yet");
+    EXPECT_TRUE(empty.engine().session().keepOpen);
+
+    Export x;
+    for (long line = 1; line <= 6; ++line)
+        x.symbol(line, "06/02/2026", kNormal);
+    x.desktop.escapeAfterPolls = 5;
+    x.convert();
+    EXPECT_FALSE(x.ended);
+    EXPECT_TRUE(x.p.existing.exportcancelled);
+    EXPECT_EQ(x.tasks(), 4);
+    ASSERT_FALSE(x.desktop.messages.empty());
+    EXPECT_EQ(x.desktop.messages.back().text, "Cancelled");
+}
+
+TEST(ExportCells, TaggingPutsTheNewTasksIdIntoTheLinesCells)
+{
+    Export x;
+    x.chart->putcell(1, 1, Variant("First"));
+    x.chart->putcell(2, 1, Variant("Second"));
+    x.chart->putcelltag(2, 1, "old");
+    x.p.existing.tagforrefresh = true;
+    x.convert();
+    for (int column : {1, 7, 20})
+        EXPECT_EQ(x.chart->getcelltag(2, column).toText(), "2") << column;
+}
+
+} // namespace
