@@ -27,17 +27,5 @@ void putoutpercentagebars(Program& p)
 {
     familychart(p);
 }
-void codedmilestoneChartEarlyStartLateFinish(Program& p)
-{
-    familychart(p);
-}
-void PutOutTasksdynamicrollup(Program& p)
-{
-    familychart(p);
-}
-void putouttaskscodedpresentationtimeline(Program& p)
-{
-    familychart(p);
-}
 
 } // namespace chartfamilies

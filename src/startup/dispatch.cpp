@@ -12,6 +12,7 @@
 #include "startup/startup.h"
 #include "wizard/codedsymbolspages.h"
 #include "wizard/datagraphchoices.h"
+#include "wizard/timelinepages.h"
 
 namespace startup {
 
@@ -73,6 +74,7 @@ void buildCustomProject(Program& p)
         builder::GetProjectInformation(p);
         wizard::loaddatagraphchoices(p);    // a run without the wizard takes the stored graphs
         wizard::loadcodedsymbolsettings(p); // and the coded symbols page's stored fields
+        wizard::loadtimelinesettings(p);    // and the timeline page's
         // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
         p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
         common::Variant count;

@@ -3,9 +3,11 @@
 #include "common/text.h"
 #include "platform/desktop.h"
 #include "program/program.h"
+#include "startup/registry.h"
 #include "wizard/pageflow.h"
 #include "wizard/pages.h"
 
+#include <cmath>
 #include <string>
 
 namespace wizard {
@@ -24,21 +26,48 @@ DynamicRollupPage::DynamicRollupPage(Program& p)
         UniqueID.addItem("UniqueID");
         for (int i = 1; i <= 30; ++i)
             UniqueID.addItem("Text " + std::to_string(i));
+        CodeField.setToolTip("The Microsoft Office Project field used as a code field in your project.");
+        Length.setToolTip("Length of the code field used in the Microsoft Office Project file.");
+        UniqueID.setToolTip("The field used to represent UniqueID.  This is usually UniqueID, unless many "
+                            "projects are referenced.");
+        MatchingColors.setToolTip(
+            "Select to have symbology use matching colors for baseline and non-baseline "
+            "dates for a single task.");
+        Command4.setToolTip("Click to set the task names associated with codes in your Microsoft Office "
+                            "Project schedule.");
     }
     // Back and Main store nothing.
     setSaveStep([this] { getdynamicrollupsettings(); }, {.back = SaveWhen::never});
     Command4.onClick = [this] { showwizardform(this->p, SetCodeNames(this->p), *this, 2); };
 }
 
-// The rollup settings are copied with the page's own logic.
-void DynamicRollupPage::getdynamicrollupsettings() {}
+// A length that is empty or no number gives its leading number, else 0, which the builder turns
+// into its own default.
+void DynamicRollupPage::getdynamicrollupsettings()
+{
+    auto& w = p.wizard;
+    const double length = std::floor(common::val(Length.text()));
+    w.codelength = length < -32768 || length > 32767 ? 0 : static_cast<short>(length);
+    w.usematchingcolors = MatchingColors.value();
+    w.uniqueidfordynamicrollup = UniqueID.text();
+    w.codefield = CodeField.text();
+}
 
 SetCodeNamesDialog::SetCodeNamesDialog(Program& p)
     : WizardDialog(p, "SetCodeNames", "Set Code Names for Dynamic Rollup", {0, 0, 5040, 3540})
 {
-    onLoad = [this] { move(this->p.startup.wizardleft, this->p.startup.wizardtop); };
+    // The box shows the table as stored, so that Done on an untouched dialog keeps it.
+    onLoad = [this] {
+        auto& w = this->p.wizard;
+        move(this->p.startup.wizardleft, this->p.startup.wizardtop);
+        if (w.dynamiccodenames.empty())
+            w.dynamiccodenames = startup::readrawsetting(this->p, "DynamicCodeNames");
+        Codenames.setText(w.dynamiccodenames);
+    };
     Done.onClick = [this] {
         move(this->p.startup.wizardleft, this->p.startup.wizardtop);
+        this->p.wizard.dynamiccodenames = Codenames.text();
+        startup::saveregistrysetting(this->p, "dynamiccodenames", this->p.wizard.dynamiccodenames);
         hide();
     };
     Helpbutton.onClick = [this] { this->p.os.desktop->showHelp(this->p.startup.helpfile, 11); };

@@ -132,6 +132,17 @@ struct State {
     std::string codedsymboltextplacementfield = "number6"; // where its text stands 1-13 ("none" = 1)
     std::string codedsymbolscolumnheading = "Projects";  // the page's column heading (kept, not drawn)
     int codedsymbolsshowbar = 1;                         // 1: a bar joins each row's symbols
+    // The dynamic rollup page and its code names
+    short codelength = 0;                                // leading characters of the code that form a line (set by the page)
+    std::string dynamiccodenames;                        // the code-name table as last stored in this run
+    // The coded presentation timeline page
+    std::string codedtimelinesymbologytypefield = "number1"; // field of each task's symbology type 1-4
+    std::string codedtimelinesymboltextfield = "text1";      // field of each symbol's text
+    std::string codedtimelinecodefield = "text1";            // field whose value gives the task's line
+    short codedtimelinesymbolsperrow = 25;                   // symbols on a line before it wraps
+    std::string codedtimelinestartdate;                      // the timeline's start, as typed
+    std::string codedtimelinefinishdate;                     // the timeline's finish, as typed
+    short datepickertarget = 1;                              // the date the picker sets: 1 start, 2 finish
     int customrollupfield = 0;                  // the custom rollup field
     int rolluplevel = 0;                        // the rollup level
     int showalltasks = 0;                       // 1: every task is put out

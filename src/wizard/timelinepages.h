@@ -4,11 +4,19 @@
 
 namespace wizard {
 
+// The timeline settings as the page stored them, each key's default when it is missing (the plan's
+// dates for the two dates); the page's load and a build without the wizard read them.
+void loadtimelinesettings(Program& p);
+
 class CodedPresentationTimelinePage : public WizardPage {
   public:
     explicit CodedPresentationTimelinePage(Program& p);
-    // Saving step: the timeline settings.
+    // Saving step: the timeline settings into the settings store.
     void savetimelinesettings();
+    // The two date boxes show the plan's start and finish.
+    void showplandates();
+    // Opens the date picker for the start (1) or the finish (2) over the page.
+    void pickdate(short target);
 
     platform::forms::Label Label1{*this, "Label1", {contentLeft, 270, 2160, 255}, "Code Field"};
     platform::forms::ComboBox CodeField{*this, "CodeField", {2520, 240, 2160, 315}};
@@ -29,6 +37,13 @@ class CodedPresentationTimelinePage : public WizardPage {
     platform::forms::PictureBox picture1{*this, "picture1", {5160, 600, 4440, 255}};
     platform::forms::PictureBox Picture4{*this, "Picture4", {5160, 960, 4440, 255}};
     platform::forms::PictureBox Picture5{*this, "Picture5", {5160, 1320, 4440, 255}};
+
+  protected:
+    void formLoad() override;
+
+  private:
+    // Both date boxes hold dates; otherwise the user is told which does not and the page stays.
+    bool datesread();
 };
 
 // Modal over the timeline page; a click on a day sets the date the page asked for.

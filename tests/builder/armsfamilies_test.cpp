@@ -33,9 +33,6 @@ const FamilyCase familyCases[] = {
     {"aheadbehindschedule", "finishvariance2"},
     {"baseline+scheduledfinish", "finishvariance2"},
     {"percentcompletebargraph", "percentcompletebargraph"},
-    {"codedsymbolsespluslf", "codedsymbolsespluslf"},
-    {"dynamicrollup", "dynamicrollup"},
-    {"codedpresentationtimeline", "codedpresentationtimeline"},
 };
 
 // Every family key builds the example plan up to its builder, which says that the chart type does

@@ -41,7 +41,7 @@ TEST_F(WizardTest, EachCategoryListsItsTypesAndSelectsTheStoredTypeOrItsFirst)
         {"resource", "overallocated", 8, "Overallocated", 8},
         {"status", "costaccountplan", 9, "Status Stoplight", 6}, // no display name: the first entry
         {"dashboard", "dashboardchart5", 5, "Dashboard Chart 5", 5},
-        {"Coded Summary", "codedsymbolswithslips", 3, "Coded Symbols With Slips", 3},
+        {"Coded Summary", "codedsymbolswithslips", 4, "Coded Symbols With Slips", 4},
         {"special", "percentcompletebargraph", 3, "Percent Complete Bar Graph", 3},
     };
     for (const auto& c : cases) {

@@ -34,6 +34,12 @@ void checkGraph2(Program& p)
 {
     wizard::DataGraph2(p).ShowGraph2.setValueSilently(1);
 }
+// Next on the timeline page reads both date boxes.
+void timelineDates(Program& p)
+{
+    wizard::CodedPresentationTimeline(p).StartDate.setText("09/01/2001");
+    wizard::CodedPresentationTimeline(p).FinishDate.setText("11/30/2001");
+}
 void slipsType(Program& p)
 {
     p.wizard.minortypestring = "codedsymbolswithslips";
@@ -85,7 +91,7 @@ TEST_F(WizardTest, EveryButtonOpensThePageOfTheFlowTable)
         {"codedsymbols", "CodedSymbols", "Back", "ChartTypes"},
         {"codedsymbols", "CodedSymbolsWithSlips", "Next", "FinalOptions"},
         {"codedsymbols", "CodedSymbolsWithSlips", "Back", "ChartTypes"},
-        {"codedpresentationtimeline", "CodedPresentationTimeline", "Next", "FinalOptions"},
+        {"codedpresentationtimeline", "CodedPresentationTimeline", "Next", "FinalOptions", timelineDates},
         {"codedpresentationtimeline", "CodedPresentationTimeline", "Back", "ChartTypes"},
         {"standard", "FinalOptions", "Next", "FinalOptions2"},
         {"codedsymbols", "FinalOptions", "Next", "FinalOptions2"},
