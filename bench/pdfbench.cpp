@@ -1,4 +1,6 @@
-// Times the PDF of a kept chart on its own: loads a .dya and writes its pages, as often as asked.
+// Times the PDF of a kept chart on its own: loads a .dya and writes its pages, as often as asked,
+// then the two halves of that work apart: laying the pages out (no drawing) and painting pages
+// laid out beforehand (cairo's and the painter's own time).
 //
 //   prw_pdfbench <chart.dya> [runs]      (default: 3 runs; the PDF goes beside the chart)
 //
@@ -7,6 +9,8 @@
 #include "common/errors.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/pictures.h"
+#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/painter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,33 +18,80 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Timing {
+    double wall = 1e9, cpu = 1e9;
+};
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The fastest of `runs` runs of `work`: other work on the machine only ever adds time.
+Timing fastest(int runs, const std::function<void()>& work)
+{
+    Timing best;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processorSeconds();
+        work();
+        best.cpu = std::min(best.cpu, processorSeconds() - cpuStart);
+        best.wall = std::min(best.wall,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    using namespace platform::drayline;
     if (argc < 2) {
         std::fprintf(stderr, "usage: prw_pdfbench <chart.dya> [runs]\n");
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     try {
-        const auto doc = platform::drayline::loadDocument(argv[1]);
+        const auto doc = loadDocument(argv[1]);
         const std::string pdf = std::filesystem::path(argv[1]).replace_extension(".pdf").string();
-        double best = 1e9, bestCpu = 1e9;
-        const auto cpu = [] {
-            timespec t{};
-            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-        };
-        for (int run = 0; run < runs; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = cpu();
-            platform::drayline::writePdf(doc, pdf);
-            bestCpu = std::min(bestCpu, cpu() - cpuStart);
-            best = std::min(best,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const Timing whole = fastest(runs, [&] { writePdf(doc, pdf); });
+
+        // The layout alone, on this thread: every page's display list, drawn by nobody.
+        size_t items = 0;
+        int pages = 0;
+        const Timing layout = fastest(runs, [&] {
+            const render::ChartLayout chart(doc);
+            pages = chart.pages();
+            items = 0;
+            for (int page = 1; page <= pages; ++page)
+                items += chart.page(page, page == 1).items.size();
+        });
+
+        // The painting alone, of pages laid out beforehand.
+        std::vector<render::PageList> lists;
+        {
+            const render::ChartLayout chart(doc);
+            for (int page = 1; page <= chart.pages(); ++page)
+                lists.push_back(chart.page(page, page == 1));
         }
-        std::printf("%zu lines: fastest of %d runs %.3f s (processor time %.3f s)\n", doc.lines.size(), runs,
-                    best, bestCpu);
+        const Timing paint = fastest(runs, [&] {
+            render::paintPdf(
+                static_cast<int>(lists.size()),
+                [&](int page) { return lists[static_cast<size_t>(page - 1)]; }, pdf, doc.titles[0]);
+        });
+
+        std::printf("%zu lines, %d pages, %zu items; fastest of %d runs, wall s (processor s):\n",
+                    doc.lines.size(), pages, items, runs);
+        std::printf("  pdf %.3f (%.3f)   layout alone %.3f (%.3f)   painting alone %.3f (%.3f)\n", whole.wall,
+                    whole.cpu, layout.wall, layout.cpu, paint.wall, paint.cpu);
     } catch (const common::AppError& error) {
         std::fprintf(stderr, "prw_pdfbench: %s\n", error.description.c_str());
         return 1;

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTemporaryMark = ".tmp";
+constexpr size_t kGathered = 64 * 1024; // bytes gathered before they are written
 
 // The process id of a temporary of ours beside target: "<name>.tmp-<pid>" (or "<name>.tmp<pid>",
 // as pages were once written); 0 for any other name.
@@ -92,7 +93,26 @@ bool ReplacingFile::write(const void* data, size_t length) noexcept
 {
     if (firstError_ != 0 || fd_ < 0) return false;
     const char* bytes = static_cast<const char*>(data);
-    while (length > 0) {
+    // cairo hands its output over in pieces of a few dozen bytes; one system call per piece
+    // would cost more than making the pages.
+    if (gathered_.size() + length > kGathered) {
+        writeOut(gathered_.data(), gathered_.size());
+        gathered_.clear();
+    }
+    if (length >= kGathered)
+        writeOut(bytes, length);
+    else
+        try {
+            gathered_.append(bytes, length);
+        } catch (...) {
+            firstError_ = ENOMEM;
+        }
+    return firstError_ == 0;
+}
+
+void ReplacingFile::writeOut(const char* bytes, size_t length) noexcept
+{
+    while (length > 0 && firstError_ == 0) {
         ssize_t written = -1;
         try {
             written = writer_(fd_, bytes, length);
@@ -102,17 +122,18 @@ bool ReplacingFile::write(const void* data, size_t length) noexcept
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             firstError_ = written == 0 ? ENOSPC : errno;
-            return false;
+            return;
         }
         bytes += written;
         length -= static_cast<size_t>(written);
     }
-    return true;
 }
 
 void ReplacingFile::finishWriting()
 {
     if (finished_) return;
+    if (fd_ >= 0) writeOut(gathered_.data(), gathered_.size());
+    gathered_.clear();
     if (firstError_ != 0) fail("cannot be written", firstError_);
     if (::fsync(fd_) != 0) fail("cannot be written", errno);
     const int fd = fd_;

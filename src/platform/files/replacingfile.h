@@ -25,7 +25,8 @@ class ReplacingFile {
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Appends bytes; false once any write failed (the first failure is kept for the message).
+    // Appends bytes, gathered into large writes; false once any write failed (the first failure
+    // is kept for the message; one in the last gathered bytes shows in finishWriting()).
     bool write(const void* data, size_t length) noexcept;
     // Syncs and closes the temporary; throws naming the target when any write, the sync or the
     // close failed. The target is not touched yet.
@@ -43,13 +44,15 @@ class ReplacingFile {
 
   private:
     [[noreturn]] void fail(const std::string& what, int error);
+    void writeOut(const char* bytes, size_t length) noexcept;
     void discard() noexcept;
 
     std::string target_;
     std::string temporary_;
     FileWriter writer_;
     int fd_ = -1;
-    int firstError_ = 0; // errno of the first failed write
+    std::string gathered_; // bytes not written yet
+    int firstError_ = 0;   // errno of the first failed write
     bool finished_ = false;
     bool committed_ = false;
 };

@@ -102,7 +102,7 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
   private:
     Variant planText(const char* element, const char* key);
     Variant planDate(const char* element, const char* key);
-    std::optional<std::pair<common::DateTime, common::DateTime>> taskSpanOfReversedDates();
+    std::pair<Variant, Variant> spanOfPlanAndTasks();
     Variant computedTask(long row, const std::string& rule, Kind kind);
     Variant linkText(long row, bool successors, int form);
     Variant resourceJoin(long row, const char* element);

@@ -172,12 +172,14 @@ std::string PlanDocument::version()
     return data_.saveVersion > 0 ? std::to_string(data_.saveVersion) + ".0" : std::string("11.0");
 }
 
-// A file whose finish lies before its start (some planners save one) gets the span of its
-// tasks: a plan never ends before it begins, and a chart needs a window that holds the tasks.
-std::optional<std::pair<common::DateTime, common::DateTime>> PlanDocument::taskSpanOfReversedDates()
+// The plan's start and finish as a chart needs them: widened to its tasks' dates where a task
+// starts before the file's start or ends after its finish (files saved with a later start date
+// than their first tasks, or with manually scheduled tasks outside the plan), so that a chart
+// window taken from them holds every task. A file whose finish lies before its start gets the
+// span of its tasks; without dated tasks its two dates are swapped.
+std::pair<Variant, Variant> PlanDocument::spanOfPlanAndTasks()
 {
     Variant start = planDate("StartDate", "projectstart"), finish = planDate("FinishDate", "projectfinish");
-    if (!start.isDate() || !finish.isDate() || !(finish.date() < start.date())) return std::nullopt;
     std::optional<common::DateTime> first, last;
     for (long row = 0; row < static_cast<long>(data_.tasks.size()); ++row) {
         if (data_.tasks[static_cast<size_t>(row)].isNull) continue;
@@ -185,19 +187,23 @@ std::optional<std::pair<common::DateTime, common::DateTime>> PlanDocument::taskS
         if (from.isDate() && (!first || from.date() < *first)) first = from.date();
         if (to.isDate() && (!last || to.date() > *last)) last = to.date();
     }
-    if (!first || !last || *last < *first) return std::make_pair(finish.date(), start.date());
-    return std::make_pair(*first, *last);
+    if (first && last && *last < *first) first = last = std::nullopt;
+    if (start.isDate() && finish.isDate() && finish.date() < start.date()) {
+        if (!first) return {finish, start};
+        return {Variant(*first), Variant(*last)};
+    }
+    if (first && (!start.isDate() || *first < start.date())) start = Variant(*first);
+    if (last && (!finish.isDate() || *last > finish.date())) finish = Variant(*last);
+    return {start, finish};
 }
 
 Variant PlanDocument::start()
 {
-    if (auto span = taskSpanOfReversedDates()) return Variant(span->first);
-    return planDate("StartDate", "projectstart");
+    return spanOfPlanAndTasks().first;
 }
 Variant PlanDocument::Finish()
 {
-    if (auto span = taskSpanOfReversedDates()) return Variant(span->second);
-    return planDate("FinishDate", "projectfinish");
+    return spanOfPlanAndTasks().second;
 }
 Variant PlanDocument::projectstart()
 {

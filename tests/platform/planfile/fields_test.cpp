@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace platform::planfile;
 using common::Variant;
 using planfiletest::fixture;
@@ -331,4 +334,45 @@ TEST(PlanVariances, WorkedOutFromTheBaselineWhenTheFileLeavesThemOut)
 TEST_F(OfficeMove, AStoredVarianceIsTakenAsTheFileSaysIt)
 {
     EXPECT_DOUBLE_EQ(task(2)->get("StartVariance").toDouble(), 4800);
+}
+
+// The plan's start and finish hold every task: a chart window taken from them shows them all.
+TEST(PlanDates, StartAndFinishHoldEveryTask)
+{
+    struct Case {
+        const char* header; // StartDate and FinishDate elements of the file
+        const char* tasks;  // Start and Finish of its tasks
+        const char* start;
+        const char* finish;
+    };
+    const Case cases[] = {
+        // the file's dates hold the tasks: as saved
+        {"<StartDate>2025-05-05T08:00:00</StartDate><FinishDate>2025-05-16T17:00:00</FinishDate>",
+         "<Start>2025-05-06T08:00:00</Start><Finish>2025-05-07T17:00:00</Finish>", "2025-05-05 08:00",
+         "2025-05-16 17:00"},
+        // a start later than the first task, a finish before the last one: widened to them
+        {"<StartDate>2025-05-12T08:00:00</StartDate><FinishDate>2025-05-16T17:00:00</FinishDate>",
+         "<Start>2025-05-05T08:00:00</Start><Finish>2025-05-07T17:00:00</Finish>", "2025-05-05 08:00",
+         "2025-05-16 17:00"},
+        {"<StartDate>2025-05-05T08:00:00</StartDate><FinishDate>2025-05-09T17:00:00</FinishDate>",
+         "<Start>2025-05-06T08:00:00</Start><Finish>2025-05-21T12:00:00</Finish>", "2025-05-05 08:00",
+         "2025-05-21 12:00"},
+        // a finish before the start: the tasks' span, or the two dates swapped without tasks
+        {"<StartDate>2025-05-16T17:00:00</StartDate><FinishDate>2025-05-05T08:00:00</FinishDate>",
+         "<Start>2025-05-06T08:00:00</Start><Finish>2025-05-07T17:00:00</Finish>", "2025-05-06 08:00",
+         "2025-05-07 17:00"},
+        {"<StartDate>2025-05-16T17:00:00</StartDate><FinishDate>2025-05-05T08:00:00</FinishDate>", "",
+         "2025-05-05 08:00", "2025-05-16 17:00"},
+    };
+    const auto path = std::filesystem::temp_directory_path() / "prw-planfile-span.xml";
+    for (const Case& c : cases) {
+        std::ofstream(path) << "<Project xmlns=\"http://schemas.microsoft.com/project\">" << c.header
+                            << "<Tasks><Task><UID>1</UID><Name>Early</Name>" << c.tasks
+                            << "</Task><Task><UID>2</UID><Name>Undated</Name></Task></Tasks></Project>";
+        PlanFileFactory factory;
+        auto plan = factory.bindDocument(path.string());
+        EXPECT_EQ(shown(plan->start()), c.start) << c.header << c.tasks;
+        EXPECT_EQ(shown(plan->Finish()), c.finish) << c.header << c.tasks;
+    }
+    std::filesystem::remove(path);
 }

@@ -186,3 +186,14 @@ TEST(SharedPlans, EveryTaskFieldReadsFromEveryPlan)
         }
     }
 }
+
+// link-types.xml was saved with a start date a week after its first tasks; the plan's start is
+// its first task's, so that a chart of it shows every task.
+TEST(SharedPlans, StartHoldsTheTasksBeforeTheSavedStart)
+{
+    if (!samplesPresent()) GTEST_SKIP() << "no shared sample plans";
+    PlanFileFactory factory;
+    auto plan = openShared(factory, "link-types.xml");
+    EXPECT_EQ(shown(plan->start()), "2014-08-11 08:00");
+    EXPECT_EQ(shown(plan->Finish()), "2014-08-25 17:00");
+}

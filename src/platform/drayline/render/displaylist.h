@@ -3,12 +3,15 @@
 // The layout fills it; the painter draws it; the tests read it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace platform::drayline::render {
+
+struct ShapedText; // textshaper.h
 
 struct Colour {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -113,6 +116,9 @@ struct TextRun {
     bool bold = false;
     Colour colour;
     Align align = Align::Left;
+    // Its glyphs as the layout shaped them, so that the painter draws what was measured and
+    // shapes nothing itself; none: the painter shapes the text.
+    std::shared_ptr<const ShapedText> shaped = {};
 };
 
 using Shape = std::variant<RectShape, LineShape, PolygonShape, GlyphShape, TextRun>;

@@ -21,6 +21,19 @@ namespace platform::drayline::render {
 
 using namespace detail;
 
+namespace {
+
+// The glyphs of every text of the list, shaped here on the layout's thread: the painter, which
+// draws the pages one after another, then only places them.
+void shapeTexts(std::vector<Item>& items, size_t from = 0)
+{
+    for (size_t i = from; i < items.size(); ++i)
+        if (auto* run = std::get_if<TextRun>(&items[i].shape); run && !run->shaped && !run->text.empty())
+            run->shaped = TextShaper::shared().shape(run->text, run->points, run->bold);
+}
+
+} // namespace
+
 ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
 {
     chartPoints_ = textPoints(doc, 1, 10);
@@ -92,6 +105,7 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
     for (Item& item : layoutDataGraphs(doc, GraphFrame{schedule_, tableLeft_, tableRight_,
                                                        linesTop + linesHeight, start_, end_, cellPoints_}))
         furniture_.items.push_back(std::move(item));
+    shapeTexts(furniture_.items);
 }
 
 double ChartLayout::symbolBase(double rowHeight) const
@@ -189,6 +203,7 @@ PageList ChartLayout::page(int page, bool withFurniture) const
     for (PageList* layer : {&glyphs, &texts})
         std::move(layer->items.begin(), layer->items.end(), std::back_inserter(list.items));
     footer(list, page);
+    shapeTexts(list.items, list.shared);
     return list;
 }
 

@@ -288,18 +288,20 @@ class Painter {
     {
         if (t.text.empty() || t.box.w <= 0 || t.box.h <= 0 || t.points <= 0) return;
         flushPath();
-        const auto shape = TextShaper::shared().shape(t.text, t.points, t.bold);
+        std::shared_ptr<const ShapedText> own;
+        const ShapedText& shape =
+            t.shaped ? *t.shaped : *(own = TextShaper::shared().shape(t.text, t.points, t.bold));
         const double bx = t.box.x * kPointsPerInch, by = t.box.y * kPointsPerInch;
         const double bw = t.box.w * kPointsPerInch, bh = t.box.h * kPointsPerInch;
         double x = bx;
-        if (shape->width <= bw && t.align == Align::Centre)
-            x = bx + (bw - shape->width) / 2;
-        else if (shape->width <= bw && t.align == Align::Right)
-            x = bx + bw - shape->width;
-        const double baseline = by + (bh - shape->height) / 2 + shape->baseline;
+        if (shape.width <= bw && t.align == Align::Centre)
+            x = bx + (bw - shape.width) / 2;
+        else if (shape.width <= bw && t.align == Align::Right)
+            x = bx + bw - shape.width;
+        const double baseline = by + (bh - shape.height) / 2 + shape.baseline;
         const double limit = bx + bw + 0.05;
-        double penX = x - shape->left;
-        for (const ShapedRun& run : shape->runs) {
+        double penX = x - shape.left;
+        for (const ShapedRun& run : shape.runs) {
             if (run.font != textFont_ || !(t.colour == textColour_)) {
                 flushText();
                 textFont_ = cairo_scaled_font_reference(run.font);
