@@ -373,7 +373,7 @@ TEST_F(ChartTypesTest, TheTypeListDropsDownItsCategorysRowsAndTypingEmptiesIt)
 {
     auto& first = page();
     const std::vector<std::pair<const char*, int>> rows{
-        {"Earned Value", 14}, {"Coded Summary", 5}, {"Status", 8}};
+        {"Earned Value", 14}, {"Status", 8}, {"Gantt", 11}};
     for (const auto& [category, expected] : rows) {
         chooseCategory(category);
         EXPECT_EQ(first.MinorType.dropDownRows(), expected) << category;
