@@ -10,6 +10,7 @@
 #include "platform/slides/factory.h"
 #include "program/program.h"
 #include "startup/startup.h"
+#include "wizard/optionalsymbols.h"
 #include "wizard/pages.h"
 #ifdef PRW_HAVE_QT
 #include "platform/qt/qtdesktop.h"
@@ -192,6 +193,14 @@ int run()
     common::EndReason reason = common::EndReason::failed;
     {
         Program p(os);
+        // The symbol bitmaps go however the run ends, an error message's end included.
+        struct BitmapsGone {
+            Program& p;
+            ~BitmapsGone()
+            {
+                if (p.startup.tempfilesmade) wizard::KillTempFiles(p);
+            }
+        } bitmaps{p};
         try {
             startup::main(p);
             runThePages(p, *desktop);

@@ -3,22 +3,42 @@
 #include "startup/registry.h"
 #include "startup/settingsblock.h"
 #include "startup/startup.h"
+#include "wizard/datagraphpages.h"
 #include "wizard/pages.h"
 #include "wizard/wizardservices.h"
 
+#include <array>
+
 namespace startup {
+
+namespace {
+
+// The value sets as the data graph pages show them; a road that never loaded the pages keeps the
+// stored ones, since loading the pages now would show their graphs in the chart being built.
+void takevaluesets(Program& p)
+{
+    auto& w = p.wizard;
+    std::array<std::string*, 6> names = {&w.costtype1, &w.costtype2, &w.costtype3,
+                                         &w.costtype4, &w.costtype5, &w.costtype6};
+    const bool shown = w.datagraphsPage && w.datagraphsPage->loaded();
+    for (int i = 0; i < 6; ++i) {
+        std::string& name = *names[static_cast<size_t>(i)];
+        if (shown)
+            name = i < 3 ? wizard::Datagraphs(p).valueSetList(i + 1).text()
+                         : wizard::DataGraph2(p).valueSetList(i - 2).text();
+        else
+            name = getregistrysetting(p, "costtype" + std::to_string(i + 1), "none").toText();
+    }
+}
+
+} // namespace
 
 void makedraylinechart(Program& p)
 {
     auto& w = p.wizard;
     saveregistrysetting(p, "majortypestring", w.majortypestring);
     saveregistrysetting(p, "ptemplatename", w.minortypestring);
-    w.costtype1 = wizard::Datagraphs(p).valueSetList(1).text();
-    w.costtype2 = wizard::Datagraphs(p).valueSetList(2).text();
-    w.costtype3 = wizard::Datagraphs(p).valueSetList(3).text();
-    w.costtype4 = wizard::DataGraph2(p).valueSetList(1).text();
-    w.costtype5 = wizard::DataGraph2(p).valueSetList(2).text();
-    w.costtype6 = wizard::DataGraph2(p).valueSetList(3).text();
+    takevaluesets(p);
     wizard::getsettemplatesettings(p, 1);
     StartDRL(p);
 }

@@ -51,4 +51,10 @@ platform::ProjectApplication& wizardProjectApplication(Program& p)
     return *p.startup.objprojectapplication;
 }
 
+platform::Project& wizardProject(Program& p)
+{
+    if (!p.startup.objwizardproject) noObject("objwizardproject");
+    return *p.startup.objwizardproject;
+}
+
 } // namespace startup

@@ -10,6 +10,7 @@ namespace platform {
 class DraylineObject;
 class DraylineFactory;
 class ProjectFactory;
+class Project;
 class ProjectApplication;
 } // namespace platform
 
@@ -20,5 +21,7 @@ platform::ProjectFactory& projectFactory(Program& p);
 platform::DraylineObject& wizardChart(Program& p);
 platform::DraylineObject& builderChart(Program& p);
 platform::ProjectApplication& wizardProjectApplication(Program& p);
+// The plan the wizard shows (objwizardproject).
+platform::Project& wizardProject(Program& p);
 
 } // namespace startup

@@ -125,10 +125,10 @@ void listResources(Program& p)
             std::string name = resource->get("Name").toText();
             if (!name.empty()) names.push_back(std::move(name));
         }
-        auto& list = wizard::ChartTypes(p).ExtraList;
-        list.clear();
-        for (const auto& name : names)
-            list.addItem(name);
+        // Kept aside rather than put into the first page's extra list: that list also serves the
+        // scatter chart and the Custom filter, and touching the page here would load it before the
+        // custom templates are counted.
+        s.resourcenames = std::move(names);
     }
     s.wizardprojecttitle = s.objwizardproject->Title();
     s.wizardprojectsubject = s.objwizardproject->Subject();

@@ -52,6 +52,7 @@ struct State {
     std::shared_ptr<platform::Project> objwizardproject; // the plan the wizard shows
     std::string wizardprojecttitle;      // the wizard's plan's Title
     std::string wizardprojectsubject;    // the wizard's plan's Subject
+    std::vector<std::string> resourcenames; // the wizard's plan's resources, for the single-resource chart
 
     // The code-name table: line i of "DynamicCodeNames" fills entry i of both tables
     std::vector<std::string> codenamecodes;  // the code of each line

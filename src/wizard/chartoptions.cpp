@@ -6,6 +6,7 @@
 #include "startup/registry.h"
 #include "wizard/pages.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace wizard {
@@ -171,6 +172,22 @@ void hidecertaincontrols(Program& p)
     page.SPIVariable.setVisible(false);
 }
 
+// The plan's resources into the first page's extra list, which the scatter chart and the Custom
+// filter fill with their own entries; the one shown is the one the chart is built for.
+void listresources(Program& p)
+{
+    auto& w = p.wizard;
+    auto& list = ChartTypes(p).ExtraList;
+    const auto& names = p.startup.resourcenames;
+    list.clear();
+    for (const auto& name : names)
+        list.addItem(name);
+    if (names.empty()) return;
+    const bool known = std::find(names.begin(), names.end(), w.resourcename) != names.end();
+    list.setText(known ? w.resourcename : names.front());
+    w.resourcename = common::trim(list.text());
+}
+
 void setchartoptions(Program& p)
 {
     startup::setcurrentfunction(p, "setchartoptions");
@@ -185,7 +202,10 @@ void setchartoptions(Program& p)
     page.ExtraList.setVisible(singleResource);
     page.ExtraList.setEnabled(singleResource);
     page.Label3.setVisible(singleResource);
-    if (singleResource) page.Label3.setCaption("Resource");
+    if (singleResource) {
+        page.Label3.setCaption("Resource");
+        listresources(p);
+    }
 
     if (category == "earnedvalue") {
         page.EV.setVisible(true);
@@ -269,11 +289,5 @@ void setsubcolumnsettings(Program& p)
     w.minortypestring = common::keyOf(w.minortypestring);
     w.templatefilename = w.majortypestring == "custom" ? w.minortypestring : w.minortypestring + ".dya";
 }
-
-// Filled with the scatter chart's fields by the field list fillers of the chart type page.
-void setscatterchartfields(Program&) {}
-
-// Filled from the template's column tags with the column templates of the column page.
-void setcolumnsfromtemplate(Program&) {}
 
 } // namespace wizard

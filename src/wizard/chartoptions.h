@@ -1,6 +1,8 @@
 #pragma once
 // What a chart type decides beyond its template: the wizard path and the options of the chart
 // type, symbol text, final options and layout pages.
+#include "wizard/columntemplates.h"
+
 #include <string_view>
 
 struct Program;
@@ -9,15 +11,15 @@ namespace wizard {
 
 // Hides the three controls of the first page that only some chart types show.
 void hidecertaincontrols(Program& p);
+// The plan's resources into the first page's extra list, for the single-resource chart.
+void listresources(Program& p);
 // The wizard path and the per-type switches of the chart type in minortypestring.
 void setchartoptions(Program& p);
 // setchartoptions for the type as it stands, then the type in key form and its template file name.
 void setsubcolumnsettings(Program& p);
 
-// The page changes of the scatter chart's lists; filled by the field list fillers.
+// The scatter chart's lists on the first page: "Name" and the text fields, the symbols per row.
 void setscatterchartfields(Program& p);
-// The loaded template's columns into the column page's boxes.
-void setcolumnsfromtemplate(Program& p);
 
 // The path a chart type key gets (the table's, else "standard"); exact comparison.
 std::string_view wizardPathOf(std::string_view typeKey);

@@ -1,12 +1,41 @@
 #include "wizard/charttypespage.h"
 
+#include "builder/chartdriver.h"
+#include "common/dates.h"
+#include "common/text.h"
+#include "platform/desktop.h"
+#include "platform/drayline.h"
+#include "platform/msproject.h"
 #include "program/program.h"
+#include "startup/currentfunction.h"
+#include "startup/errorroutine.h"
+#include "startup/objects.h"
+#include "startup/registry.h"
 #include "startup/startup.h"
+#include "wizard/catalogue.h"
 #include "wizard/chartoptions.h"
+#include "wizard/fieldfillers.h"
 #include "wizard/pageflow.h"
 #include "wizard/pages.h"
+#include "wizard/preview.h"
+
+#include <string>
 
 namespace wizard {
+
+namespace {
+
+// An error of the working chart is reported; the page stays as it is and the wizard goes on.
+template <typename Step> void reporting(Program& p, Step&& step)
+{
+    try {
+        step();
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
+}
+
+} // namespace
 
 ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Project to Drayline Wizard", 5)
 {
@@ -18,13 +47,216 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
                  &AdjustVerticalTextPos})
             extra->setVisible(false);
     }
+    MajorType.onClick = [this] { reporting(this->p, [this] { categoryChosen(); }); };
+    MinorType.onClick = [this] { reporting(this->p, [this] { typeChosen(); }); };
+    MinorType.onKeyDown = [this](int, int) { MinorType.setText(""); };
     Next.onClick = [this] {
+        auto& w = this->p.wizard;
         setchartoptions(this->p);
-        if (this->p.wizard.minortypestring == "percentcompletebargraph")
-            this->p.wizard.wizardpath = "percentcompletebargraph";
-        FinalOptions(this->p).Next.setEnabled(this->p.wizard.wizardpath != "percentcompletebargraph");
+        auto& layout = FinalOptions(this->p);
+        layout.LinesPerPage.setText(std::to_string(this->p.builder.linesperpage));
+        layout.PaperSizes.setText(w.papersizestring);
+        layout.pagesizex.setText(common::numberText(this->p.builder.pagesizex));
+        layout.pagesizey.setText(common::numberText(this->p.builder.pagesizey));
+        checkcharttextfields();
+        reporting(this->p, [this] { startup::wizardChart(this->p).minimizewindow(); });
+        setfields(this->p, 12);
+        if (w.minortypestring == "percentcompletebargraph") w.wizardpath = "percentcompletebargraph";
+        layout.Next.setEnabled(true);
+        const std::string& path = w.wizardpath;
+        if (path == "standard" || path == "full" || path == "nosize") setcolumnsfromtemplate(this->p);
+        if (path == "codedpresentationtimeline") timelineDates();
+        if (path == "percentcompletebargraph") layout.Next.setEnabled(false);
+        if (path == "codedsymbols" && w.minortypestring != "codedsymbolswithslips") {
+            auto& coded = CodedSymbols(this->p);
+            for (platform::forms::Control* control : std::initializer_list<platform::forms::Control*>{
+                     &coded.codedsymbolsShowBar, &coded.SymbolSize, &coded.SymbolDatePlacement,
+                     &coded.SymbolTextPlacement, &coded.SymbolColor, &coded.ToolboxSymbolType, &coded.Label2,
+                     &coded.Label3, &coded.Label4, &coded.Label5, &coded.Label6})
+                control->setEnabled(true);
+        }
         press(Button::Next);
     };
+    Finish.onClick = [this] {
+        auto& w = this->p.wizard;
+        if (common::keyOf(MinorType.text()) == "scatterchart") {
+            const std::string perRow = common::trim(SPIVariable.text());
+            if (!common::isNumeric(perRow) ||
+                common::val(perRow) != static_cast<double>(common::valShort(perRow))) {
+                this->p.os.desktop->messageBox("Symbols per row: \"" + perRow + "\" is not a whole number.",
+                                               platform::MessageButtons::OK, "Message from Drayline");
+                return;
+            }
+            w.scattervariable = common::valShort(perRow);
+        }
+        if (common::keyOf(MajorType.text()) == "custom") w.taskfilterfield = ExtraList.text();
+        startup::makedraylinechart(this->p);
+        startup::cleanup(this->p, common::EndReason::failed);
+    };
+    Back.onClick = [this] {
+        if (this->p.wizard.majortypestring == "earnedvalue") this->p.wizard.evalignment = EV.text();
+    };
+    auto alignment = [this] { this->p.wizard.evalignment = common::trim(EV.text()); };
+    EV.onClick = alignment;
+    EV.onLostFocus = alignment;
+    EV.onChange = [this, alignment] {
+        if (this->p.wizard.majortypestring == "earnedvalue") alignment();
+    };
+    auto resource = [this] { this->p.wizard.resourcename = common::trim(ExtraList.text()); };
+    ExtraList.onClick = resource;
+    ExtraList.onChange = resource;
+    ExtraList.onLostFocus = resource;
+    NumbertheSymbolText.onClick = [this] {
+        this->p.startup.numbersymboltext = static_cast<short>(NumbertheSymbolText.value());
+    };
+}
+
+void ChartTypesPage::checkcharttextfields()
+{
+    auto& w = p.wizard;
+    auto& text = charttext(p);
+    if (text.StartText.text().size() < 3)
+        text.StartText.setText(w.starttextfield.size() >= 4 ? w.starttextfield : "none");
+    if (text.FinishText.text().size() < 3)
+        text.FinishText.setText(w.finishtextfield.size() >= 4 ? w.finishtextfield : "none");
+}
+
+void ChartTypesPage::setcomboheight(platform::forms::ComboBox& combo, int rows)
+{
+    combo.setDropDownRows(rows + 2);
+    const long width = (&combo == &MajorType ? 115 : 190) * p.startup.twipsperpixelx;
+    combo.move(combo.left(), p.startup.comboyposition * p.startup.twipsperpixely, width, combo.height());
+}
+
+void ChartTypesPage::formLoad()
+{
+    auto& layout = FinalOptions(p);
+    layout.SetBestFit.setValueSilently(1);
+    layout.Shrink.setEnabled(true);
+    layout.LinesPerPage.setEnabled(false);
+    layout.Li.setEnabled(false);
+    layout.VScroll1.setEnabled(false);
+    setfields(p, 1);
+    reporting(p, [this] { startup::wizardChart(p).minimizewindow(); });
+    AddStringsToSubTypesList(p);
+    WizardPage::formLoad();
+    startup::saveregistrysetting(p, "ProjectInterfaceType", "build");
+    MajorType.clear();
+    for (const auto& category : categoryListTexts())
+        MajorType.addItem(category);
+    MajorType.setText("Milestone");
+    MinorType.clear();
+    for (const char* type : {"Finish Dates", "Date Comparison", "Zero Duration Tasks",
+                             "Finish Dates Plus Cost", "Project Report", "Finish Dates Rolled Up"})
+        MinorType.addItem(type);
+    auto& flagged = FinalOptions2(p).Flagged;
+    flagged.clear();
+    flagged.addItem("all tasks");
+    for (int n = 1; n <= 20; ++n)
+        flagged.addItem("Flag" + std::to_string(n));
+    flagged.setText("All tasks");
+    setcomboboxes(p);
+    setcomboheight(MajorType, 12);
+    setcomboheight(MinorType, 8);
+    setcolumnfields(p);
+    getsettemplatesettings(p, 0);
+    reporting(p, [this] { ShowPreview3(p); });
+}
+
+void ChartTypesPage::timelineDates()
+{
+    auto& b = p.builder;
+    if (b.dateformat.size() < 2) b.dateformat = "mm/dd/yyyy";
+    // A plan that cannot give its dates leaves the boxes as they are; the page opens all the same.
+    try {
+        auto& timeline = CodedPresentationTimeline(p);
+        auto& plan = startup::wizardProject(p);
+        timeline.StartDate.setText(common::formatDate(plan.projectstart().toDate(), b.dateformat));
+        timeline.FinishDate.setText(common::formatDate(plan.projectfinish().toDate(), b.dateformat));
+    } catch (const common::AppError&) {
+    }
+}
+
+void ChartTypesPage::categoryChosen()
+{
+    auto& w = p.wizard;
+    MinorType.clear();
+    ExtraList.setVisible(false);
+    EV.setVisible(false);
+    Evtext.setVisible(false);
+    w.majortypestring = MajorType.text();
+    AddStringsToSubTypesList(p);
+    const std::string key = common::keyOf(common::trim(MajorType.text()));
+    if (key != "resource") {
+        ExtraList.setVisible(false);
+        Label3.setVisible(false);
+    }
+    if (key == "custom") {
+        ExtraList.setVisible(true);
+        ExtraList.setEnabled(true);
+        Evtext.setVisible(true);
+        Evtext.setCaption("Flag");
+        ExtraList.clear();
+        ExtraList.addItem("All Tasks");
+        for (int n = 1; n <= 20; ++n)
+            ExtraList.addItem("Flag " + common::str(n));
+        ExtraList.setText("All Tasks");
+    } else if (key != "earnedvalue") {
+        ExtraList.setVisible(false);
+        Evtext.setVisible(false);
+    }
+    setcomboheight(MinorType, typelistrows);
+    ShowPreview3(p);
+}
+
+void ChartTypesPage::typeChosen()
+{
+    auto& w = p.wizard;
+    w.majortypestring = MajorType.text();
+    const int position = MinorType.listIndex();
+    resetcolumns(p);
+    w.minortypestring = MinorType.text();
+    if (common::lcase(w.majortypestring) == "custom") {
+        if (position >= 0 && position < static_cast<int>(customtemplatepaths.size()))
+            w.customptemplatename = customtemplatepaths[static_cast<size_t>(position)];
+        try {
+            startup::wizardChart(p).loadfile(w.customptemplatename);
+            ShowPreview3(p);
+        } catch (const common::AppError&) {
+            p.os.desktop->messageBox("File: " + w.customptemplatename + " does not exist.",
+                                     platform::MessageButtons::OKCancel, "Message from Drayline");
+        }
+        return;
+    }
+    w.minortypestring = typeKeyOf(w.minortypestring);
+    ExtraList.setVisible(w.minortypestring == "singleresource");
+    builder::loadcharttypetemplate(p, w.minortypestring);
+    auto& chart = startup::wizardChart(p);
+    const bool stepByStep = w.minortypestring == "ganttstepbystep";
+    if (stepByStep) {
+        chart.setdatagraphproperty(1, "height", 0);
+        chart.setdatagraphproperty(2, "height", 0);
+    }
+    ChooseSymbology(p).OptionalSymbols.setVisible(stepByStep);
+    setchartoptions(p);
+    setcolumnfields(p);
+    getsettemplatesettings(p, 0);
+    checktbcolors(p, chart);
+    chart.setdebugmode("off");
+    p.builder.pagesizex = common::val(chart.getpagewidth().toText());
+    p.builder.pagesizey = common::val(chart.getpageheight().toText());
+    ShowPreview3(p);
+}
+
+void checktbcolors(Program& p, platform::DraylineObject& chart)
+{
+    startup::setcurrentfunction(p, "checktbcolors");
+    const std::string& type = p.wizard.minortypestring;
+    constexpr long lightGrey = 192 + 256 * 192 + 65536 * 192;
+    if (type == "presentationtimeline")
+        chart.settoolboxHorizontalConnectorProperty(1, "fillcolor", lightGrey);
+    if (type == "spacesaver" || type == "compactsequentialtasks")
+        chart.settoolboxHorizontalConnectorProperty(1, "FillColor", lightGrey);
 }
 
 } // namespace wizard

@@ -2,6 +2,10 @@
 // The first page, ChartTypes: chart category and chart type, with the live preview.
 #include "wizard/wizardpage.h"
 
+namespace platform {
+class DraylineObject;
+}
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +40,24 @@ class ChartTypesPage : public WizardPage {
     std::vector<std::string> customtemplatepaths;
     // Rows the type list shows when dropped down, set for the category listed last.
     std::int16_t typelistrows = 8;
+
+    // The drop-down size of one of the two lists: rows + 2 rows, 115 or 190 pixels wide, at
+    // comboyposition pixels from the page's top.
+    void setcomboheight(platform::forms::ComboBox& combo, int rows);
+    // Short symbol text lists of the symbol text page take their settings, else "none".
+    void checkcharttextfields();
+
+  protected:
+    void formLoad() override;
+
+  private:
+    void categoryChosen();
+    void typeChosen();
+    // The coded presentation timeline's page starts from the plan's dates.
+    void timelineDates();
 };
+
+// The light-grey bar of the summary chart types that draw one.
+void checktbcolors(Program& p, platform::DraylineObject& chart);
 
 } // namespace wizard

@@ -1,6 +1,9 @@
 #include "wizard/choosecolumnspage.h"
 
+#include "common/text.h"
 #include "program/program.h"
+#include "startup/currentfunction.h"
+#include "wizard/fieldfillers.h"
 #include "wizard/pages.h"
 
 #include <algorithm>
@@ -20,10 +23,26 @@ ChooseColumnsPage::ChooseColumnsPage(Program& p)
             box(k).setToolTip(columnToolTip);
     }
     setSaveStep([this] { getcolumnfields(); }, {.main = SaveWhen::never});
+    for (int k = 1; k <= 10; ++k) {
+        platform::forms::ComboBox& list = box(k);
+        list.onDropDown = [this, k] {
+            setfields(this->p, static_cast<std::int16_t>(k));
+            setallfields();
+        };
+        // A text that is no entry of the list goes back to the column's setting, silently.
+        list.onLostFocus = [this, k] {
+            platform::forms::ComboBox& left = box(k);
+            const auto& entries = left.entries();
+            if (std::find(entries.begin(), entries.end(), left.text()) == entries.end())
+                left.setText(setting(k));
+        };
+    }
     Next.onClick = [this] {
         const bool stepByStep = this->p.wizard.minortypestring == "ganttstepbystep";
         ChooseSymbology(this->p).OptionalSymbols.setVisible(stepByStep);
         ChooseSymbology(this->p).OptionalSymbols.setEnabled(stepByStep);
+        // The symbology page shows the chart in its preview layout from the moment it opens.
+        if (this->p.wizard.wizardpath == "full") startsymbologypreview(this->p);
         press(Button::Next);
     };
 }
@@ -36,7 +55,33 @@ platform::forms::ComboBox& ChooseColumnsPage::box(int k)
     return *boxes[std::clamp(k, 1, 10) - 1];
 }
 
-// The columns' fields are taken with the column page's own logic.
-void ChooseColumnsPage::getcolumnfields() {}
+std::string& ChooseColumnsPage::setting(int k)
+{
+    auto& w = p.wizard;
+    std::string* settings[] = {&w.columnleft1,  &w.columnleft2,  &w.columnleft3,  &w.columnleft4,
+                               &w.columnleft5,  &w.columnright1, &w.columnright2, &w.columnright3,
+                               &w.columnright4, &w.columnright5};
+    return *settings[std::clamp(k, 1, 10) - 1];
+}
+
+void ChooseColumnsPage::setallfields()
+{
+    for (std::int16_t code = 1; code <= 10; ++code)
+        setfields(p, code);
+}
+
+void ChooseColumnsPage::getcolumnfields()
+{
+    for (int k = 1; k <= 10; ++k)
+        setting(k) = common::keyOf(common::trim(box(k).text()));
+}
+
+void ChooseColumnsPage::formLoad()
+{
+    WizardPage::formLoad();
+    startup::setcurrentfunction(p, "load choosecolumns");
+    for (int k = 1; k <= 10; ++k)
+        box(k).setText(setting(k));
+}
 
 } // namespace wizard

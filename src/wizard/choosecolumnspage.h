@@ -2,6 +2,8 @@
 // The column choice page, choosecolumns: the fields of the five left and five right columns.
 #include "wizard/wizardpage.h"
 
+#include <string>
+
 namespace wizard {
 
 class ChooseColumnsPage : public WizardPage {
@@ -12,6 +14,10 @@ class ChooseColumnsPage : public WizardPage {
 
     // Box 1 to 10: left columns 1 to 5, then right columns 1 to 5 (list codes 1 to 10).
     platform::forms::ComboBox& box(int k);
+    // The column setting of box k.
+    std::string& setting(int k);
+    // Fills the ten lists, each once per run.
+    void setallfields();
 
     platform::forms::PictureBox picture2{*this, "picture2", {contentLeft, 240, 2160, 255}};
     platform::forms::PictureBox Picture4{*this, "Picture4", {2640, 240, 2160, 255}};
@@ -27,6 +33,9 @@ class ChooseColumnsPage : public WizardPage {
     platform::forms::ComboBox columnright5{*this, "columnright5", {2640, 2520, 2160, 315}, "Combo10"};
     platform::forms::Line Line1{*this, "Line1", contentLeft, 3120, 4800, 3120};
     platform::forms::PictureBox picture1{*this, "picture1", previewBounds};
+
+  protected:
+    void formLoad() override;
 };
 
 } // namespace wizard

@@ -14,6 +14,8 @@ class GraphValuesPage : public WizardPage {
 
     // Saving step of both pages: both pages into the data graph settings.
     void savedgsettings();
+    // Both pages onto the preview chart; the picture shows in this page's preview.
+    void updatepic();
 
   protected:
     GraphValuesPage(Program& p, std::string name, std::string caption, int firstValueSet);
@@ -35,12 +37,17 @@ class GraphValuesPage : public WizardPage {
 class DatagraphsPage : public GraphValuesPage {
   public:
     explicit DatagraphsPage(Program& p);
+    // Fills the six value-set lists and the stoplight page's field lists, once a run.
+    void initnums();
 
     platform::forms::CheckBox ShowGraph1{*this, "ShowGraph1", {contentLeft, 240, 2400, 255}, "Show Graph 1"};
     platform::forms::CheckBox Dg1overlay{
         *this, "Dg1overlay", {contentLeft, 600, 3600, 255}, "Show Graph over schedule"};
     platform::forms::OptionButton Graph1Type{*this, "Graph1Type", {contentLeft, 960, 1200, 255}, "Bar"};
     platform::forms::OptionButton graph1line{*this, "graph1line", {1560, 960, 1200, 255}, "Line"};
+
+  protected:
+    void formLoad() override;
 };
 
 class DataGraph2Page : public GraphValuesPage {
@@ -50,6 +57,9 @@ class DataGraph2Page : public GraphValuesPage {
     platform::forms::CheckBox ShowGraph2{*this, "ShowGraph2", {contentLeft, 240, 2400, 255}, "Show Graph 2"};
     platform::forms::OptionButton Graph2Type{*this, "Graph2Type", {contentLeft, 960, 1200, 255}, "Bar"};
     platform::forms::OptionButton graph2line{*this, "graph2line", {1560, 960, 1200, 255}, "Line"};
+
+  protected:
+    void formLoad() override;
 };
 
 } // namespace wizard

@@ -50,6 +50,7 @@ class FinalOptions2Page : public WizardPage {
     platform::forms::Label FlaggedLabel{
         *this, "FlaggedLabel", {contentLeft, 2820, 4380, 255}, "Include only tasks with this Flag YES:"};
     platform::forms::ComboBox Flagged{*this, "Flagged", {contentLeft, 3120, 2400, 315}, "All Tasks"};
+    platform::forms::PictureBox picture2{*this, "picture2", previewBounds};
 };
 
 } // namespace wizard

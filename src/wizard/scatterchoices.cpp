@@ -28,7 +28,11 @@ bool labelfield(const std::string& field)
 
 std::string scatterlabelfield(Program& p)
 {
-    const std::string field = common::lcase(common::replaceAll(ChartTypes(p).ExtraList.text(), " ", ""));
+    // Only a loaded first page has a list to read: loading it now, in the middle of a build
+    // without the wizard, would change the chart and the choices being built.
+    const auto& page = p.wizard.chartTypesPage;
+    const std::string listed = page && page->loaded() ? page->ExtraList.text() : std::string();
+    const std::string field = common::lcase(common::replaceAll(listed, " ", ""));
     return labelfield(field) ? field : std::string();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // State owned by wizard: the wizard's page choices, handed to the builders as module state.
 #include "common/variant.h"
+#include "wizard/symbologyset.h"
 
 #include <array>
 #include <cstdint>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wizard {
 
@@ -38,6 +42,9 @@ struct State {
     bool finaloptions2check2 = false;           // the status field is shown (and the layout page's legend box)
     bool legendenabled = true;                  // the legend check box can be used
     std::array<bool, 21> fieldlistfilled{};     // list code k (1 to 20) holds its field list
+    bool clipboardmessageshown = false;         // the busy-clipboard message was shown this run
+    // How the preview waits for a busy clipboard between tries; empty: it sleeps
+    std::function<void(std::chrono::milliseconds)> clipboardwait;
     std::string columnleft1 = "name";           // field of left column 1 ("none" = not used)
     std::string columnleft2 = "none";           // field of left column 2
     std::string columnleft3 = "none";           // field of left column 3
@@ -155,6 +162,28 @@ struct State {
     std::string evalignment = "Weekly";         // period of the earned-value series
     int symbologysetcount = 72;                 // number of symbology sets
     bool numbersfilled = false;                 // the data-graph lists hold the number fields
+    SymbologyTables symbologysets{};            // the symbology sets, filled at start-up
+    int showdatagraph1 = 0;                     // 1: the user showed data graph 1
+    // The stoplight page's stored fields, per comparison mode
+    std::string stoplightdatefielda = "none";
+    std::string stoplightdatefieldb = "none";
+    std::string stoplightnumberfielda = "none";
+    std::string stoplightnumberfieldb = "none";
+    // The chart as it was before the symbology page's preview layout
+    struct SavedLayout {
+        std::array<double, 21> columnwidths{}; // columns 1 to 20
+        std::string title1, title2, title3;
+        int linesperpage = 0;
+        double symbolsize = 0;
+        double legendheight = 0;
+        int showpagenumber = 1;
+        int showcurrentdate = 1;
+    } savedlayout;
+    bool symbologypreviewon = false;            // the symbology page's preview layout is in force
+    // The optional symbols dialog's bitmaps, fetched before the dialog is loaded
+    std::array<std::string, 36> symbolbitmapfiles{};    // toolbox symbol types 1 to 32
+    std::array<std::string, 18> connectorbitmapfiles{}; // connector types 1 to 16
+    std::vector<std::string> bitmapfilesmade;           // every bitmap this run fetched, to delete at the end
     // FinalOptions2's status-field buttons as the chart types leave them for the page: Option1
     // "Date Field for Status", Option2 "Number or SPI field for Status"
     bool finaloptions2option1 = false;

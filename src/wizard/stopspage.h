@@ -9,6 +9,9 @@ class StopsPage : public WizardPage {
     explicit StopsPage(Program& p);
     // Saving step: the page into the stoplight settings.
     void savestoplightsettings();
+    // The fillers of the two field lists.
+    void setstoplightdatefields();
+    void setstoplightnumberfields();
 
     platform::forms::CheckBox Stoplight{
         *this, "Stoplight", {contentLeft, 240, 3600, 255}, "Add Stoplight Column"};
@@ -30,6 +33,14 @@ class StopsPage : public WizardPage {
     platform::forms::PictureBox picture6{*this, "picture6", previewBounds};
     platform::forms::PictureBox Picture5{*this, "Picture5", {3720, 240, 960, 255}};
     platform::forms::PictureBox Picture4{*this, "Picture4", {3720, 4680, 960, 255}};
+
+  protected:
+    void formLoad() override;
+
+  private:
+    void showstoplightpreview(bool on);
+    // The two fields into the stored pair of the chosen mode.
+    void keepfields();
 };
 
 } // namespace wizard

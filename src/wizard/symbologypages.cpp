@@ -1,10 +1,36 @@
 #include "wizard/symbologypages.h"
 
+#include "common/text.h"
 #include "platform/desktop.h"
+#include "platform/drayline.h"
 #include "program/program.h"
+#include "startup/currentfunction.h"
+#include "startup/startup.h"
+#include "wizard/datagraphpages.h"
+#include "wizard/fieldfillers.h"
 #include "wizard/pageflow.h"
+#include "wizard/pages.h"
+#include "wizard/preview.h"
+#include "wizard/symbologysets.h"
 
 namespace wizard {
+
+namespace {
+
+platform::DraylineObject& wizardChart(Program& p)
+{
+    return *p.startup.objdraywizard;
+}
+
+double number(const common::Variant& value)
+{
+    return common::val(value.toText());
+}
+
+// The critical tasks of the preview chart.
+constexpr long criticalLines[] = {2, 4};
+
+} // namespace
 
 ChooseSymbologyPage::ChooseSymbologyPage(Program& p)
     : WizardPage(p, "ChooseSymbology", "Project to Drayline Wizard - Choose Symbology", 8)
@@ -25,11 +51,81 @@ ChooseSymbologyPage::ChooseSymbologyPage(Program& p)
         baseline.setValueSilently(1);
         baseline.setToolTip("Choose to display the baseline, if one is available for the schedule.");
     }
-    // Next takes the set before it leaves, Back after; Finish takes it too.
-    setSaveStep([this] { takesymbologyset(); }, {.next = SaveWhen::before,
-                                                 .back = SaveWhen::after,
-                                                 .main = SaveWhen::never,
-                                                 .finish = SaveWhen::before});
+    auto& w = p.wizard;
+    VScroll1.onChange = [this, &w] {
+        showsymbologypic();
+        w.whichsymbology = VScroll1.value();
+        SetName.setText("Set " + std::to_string(VScroll1.value()));
+    };
+    DateLine.onClick = [this, &w] {
+        w.showcurrentdateline = DateLine.value() == 1 ? 1 : 0;
+        wizardChart(this->p).setmiscproperty("ShowCurrentDateLine", common::Variant(w.showcurrentdateline));
+        refresh();
+    };
+    ShowDependencies.onClick = [this, &w] {
+        w.showdependencies = ShowDependencies.value() == 1 ? 1 : 0;
+        wizardChart(this->p).SetShowLinks(w.showdependencies == 1 ? "on" : "off");
+        wizardChart(this->p).setfontsize(2, common::Variant(3));
+        refresh();
+    };
+    ShadeSymbolsAndBars.onClick = [this, &w] {
+        w.shadetoshowpercentcomplete = ShadeSymbolsAndBars.value() == 1 ? 1 : 0;
+        const char* fill = w.shadetoshowpercentcomplete == 1 ? "on" : "off";
+        wizardChart(this->p).setsymbolfilltostatus(fill);
+        wizardChart(this->p).setconnectorfilltostatus(fill);
+        refresh();
+    };
+    COLORCRITICALRED.onClick = [this, &w] {
+        w.colorcriticalred = COLORCRITICALRED.value() == 1 ? 1 : 0;
+        if (w.colorcriticalred == 1)
+            markcritical(15, 16, 8);
+        else
+            markcritical(3, 4, 2);
+        refresh();
+    };
+    baseline.onClick = [this, &w] {
+        w.bshowbaseline = baseline.value() == 1 ? 1 : 0;
+        wizardChart(this->p).setmiscproperty("Hidebaseline", common::Variant(w.bshowbaseline == 1 ? 0 : 1));
+        showsymbologypic();
+    };
+    OptionalSymbols.onClick = [this] { OptionalSymbology(this->p).show(); };
+
+    // The page's own steps around the row's buttons: the preview layout ends before every way out
+    // but Cancel, and Next fills the data graph lists before the data graph page shows.
+    Next.onClick = [this] {
+        endsymbologypreview(this->p);
+        Datagraphs(this->p).initnums();
+        takesymbologyset();
+        route(this->p, *this, Button::Next);
+    };
+    Back.onClick = [this] {
+        endsymbologypreview(this->p);
+        route(this->p, *this, Button::Back);
+        takesymbologyset();
+    };
+    Main.onClick = [this] {
+        endsymbologypreview(this->p);
+        route(this->p, *this, Button::Main);
+    };
+    Finish.onClick = [this] {
+        takesymbologyset();
+        endsymbologypreview(this->p);
+        startup::makedraylinechart(this->p);
+        startup::cleanup(this->p, common::EndReason::failed);
+    };
+}
+
+void ChooseSymbologyPage::formLoad()
+{
+    WizardPage::formLoad();
+    setdatefields(p);
+    startup::setcurrentfunction(p, "load choosesymbology");
+    // The set of the last run is where the bar starts, so that entering the page keeps it.
+    auto& w = p.wizard;
+    const int set = w.whichsymbology < 1 || w.whichsymbology > w.symbologysetcount ? 1 : w.whichsymbology;
+    auto design = designing();
+    VScroll1.setValue(set);
+    SetName.setText("Set " + std::to_string(set));
 }
 
 void ChooseSymbologyPage::takesymbologyset()
@@ -40,26 +136,95 @@ void ChooseSymbologyPage::takesymbologyset()
         w.whichsymbology = w.symbologysetcount;
 }
 
-OptionalSymbologyDialog::OptionalSymbologyDialog(Program& p)
-    : WizardDialog(p, "OptionalSymbology", "Optional Symbology", {0, 0, 6480, 3720})
+void ChooseSymbologyPage::showsymbologypic()
 {
-    {
-        auto design = designing();
-        for (auto* bar : {&VScrollOptionalSymbol1, &VScrollOptionalSymbol2, &VScrollOptionalSymbol3,
-                          &VScrollOptionalSymbol4}) {
-            bar->setMin(13);
-            bar->setMax(31);
-            bar->setValue(14);
-        }
-        for (auto* bar : {&vscrolloptionalconnector1, &VScrolloptionalconnector2}) {
-            bar->setMin(1);
-            bar->setMax(16);
-            bar->setValue(7);
-        }
+    auto& w = p.wizard;
+    w.whichsymbology = std::clamp(VScroll1.value(), 1, w.symbologysetcount);
+    setuptoolboxsymbols(p);
+    refresh();
+}
+
+void ChooseSymbologyPage::refresh()
+{
+    showpreviewpicture(p, Schedulepic);
+}
+
+void ChooseSymbologyPage::markcritical(int symboltype2, int symboltype4, int connector)
+{
+    auto& chart = wizardChart(p);
+    for (long line : criticalLines) {
+        chart.setsymbolproperty(line, 2, "Symboltype", common::Variant(symboltype2));
+        chart.setsymbolproperty(line, 4, "Symboltype", common::Variant(symboltype4));
+        chart.setsymbolproperty(line, 2, "HorizontalConnectorType", common::Variant(connector));
     }
-    // Done keeps the choices for the run; the dialog's own logic stores them.
-    Command1.onClick = [this] { hide(); };
-    Helpbutton.onClick = [this] { this->p.os.desktop->showHelp(this->p.startup.helpfile, 15); };
+}
+
+void startsymbologypreview(Program& p)
+{
+    auto& chart = wizardChart(p);
+    auto& saved = p.wizard.savedlayout;
+    for (int column = 1; column <= 20; ++column) {
+        saved.columnwidths.at(static_cast<size_t>(column)) = number(chart.getcolumnproperty(column, "Width"));
+        chart.setcolumnwidth(column, 0);
+    }
+    saved.title1 = chart.gettitle1().toText();
+    saved.title2 = chart.gettitle2().toText();
+    saved.title3 = chart.gettitle3().toText();
+    chart.settitle1("");
+    chart.settitle2("");
+    chart.settitle3("");
+    saved.linesperpage = static_cast<int>(number(chart.getlinesperpage()));
+    saved.symbolsize = number(chart.getmiscproperty("symbolsize"));
+    chart.setglobalsymbolsize(common::Variant(1.6));
+    // A chart that never set them shows both.
+    auto shown = [&](const char* name) {
+        const std::string text = chart.getmiscproperty(name).toText();
+        return text.empty() ? 1 : static_cast<int>(common::val(text));
+    };
+    saved.showpagenumber = shown("ShowPageNumber");
+    saved.showcurrentdate = shown("ShowCurrentDate");
+    chart.setmiscproperty("ShowPageNumber", common::Variant(0));
+    chart.setmiscproperty("ShowCurrentDate", common::Variant(0));
+    saved.legendheight = number(chart.getlegendproperty(0, "height"));
+    chart.SetLegendHeight(common::Variant(0.0));
+    chart.setlinesperpage(10);
+    p.wizard.symbologypreviewon = true;
+
+    auto& page = ChooseSymbology(p);
+    auto& w = p.wizard;
+    w.shadetoshowpercentcomplete = page.ShadeSymbolsAndBars.value() == 1 ? 1 : 0;
+    const char* fill = w.shadetoshowpercentcomplete == 1 ? "on" : "off";
+    chart.setsymbolfilltostatus(fill);
+    chart.setconnectorfilltostatus(fill);
+    if (w.bshowbaseline == 1) {
+        chart.setmiscproperty("Hidebaseline", common::Variant(0));
+        page.baseline.setValue(1);
+    } else {
+        page.baseline.setValue(0);
+        chart.setmiscproperty("Hidebaseline", common::Variant(1));
+    }
+    page.showsymbologypic();
+    showpreviewpicture(p, page.Schedulepic);
+}
+
+void endsymbologypreview(Program& p)
+{
+    // Ending a layout that was never started would give the chart zero widths and sizes.
+    if (!p.wizard.symbologypreviewon) return;
+    p.wizard.symbologypreviewon = false;
+    auto& chart = wizardChart(p);
+    const auto& saved = p.wizard.savedlayout;
+    for (int column = 1; column <= 20; ++column)
+        chart.setcolumnwidth(column, saved.columnwidths.at(static_cast<size_t>(column)));
+    chart.setlinesperpage(saved.linesperpage);
+    chart.setglobalsymbolsize(common::Variant(saved.symbolsize));
+    chart.setmiscproperty("ShowPageNumber", common::Variant(saved.showpagenumber));
+    chart.setmiscproperty("ShowCurrentDate", common::Variant(saved.showcurrentdate));
+    chart.settitle1(saved.title1);
+    chart.settitle2(saved.title2);
+    chart.settitle3(saved.title3);
+    chart.SetLegendHeight(common::Variant(saved.legendheight));
+    showpreviewpicture(p, ChooseSymbology(p).Schedulepic);
 }
 
 } // namespace wizard

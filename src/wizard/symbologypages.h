@@ -9,6 +9,8 @@ class ChooseSymbologyPage : public WizardPage {
     explicit ChooseSymbologyPage(Program& p);
     // Saving step: the chosen set into whichsymbology.
     void takesymbologyset();
+    // The scroll bar's set onto the toolbox, and the preview.
+    void showsymbologypic();
 
     platform::forms::Label Label1{*this, "Label1", {contentLeft, 240, 2400, 255}, "Symbology Sets"};
     platform::forms::TextBox SetName{*this, "SetName", {contentLeft, 600, 2400, 315}, "Set 1"};
@@ -28,12 +30,31 @@ class ChooseSymbologyPage : public WizardPage {
     platform::forms::PictureBox picture1{*this, "picture1", {3240, 240, 1440, 255}};
     platform::forms::PictureBox picture2{*this, "picture2", {3240, 4320, 1440, 255}};
     platform::forms::PictureBox Picture4{*this, "Picture4", {3240, 4680, 1440, 255}};
+
+  protected:
+    void formLoad() override;
+
+  private:
+    void refresh();
+    void markcritical(int symboltype2, int symboltype4, int connector);
 };
+
+// The symbology page's preview layout on the wizard's chart: no columns, titles or legend, ten
+// lines and larger symbols. Started before the page is shown, ended when it is left; the end puts
+// back exactly what the start found.
+void startsymbologypreview(Program& p);
+void endsymbologypreview(Program& p);
 
 // One optional date symbol row of the dialog: its date field, its shape and the shape's stepper.
 class OptionalSymbologyDialog : public WizardDialog {
   public:
     explicit OptionalSymbologyDialog(Program& p);
+
+    // The picture of a symbol shape: the stored type while the dialog loads, else the bar's value.
+    void ShowThePicture(platform::forms::PictureBox& box, platform::forms::VScrollBar& bar, int symboltype);
+    // The picture of the connector type the bar shows.
+    void ShowTheconnectorPicture(platform::forms::PictureBox& box, platform::forms::VScrollBar& bar);
+    void ShowTheconnectorPicture2(platform::forms::PictureBox& box, platform::forms::VScrollBar& bar);
 
     platform::forms::TextBox Text1{
         *this, "Text1", {120, 120, 6120, 315}, "Optional Symbols and Bars (Check to include the bar)"};
@@ -75,6 +96,12 @@ class OptionalSymbologyDialog : public WizardDialog {
     platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {5160, 3120, 1080, 375}, "Help"};
     platform::forms::PictureBox picture1{*this, "picture1", {120, 3120, 1200, 375}};
     platform::forms::PictureBox Picture4{*this, "Picture4", {1440, 3120, 1200, 375}};
+
+  private:
+    void formLoad();
+    void done();
+    void showBitmap(platform::forms::PictureBox& box, const std::string& file);
+    bool loading_ = false;
 };
 
 } // namespace wizard

@@ -6,27 +6,6 @@
 
 namespace wizard {
 
-// The symbology tables belong to the symbology pages, which are not built yet.
-void initsymbolarrays(Program&) {}
-
-void setuptoolboxsymbols(Program& p)
-{
-    auto& w = p.wizard;
-    auto& chart = *p.builder.objdrayline;
-    if (w.whichsymbology < 1 || w.whichsymbology > w.symbologysetcount) w.whichsymbology = 1;
-    chart.SetToolboxVerticalConnectorProperty(1, "Type", common::Variant(1));
-    chart.SetToolboxVerticalConnectorProperty(1, "color", common::Variant(16));
-    chart.SetToolboxVerticalConnectorProperty(1, "Roundedcorners", common::Variant("on"));
-    chart.setsummarysymbols(1, 1, 2);
-    if (w.baselinesummarysymbols == 1) chart.setbaselinesummarysymbols(11, 6, 12);
-    const char* fill = w.shadetoshowpercentcomplete == 1 ? "on" : "off";
-    chart.setconnectorfilltostatus(fill);
-    chart.setsymbolfilltostatus(fill);
-}
-
-// The column page is not built yet: without its boxes the column fields stay as they are.
-void getsettemplatesettings(Program&, std::int16_t) {}
-
 std::string getprojectfield(Program& p, const std::string& columntag)
 {
     if (columntag.empty()) return "none";
@@ -38,16 +17,6 @@ std::string getprojectfield(Program& p, const std::string& columntag)
         if (normalized[slot] == key) return display[slot];
     }
     return "none";
-}
-
-// The preview is drawn with the live preview of the chart type page.
-void ShowPreview3(Program&) {}
-
-// No symbol bitmaps are written while the symbol pages are not built.
-void getbitmapnames(Program&) {}
-void KillTempFiles(Program& p)
-{
-    p.startup.tempfilesmade = false;
 }
 
 } // namespace wizard

@@ -1,16 +1,19 @@
 // A build from the plan to the kept chart: start, the basic Gantt arm, the task loop, the common
 // end and the end of the program.
+#include "armsbuild.h"
 #include "buildharness.h"
 
 #include "builder/dispatch.h"
 #include "builder/taskloop.h"
 #include "common/text.h"
+#include "platform/drayline/templates.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -265,6 +268,40 @@ TEST(ChartTypeTemplate, TheTypeNameBecomesTheKeyAndAMissingTemplateIsReportedWit
     EXPECT_EQ(missing, "nosuchtype");
     ASSERT_EQ(h.desktop.messages.size(), 1u);
     EXPECT_EQ(h.cell(1, 1), "kept");
+}
+
+TEST(ChartTypeTemplate, ABuildOnEveryTemplateKeepsNoneOfItsSampleLines)
+{
+    if (!std::filesystem::exists(buildtest::systemFolder() + "msp/basicgantt.dya"))
+        GTEST_SKIP() << "the chart templates are not built";
+    for (const auto& key : platform::drayline::templateTypeKeys()) {
+        SCOPED_TRACE(key);
+        Harness h;
+        h.chart->loadfileastemplate(buildtest::systemFolder() + "msp/" + key + ".dya");
+        // The sample names: texts of words without digits (not the dates, amounts and status
+        // letters a build may well write too).
+        std::set<std::string> samples;
+        auto sample = [&](const std::string& text) {
+            if (text.find(' ') != std::string::npos && text.find_first_of("0123456789") == std::string::npos)
+                samples.insert(text);
+        };
+        for (const auto& line : h.document().lines) {
+            for (const auto& cell : line.cells)
+                sample(cell.text);
+            for (const auto& symbol : line.symbols)
+                sample(symbol.text[0]);
+        }
+        ASSERT_FALSE(samples.empty());
+        armstest::buildloaded(h, key);
+        // A type that does not draw yet keeps no chart; every other chart is the plan's alone.
+        if (!h.engine().session().keepOpen) continue;
+        for (const auto& line : h.document().lines) {
+            for (const auto& cell : line.cells)
+                EXPECT_EQ(samples.count(cell.text), 0u) << cell.text;
+            for (const auto& symbol : line.symbols)
+                EXPECT_EQ(samples.count(symbol.text[0]), 0u) << symbol.text[0];
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The step-by-step Gantt's toolbox set-up and its data graphs, built once after the lines.
 #include "armsbuild.h"
+#include "wizard/symbologysets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,19 @@ namespace {
 using buildtest::Harness;
 using Names = std::vector<std::string>;
 
-// The toolbox takes the table-free looks of the symbology set on the program's template.
+// The toolbox takes the looks of the chosen symbology set on the program's template.
 TEST(StepByStepGantt, ThePlainChartSetsUpTheToolboxSymbols)
 {
     Harness h;
     h.p.wizard.shadetoshowpercentcomplete = 0;
+    h.p.wizard.whichsymbology = 45;
+    wizard::initsymbolarrays(h.p);
     ASSERT_TRUE(armstest::buildtype(h, "ganttstepbystep"));
     const auto& link = h.document().toolboxLinks.at(1);
     EXPECT_EQ(link.type, 1);
-    EXPECT_EQ(link.color, 16);
+    EXPECT_EQ(link.color, 0u);
+    EXPECT_EQ(h.document().toolboxSymbols.at(3).shape, 26); // the set's task symbols
+    EXPECT_EQ(h.document().toolboxConnectors.at(3).linePattern, 26);
     EXPECT_TRUE(link.roundedCorners);
     EXPECT_FALSE(h.document().symbolFillToStatus);
     EXPECT_FALSE(h.document().connectorFillToStatus);

@@ -128,10 +128,12 @@ TEST_F(StartupTest, TheWizardStartFallsBackToItsOwnChart)
         const char* charttype;
         std::string loaded;
     };
+    // A type without a template starts on the wizard's own chart; the first page's preview then
+    // loads the type the page shows, the category's first.
     const std::vector<Case> cases{
         {"basicgantt", "basicgantt.dya"},
-        {"mytemplate.dyb", "projectwizard.dya"},
-        {"nosuchtype", "projectwizard.dya"},
+        {"mytemplate.dyb", "basicgantt.dya"},
+        {"nosuchtype", "basicgantt.dya"},
     };
     for (const auto& c : cases) {
         platform::scripted::MemorySettings store;
@@ -172,11 +174,13 @@ TEST_F(StartupTest, TheWizardStartListsThePlansResourcesAndKeepsItsTitle)
     settings.set("majortypestring", "Custom");
     settings.set("minortypestring", "a.dya");
     EXPECT_FALSE(ends([&] { startup::main(p); }));
-    EXPECT_EQ(wizard::ChartTypes(p).ExtraList.entries(),
-              (std::vector<std::string>{"Facilities team", "IT team", "Movers"}));
+    // The names wait for the single-resource chart; the page first loads after the templates
+    // are counted, so the stored Custom choice stands (its preview empties the type list's text).
+    EXPECT_EQ(p.startup.resourcenames, (std::vector<std::string>{"Facilities team", "IT team", "Movers"}));
     EXPECT_EQ(p.startup.wizardprojecttitle, "Office move");
     EXPECT_EQ(p.startup.customtemplatecount, 2);
-    EXPECT_EQ(wizard::ChartTypes(p).MinorType.text(), "a.dya");
+    EXPECT_EQ(wizard::ChartTypes(p).MinorType.entries(), (std::vector<std::string>{"a.dya", "b.dya"}));
+    EXPECT_EQ(wizard::ChartTypes(p).MinorType.text(), "");
     EXPECT_EQ(settings.get("invokedfrom"), ""); // the Quenbrook rule
     EXPECT_EQ(settings.get("draylinesystemfolder"), startuptest::systemFolder);
     EXPECT_EQ(settings.get("dg1overlay"), "0");
@@ -200,7 +204,7 @@ TEST_F(StartupTest, ThePlaceholderPlanIsPickedInMicrosoftProject)
     EXPECT_FALSE(ends([&] { startup::main(p); }));
     ASSERT_TRUE(p.startup.objwizardproject);
     EXPECT_EQ(p.startup.wizardprojecttitle, "Office move");
-    EXPECT_EQ(wizard::ChartTypes(p).ExtraList.listCount(), 3);
+    EXPECT_EQ(p.startup.resourcenames.size(), 3u);
 }
 
 TEST_F(StartupTest, APlanThatCannotBeOpenedIsReportedAndTheWizardGoesOn)

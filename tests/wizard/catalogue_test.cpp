@@ -20,6 +20,7 @@ const Entries noTemplates{
 
 TEST_F(WizardTest, EachCategoryListsItsTypesAndSelectsTheStoredTypeOrItsFirst)
 {
+    firstPage();
     struct Case {
         const char* category; // as majortypestring holds it: key or display text
         const char* type;     // minortypestring
@@ -80,6 +81,7 @@ TEST_F(WizardTest, AnUnknownCategoryListsMilestoneAndLeavesNextAlone)
 
 TEST_F(WizardTest, TheCategoryListShowsTheStoredCategoryOnlyForTheStoredType)
 {
+    firstPage();
     auto& page = wizard::ChartTypes(p);
     p.startup.savedminortypestring = "roadmap";
     p.wizard.majortypestring = "gantt";
@@ -94,6 +96,7 @@ TEST_F(WizardTest, TheCategoryListShowsTheStoredCategoryOnlyForTheStoredType)
 
 TEST_F(WizardTest, TheCustomCategoryListsTheTemplatesFileNames)
 {
+    firstPage();
     struct Case {
         const char* templates;
         int count;
@@ -124,6 +127,7 @@ TEST_F(WizardTest, TheCustomCategoryListsTheTemplatesFileNames)
 
 TEST_F(WizardTest, NoCustomTemplatesFallsBackToMilestoneWithTheMessageOnlyOutsideTheStart)
 {
+    firstPage();
     for (bool startingUp : {true, false}) {
         desktop.messages.clear();
         auto& page = wizard::ChartTypes(p);

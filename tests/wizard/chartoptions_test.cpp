@@ -48,6 +48,7 @@ const std::map<std::string, std::vector<std::string>> keysByPath{
 
 TEST_F(WizardTest, EveryTypeKeyGetsItsPathStoredAndNextFollowsIt)
 {
+    firstPage();
     for (const auto& [path, keys] : keysByPath) {
         for (const auto& key : keys) {
             p.wizard.majortypestring = "Gantt";
@@ -103,6 +104,7 @@ TEST_F(WizardTest, TheSwitchesReachTheControlsOfTheLaterPages)
 
 TEST_F(WizardTest, SomeTypesShowExtraControlsOnTheFirstPage)
 {
+    firstPage();
     auto& page = wizard::ChartTypes(p);
     auto run = [&](const char* key) {
         p.wizard.majortypestring = "summary";
@@ -142,6 +144,7 @@ TEST_F(WizardTest, SomeTypesShowExtraControlsOnTheFirstPage)
 
 TEST_F(WizardTest, TheTypeIsLeftInKeyFormWithItsTemplateFileName)
 {
+    firstPage();
     p.wizard.majortypestring = "gantt";
     p.wizard.minortypestring = "Gantt Step By Step";
     wizard::setsubcolumnsettings(p);

@@ -113,8 +113,12 @@ TEST_F(WizardTest, EveryButtonOpensThePageOfTheFlowTable)
         platform::scripted::ScriptedDesktop screen;
         platform::Services os{&store, &screen, nullptr, nullptr, nullptr};
         Program program(os);
+        program.startup.objdraywizard = drayline.create("drayline");
         platform::scripted::FormDriver driver(&screen);
         const std::string from = c.page;
+        auto& page = static_cast<wizard::WizardPage&>(*wizard::pageNamed(program, from));
+        // The first page's Load restores the stored type: the case's type is chosen after it.
+        page.show();
         if (from == "ChartTypes") {
             program.wizard.majortypestring = "gantt";
             program.wizard.minortypestring = c.path;
@@ -122,8 +126,6 @@ TEST_F(WizardTest, EveryButtonOpensThePageOfTheFlowTable)
             program.wizard.wizardpath = c.path;
         }
         if (c.setUp) c.setUp(program);
-        auto& page = static_cast<wizard::WizardPage&>(*wizard::pageNamed(program, from));
-        page.show();
         driver.click(buttonOf(page, c.button));
         std::vector<std::string> shown;
         for (auto* made : wizard::madePages(program))

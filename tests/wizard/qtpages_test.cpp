@@ -12,6 +12,7 @@
 #include "wizard/pages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -45,6 +47,14 @@ struct QtWizard {
         services.drayline = &drayline;
         services.msproject = &plans;
         settings.set("sysfolder", systemFolder);
+    }
+    // The wizard's chart as the start-up makes it before the first page loads.
+    void chartReady()
+    {
+        p.startup.sysfolder = systemFolder;
+        p.startup.objdraywizard = drayline.create("drayline");
+        p.startup.objdraywizard->use20columns();
+        p.startup.wizardchartready = true;
     }
     ~QtWizard()
     {
@@ -76,6 +86,7 @@ bool endedTheProgram(platform::qt::QtDesktop& desktop)
 TEST(WizardWindows, EveryFormStandsAsOneWindowWithItsCaptionControlsAndButtonRow)
 {
     QtWizard run;
+    run.chartReady();
     std::optional<QSize> pageSize;
     for (auto name : wizard::pageNames()) {
         auto* form = wizard::pageNamed(run.p, name);
@@ -109,15 +120,48 @@ TEST(WizardWindows, EveryFormStandsAsOneWindowWithItsCaptionControlsAndButtonRow
 TEST(WizardWindows, AClickOnNextOpensThePageTheFlowGives)
 {
     QtWizard run;
-    run.p.wizard.majortypestring = "gantt";
-    run.p.wizard.minortypestring = "nocolumns";
+    run.chartReady();
     auto& first = wizard::ChartTypes(run.p);
     first.show();
+    run.p.wizard.majortypestring = "gantt";
+    run.p.wizard.minortypestring = "nocolumns";
     QTest::mouseClick(run.desktop.widgetOf(first.Next), Qt::LeftButton);
     EXPECT_FALSE(endedTheProgram(run.desktop));
     EXPECT_FALSE(run.desktop.windowOf(first)->isVisible());
     ASSERT_NE(run.desktop.windowOf(wizard::charttext(run.p)), nullptr);
     EXPECT_TRUE(run.desktop.windowOf(wizard::charttext(run.p))->isVisible());
+}
+
+TEST(WizardWindows, AChosenTypeShowsItsPreviewAndItsCategorysRows)
+{
+    QtWizard run;
+    run.chartReady();
+    auto& first = wizard::ChartTypes(run.p);
+    first.show();
+    auto* categories = qobject_cast<QComboBox*>(run.desktop.widgetOf(first.MajorType));
+    auto* types = qobject_cast<QComboBox*>(run.desktop.widgetOf(first.MinorType));
+    ASSERT_NE(categories, nullptr);
+    ASSERT_NE(types, nullptr);
+    // As a user picks an entry: the list's activation.
+    auto pick = [](QComboBox* combo, const char* text) {
+        const int index = combo->findText(text);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        QApplication::processEvents();
+    };
+    pick(categories, "Earned Value");
+    EXPECT_EQ(types->maxVisibleItems(), first.typelistrows + 2);
+    EXPECT_EQ(types->maxVisibleItems(), 14);
+    pick(types, "Graph On Schedule");
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    // The preview shows the chart: more than the box's background colour.
+    const QImage grab = run.desktop.widgetOf(first.picture1)->grab().toImage();
+    ASSERT_FALSE(grab.isNull());
+    std::set<QRgb> colours;
+    for (int y = 0; y < grab.height(); y += 3)
+        for (int x = 0; x < grab.width(); x += 3)
+            colours.insert(grab.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u);
 }
 
 TEST(WizardWindows, TheCloseBoxOfAPageEndsTheProgram)

@@ -7,6 +7,7 @@
 #include "platform/scripted/formdriver.h"
 #include "platform/scripted/memorysettings.h"
 #include "program/program.h"
+#include "startup/fieldlists.h"
 #include "wizard/pages.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,26 @@ struct WizardTest : ::testing::Test {
         } catch (const common::ProgramEnd&) {
             return true;
         }
+    }
+
+    // The first page as the start-up leaves it: the field lists built, the wizard's chart made with
+    // its twenty columns,
+    // the page loaded (its Load draws the stored type's preview), the messages so far cleared.
+    wizard::ChartTypesPage& firstPage()
+    {
+        if (!p.startup.objdraywizard) {
+            startup::setupenterprisefields(p);
+            startup::setupnumberfields(p);
+            startup::setupdatefields(p);
+            p.startup.sysfolder = systemFolder;
+            p.startup.objdraywizard = drayline.create("drayline");
+            p.startup.objdraywizard->use20columns();
+            p.startup.wizardchartready = true;
+        }
+        auto& page = wizard::ChartTypes(p);
+        page.MajorType.text(); // the first touch loads the page
+        desktop.messages.clear();
+        return page;
     }
 
     // The names of the loaded pages and dialogs that are shown.

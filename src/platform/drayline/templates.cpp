@@ -1,6 +1,7 @@
 #include "platform/drayline/templates.h"
 
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/samplelines.h"
 #include "platform/drayline/summarylooks.h"
 
 #include <filesystem>
@@ -75,6 +76,7 @@ const std::vector<TemplateRow>& table()
         {"codedsymbolswithslips", "Coded Symbols With Slips", C::RowNames},
         {"condensedearnedvalue", "Condensed Earned Value", C::CondensedEv, S::EarnedValue},
         {"costvariance", "Cost Variance", C::Cost},
+        {"costaccountplan", "Cost Account Plan", C::EarnedValue, S::EarnedValue},
         {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValueAndIndices},
         {"compactsequentialtasks", "Compact Sequential Tasks"},
         {"compactgantt", "Compact Gantt"},
@@ -114,6 +116,7 @@ const std::vector<TemplateRow>& table()
         {"performancereview2", "Performance Review 2", C::EarnedValue, S::EarnedValue, 17, 11, 20},
         {"performancereview", "Performance Review", C::EarnedValue, S::EarnedValue},
         {"projectreport", "Project Report", C::Finish},
+        {"projectstatusreport", "Project Status Report"},
         {"projectstatusreport1", "Project Status Report 1", C::StatusPair13},
         {"projectstatusreport2", "Project Status Report 2"},
         {"projectstatusreport6", "Project Status Report 6"},
@@ -557,6 +560,7 @@ ChartDocument makeTemplate(std::string_view key)
         laySeries(doc, row.series, row.graphInSchedule);
         layStatusLegend(doc, row.columns);
         laySummaryLook(doc, row.key);
+        laySampleLines(doc, row.key);
         return doc;
     }
     return baseTemplate("");

@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/templates.h"
 
 #include "common/errors.h"
 
@@ -263,7 +264,8 @@ TEST_F(DraylineKeepingTest, AKeptTemplateChartLandsInTheOutputFile)
     EXPECT_EQ(toJson(loadDocument(output.string())), toJson(doc()));
     EXPECT_FALSE(fs::exists(output.string() + ".bak")); // nothing was there before
     // The template it came from is untouched.
-    EXPECT_EQ(loadDocument(std::string(DRAYLINE_SYSTEM_FOLDER) + "/msp/basicgantt.dya").lines.size(), 0u);
+    EXPECT_EQ(toJson(loadDocument(std::string(DRAYLINE_SYSTEM_FOLDER) + "/msp/basicgantt.dya")),
+              toJson(platform::drayline::makeTemplate("basicgantt")));
 }
 
 TEST_F(DraylineKeepingTest, AKeptBoundChartGoesBackToItsPathWithABackup)

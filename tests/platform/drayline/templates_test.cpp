@@ -38,7 +38,12 @@ TEST_F(DraylineTemplatesTest, EveryChartTypeHasATemplateWithWhatTheBuildersNeed)
         EXPECT_GT(common::val(chart->getpagewidth().toText()), 0);
         EXPECT_GT(common::val(chart->getpageheight().toText()), 0);
         EXPECT_GE(chart->getlinesperpage().toLong(), 1);
-        EXPECT_EQ(chart->getnumberoflines().toLong(), 0);
+        // A type's template shows a few lines of its own (the wizard's chart none); more than one,
+        // as a build clears a chart of one line no more than a plan's first task would.
+        if (key == "projectwizard")
+            EXPECT_EQ(chart->getnumberoflines().toLong(), 0);
+        else
+            EXPECT_GE(chart->getnumberoflines().toLong(), 2);
         EXPECT_FALSE(chart->gettitle2().toText().empty());
         EXPECT_FALSE(doc().legend.empty());
         EXPECT_NE(doc().headings[0].unit, "None");
@@ -65,6 +70,19 @@ TEST_F(DraylineTemplatesTest, EveryChartTypeHasATemplateWithWhatTheBuildersNeed)
             EXPECT_EQ(doc().toolboxConnectors.count(connector), 1u) << "connector " << connector;
         EXPECT_EQ(doc().summarySymbols, (std::array<int, 3>{1, 1, 2}));
         EXPECT_EQ(doc().baselineSummarySymbols, (std::array<int, 3>{11, 6, 12}));
+    }
+}
+
+TEST_F(DraylineTemplatesTest, TheStepByStepGanttsSampleTasksAreWhatTheSymbologyPageRestyles)
+{
+    chart->loadfileastemplate("msp\\ganttstepbystep.dya");
+    for (long line : {2, 4}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(chart->getsymbolproperty(line, 2, "SymbolType").toLong(), 3);
+        EXPECT_EQ(chart->getsymbolproperty(line, 4, "SymbolType").toLong(), 4);
+        const auto& start = doc().lines[static_cast<size_t>(line - 1)].symbols[1];
+        EXPECT_GT(start.bars[0].connector, 0);
+        EXPECT_EQ(start.bars[0].target, doc().lines[static_cast<size_t>(line - 1)].symbols[3].id);
     }
 }
 

@@ -1,0 +1,181 @@
+#include "wizard/preview.h"
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "platform/desktop.h"
+#include "platform/drayline.h"
+#include "program/program.h"
+#include "startup/charttypenames.h"
+#include "startup/currentfunction.h"
+#include "startup/objects.h"
+#include "startup/registry.h"
+#include "wizard/catalogue.h"
+#include "wizard/charttypespage.h"
+#include "wizard/pages.h"
+
+#include <chrono>
+#include <thread>
+
+namespace wizard {
+
+namespace {
+
+constexpr const char* clipboardMessage =
+    "Unable to access clipboard.  Please exit and restart this application.";
+
+// A busy clipboard is tried again for about two seconds.
+constexpr int clipboardTries = 10;
+constexpr std::chrono::milliseconds clipboardPause{200};
+
+void waitForTheClipboard(Program& p)
+{
+    if (p.wizard.clipboardwait)
+        p.wizard.clipboardwait(clipboardPause);
+    else
+        std::this_thread::sleep_for(clipboardPause);
+}
+
+std::vector<platform::forms::PictureBox*> previewBoxes(Program& p)
+{
+    return {&ChartTypes(p).picture1,
+            &choosecolumns(p).picture1,
+            &charttext(p).Picture3,
+            &ChooseSymbology(p).Schedulepic,
+            &CodedPresentationTimeline(p).picture1,
+            &FinalOptions(p).picture2,
+            &FinalOptions2(p).picture2,
+            &DynamicRollup(p).picture1,
+            &stops(p).picture6,
+            &Datagraphs(p).Picture3,
+            &DataGraph2(p).Picture3};
+}
+
+} // namespace
+
+void clearoutschedule(Program& p, platform::DraylineObject& chart)
+{
+    startup::setcurrentfunction(p, "clearoutschedule");
+    const long pages = common::val(chart.getnumberofpages().toText());
+    if (pages >= 1) {
+        for (long page = pages; page >= 1; --page) {
+            chart.setcurrentpage(page);
+            chart.deletecurrentpage();
+        }
+        return;
+    }
+    // From the last line: each deletion renumbers the lines after it.
+    const long lines = common::val(chart.getnumberoflines().toText());
+    if (lines >= 2)
+        for (long line = lines; line >= 1; --line)
+            chart.deletetaskline(line);
+}
+
+bool WriteToClipBoard(Program& p)
+{
+    for (int tries = 1;; ++tries) {
+        try {
+            startup::wizardChart(p).copymetafiletoclipboard();
+            return true;
+        } catch (const common::AppError& error) {
+            if (error.number != common::err::clipboardBusy) {
+                p.os.desktop->messageBox(error.description, platform::MessageButtons::OK);
+                return false;
+            }
+            if (tries >= clipboardTries) {
+                // The wizard goes on with the pictures it has; the message comes once a run.
+                if (!p.wizard.clipboardmessageshown) {
+                    p.wizard.clipboardmessageshown = true;
+                    p.os.desktop->messageBox(clipboardMessage, platform::MessageButtons::OK);
+                }
+                return false;
+            }
+            waitForTheClipboard(p);
+        }
+    }
+}
+
+void showpreviewpicture(Program& p, platform::forms::PictureBox& box)
+{
+    auto& desktop = *p.os.desktop;
+    // What the user had on the clipboard is put back once the picture is taken.
+    std::optional<platform::Picture> keptPicture;
+    std::string keptText;
+    common::ignoringErrors([&] {
+        keptPicture = desktop.clipboardPicture();
+        if (!keptPicture) keptText = desktop.clipboardText();
+    });
+    if (!WriteToClipBoard(p)) return;
+    std::optional<platform::Picture> picture;
+    common::ignoringErrors([&] { picture = desktop.clipboardPicture(); });
+    common::ignoringErrors([&] {
+        if (keptPicture)
+            desktop.setClipboardPicture(*keptPicture);
+        else
+            desktop.setClipboardText(keptText);
+    });
+    // The picture boxes draw bitmaps: a drawing on the clipboard brings its PNG beside it.
+    if (!picture) return;
+    if (picture->format != "png") {
+        if (picture->png.empty()) return;
+        picture = platform::Picture{"png", picture->png, {}, picture->widthPoints, picture->heightPoints};
+    }
+    box.setPicture(*picture);
+    for (auto* preview : previewBoxes(p))
+        preview->setPicture(*picture);
+}
+
+void ShowPreview3(Program& p)
+{
+    auto& s = p.startup;
+    auto& w = p.wizard;
+    auto& page = ChartTypes(p);
+    auto& chart = startup::wizardChart(p);
+    const bool stepByStep = common::keyOf(w.minortypestring) == "ganttstepbystep";
+    chart.setdatagraphproperty(3, "height", 0.0);
+    if (stepByStep) {
+        chart.setdatagraphproperty(1, "height", 0.0);
+        chart.setdatagraphproperty(2, "height", 0.0);
+    }
+    if (s.startingup) return;
+    const bool custom = common::lcase(w.majortypestring) == "custom";
+    bool draw = true;
+    if (custom) {
+        if (common::split(s.customtemplates, "|").size() <= 1) draw = false;
+        const int position = std::max(0, page.MinorType.listIndex());
+        if (draw && s.customtemplates.size() >= 6 &&
+            position < static_cast<int>(page.customtemplatepaths.size())) {
+            // The template saved as the choice is the one drawn: choosing the category alone
+            // names no template yet.
+            w.customptemplatename = page.customtemplatepaths[static_cast<size_t>(position)];
+            startup::saveregistrysetting(p, "customtemplatename", w.customptemplatename);
+        }
+    } else {
+        const std::string category = common::keyOf(common::trim(page.MajorType.text()));
+        w.minortypestring = typeKeyOf(common::trim(page.MinorType.text()));
+        w.majortypestring = category;
+        if (category.size() < 5)
+            draw = false;
+        else
+            w.templatefilename = s.sysfolder + "msp\\" + w.minortypestring + ".dya";
+    }
+    if (draw) {
+        clearoutschedule(p, chart);
+        if (custom) w.templatefilename = w.customptemplatename;
+        if (w.minortypestring.size() > 5) {
+            chart.loadfile(w.templatefilename);
+            // The type's own bar colour, which the load has just replaced.
+            if (!custom) checktbcolors(p, chart);
+        }
+        for (short symbol = 1; symbol <= 32; ++symbol)
+            chart.settoolboxsymbolproperty(symbol, "Highlight", "0");
+        if (common::keyOf(w.minortypestring) == "ganttstepbystep") {
+            chart.setdatagraphproperty(1, "height", 0.0);
+            chart.setdatagraphproperty(2, "height", 0.0);
+        }
+        showpreviewpicture(p, page.picture1);
+    }
+    std::string shown = typeKeyOf(page.MinorType.text());
+    page.MinorType.setText(startup::GetFullUpperCaseText(shown).toText());
+}
+
+} // namespace wizard
