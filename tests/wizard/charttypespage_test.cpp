@@ -131,8 +131,16 @@ TEST_F(ChartTypesTest, ATypeChosenLoadsItsTemplateSetsItsColumnsAndLeadsOnByItsP
          11,
          8.5,
          "choosecolumns"},
-        {"Special", "Percent Complete Bar Graph", "percentcompletebargraph", "Percent Complete Bar Graph",
-         task, taskEnabled, 11, 8.5, "FinalOptions"},
+        // The bar graph writes its own cells: the template leaves its columns to the chart.
+        {"Special",
+         "Percent Complete Bar Graph",
+         "percentcompletebargraph",
+         "Percent Complete Bar Graph",
+         {"special", "special", "special", "none", "none", "none", "none", "none", "none", "none"},
+         {false, false, false, true, true, true, true, true, true, true},
+         11,
+         8.5,
+         "FinalOptions"},
         {"Coded Summary", "Dynamic Rollup", "dynamicrollup", "Dynamic Rollup", task, taskEnabled, 11, 8.5,
          "DynamicRollup"},
     };
