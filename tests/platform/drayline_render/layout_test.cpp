@@ -21,9 +21,11 @@ TEST_F(ChartTest, TimeWindowFillsTheScheduleBetweenLeftAndRightColumns)
     EXPECT_DOUBLE_EQ(schedule.x, kMargin + 3);
     EXPECT_DOUBLE_EQ(schedule.w, 11 - 2 * kMargin - 4);
     EXPECT_DOUBLE_EQ(layout.columnBox(11)->x, schedule.right());
-    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 3, 1)), schedule.x);
+    // Half a symbol (0.2 in at symbol size 1) is kept before the window and after it.
+    EXPECT_DOUBLE_EQ(layout.edgeMargin(), 0.1);
+    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 3, 1)), schedule.x + 0.1);
     // The end date is a day of the window: the window ends at its midnight.
-    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 4, 1)), schedule.right());
+    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 4, 1)), schedule.right() - 0.1);
     EXPECT_NEAR(layout.xOf(makeDate(2025, 3, 16, 12, 0)), schedule.x + schedule.w / 2, 1e-9);
     // The task lines take the height the engine answers for the schedule.
     EXPECT_DOUBLE_EQ(schedule.h, scheduleHeight(doc()));

@@ -156,7 +156,7 @@ class GraphPainter {
     {
         unit_ = unitOf(doc.valueSetAlignment).value_or(TimeUnit::Month);
         const double minutes = static_cast<double>((frame.end - frame.start).count());
-        minutesPerInch_ = minutes > 0 ? minutes / std::max(0.01, frame.schedule.w) : 1;
+        minutesPerInch_ = minutes > 0 ? minutes / std::max(0.01, frame.schedule.w - 2 * frame.margin) : 1;
         if (const Variant* symbol = doc.misc.find("CurrencySymbol"); symbol && !symbol->toText().empty())
             currency_ = symbol->toText();
     }
@@ -183,7 +183,8 @@ class GraphPainter {
   private:
     double xOf(DateTime when) const
     {
-        return frame_.schedule.x + static_cast<double>((when - frame_.start).count()) / minutesPerInch_;
+        return frame_.schedule.x + frame_.margin +
+               static_cast<double>((when - frame_.start).count()) / minutesPerInch_;
     }
 
     std::vector<const ValueSet*> setsOf(const DataGraph& graph) const

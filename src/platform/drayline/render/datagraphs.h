@@ -15,6 +15,7 @@ struct GraphFrame {
     double tableLeft = 0, tableRight = 0; // the table's left and right edges
     double bandsTop = 0;                  // the first band starts here, under the task lines
     DateTime start{}, end{};              // the time window
+    double margin = 0;                    // inches of the schedule before the window and after it
     double points = 8;                    // font size of axis labels and the key
 };
 

@@ -92,7 +92,14 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
     if (doc.end) last = common::addDays(common::startOfDay(*last), 1);
     start_ = *first;
     end_ = *last > *first ? *last : common::addDays(*first, 1);
-    minutesPerInch_ = static_cast<double>((end_ - start_).count()) / schedule_.w;
+    // Half the largest symbol is kept inside the time scale at both ends, so that a symbol on
+    // the window's first or last day is drawn whole, clear of the columns.
+    edgeMargin_ = std::min(widestSymbol() / 2, schedule_.w / 8);
+    minutesPerInch_ = static_cast<double>((end_ - start_).count()) / (schedule_.w - 2 * edgeMargin_);
+    const auto marginMinutes =
+        std::chrono::minutes(static_cast<long>(std::ceil(edgeMargin_ * minutesPerInch_)));
+    viewStart_ = start_ - marginMinutes;
+    viewEnd_ = end_ + marginMinutes;
 
     if (doc.summaryBarDisplay == 2) rollUpSummaries();
 
@@ -102,8 +109,9 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
     columnHeadings(furniture_);
     timeScale(furniture_);
     legend(furniture_);
-    for (Item& item : layoutDataGraphs(doc, GraphFrame{schedule_, tableLeft_, tableRight_,
-                                                       linesTop + linesHeight, start_, end_, cellPoints_}))
+    for (Item& item :
+         layoutDataGraphs(doc, GraphFrame{schedule_, tableLeft_, tableRight_, linesTop + linesHeight, start_,
+                                          end_, edgeMargin_, cellPoints_}))
         furniture_.items.push_back(std::move(item));
     shapeTexts(furniture_.items);
 }
@@ -114,6 +122,20 @@ double ChartLayout::symbolBase(double rowHeight) const
                       std::max(0.02, rowHeight * kSymbolRowShare));
 }
 
+double ChartLayout::widestSymbol() const
+{
+    double widest = 0;
+    for (const Line& line : doc_.lines) {
+        if (line.symbols.empty() || line.rolledUp) continue;
+        const double height = rowHeight(line), base = symbolBase(height);
+        for (const Symbol& s : line.symbols)
+            widest =
+                std::max(widest, symbolSize(base, height, s, isBaseline(toolboxSymbol(doc_, s.toolbox))));
+    }
+    // A chart drawn before its lines are added still leaves room for symbols of the set size.
+    return widest > 0 ? widest : symbolBase(defaultRow_);
+}
+
 int ChartLayout::pages() const
 {
     return std::max(1, pageCount(doc_));
@@ -121,7 +143,7 @@ int ChartLayout::pages() const
 
 double ChartLayout::xOf(DateTime when) const
 {
-    return schedule_.x + static_cast<double>((when - start_).count()) / minutesPerInch_;
+    return schedule_.x + edgeMargin_ + static_cast<double>((when - start_).count()) / minutesPerInch_;
 }
 
 std::optional<Box> ChartLayout::columnBox(int column) const
@@ -190,16 +212,18 @@ PageList ChartLayout::page(int page, bool withFurniture) const
             add(list, Role::CurrentDate, 0, LineShape{{{x, schedule_.y}, {x, bottom}}, kRed, 0.015, true});
     }
     PageList bars, glyphs, texts;
-    for (const Row& row : rows)
-        if (row.height > 0)
-            symbols(bars, glyphs, texts, row, doc_.lines[static_cast<size_t>(row.number - 1)]);
+    std::vector<std::vector<SymbolSpot>> spots(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].height > 0)
+            symbols(bars, glyphs, texts, spots[r], rows[r],
+                    doc_.lines[static_cast<size_t>(rows[r].number - 1)]);
     // Within a layer the items of one colour go together: each colour is then one path.
     for (PageList* layer : {&bars, &glyphs})
         std::stable_sort(layer->items.begin(), layer->items.end(),
                          [](const Item& a, const Item& b) { return styleKey(a) < styleKey(b); });
     std::move(bars.items.begin(), bars.items.end(), std::back_inserter(list.items));
     std::move(glyphs.links.begin(), glyphs.links.end(), std::back_inserter(list.links));
-    if (doc_.showLinks) links(list, rows, first);
+    if (doc_.showLinks) links(list, rows, first, spots, texts);
     for (PageList* layer : {&glyphs, &texts})
         std::move(layer->items.begin(), layer->items.end(), std::back_inserter(list.items));
     footer(list, page);
@@ -292,6 +316,7 @@ void ChartLayout::timeScale(PageList& list) const
     const double rowH = headerHeight_ / static_cast<double>(rows.size());
     const double points = std::min(chartPoints_ * 0.8, rowH * 72 * 0.7);
     constexpr double pad = 0.02; // inches each side of a heading label
+    const double windowLeft = xOf(start_), windowRight = xOf(end_);
     for (size_t r = 0; r < rows.size(); ++r) {
         const double top = headerTop_ + rowH * static_cast<double>(r);
         const bool lowest = r + 1 == rows.size();
@@ -312,18 +337,26 @@ void ChartLayout::timeScale(PageList& list) const
             bool whole;                      // the period lies wholly within the window
         };
         std::vector<Period> periods;
+        // The periods are counted from the window's start, the first one reaching back into
+        // the margin before it.
         DateTime from = periodStart(start_, *unit, doc_.work.weekStart);
-        while (from < end_) {
+        while (from > viewStart_) {
+            const DateTime before = periodsAfter(from, *unit, -count);
+            if (before >= from) break;
+            from = before;
+        }
+        while (from < viewEnd_) {
             const DateTime to = periodsAfter(from, *unit, count);
             if (to <= from) break;
+            // Labels stand within the window; the margins show only the periods' rules.
             const double x0 = xOf(from), x1 = xOf(to);
-            const double a = std::max(schedule_.x, x0), b = std::min(schedule_.right(), x1);
+            const double a = std::max(windowLeft, x0), b = std::min(windowRight, x1);
             if (b > a)
                 periods.push_back(Period{
                     counting ? std::vector<std::string>{std::to_string(common::daysBetween(start_, from))}
                              : periodLabels(from, *unit, doc_.dateFormat),
-                    a, b, x0 >= schedule_.x - 1e-9 && x1 <= schedule_.right() + 1e-9});
-            if (to < end_) {
+                    a, b, x0 >= windowLeft - 1e-9 && x1 <= windowRight + 1e-9});
+            if (to < viewEnd_) {
                 const double x = xOf(to);
                 rule(list, Role::TimeHeading, {x, top}, {x, top + rowH});
                 if (lowest) rule(list, Role::Grid, {x, schedule_.y}, {x, schedule_.bottom()}, kFaintRule);

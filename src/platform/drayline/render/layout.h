@@ -36,6 +36,9 @@ class ChartLayout {
     std::optional<Box> columnBox(int column) const;
     // Height of a line's row.
     double rowHeight(const Line& line) const;
+    // Inches the schedule keeps before the window's start and after its end, so that a symbol
+    // on the first or last day is drawn whole.
+    double edgeMargin() const { return edgeMargin_; }
     DateTime windowStart() const { return start_; }
     DateTime windowEnd() const { return end_; }
 
@@ -45,6 +48,14 @@ class ChartLayout {
         double top, height;
     };
 
+    // Where a line's symbol was drawn, for the links to start and end at.
+    struct SymbolSpot {
+        std::uint32_t id;
+        Point centre;
+        double size;
+        bool drawn; // false beyond the window
+    };
+
     void frame(PageList& list, int page) const;
     void titles(PageList& list) const;
     void columnHeadings(PageList& list) const;
@@ -52,15 +63,22 @@ class ChartLayout {
     void cells(PageList& list, const Row& row, const Line& line) const;
     // A line's own shades go under everything of the line, its grid frames over its cells.
     void lineStyles(PageList& shades, PageList& frames, const Row& row, const Line& line) const;
-    // Bars, symbols and their texts go to three layers of the page.
-    void symbols(PageList& bars, PageList& glyphs, PageList& labels, const Row& row, const Line& line) const;
-    void links(PageList& list, const std::vector<Row>& rows, int first) const;
+    // Bars, symbols and their texts go to three layers of the page; `spots` gets where the
+    // line's symbols were drawn.
+    void symbols(PageList& bars, PageList& glyphs, PageList& labels, std::vector<SymbolSpot>& spots,
+                 const Row& row, const Line& line) const;
+    // The links between the symbols of the page's rows (`spots` row by row), clear of the
+    // texts in `labels`.
+    void links(PageList& list, const std::vector<Row>& rows, int first,
+               const std::vector<std::vector<SymbolSpot>>& spots, const PageList& labels) const;
     void legend(PageList& list) const;
     void footer(PageList& list, int page) const;
 
     void rollUpSummaries();
     // Size of a line's symbols at factor 1: the chart's symbol size, kept within the row.
     double symbolBase(double rowHeight) const;
+    // Width of the largest symbol any line draws.
+    double widestSymbol() const;
 
     const ChartDocument& doc_;
     PageList furniture_; // frame, titles, headings, time scale and legend
@@ -71,7 +89,9 @@ class ChartLayout {
     double tableLeft_ = 0, tableRight_ = 0;
     double headerTop_ = 0, headerHeight_ = 0;
     double legendTop_ = 0;
-    DateTime start_{}, end_{};
+    DateTime start_{}, end_{};         // the window: what it holds is drawn whole
+    DateTime viewStart_{}, viewEnd_{}; // the times at the schedule's edges, the margins included
+    double edgeMargin_ = 0;            // inches of the schedule before the window and after it
     double minutesPerInch_ = 1;
     double chartPoints_ = 10, cellPoints_ = 8; // text items 1 (chart) and 2 (cells)
     int cellStyle_ = 0;                        // font style of text item 2

@@ -3,6 +3,7 @@
 #include "platform/drayline/render/layout.h"
 
 #include "platform/drayline/render/layoutparts.h"
+#include "platform/drayline/render/linkroutes.h"
 #include "platform/drayline/render/shapes.h"
 
 #include "common/text.h"
@@ -46,8 +47,8 @@ void ChartLayout::rollUpSummaries()
     }
 }
 
-void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, const Row& row,
-                          const Line& ownLine) const
+void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, std::vector<SymbolSpot>& spots,
+                          const Row& row, const Line& ownLine) const
 {
     const Line* drawn = &ownLine;
     Line summary;
@@ -94,8 +95,7 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
         const double x = xOf(s.when);
         const double y =
             row.top + row.height * levelShare(s.verticalLevel.value_or(tb.verticalLevel), baseline);
-        const double factor = s.size && *s.size > 0 ? *s.size : 1.0;
-        const double size = std::clamp(baseSize * factor * (baseline ? 0.6 : 1.0), 0.02, row.height);
+        const double size = symbolSize(baseSize, row.height, s, baseline);
         placed.push_back(
             Placed{x, y, size, &tb, x - size / 2, x + size / 2, std::nullopt, std::nullopt, 0, {}});
         if (!baseline) {
@@ -183,6 +183,12 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
         }
     }
 
+    for (size_t i = 0; i < line.symbols.size(); ++i) {
+        const Symbol& s = line.symbols[i];
+        spots.push_back(
+            SymbolSpot{s.id, {placed[i].x, placed[i].y}, placed[i].size, s.when >= start_ && s.when <= end_});
+    }
+
     // Symbols from the point the percent complete reaches on are not reached yet; at 0 % even
     // the first one is not.
     const double statusX =
@@ -198,13 +204,14 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
         Colour fill = colourOf(s.color ? *s.color : tb.fill);
         if (symbolsFill && percent && !done && !isBaseline(tb) && p.x >= statusX)
             fill = colourOf(tb.fillAfterStatus);
-        if (p.x < left || p.x > right) {
+        if (s.when < start_ || s.when > end_) {
             // Beyond the window: a mark at the frame tells that the line goes on.
-            bool& marked = p.x < left ? markedLeft : markedRight;
+            const bool before = s.when < start_;
+            bool& marked = before ? markedLeft : markedRight;
             if (!marked && !isBaseline(tb)) {
                 marked = true;
-                const double edge = p.x < left ? schedule_.x : schedule_.right();
-                const double inward = p.x < left ? kMark : -kMark;
+                const double edge = before ? schedule_.x : schedule_.right();
+                const double inward = before ? kMark : -kMark;
                 add(glyphs, Role::Symbol, row.number,
                     PolygonShape{
                         {{edge, p.y}, {edge + inward, p.y - kMark / 2}, {edge + inward, p.y + kMark / 2}},
@@ -341,16 +348,32 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, co
     }
 }
 
-void ChartLayout::links(PageList& list, const std::vector<Row>& rows, int first) const
+void ChartLayout::links(PageList& list, const std::vector<Row>& rows, int first,
+                        const std::vector<std::vector<SymbolSpot>>& spots, const PageList& labels) const
 {
     PageList heads; // the arrowheads follow all the lines, so each kind is drawn together
-    const auto rowOf = [&](int number) -> const Row* {
+    const auto indexOf = [&](int number) -> std::optional<size_t> {
         const long index = number - first;
         if (index < 0 || index >= static_cast<long>(rows.size()))
-            return nullptr; // the other end is on another page
-        const Row& row = rows[static_cast<size_t>(index)];
-        return row.height > 0 ? &row : nullptr;
+            return std::nullopt; // the other end is on another page
+        if (rows[static_cast<size_t>(index)].height <= 0) return std::nullopt;
+        return static_cast<size_t>(index);
     };
+    // Where the symbols' texts stand, row by row, so that the links can pass them by.
+    std::vector<std::vector<Box>> textsOf(rows.size());
+    for (const Item& item : labels.items) {
+        const auto at = indexOf(item.line);
+        if (!at) continue;
+        if (const auto* run = std::get_if<TextRun>(&item.shape)) {
+            const double w = std::min(run->box.w, inchesOf(run->text, run->points, run->bold));
+            const double x = run->align == Align::Left    ? run->box.x
+                             : run->align == Align::Right ? run->box.right() - w
+                                                          : run->box.x + (run->box.w - w) / 2;
+            textsOf[*at].push_back(Box{x, run->box.y, w, run->box.h});
+        } else if (const auto* back = std::get_if<RectShape>(&item.shape)) {
+            textsOf[*at].push_back(back->box);
+        }
+    }
     const auto linkColour = [&](int type) {
         auto it = doc_.toolboxLinks.find(type);
         if (type > 1 && it != doc_.toolboxLinks.end()) return colourOf(it->second.color);
@@ -358,48 +381,48 @@ void ChartLayout::links(PageList& list, const std::vector<Row>& rows, int first)
         auto plain = doc_.toolboxLinks.find(1);
         return plain == doc_.toolboxLinks.end() ? kBlack : colourOf(plain->second.color);
     };
-    const auto yOf = [&](const Row& row, const Symbol& s) {
-        const ToolboxSymbol& tb = toolboxSymbol(doc_, s.toolbox);
-        return row.top + row.height * levelShare(s.verticalLevel.value_or(tb.verticalLevel), isBaseline(tb));
+    // A link ends at a symbol drawn on the page; one beyond the window has none.
+    const auto endOf = [&](size_t r, std::uint32_t id) -> std::optional<LinkEnd> {
+        for (const SymbolSpot& spot : spots[r])
+            if (spot.id == id && spot.drawn)
+                return LinkEnd{spot.centre, spot.size / 2, rows[r].top, rows[r].height};
+        return std::nullopt;
     };
-    constexpr double back = 0.08; // inches a link runs left of its target when it must turn back
-    for (const Row& row : rows) {
+    std::vector<Box> passed;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
         if (row.height <= 0) continue;
         const Line& line = doc_.lines[static_cast<size_t>(row.number - 1)];
         for (const Symbol& s : line.symbols) {
             for (const Link& link : s.links) {
                 if (link.line <= 0 || link.target == 0) continue;
-                const Row* target = rowOf(link.line);
+                const auto target = indexOf(link.line);
                 if (!target) continue;
-                const Line& other = doc_.lines[static_cast<size_t>(link.line - 1)];
-                const int index = symbolIndex(other, link.target);
-                if (index == 0) continue;
-                const Symbol& t = other.symbols[static_cast<size_t>(index - 1)];
-                // A link leaves its symbol downwards (or upwards) and enters its target from
-                // the left: the texts beside the symbols stay clear of it.
-                const double half = symbolBase(row.height) / 2;
-                const double xs = xOf(s.when), ys = yOf(row, s);
-                const double xt = xOf(t.when) - symbolBase(target->height) / 2, yt = yOf(*target, t);
-                if (std::min(xs, xt - back) < schedule_.x || std::max(xs, xt) > schedule_.right()) continue;
-                const double way = yt >= ys ? 1 : -1;
-                std::vector<Point> path;
-                if (xt - kTextGap >= xs) {
-                    path = {{xs, ys + way * half}, {xs, yt}, {xt, yt}};
-                } else {
-                    const double between = way > 0 ? row.top + row.height : row.top;
-                    path = {{xs, ys + way * half},
-                            {xs, between},
-                            {xt - back, between},
-                            {xt - back, yt},
-                            {xt, yt}};
+                const auto source = endOf(r, s.id), end = endOf(*target, link.target);
+                if (!source || !end) continue;
+                // What stands in the rows the link passes: texts, and symbols other than its ends.
+                passed.clear();
+                for (size_t k = std::min(r, *target); k <= std::max(r, *target); ++k) {
+                    passed.insert(passed.end(), textsOf[k].begin(), textsOf[k].end());
+                    for (const SymbolSpot& spot : spots[k])
+                        if (spot.drawn && !(k == r && spot.id == s.id) &&
+                            !(k == *target && spot.id == link.target))
+                            passed.push_back(Box{spot.centre.x - spot.size / 2, spot.centre.y - spot.size / 2,
+                                                 spot.size, spot.size});
                 }
+                LinkRoute route = routeLink(*source, *end, passed, schedule_);
+                if (route.path.size() < 2) continue;
+                const Point tip = route.path.back(), d = route.direction;
                 const Colour colour = linkColour(link.type);
-                add(list, Role::Link, row.number, LineShape{std::move(path), colour, 0.008, false});
+                add(list, Role::Link, row.number, LineShape{std::move(route.path), colour, 0.008, false});
                 const double head = 0.04;
+                const Point base{tip.x - d.x * head, tip.y - d.y * head};
+                const Point across{-d.y * head / 2, d.x * head / 2};
                 add(heads, Role::Link, row.number,
-                    PolygonShape{{{xt, yt}, {xt - head, yt - head / 2}, {xt - head, yt + head / 2}},
-                                 colour,
-                                 std::nullopt});
+                    PolygonShape{
+                        {tip, {base.x + across.x, base.y + across.y}, {base.x - across.x, base.y - across.y}},
+                        colour,
+                        std::nullopt});
             }
         }
     }
