@@ -184,6 +184,43 @@ TEST_F(ChartTest, LabelsGoRightOfTheWholeBarOrLeftOfItNearTheEdgeOrInsideIt)
     }
 }
 
+TEST_F(ChartTest, ATextBesideASymbolStandsClearOfTheLinesOtherSymbols)
+{
+    struct Case {
+        const char* what;
+        const char* labelled; // the milestone with the text
+        const char* other;    // another milestone on its line
+        bool right;           // the text stands right of the symbols, else left of them
+    };
+    const Case cases[] = {
+        {"the next day", "03/10/2025", "03/11/2025", true},
+        {"two days on", "03/10/2025", "03/12/2025", true},
+        {"near the right edge, the day before", "03/30/2025", "03/29/2025", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearChart();
+        smallChart();
+        engine.AddSymbol(1, Variant(c.labelled), 7, 0, 0, 0, 0, 0, 0, 0, "Finish forecast", "", "", "");
+        engine.AddSymbol(1, Variant(c.other), 7, 0, 0, 0, 0, 0, 0, 0, "", "", "", "");
+        const ChartLayout layout(doc());
+        const PageList page = layout.page(1);
+        const auto glyphs = shapes<GlyphShape>(page, Role::Symbol, 1);
+        ASSERT_EQ(glyphs.size(), 2u);
+        const auto labels = shapes<TextRun>(page, Role::SymbolText, 1);
+        ASSERT_EQ(labels.size(), 1u);
+        const TextRun& label = labels[0];
+        EXPECT_EQ(label.text, "Finish forecast");
+        for (const GlyphShape& g : glyphs) {
+            if (c.right)
+                EXPECT_GT(label.box.x, g.centre.x + g.size / 2);
+            else
+                EXPECT_LT(label.box.right(), g.centre.x - g.size / 2);
+        }
+        EXPECT_LE(widthOf(label), label.box.w + 1e-6);
+    }
+}
+
 TEST_F(ChartTest, TimeScaleLabelsFitTheirCellsOrAreThinnedNeverCut)
 {
     struct Case {

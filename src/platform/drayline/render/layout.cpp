@@ -96,10 +96,6 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
     // the window's first or last day is drawn whole, clear of the columns.
     edgeMargin_ = std::min(widestSymbol() / 2, schedule_.w / 8);
     minutesPerInch_ = static_cast<double>((end_ - start_).count()) / (schedule_.w - 2 * edgeMargin_);
-    const auto marginMinutes =
-        std::chrono::minutes(static_cast<long>(std::ceil(edgeMargin_ * minutesPerInch_)));
-    viewStart_ = start_ - marginMinutes;
-    viewEnd_ = end_ + marginMinutes;
 
     if (doc.summaryBarDisplay == 2) rollUpSummaries();
 
@@ -337,18 +333,11 @@ void ChartLayout::timeScale(PageList& list) const
             bool whole;                      // the period lies wholly within the window
         };
         std::vector<Period> periods;
-        // The periods are counted from the window's start, the first one reaching back into
-        // the margin before it.
         DateTime from = periodStart(start_, *unit, doc_.work.weekStart);
-        while (from > viewStart_) {
-            const DateTime before = periodsAfter(from, *unit, -count);
-            if (before >= from) break;
-            from = before;
-        }
-        while (from < viewEnd_) {
+        while (from < end_) {
             const DateTime to = periodsAfter(from, *unit, count);
             if (to <= from) break;
-            // Labels stand within the window; the margins show only the periods' rules.
+            // Labels stand within the window; the margins belong to the first and last periods.
             const double x0 = xOf(from), x1 = xOf(to);
             const double a = std::max(windowLeft, x0), b = std::min(windowRight, x1);
             if (b > a)
@@ -356,7 +345,7 @@ void ChartLayout::timeScale(PageList& list) const
                     counting ? std::vector<std::string>{std::to_string(common::daysBetween(start_, from))}
                              : periodLabels(from, *unit, doc_.dateFormat),
                     a, b, x0 >= windowLeft - 1e-9 && x1 <= windowRight + 1e-9});
-            if (to < viewEnd_) {
+            if (to < end_) {
                 const double x = xOf(to);
                 rule(list, Role::TimeHeading, {x, top}, {x, top + rowH});
                 if (lowest) rule(list, Role::Grid, {x, schedule_.y}, {x, schedule_.bottom()}, kFaintRule);

@@ -89,9 +89,8 @@ class ChartLayout {
     double tableLeft_ = 0, tableRight_ = 0;
     double headerTop_ = 0, headerHeight_ = 0;
     double legendTop_ = 0;
-    DateTime start_{}, end_{};         // the window: what it holds is drawn whole
-    DateTime viewStart_{}, viewEnd_{}; // the times at the schedule's edges, the margins included
-    double edgeMargin_ = 0;            // inches of the schedule before the window and after it
+    DateTime start_{}, end_{}; // the window: what it holds is drawn whole
+    double edgeMargin_ = 0;    // inches of the schedule before the window and after it
     double minutesPerInch_ = 1;
     double chartPoints_ = 10, cellPoints_ = 8; // text items 1 (chart) and 2 (cells)
     int cellStyle_ = 0;                        // font style of text item 2

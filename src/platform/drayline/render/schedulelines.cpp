@@ -266,9 +266,34 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
             double widest = 0;
             for (const auto& t : texts)
                 widest = std::max(widest, inchesOf(t, points));
-            const double roomRight = schedule_.right() - (hi + kTextGap);
-            const double roomLeft = (lo - kTextGap) - schedule_.x;
-            const Box rightBox{hi + kTextGap, 0, roomRight, 0}, leftBox{schedule_.x, 0, roomLeft, 0};
+            // Beside the symbol a text starts past the line's other symbols (and their bars)
+            // it would run into.
+            double after = hi + kTextGap, before = lo - kTextGap;
+            if (std::abs(dy) <= 0.3) {
+                const auto blocks = [&](const Placed& q, double from, double to) {
+                    return &q != &p && q.x >= left && q.x <= right && q.lo < to && q.hi > from &&
+                           q.y + q.size / 2 > top && q.y - q.size / 2 < top + blockH;
+                };
+                for (bool moved = true; moved;) {
+                    moved = false;
+                    for (const Placed& q : placed)
+                        if (blocks(q, after, after + widest)) {
+                            after = q.hi + kTextGap;
+                            moved = true;
+                        }
+                }
+                for (bool moved = true; moved;) {
+                    moved = false;
+                    for (const Placed& q : placed)
+                        if (blocks(q, before - widest, before)) {
+                            before = q.lo - kTextGap;
+                            moved = true;
+                        }
+                }
+            }
+            const double roomRight = schedule_.right() - after;
+            const double roomLeft = before - schedule_.x;
+            const Box rightBox{after, 0, roomRight, 0}, leftBox{schedule_.x, 0, roomLeft, 0};
             Align align = Align::Left;
             Box box = rightBox;
             if (std::abs(dy) <= 0.3) {
