@@ -193,8 +193,9 @@ TEST_F(ChartTest, ATextBesideASymbolStandsClearOfTheLinesOtherSymbols)
         bool right;           // the text stands right of the symbols, else left of them
     };
     const Case cases[] = {
-        {"the next day", "03/10/2025", "03/11/2025", true},
-        {"two days on", "03/10/2025", "03/12/2025", true},
+        {"the next day: on the other side", "03/10/2025", "03/11/2025", false},
+        {"no room on the other side: past the next symbol", "03/02/2025", "03/03/2025", true},
+        {"room before the next symbol", "03/02/2025", "03/20/2025", true},
         {"near the right edge, the day before", "03/30/2025", "03/29/2025", false},
     };
     for (const Case& c : cases) {
@@ -211,12 +212,18 @@ TEST_F(ChartTest, ATextBesideASymbolStandsClearOfTheLinesOtherSymbols)
         ASSERT_EQ(labels.size(), 1u);
         const TextRun& label = labels[0];
         EXPECT_EQ(label.text, "Finish forecast");
-        for (const GlyphShape& g : glyphs) {
-            if (c.right)
-                EXPECT_GT(label.box.x, g.centre.x + g.size / 2);
-            else
-                EXPECT_LT(label.box.right(), g.centre.x - g.size / 2);
-        }
+        const double w = widthOf(label);
+        const double x = label.align == Align::Right ? label.box.right() - w : label.box.x;
+        const GlyphShape& own =
+            std::abs(glyphs[0].centre.x - layout.xOf(*common::parseDate(c.labelled))) < 1e-9 ? glyphs[0]
+                                                                                             : glyphs[1];
+        if (c.right)
+            EXPECT_GT(x, own.centre.x + own.size / 2);
+        else
+            EXPECT_LT(x + w, own.centre.x - own.size / 2);
+        for (const GlyphShape& g : glyphs)
+            EXPECT_TRUE(x + w < g.centre.x - g.size / 2 || x > g.centre.x + g.size / 2)
+                << "the text runs into the symbol at " << g.centre.x;
         EXPECT_LE(widthOf(label), label.box.w + 1e-6);
     }
 }

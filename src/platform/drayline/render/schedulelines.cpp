@@ -197,6 +197,7 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
         std::min({cellPoints_ * 0.9, row.height * 72 * 0.6, std::max(kLegibleFloor, baseSize * 72 * 0.8)});
     const double lineH = points / 72 * 1.25;
     bool markedLeft = false, markedRight = false;
+    std::vector<Box> taken; // the line's texts placed so far
     for (size_t i = 0; i < line.symbols.size(); ++i) {
         const Symbol& s = line.symbols[i];
         const Placed& p = placed[i];
@@ -267,45 +268,66 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
             for (const auto& t : texts)
                 widest = std::max(widest, inchesOf(t, points));
             // Beside the symbol a text starts past the line's other symbols (and their bars)
-            // it would run into.
+            // and the texts already placed on it that it would run into.
             double after = hi + kTextGap, before = lo - kTextGap;
+            double rightEnd = schedule_.right(), leftEnd = schedule_.x; // the room up to the nearest
             if (std::abs(dy) <= 0.3) {
-                const auto blocks = [&](const Placed& q, double from, double to) {
-                    return &q != &p && q.x >= left && q.x <= right && q.lo < to && q.hi > from &&
-                           q.y + q.size / 2 > top && q.y - q.size / 2 < top + blockH;
-                };
+                std::vector<std::pair<double, double>> blockers; // x from, x to
+                for (const Placed& q : placed)
+                    if (&q != &p && q.x >= left && q.x <= right && q.y + q.size / 2 > top &&
+                        q.y - q.size / 2 < top + blockH)
+                        blockers.emplace_back(q.lo, q.hi);
+                for (const Box& b : taken)
+                    if (b.bottom() > top && b.y < top + blockH) blockers.emplace_back(b.x, b.right());
+                for (const auto& [from, to] : blockers) {
+                    if (to > hi) rightEnd = std::min(rightEnd, from - kTextGap);
+                    if (from < lo) leftEnd = std::max(leftEnd, to + kTextGap);
+                }
                 for (bool moved = true; moved;) {
                     moved = false;
-                    for (const Placed& q : placed)
-                        if (blocks(q, after, after + widest)) {
-                            after = q.hi + kTextGap;
+                    for (const auto& [from, to] : blockers)
+                        if (from < after + widest && to > after) {
+                            after = to + kTextGap;
                             moved = true;
                         }
                 }
                 for (bool moved = true; moved;) {
                     moved = false;
-                    for (const Placed& q : placed)
-                        if (blocks(q, before - widest, before)) {
-                            before = q.lo - kTextGap;
+                    for (const auto& [from, to] : blockers)
+                        if (from < before && to > before - widest) {
+                            before = from - kTextGap;
                             moved = true;
                         }
                 }
             }
-            const double roomRight = schedule_.right() - after;
-            const double roomLeft = before - schedule_.x;
-            const Box rightBox{after, 0, roomRight, 0}, leftBox{schedule_.x, 0, roomLeft, 0};
+            const Box nearRight{hi + kTextGap, 0, rightEnd - (hi + kTextGap), 0};
+            const Box nearLeft{leftEnd, 0, lo - kTextGap - leftEnd, 0};
+            const Box rightBox{after, 0, schedule_.right() - after, 0};
+            const Box leftBox{schedule_.x, 0, before - schedule_.x, 0};
             Align align = Align::Left;
             Box box = rightBox;
             if (std::abs(dy) <= 0.3) {
-                // Beside the bar, on its side when there is room, else on the other side,
-                // else inside the bar where it fits, else on the roomier side, shortened.
+                // Beside the bar, on its side when there is room before the next thing on the
+                // line, else on the other side, else past what stands beside it, else inside
+                // the bar where it fits, else on the roomier side, shortened.
                 const bool wantRight = dx > 0;
-                const Box& own = wantRight ? rightBox : leftBox;
-                const Box& other = wantRight ? leftBox : rightBox;
+                const Box& own = wantRight ? nearRight : nearLeft;
+                const Box& other = wantRight ? nearLeft : nearRight;
+                const Box& ownPast = wantRight ? rightBox : leftBox;
+                const Box& otherPast = wantRight ? leftBox : rightBox;
+                bool onLeft = false;
+                const auto take = [&](const Box& b) {
+                    box = b;
+                    onLeft = &b == &nearLeft || &b == &leftBox;
+                };
                 if (widest <= own.w) {
-                    box = own;
+                    take(own);
                 } else if (widest <= other.w) {
-                    box = other;
+                    take(other);
+                } else if (widest <= ownPast.w) {
+                    take(ownPast);
+                } else if (widest <= otherPast.w) {
+                    take(otherPast);
                 } else if (p.bar && widest <= p.bar->w - 2 * kTextGap) {
                     // Inside: within the part after the status or the part before it where
                     // it fits, so that one colour stands behind it, in the colour that reads.
@@ -322,9 +344,9 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                     }
                     align = Align::Centre;
                 } else {
-                    box = own.w >= other.w ? own : other;
+                    take(own.w >= other.w ? own : other);
                 }
-                if (box.x == leftBox.x && box.w == leftBox.w) align = Align::Right;
+                if (onLeft) align = Align::Right;
             } else if (std::abs(dx) <= 0.3) {
                 // Above or below: centred on the bar, kept within the window.
                 const double w = std::min(widest, schedule_.w);
@@ -358,6 +380,11 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                     add(labels, Role::SymbolText, row.number,
                         RectShape{Box{x, line.y, w, line.h}, back, std::nullopt});
                 }
+                const double w = std::min(line.w, inchesOf(texts[t], points));
+                taken.push_back(Box{align == Align::Left    ? line.x
+                                    : align == Align::Right ? line.right() - w
+                                                            : line.x + (line.w - w) / 2,
+                                    line.y, w, line.h});
                 fitted(labels, Role::SymbolText, row.number, texts[t], line, points, align, false, colour,
                        Fit::Name);
             }
