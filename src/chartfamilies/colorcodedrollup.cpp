@@ -4,7 +4,6 @@
 // so that the bars of consecutive tasks stand staggered.
 #include "builder/charttags.h"
 #include "builder/datetext.h"
-#include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
 #include "chartfamilies/pagefitting.h"

@@ -11,7 +11,6 @@
 #include "chartfamilies/pagefitting.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
-#include "fieldvalues/formatting.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
