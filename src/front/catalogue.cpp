@@ -1,41 +1,23 @@
 #include "front/catalogue.h"
 
+#include "common/text.h"
+#include "wizard/catalogue.h"
+
 namespace front {
 
-// The type lists of the chart type page, category by category, in their order.
+// The command lists what the wizard's first page lists, so the two can never disagree.
 const std::vector<Category>& categories()
 {
-    static const std::vector<Category> lists{
-        {"gantt",
-         {"basicgantt", "basicgantt2", "detailedgantt", "criticaltasks", "nocolumns", "roadmap",
-          "baselineplusactualswithstatus", "ganttstepbystep", "wallsizedgantt"}},
-        {"stoplight",
-         {"stoplightindicators", "costandschedulestoplight", "finishdatesplusstatus", "statusstoplight",
-          "stoplightvariety", "stoplightusinganumberfield", "roadmapwithindicators", "remainingduration",
-          "costvariance1", "costvariance2", "finishvariance2", "variancestoplights", "variancestoplights2"}},
-        {"milestone",
-         {"finishdates", "datecomparison", "zerodurationtasks", "projectreport", "finishdatesrolledup",
-          "finishdatesplusstatus", "finishvariance2", "scatterchart"}},
-        {"summary",
-         {"presentationtimeline", "compactgantt", "toplevelwithcostpluswork", "costsummarywithgraph",
-          "compactsequentialtasks", "spacesaver", "condensedfinishdates", "scatterchart"}},
-        {"earnedvalue",
-         {"graphonschedule", "graphbelowschedule", "performanceindicators", "currentvsexpectedcosts",
-          "evplusremainingfunds", "evspipercentagebar", "performancereview", "cpispievfields",
-          "performancereview2", "earnedvaluedashboard", "condensedearnedvalue"}},
-        {"resource",
-         {"resourcesummary", "tasksbyresource", "unstartedtasksbyresource", "tasksbyresource2",
-          "singleresource", "workvariance", "tasksbyresourcedetailed", "overallocated"}},
-        {"status",
-         {"statusstoplight", "statusline", "slippingtasks", "topleveltasks", "unstartedtasks",
-          "weeklystatusreport", "multipleprojectstodolist", "costaccountplan", "projectstatusreport"}},
-        {"dashboard",
-         {"projectdashboard", "earnedvaluedashboard", "projectfundingdashboard", "dashboardchart4",
-          "dashboardchart5"}},
-        {"codedsummary", {"dynamicrollup", "codedsymbols", "codedsymbolswithslips"}},
-        {"special", {"workremainingvsmoneyremaining", "percentcompletebargraph", "finishvariance"}},
-        {"custom", {}},
-    };
+    static const std::vector<Category> lists = [] {
+        std::vector<Category> made;
+        for (const auto& text : wizard::categoryListTexts()) {
+            Category category{common::keyOf(text), {}};
+            for (const auto& entry : wizard::typeEntriesOf(category.key))
+                category.typeKeys.push_back(wizard::typeKeyOf(entry));
+            made.push_back(std::move(category));
+        }
+        return made;
+    }();
     return lists;
 }
 

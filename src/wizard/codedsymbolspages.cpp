@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "program/program.h"
 #include "startup/registry.h"
+#include "wizard/fieldfillers.h"
 #include "wizard/pages.h"
 
 #include <array>
@@ -30,23 +31,12 @@ const std::array<FieldKey, 8> fieldKeys = {{
 }};
 constexpr const char* showBarKey = "codedsymbolsShowBar";
 
-// The final options page's field list for the symbol texts: the plan's fields without "none",
-// appended at every call as the field lists do.
-void appendfieldlist(Program& p, platform::forms::ComboBox& box)
-{
-    const auto& fields = p.startup.enterprisefields;
-    for (size_t i = 1; i < fields.size(); ++i) {
-        if (fields[i].size() < 2) break;
-        box.addItem(fields[i]);
-    }
-}
-
 // The coded symbols chart writes its texts from the final options page's optional field.
 void optionalfieldfortext(Program& p, bool fill)
 {
     auto& page = FinalOptions2(p);
     page.OptionalFieldLabel.setCaption("Text");
-    if (fill) appendfieldlist(p, page.OptionalField);
+    if (fill) setenterprisefields(p, 13);
 }
 
 } // namespace
@@ -125,7 +115,7 @@ void CodedSymbolsWithSlipsPage::formLoad()
         MilestoneLevel.addItem("Number " + std::to_string(n));
         RowName.addItem("Text " + std::to_string(n));
     }
-    appendfieldlist(p, SymbolText);
+    setenterprisefields(p, 14);
 }
 
 void CodedSymbolsWithSlipsPage::getcodedslipsettings()

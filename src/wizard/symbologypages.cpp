@@ -5,6 +5,7 @@
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/currentfunction.h"
+#include "startup/objects.h"
 #include "startup/startup.h"
 #include "wizard/datagraphpages.h"
 #include "wizard/fieldfillers.h"
@@ -16,11 +17,6 @@
 namespace wizard {
 
 namespace {
-
-platform::DraylineObject& wizardChart(Program& p)
-{
-    return *p.startup.objdraywizard;
-}
 
 double number(const common::Variant& value)
 {
@@ -59,20 +55,21 @@ ChooseSymbologyPage::ChooseSymbologyPage(Program& p)
     };
     DateLine.onClick = [this, &w] {
         w.showcurrentdateline = DateLine.value() == 1 ? 1 : 0;
-        wizardChart(this->p).setmiscproperty("ShowCurrentDateLine", common::Variant(w.showcurrentdateline));
+        startup::wizardChart(this->p).setmiscproperty("ShowCurrentDateLine",
+                                                      common::Variant(w.showcurrentdateline));
         refresh();
     };
     ShowDependencies.onClick = [this, &w] {
         w.showdependencies = ShowDependencies.value() == 1 ? 1 : 0;
-        wizardChart(this->p).SetShowLinks(w.showdependencies == 1 ? "on" : "off");
-        wizardChart(this->p).setfontsize(2, common::Variant(3));
+        startup::wizardChart(this->p).SetShowLinks(w.showdependencies == 1 ? "on" : "off");
+        startup::wizardChart(this->p).setfontsize(2, common::Variant(3));
         refresh();
     };
     ShadeSymbolsAndBars.onClick = [this, &w] {
         w.shadetoshowpercentcomplete = ShadeSymbolsAndBars.value() == 1 ? 1 : 0;
         const char* fill = w.shadetoshowpercentcomplete == 1 ? "on" : "off";
-        wizardChart(this->p).setsymbolfilltostatus(fill);
-        wizardChart(this->p).setconnectorfilltostatus(fill);
+        startup::wizardChart(this->p).setsymbolfilltostatus(fill);
+        startup::wizardChart(this->p).setconnectorfilltostatus(fill);
         refresh();
     };
     COLORCRITICALRED.onClick = [this, &w] {
@@ -85,7 +82,8 @@ ChooseSymbologyPage::ChooseSymbologyPage(Program& p)
     };
     baseline.onClick = [this, &w] {
         w.bshowbaseline = baseline.value() == 1 ? 1 : 0;
-        wizardChart(this->p).setmiscproperty("Hidebaseline", common::Variant(w.bshowbaseline == 1 ? 0 : 1));
+        startup::wizardChart(this->p).setmiscproperty("Hidebaseline",
+                                                      common::Variant(w.bshowbaseline == 1 ? 0 : 1));
         showsymbologypic();
     };
     OptionalSymbols.onClick = [this] { OptionalSymbology(this->p).show(); };
@@ -151,7 +149,7 @@ void ChooseSymbologyPage::refresh()
 
 void ChooseSymbologyPage::markcritical(int symboltype2, int symboltype4, int connector)
 {
-    auto& chart = wizardChart(p);
+    auto& chart = startup::wizardChart(p);
     for (long line : criticalLines) {
         chart.setsymbolproperty(line, 2, "Symboltype", common::Variant(symboltype2));
         chart.setsymbolproperty(line, 4, "Symboltype", common::Variant(symboltype4));
@@ -161,7 +159,7 @@ void ChooseSymbologyPage::markcritical(int symboltype2, int symboltype4, int con
 
 void startsymbologypreview(Program& p)
 {
-    auto& chart = wizardChart(p);
+    auto& chart = startup::wizardChart(p);
     auto& saved = p.wizard.savedlayout;
     for (int column = 1; column <= 20; ++column) {
         saved.columnwidths.at(static_cast<size_t>(column)) = number(chart.getcolumnproperty(column, "Width"));
@@ -212,7 +210,7 @@ void endsymbologypreview(Program& p)
     // Ending a layout that was never started would give the chart zero widths and sizes.
     if (!p.wizard.symbologypreviewon) return;
     p.wizard.symbologypreviewon = false;
-    auto& chart = wizardChart(p);
+    auto& chart = startup::wizardChart(p);
     const auto& saved = p.wizard.savedlayout;
     for (int column = 1; column <= 20; ++column)
         chart.setcolumnwidth(column, saved.columnwidths.at(static_cast<size_t>(column)));

@@ -2,6 +2,7 @@
 
 #include "platform/drayline.h"
 #include "program/program.h"
+#include "startup/objects.h"
 
 #include <array>
 
@@ -72,11 +73,6 @@ constexpr ShapeTable shapes{
 // The shape scheme whose sets draw bars 3 and 6 and symbols 5 and 6 white and bar 1 black.
 constexpr int outlinedScheme = 5;
 
-platform::DraylineObject& wizardChart(Program& p)
-{
-    return *p.startup.objdraywizard;
-}
-
 } // namespace
 
 void initsymbolarrays(Program& p)
@@ -146,12 +142,12 @@ void settoolboxsymbolvalue(Program& p, int symbolnumber, const std::string& prop
 {
     if (propertyname == "type" && (value < 1 || value > 128)) value = 1;
     if (propertyname == "verticallevel" && (value < 0 || value > 2)) value = 0;
-    wizardChart(p).settoolboxsymbolproperty(symbolnumber, propertyname, common::Variant(value));
+    startup::wizardChart(p).settoolboxsymbolproperty(symbolnumber, propertyname, common::Variant(value));
 }
 
 void settoolboxsymbolcolor(Program& p, int symbolnumber, const std::string& propertyname, long& value)
 {
-    wizardChart(p).settoolboxsymbolproperty(symbolnumber, propertyname, common::Variant(value));
+    startup::wizardChart(p).settoolboxsymbolproperty(symbolnumber, propertyname, common::Variant(value));
 }
 
 void sethorizontalconnectorproperty(Program& p, int connectornumber, const std::string& propertyname,
@@ -160,22 +156,22 @@ void sethorizontalconnectorproperty(Program& p, int connectornumber, const std::
     if (propertyname == "type" && (value < 1 || value > 50)) value = 1;
     if (propertyname == "FillPattern" && (value < 1 || value > 57)) value = 1;
     if (propertyname == "linePattern" && (value < 1 || value > 26)) value = 26;
-    wizardChart(p).settoolboxHorizontalConnectorProperty(connectornumber, propertyname,
-                                                         common::Variant(value));
+    startup::wizardChart(p).settoolboxHorizontalConnectorProperty(connectornumber, propertyname,
+                                                                  common::Variant(value));
 }
 
 void sethorizontalconnectorcolor(Program& p, int connectornumber, const std::string& propertyname,
                                  long& value)
 {
-    wizardChart(p).settoolboxHorizontalConnectorProperty(connectornumber, propertyname,
-                                                         common::Variant(value));
+    startup::wizardChart(p).settoolboxHorizontalConnectorProperty(connectornumber, propertyname,
+                                                                  common::Variant(value));
 }
 
 void setuptoolboxsymbols(Program& p)
 {
     auto& w = p.wizard;
     if (p.builder.customtemplatemode == 1) return;
-    auto& chart = wizardChart(p);
+    auto& chart = startup::wizardChart(p);
     chart.SetToolboxVerticalConnectorProperty(1, "Type", common::Variant(1));
     chart.SetToolboxVerticalConnectorProperty(1, "color", common::Variant(black));
     chart.SetToolboxVerticalConnectorProperty(1, "Roundedcorners", common::Variant("on"));
