@@ -1,8 +1,10 @@
 // Times the PDF of a kept chart on its own: loads a .dya and writes its pages, as often as asked,
 // then the two halves of that work apart: laying the pages out (no drawing) and painting pages
-// laid out beforehand (cairo's and the painter's own time).
+// laid out beforehand (cairo's and the painter's own time), as one PDF on one thread and in
+// ranges of pages on every thread, joined.
 //
-//   prw_pdfbench <chart.dya> [runs]      (default: 3 runs; the PDF goes beside the chart)
+//   prw_pdfbench <chart.dya> [runs] [threads]   (default: 3 runs, every thread up to 8; the PDF
+//                                               goes beside the chart)
 //
 // The road benchmark keeps its charts with --keep; this one repeats the PDF step so that it can
 // be profiled without the plan reading and the build around it.
@@ -11,6 +13,7 @@
 #include "platform/drayline/pictures.h"
 #include "platform/drayline/render/layout.h"
 #include "platform/drayline/render/painter.h"
+#include "platform/drayline/render/pdfparts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,7 +59,7 @@ int main(int argc, char** argv)
 {
     using namespace platform::drayline;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: prw_pdfbench <chart.dya> [runs]\n");
+        std::fprintf(stderr, "usage: prw_pdfbench <chart.dya> [runs] [threads]\n");
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
@@ -88,10 +92,26 @@ int main(int argc, char** argv)
                 [&](int page) { return lists[static_cast<size_t>(page - 1)]; }, pdf, doc.titles[0]);
         });
 
+        const int threads = argc > 3
+                                ? std::max(1, std::atoi(argv[3]))
+                                : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        render::PartPlan plan = render::planParts(static_cast<int>(lists.size()), std::max(2, threads));
+        plan.threads = std::min(plan.threads, threads);
+        const Timing ranges = fastest(runs, [&] {
+            ReplacingFile file(pdf);
+            render::paintPdfInParts(
+                static_cast<int>(lists.size()),
+                [&](int page) { return lists[static_cast<size_t>(page - 1)]; }, file, doc.titles[0], plan);
+            file.commit();
+        });
+
         std::printf("%zu lines, %d pages, %zu items; fastest of %d runs, wall s (processor s):\n",
                     doc.lines.size(), pages, items, runs);
-        std::printf("  pdf %.3f (%.3f)   layout alone %.3f (%.3f)   painting alone %.3f (%.3f)\n", whole.wall,
-                    whole.cpu, layout.wall, layout.cpu, paint.wall, paint.cpu);
+        std::printf("  pdf %.3f (%.3f)   layout alone %.3f (%.3f)\n", whole.wall, whole.cpu, layout.wall,
+                    layout.cpu);
+        std::printf(
+            "  painting alone: one range %.3f (%.3f)   %d ranges of %d pages on %d threads %.3f (%.3f)\n",
+            paint.wall, paint.cpu, plan.parts, plan.pagesPerPart, plan.threads, ranges.wall, ranges.cpu);
     } catch (const common::AppError& error) {
         std::fprintf(stderr, "prw_pdfbench: %s\n", error.description.c_str());
         return 1;

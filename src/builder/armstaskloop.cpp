@@ -11,6 +11,7 @@
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/registry.h"
+#include "wizard/pages.h"
 
 namespace builder {
 
@@ -514,7 +515,12 @@ void spipercentagebar(Program& p)
     setupchartpage(p);
     w.bshowsummary = 1;
     w.bshowbaseline = 1;
-    if (b.spibartype == "number") w.setstatusfieldbuttons(false, true);
+    if (b.spibartype == "number") {
+        // Without the buttons' Click, which would store its own default status field.
+        auto& page = wizard::FinalOptions2(p);
+        page.Option1.setValueSilently(false);
+        page.Option2.setValueSilently(true);
+    }
     b.spibartype = startup::getregistrysetting(p, "spibartype", "number").toText();
     b.spibarstring = startup::getregistrysetting(p, "spibarstring", "spi").toText();
     PutOutTasks(p);

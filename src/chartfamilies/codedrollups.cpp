@@ -101,10 +101,94 @@ void scanstatus(Program& p, long count)
     startup::showstatus(p, "Scanning Project task: " + common::str(static_cast<double>(count)));
 }
 
+// Runs the build of a coded chart under its procedure's name; a failure is shown with the common
+// error message and ends the program.
+template <typename Build> void runcoded(Program& p, const char* procedure, Build build)
+{
+    startup::setcurrentfunction(p, procedure);
+    try {
+        build();
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        startup::Endprogram(p, common::EndReason::failed);
+    }
+}
+
 void closing(Program& p)
 {
     p.startup.statustext = "DynRollup setmiscp depmode";
     p.builder.objdrayline->setmiscproperty("DependencyMode", Variant(0));
+}
+
+// The opening of every coded chart: shading in prints, no page number, Esc reset, dependencies and
+// outline-level attributes off, connectors filled to status.
+void openchart(platform::DraylineObject& chart)
+{
+    chart.setmiscproperty("IncludeShadingOnPrintsMetafiles", Variant(1));
+    chart.setmiscproperty("ShowPageNumber", Variant(0));
+    chart.ResetEscapeKey();
+    chart.setautomationdependencymode("off");
+    chart.setmiscproperty("DependencyMode", Variant(0));
+    chart.setmiscproperty("UseOutlineLevelAttributes", Variant(0));
+    chart.setconnectorfilltostatus("on");
+}
+
+// Column 11 shows the line's percent complete under "%".
+void percentcolumn(platform::DraylineObject& chart)
+{
+    chart.setcolumnproperty(11, "SmartColumn", Variant("PercentComplete"));
+    chart.setcolumnproperty(11, "ColumnHeadingLine1", Variant("%"));
+}
+
+// Symbols 1 and 2 (the baseline bar's ends) are normal symbols, 3 to 14 comments.
+void symbolusage(platform::DraylineObject& chart)
+{
+    chart.settoolboxsymbolproperty(1, "Special", Variant("Normal"));
+    chart.settoolboxsymbolproperty(2, "Special", Variant("Normal"));
+    for (int symbol = 3; symbol <= 14; ++symbol)
+        chart.settoolboxsymbolproperty(symbol, "Special", Variant("Comment"));
+}
+
+// The texts and dates of every symbol drawn without a background.
+void transparentsymboltexts(platform::DraylineObject& chart)
+{
+    for (int symbol = 1; symbol <= 16; ++symbol) {
+        chart.settoolboxsymbolproperty(symbol, "TextBack", Variant("Transparent"));
+        chart.settoolboxsymbolproperty(symbol, "DateBack", Variant("Transparent"));
+    }
+}
+
+// Every task of the plan, in its order, handed to `add`; false when Esc stopped the scan.
+template <typename Add> bool scantasks(Program& p, Add add)
+{
+    long count = 0;
+    for (const auto& task : tasksof(p)) {
+        ++count;
+        if (escaped(p)) return false;
+        if (task) add(*task);
+        scanstatus(p, count);
+    }
+    return true;
+}
+
+// The code in column 1 of the line, replaced by the code's title when it has one.
+void putcodetitle(Program& p, long line, const std::string& code)
+{
+    auto& chart = *p.builder.objdrayline;
+    chart.putcell(line, 1, Variant(code));
+    const std::string title = startup::getcodetitle(p, code);
+    if (builder::sortsafterblank(title)) chart.putcell(line, 1, Variant(title));
+}
+
+// The chart turned to its last page; the page it was on and the row in the status line.
+void pagestatus(Program& p, long row)
+{
+    auto& chart = *p.builder.objdrayline;
+    const long page = chart.getcurrentpage().toLong();
+    const long pages = chart.getnumberofpages().toLong();
+    if (page != pages) chart.setcurrentpage(static_cast<int>(pages));
+    startup::showstatus(p, "Generating Page: " + common::str(static_cast<double>(page)) +
+                               " Row: " + common::str(static_cast<double>(row)));
 }
 
 struct Entry {
@@ -132,8 +216,7 @@ class DynamicRollup {
 
     void run()
     {
-        startup::setcurrentfunction(p_, "PutOutTasksdynamicrollup");
-        try {
+        runcoded(p_, "PutOutTasksdynamicrollup", [&] {
             setup();
             if (scan() && !rows_.rows().empty()) {
                 fitlines(p_, rows_.rows().size());
@@ -142,54 +225,30 @@ class DynamicRollup {
                     putout(++line, row);
             }
             closing(p_);
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-            startup::Endprogram(p_, common::EndReason::failed);
-        }
+        });
     }
 
   private:
     void setup()
     {
-        chart_.setmiscproperty("IncludeShadingOnPrintsMetafiles", Variant(1));
-        chart_.setmiscproperty("ShowPageNumber", Variant(0));
-        chart_.ResetEscapeKey();
-        chart_.setautomationdependencymode("off");
-        chart_.setmiscproperty("DependencyMode", Variant(0));
-        chart_.setmiscproperty("UseOutlineLevelAttributes", Variant(0));
-        chart_.setconnectorfilltostatus("on");
-        chart_.setcolumnproperty(11, "SmartColumn", Variant("PercentComplete"));
-        chart_.setcolumnproperty(11, "ColumnHeadingLine1", Variant("%"));
-        chart_.settoolboxsymbolproperty(1, "Special", Variant("Normal"));
-        chart_.settoolboxsymbolproperty(2, "Special", Variant("Normal"));
-        for (int symbol = 3; symbol <= 14; ++symbol)
-            chart_.settoolboxsymbolproperty(symbol, "Special", Variant("Comment"));
+        openchart(chart_);
+        percentcolumn(chart_);
+        symbolusage(chart_);
         p_.builder.escapepressed = false;
         tagthescheduledynamicrollup(p_);
         chart_.setfontstyle(2, 0, 8);
         chart_.settoolboxproperty("Combo", Variant(7));
-        for (int symbol = 1; symbol <= 16; ++symbol) {
-            chart_.settoolboxsymbolproperty(symbol, "TextBack", Variant("Transparent"));
-            chart_.settoolboxsymbolproperty(symbol, "DateBack", Variant("Transparent"));
-        }
+        transparentsymboltexts(chart_);
     }
 
-    // Every task of the plan, in its order; false when Esc stopped the scan.
     bool scan()
     {
-        auto& w = p_.wizard;
-        long count = 0;
-        for (const auto& task : tasksof(p_)) {
-            ++count;
-            if (escaped(p_)) return false;
-            if (task) add(*task, w);
-            scanstatus(p_, count);
-        }
-        return true;
+        return scantasks(p_, [&](platform::Task& task) { add(task); });
     }
 
-    void add(platform::Task& task, wizard::State& w)
+    void add(platform::Task& task)
     {
+        auto& w = p_.wizard;
         Entry entry;
         entry.finish = taskdatetime(task, "Finish");
         entry.baselinefinish = builder::taskdate(task, "BaselineFinish");
@@ -237,9 +296,7 @@ class DynamicRollup {
     void putout(long line, Row& row)
     {
         symbols_ = 0;
-        chart_.putcell(line, 1, Variant(row.key));
-        const std::string title = startup::getcodetitle(p_, row.key);
-        if (builder::sortsafterblank(title)) chart_.putcell(line, 1, Variant(title));
+        putcodetitle(p_, line, row.key);
         if (row.baselinestart && row.baselinefinish) {
             symbol(line, *row.baselinestart, 1, 1, true, "",
                    common::trim(row.baselinestarttag + ",baselinestart"));
@@ -285,11 +342,7 @@ class DynamicRollup {
             if (!entry.complete && matching) ++colourindex;
         }
         chart_.sortsymbols(line);
-        const long page = chart_.getcurrentpage().toLong();
-        const long pages = chart_.getnumberofpages().toLong();
-        if (page != pages) chart_.setcurrentpage(static_cast<int>(pages));
-        startup::showstatus(p_, "Generating Page: " + common::str(static_cast<double>(page)) +
-                                    " Row: " + common::str(static_cast<double>(line)));
+        pagestatus(p_, line);
         if (days > 0) {
             const double fraction = donedays / days;
             if (fraction >= 0) chart_.setpercentcomplete(line, Variant(100 * fraction));
@@ -325,8 +378,7 @@ class CodedTimeline {
 
     void run()
     {
-        startup::setcurrentfunction(p_, "putouttaskscodedpresentationtimeline");
-        try {
+        runcoded(p_, "putouttaskscodedpresentationtimeline", [&] {
             setup();
             if (scan() && !rows_.rows().empty()) {
                 fitlines(p_, rows_.rows().size());
@@ -353,22 +405,13 @@ class CodedTimeline {
                 }
             }
             closing(p_);
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-            startup::Endprogram(p_, common::EndReason::failed);
-        }
+        });
     }
 
   private:
     void setup()
     {
-        chart_.setmiscproperty("IncludeShadingOnPrintsMetafiles", Variant(1));
-        chart_.setmiscproperty("ShowPageNumber", Variant(0));
-        chart_.ResetEscapeKey();
-        chart_.setautomationdependencymode("off");
-        chart_.setmiscproperty("DependencyMode", Variant(0));
-        chart_.setmiscproperty("UseOutlineLevelAttributes", Variant(0));
-        chart_.setconnectorfilltostatus("on");
+        openchart(chart_);
         p_.builder.escapepressed = false;
     }
 
@@ -382,19 +425,12 @@ class CodedTimeline {
 
     bool scan()
     {
-        auto& w = p_.wizard;
-        long count = 0;
-        for (const auto& task : tasksof(p_)) {
-            ++count;
-            if (escaped(p_)) return false;
-            if (task) add(*task, w);
-            scanstatus(p_, count);
-        }
-        return true;
+        return scantasks(p_, [&](platform::Task& task) { add(task); });
     }
 
-    void add(platform::Task& task, wizard::State& w)
+    void add(platform::Task& task)
     {
+        auto& w = p_.wizard;
         TimelineEntry entry;
         entry.start = taskdatetime(task, "Start");
         entry.finish = taskdatetime(task, "Finish");
@@ -437,9 +473,7 @@ class CodedTimeline {
     {
         int textcode = 1;
         int counter = 1;
-        chart_.putcell(line_, 1, Variant(row.key));
-        const std::string title = startup::getcodetitle(p_, row.key);
-        if (builder::sortsafterblank(title)) chart_.putcell(line_, 1, Variant(title));
+        putcodetitle(p_, line_, row.key);
         const size_t n = row.entries.size();
         for (size_t j = 1; j <= n; ++j) {
             const TimelineEntry& entry = row.entries[j - 1];
@@ -477,11 +511,7 @@ class CodedTimeline {
                 counter = 0;
             }
         }
-        const long page = chart_.getcurrentpage().toLong();
-        const long pages = chart_.getnumberofpages().toLong();
-        if (page != pages) chart_.setcurrentpage(static_cast<int>(pages));
-        startup::showstatus(p_, "Generating Page: " + common::str(static_cast<double>(page)) +
-                                    " Row: " + common::str(static_cast<double>(number)));
+        pagestatus(p_, number);
         markers(counter + 2);
         ++line_;
         resetspan();
@@ -509,19 +539,11 @@ void putouttaskscodedpresentationtimeline(Program& p)
 
 void codedmilestoneChartEarlyStartLateFinish(Program& p)
 {
-    startup::setcurrentfunction(p, "codedmilestoneChartEarlyStartLateFinish");
     auto& chart = *p.builder.objdrayline;
-    try {
+    runcoded(p, "codedmilestoneChartEarlyStartLateFinish", [&] {
         chart.Refresh();
-        chart.setmiscproperty("IncludeShadingOnPrintsMetafiles", Variant(1));
-        chart.setmiscproperty("ShowPageNumber", Variant(0));
-        chart.ResetEscapeKey();
-        chart.setautomationdependencymode("off");
-        chart.setmiscproperty("DependencyMode", Variant(0));
-        chart.setmiscproperty("UseOutlineLevelAttributes", Variant(0));
-        chart.setconnectorfilltostatus("on");
-        chart.setcolumnproperty(11, "SmartColumn", Variant("PercentComplete"));
-        chart.setcolumnproperty(11, "ColumnHeadingLine1", Variant("%"));
+        openchart(chart);
+        percentcolumn(chart);
         for (int row = 1; row <= 2; ++row)
             chart.setdateheadingproperty(row, "HeadingBackGroundColor", Variant(navy));
         chart.setfontstyle(7, 0, 10, Variant(0));
@@ -536,14 +558,8 @@ void codedmilestoneChartEarlyStartLateFinish(Program& p)
         }
         chart.settitleproperty("Backgroundcolor", Variant(navy));
         chart.settitleproperty("ExtraSpaceBelow", Variant(1));
-        chart.settoolboxsymbolproperty(1, "Special", Variant("Normal"));
-        chart.settoolboxsymbolproperty(2, "Special", Variant("Normal"));
-        for (int symbol = 1; symbol <= 16; ++symbol) {
-            chart.settoolboxsymbolproperty(symbol, "TextBack", Variant("Transparent"));
-            chart.settoolboxsymbolproperty(symbol, "DateBack", Variant("Transparent"));
-        }
-        for (int symbol = 3; symbol <= 14; ++symbol)
-            chart.settoolboxsymbolproperty(symbol, "Special", Variant("Comment"));
+        symbolusage(chart);
+        transparentsymboltexts(chart);
 
         // The rows are counted, not drawn: what the chart is to show of them is still open.
         p.builder.escapepressed = false;
@@ -564,10 +580,7 @@ void codedmilestoneChartEarlyStartLateFinish(Program& p)
         }
         if (!stopped && !rows.rows().empty()) fitlines(p, rows.rows().size());
         chart.setmiscproperty("DependencyMode", Variant(0));
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-        startup::Endprogram(p, common::EndReason::failed);
-    }
+    });
 }
 
 } // namespace chartfamilies

@@ -4,7 +4,6 @@
 // so that the bars of consecutive tasks stand staggered.
 #include "builder/charttags.h"
 #include "builder/datetext.h"
-#include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
 #include "chartfamilies/pagefitting.h"
@@ -45,25 +44,13 @@ class ColorCodedRollup {
         chart_.settoolboxsymbolproperty(5, "Special", Variant("Normal"));
 
         status("start");
-        try {
-            b_.currentpage = 1;
-            chart_.SetShowLinks("Off");
-            status("ColorCodedTaskRollup");
-            chart_.setlinesperpage(Variant(b_.linesperpage));
-            chart_.ResetEscapeKey();
-            builder::refreshchart(p_);
+        reportingErrors(p_, [&] {
+            openWalk(p_, "ColorCodedTaskRollup");
             p_.wizard.maxoutlinelevel = 2;
-            if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
             b_.currentrow = 0;
             walk();
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
-        try {
-            closescatterpage(p_);
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
+        });
+        reportingErrors(p_, [&] { closescatterpage(p_); });
         status("finish");
     }
 
@@ -72,7 +59,7 @@ class ColorCodedRollup {
 
     void walk()
     {
-        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        std::shared_ptr<platform::TaskList> tasks = selectedTasks(p_);
         const long entries = tasks->count();
         for (long index = 1; index <= entries; ++index) {
             try {
@@ -131,14 +118,7 @@ class ColorCodedRollup {
         chart_.putcell(line, 1, task.get("Name"));
         if (outline > 0) chart_.setoutlinelevel(line, outline);
         startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow));
-
-        status("newpage");
-        b_.linesperpage = static_cast<long>(chart_.getlinesperpage().toDouble());
-        b_.pagenumber = pageofline(b_.currentrow, b_.linesperpage);
-        if (b_.pagenumber > b_.currentpage) {
-            chart_.setcurrentpage(static_cast<int>(b_.pagenumber));
-            b_.currentpage = static_cast<int>(b_.pagenumber);
-        }
+        followPage(p_);
     }
 
     Program& p_;

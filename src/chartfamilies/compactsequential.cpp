@@ -4,14 +4,10 @@
 // percent complete.
 #include "builder/charttags.h"
 #include "builder/columns.h"
-#include "builder/datetext.h"
 #include "builder/taskline.h"
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
-#include "common/text.h"
-#include "fieldvalues/columnvalue.h"
-#include "fieldvalues/formatting.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -35,11 +31,6 @@ constexpr long cyan = 255L * 256 + 255L * 65536; // RGB 0, 255, 255
 // Light cyan, spring green, light yellow, light grey: the bars of the tasks without children.
 constexpr std::array<long, 4> cyclePalette = {17, 16, 15, 7};
 
-std::string numbertext(long number)
-{
-    return common::str(static_cast<double>(number));
-}
-
 class CompactSequential {
   public:
     explicit CompactSequential(Program& p) : p_(p), b_(p.builder), chart_(*p.builder.objdrayline), walk_(p) {}
@@ -53,7 +44,7 @@ class CompactSequential {
         }
         status("start");
         b_.currentpage = 1;
-        try {
+        reportingErrors(p_, [&] {
             setup();
             const long count = countpass();
             status("err 5");
@@ -61,18 +52,14 @@ class CompactSequential {
             // row of the plan does not show a placeholder.
             if (count > 0) chart_.putcell(count, 1, Variant(std::string()));
             outputpass(count);
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
+        });
         // Closed on every way out, so that a chart kept after Esc or a failure shows its links
         // and opens at its first page.
-        try {
+        reportingErrors(p_, [&] {
             status("err 19");
             chart_.setcurrentpage(1);
             chart_.SetShowLinks("On");
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
+        });
         status("finish");
     }
 
@@ -80,7 +67,7 @@ class CompactSequential {
     void status(const std::string& text) { p_.startup.statustext = text; }
     std::string at(const char* marker) const
     {
-        return std::string(marker) + ", currentrow: " + numbertext(b_.currentrow);
+        return std::string(marker) + ", currentrow: " + blanksigned(b_.currentrow);
     }
 
     void setup()
@@ -101,25 +88,19 @@ class CompactSequential {
         chart_.setglobalsymbolsize(Variant(0.5));
         chart_.ResetEscapeKey();
         builder::refreshchart(p_);
-        if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
-    }
-
-    bool passedover(platform::Task& task)
-    {
-        return filteredout(p_, task) || task.get("OutlineLevel").toDouble() > p_.wizard.maxoutlinelevel;
     }
 
     // Blank rows count: they take a line in the output pass too.
     long countpass()
     {
         long count = 0;
-        for (const std::shared_ptr<platform::Task>& task : b_.objtasks) {
+        for (const std::shared_ptr<platform::Task>& task : selectedTasks(p_)) {
             status("err 3");
             count += 1;
             if (!task) continue;
-            status("err 4, maxrows: " + numbertext(count));
-            if (passedover(*task)) count -= 1;
-            startup::showstatus(p_, "Scanning Task:" + numbertext(count));
+            status("err 4, maxrows: " + blanksigned(count));
+            if (leftOut(p_, *task)) count -= 1;
+            startup::showstatus(p_, "Scanning Task:" + blanksigned(count));
         }
         return count;
     }
@@ -139,7 +120,7 @@ class CompactSequential {
                 status(at("err 7"));
                 if (escaped) return;
                 status(at("err 8"));
-                if (passedover(*task)) {
+                if (leftOut(p_, *task)) {
                     b_.currentrow -= 1;
                     continue;
                 }
@@ -154,33 +135,13 @@ class CompactSequential {
         }
     }
 
-    std::string symboltext(platform::Task& task)
-    {
-        auto& w = p_.wizard;
-        if (w.starttextfield == "none") {
-            w.starttextfield = "name";
-            return task.get("Name").toText();
-        }
-        std::string field = w.starttextfield;
-        const std::string value = fieldvalues::columnvalue(p_, task, field).toText();
-        field = w.starttextfield;
-        return fieldvalues::formatcolumnvalue(p_, value, field);
-    }
-
-    void add(long line, DateTime when, int toolbox, int c1, int c2, const std::string& text,
-             const std::string& tag)
-    {
-        chart_.AddSymbol(line, Variant(builder::datetext(p_, when)), toolbox, c1, c2, 0, 0, 0, hourof(when),
-                         minuteof(when), text, "", "", tag);
-    }
-
     void putouttask(platform::Task& task, long& line, long count)
     {
         status(at("err 9"));
         builder::putouttaskcelltags(p_, line, task);
         const std::string name = task.get("Name").toText();
         chart_.putcell(line, 1, Variant(name));
-        const std::string text = symboltext(task);
+        const std::string text = starttextorname(p_, task);
         const int level = static_cast<int>(task.get("OutlineLevel").toDouble());
 
         std::shared_ptr<platform::TaskList> children = task.outlinechildren();
@@ -192,8 +153,8 @@ class CompactSequential {
 
         int outline = level;
         builder::setfixoutlinelevel(p_, line, outline);
-        startup::showstatus(p_, "(ESC to Cancel) Task:" + numbertext(b_.currentrow) +
-                                    " of: " + numbertext(count));
+        startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow) +
+                                    " of: " + blanksigned(count));
         builder::PutOutColumnValues(p_, task, line);
         status("newpage");
         startup::checkpagebreak(p_);
@@ -205,7 +166,7 @@ class CompactSequential {
         int ordinal = 0;
         long kept = 0;
         for (long index = 1; index <= considered; ++index) {
-            const std::string where = at("") + " nchild: " + numbertext(index) + " name: " + name;
+            const std::string where = at("") + " nchild: " + blanksigned(index) + " name: " + name;
             status("err 10" + where);
             std::shared_ptr<platform::Task> child = children.Item(index);
             if (!child || filteredout(p_, *child)) continue;
@@ -217,11 +178,11 @@ class CompactSequential {
             kept += 1;
             ordinal += 1;
             status("err 12" + where);
-            add(line, start, 1, 1, ordinal + 1, child->get("Name").toText(),
-                uniqueidtag(uniqueid, ",start,name"));
+            addDatedSymbol(p_, line, start, 1, 1, ordinal + 1, child->get("Name").toText(),
+                           uniqueidtag(uniqueid, ",start,name"));
             chart_.setsymbolproperty(line, ordinal, "SymbolTextPosition", Variant(10));
             status("err 13" + where);
-            add(line, finish, 2, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+            addDatedSymbol(p_, line, finish, 2, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
             ordinal += 1;
         }
         if (kept > 1) chart_.sortsymbols(line);
@@ -232,11 +193,11 @@ class CompactSequential {
         cycle_ = cycle_ >= 4 ? 1 : cycle_ + 1;
         status(at("err 17") + " name: " + name);
         const long uniqueid = task.get("UniqueID").toLong();
-        add(line, taskdatetime(task, "start"), 1, 1, 2, text, uniqueidtag(uniqueid, ",Start"));
+        addDatedSymbol(p_, line, taskdatetime(task, "start"), 1, 1, 2, text, uniqueidtag(uniqueid, ",Start"));
         chart_.setsymbolproperty(line, 1, "SymbolTextPosition", Variant(10));
         chart_.setsymbolproperty(line, 1, "Connector1Color",
                                  Variant(colours_[static_cast<size_t>(cycle_ - 1)]));
-        add(line, taskdatetime(task, "Finish"), 2, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+        addDatedSymbol(p_, line, taskdatetime(task, "Finish"), 2, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
         const Variant percent = task.get("percentcomplete");
         if (percent.isNumber() && percent.toDouble() >= 0 && percent.toDouble() <= 100)
             chart_.setpercentcomplete(line, percent);

@@ -39,6 +39,18 @@ bool filteredout(Program& p, platform::Task& task)
     return !flagset(builder::GetSelectFlag(p, &task));
 }
 
+bool leftOut(Program& p, platform::Task& task)
+{
+    return filteredout(p, task) || task.get("OutlineLevel").toDouble() > p.wizard.maxoutlinelevel;
+}
+
+std::shared_ptr<platform::TaskList> selectedTasks(Program& p)
+{
+    auto& b = p.builder;
+    if (!b.objtasks) b.objtasks = b.objproject->application()->activeselection()->tasks();
+    return b.objtasks;
+}
+
 common::DateTime taskdatetime(platform::Task& task, const char* field)
 {
     if (auto when = builder::taskdate(task, field)) return *when;
@@ -82,6 +94,23 @@ std::string fieldsymboltext(Program& p, platform::Task& task, const std::string&
     return fieldvalues::formatcolumnvalue(p, value, name);
 }
 
+std::string starttextorname(Program& p, platform::Task& task)
+{
+    auto& w = p.wizard;
+    if (w.starttextfield == "none") {
+        w.starttextfield = "name";
+        return task.get("Name").toText();
+    }
+    return fieldsymboltext(p, task, w.starttextfield);
+}
+
+void addDatedSymbol(Program& p, long line, common::DateTime when, int toolbox, int c1, int c2,
+                    const std::string& text, const std::string& tag)
+{
+    p.builder.objdrayline->AddSymbol(line, common::Variant(builder::datetext(p, when)), toolbox, c1, c2, 0, 0,
+                                     0, hourof(when), minuteof(when), text, "", "", tag);
+}
+
 std::string blanksigned(long number)
 {
     return common::str(static_cast<double>(number));
@@ -101,6 +130,38 @@ long pageofline(long line, long linesperpage)
 {
     if (linesperpage == 0) throw common::AppError(11, "Division by zero", "ProjectRelayWizard");
     return line / linesperpage + 1;
+}
+
+void openWalk(Program& p, const char* procedure)
+{
+    auto& b = p.builder;
+    b.currentpage = 1;
+    b.objdrayline->SetShowLinks("Off");
+    p.startup.statustext = procedure;
+    b.objdrayline->setlinesperpage(common::Variant(b.linesperpage));
+    b.objdrayline->ResetEscapeKey();
+    builder::refreshchart(p);
+}
+
+void followPage(Program& p)
+{
+    auto& b = p.builder;
+    p.startup.statustext = "newpage";
+    b.linesperpage = static_cast<long>(b.objdrayline->getlinesperpage().toDouble());
+    b.pagenumber = pageofline(b.currentrow, b.linesperpage);
+    if (b.pagenumber > b.currentpage) {
+        b.objdrayline->setcurrentpage(static_cast<int>(b.pagenumber));
+        b.currentpage = static_cast<int>(b.pagenumber);
+    }
+}
+
+void reportingErrors(Program& p, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
 }
 
 bool FamilyWalk::poll()

@@ -1,10 +1,12 @@
 #pragma once
-// The steps every summary chart builder repeats: the task filter, the hour, minute and day of a
-// plan date, the exchange sort by day, the unique-ID tag texts, the page step, and the Esc and
-// failure rules of the family walks.
+// The steps every summary chart builder repeats: the tasks to walk and the task filter, the hour,
+// minute and day of a plan date, the exchange sort by day, symbol texts and unique-ID tag texts,
+// the opening of a walk and its page step, and the Esc and failure rules of the family walks.
 #include "common/dates.h"
 #include "common/errors.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +14,20 @@ struct Program;
 
 namespace platform {
 class Task;
-}
+class TaskList;
+} // namespace platform
 
 namespace chartfamilies {
 
 // The wizard's filter leaves the task out: the filter is longer than three characters and the
 // task's select flag is not set.
 bool filteredout(Program& p, platform::Task& task);
+// The filter leaves the task out or it lies deeper than the outline levels the chart shows
+// (maxoutlinelevel).
+bool leftOut(Program& p, platform::Task& task);
+// The tasks a walk goes over: those the build bound (objtasks), else the plan's selection, which
+// objtasks then keeps.
+std::shared_ptr<platform::TaskList> selectedTasks(Program& p);
 
 // The date of a task's date field ("start", "Finish", ...); a task whose date cannot be read fails
 // with a type mismatch that names the field, which abandons the task.
@@ -43,6 +52,11 @@ template <typename Entry, typename DateOf> void exchangesortbyday(std::vector<En
 
 // The text a symbol shows of a task's field: its value as the field is formatted, empty for "none".
 std::string fieldsymboltext(Program& p, platform::Task& task, const std::string& field);
+// The text of the start-text field; "none" gives the task's name and makes the setting "name".
+std::string starttextorname(Program& p, platform::Task& task);
+// Adds a symbol at the date, at its hour and minute, with its text and tag.
+void addDatedSymbol(Program& p, long line, common::DateTime when, int toolbox, int c1, int c2,
+                    const std::string& text, const std::string& tag);
 
 // A whole number as blank-signed number text (" 12", "-3"), as the progress texts and labels show it.
 std::string blanksigned(long number);
@@ -55,6 +69,16 @@ std::string uniqueidtag(long uniqueid, const std::string& words);
 // The page of a line: line \ lines per page + 1. Lines per page below 1 is an error of the chart
 // (division by zero), which abandons the task like any other failure.
 long pageofline(long line, long linesperpage);
+
+// The opening of a walk over the tasks: page 1, the links hidden while the lines are put out,
+// statustext the procedure's name, the lines per page handed to the chart, Esc reset, the chart
+// refreshed.
+void openWalk(Program& p, const char* procedure);
+// The page step after a task's line: statustext "newpage", the lines per page read back from the
+// chart, and the chart turned to the page of currentrow once that passes the current page.
+void followPage(Program& p);
+// Runs a closing step: a failure is shown with the common error message and the build goes on.
+void reportingErrors(Program& p, const std::function<void()>& step);
 
 // The Esc and failure rules of a family walk. Until the first Esc poll a failure is shown with the
 // common error message and ends the walk; from then on it abandons the task it happened in and the

@@ -101,10 +101,50 @@ class FinishSymbolChart {
         builder::PutOutIndicatorStuff(p_);
     }
 
+    // The walk over the bound tasks: `entry` puts out one entry of the list and says whether the
+    // walk goes on. It ends early without tasks, after Esc and after a failure that stops it
+    // (statustext "finish" for the last two); true when it went over every entry.
+    template <typename Entry> bool walktasks(Entry entry)
+    {
+        try {
+            setup();
+            if (!b_.objtasks) return false;
+            const long entries = b_.objtasks->count();
+            for (long index = 1; index <= entries; ++index) {
+                try {
+                    if (!entry(b_.objtasks->Item(index))) return stopped();
+                } catch (const common::AppError& error) {
+                    if (!walk_.failed(error)) return stopped();
+                }
+            }
+        } catch (const common::AppError& error) {
+            startup::handleerror(p_, error);
+            return stopped();
+        }
+        return true;
+    }
+
+    // Esc was pressed at the poll of the task before; else this task's poll.
+    bool escapedbefore()
+    {
+        if (escaped_) return true;
+        escaped_ = walk_.poll();
+        return false;
+    }
+
     Program& p_;
     builder::State& b_;
     platform::DraylineObject& chart_;
     FamilyWalk walk_;
+
+  private:
+    bool stopped()
+    {
+        status("finish");
+        return false;
+    }
+
+    bool escaped_ = false;
 };
 
 class ZeroDurationChart : public FinishSymbolChart {
@@ -113,40 +153,19 @@ class ZeroDurationChart : public FinishSymbolChart {
 
     void run()
     {
-        bool escaped = false;
-        try {
-            setup();
-            if (!b_.objtasks) return;
-            const long entries = b_.objtasks->count();
-            for (long index = 1; index <= entries; ++index) {
-                try {
-                    std::shared_ptr<platform::Task> task = b_.objtasks->Item(index);
-                    newline();
-                    if (escaped) {
-                        status("finish");
-                        return;
-                    }
-                    escaped = walk_.poll();
-                    if (!task || deeperthanlimit(*task) || !task->get("milestone").toBool() ||
-                        task->get("Summary").toBool()) {
-                        b_.currentrow -= 1;
-                        b_.currentline = b_.currentrow;
-                        continue;
-                    }
-                    putouttask(task);
-                } catch (const common::AppError& error) {
-                    if (!walk_.failed(error)) {
-                        status("finish");
-                        return;
-                    }
-                }
+        const bool walked = walktasks([&](const std::shared_ptr<platform::Task>& task) {
+            newline();
+            if (escapedbefore()) return false;
+            if (!task || deeperthanlimit(*task) || !task->get("milestone").toBool() ||
+                task->get("Summary").toBool()) {
+                b_.currentrow -= 1;
+                b_.currentline = b_.currentrow;
+                return true;
             }
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-            status("finish");
-            return;
-        }
-        if (b_.currentrow == 0) chart_.DisplayMessageBox("No zero duration tasks");
+            putouttask(task);
+            return true;
+        });
+        if (walked && b_.currentrow == 0) chart_.DisplayMessageBox("No zero duration tasks");
     }
 
   private:
@@ -175,33 +194,13 @@ class BaselineFinishChart : public FinishSymbolChart {
 
     void run()
     {
-        bool escaped = false;
-        try {
-            setup();
-            if (!b_.objtasks) return;
-            const long entries = b_.objtasks->count();
-            for (long index = 1; index <= entries; ++index) {
-                try {
-                    std::shared_ptr<platform::Task> task = b_.objtasks->Item(index);
-                    if (!task || deeperthanlimit(*task) || filteredout(p_, *task)) continue;
-                    newline();
-                    if (escaped) {
-                        status("finish");
-                        return;
-                    }
-                    escaped = walk_.poll();
-                    putouttask(task);
-                } catch (const common::AppError& error) {
-                    if (!walk_.failed(error)) {
-                        status("finish");
-                        return;
-                    }
-                }
-            }
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-            status("finish");
-        }
+        walktasks([&](const std::shared_ptr<platform::Task>& task) {
+            if (!task || deeperthanlimit(*task) || filteredout(p_, *task)) return true;
+            newline();
+            if (escapedbefore()) return false;
+            putouttask(task);
+            return true;
+        });
     }
 
   private:

@@ -10,9 +10,7 @@
 #include "chartfamilies/familysteps.h"
 #include "chartfamilies/pagefitting.h"
 #include "chartfamilies/symboltext.h"
-#include "common/text.h"
 #include "fieldvalues/columnvalue.h"
-#include "fieldvalues/formatting.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -41,11 +39,6 @@ struct Child {
     std::string labelfield;
 };
 
-std::string numbertext(long number)
-{
-    return common::str(static_cast<double>(number));
-}
-
 class PresentationTimeline {
   public:
     explicit PresentationTimeline(Program& p) : p_(p), b_(p.builder), chart_(*p.builder.objdrayline), walk_(p)
@@ -57,52 +50,37 @@ class PresentationTimeline {
         chart_.settoolboxsymbolproperty(5, "Special", Variant("Normal"));
         startup::setcurrentfunction(p_, "PutOutTaskssummaryUpperLower");
         status("start");
-        try {
-            b_.currentpage = 1;
-            chart_.SetShowLinks("Off");
-            status("PutOutTaskssummaryUpperLower");
-            chart_.setlinesperpage(Variant(b_.linesperpage));
-            chart_.ResetEscapeKey();
-            builder::refreshchart(p_);
+        reportingErrors(p_, [&] {
+            openWalk(p_, "PutOutTaskssummaryUpperLower");
             // The plan's first and last finishes need room: without the margin of ten days their
             // symbols and labels would fall on the window's edges.
             builder::SetTheStartAndEndDates(p_);
-            if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
             const long count = countpass();
             chart_.settoolboxsymbolproperty(5, "Type", Variant(3));
             chart_.settoolboxsymbolproperty(5, "FillColor", Variant(navy));
             outputpass(count);
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
+        });
         // Fitted on every way out, so that a chart kept after Esc or a failure has sized symbols
         // and its links back on.
-        try {
+        reportingErrors(p_, [&] {
             double height = lineHeight;
             dosymbolsizeslppanddates(p_, height);
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
+        });
         status("finish");
     }
 
   private:
     void status(const std::string& text) { p_.startup.statustext = text; }
 
-    bool leftout(platform::Task& task)
-    {
-        return filteredout(p_, task) || task.get("OutlineLevel").toDouble() > p_.wizard.maxoutlinelevel;
-    }
-
     // Every entry counts, blank rows too; the tasks the output leaves out are taken off again.
     long countpass()
     {
         long count = 0;
-        for (const std::shared_ptr<platform::Task>& task : b_.objtasks) {
+        for (const std::shared_ptr<platform::Task>& task : selectedTasks(p_)) {
             count += 1;
             if (!task) continue;
-            if (leftout(*task)) count -= 1;
-            startup::showstatus(p_, "Scanning Task:" + numbertext(count));
+            if (leftOut(p_, *task)) count -= 1;
+            startup::showstatus(p_, "Scanning Task:" + blanksigned(count));
         }
         return count;
     }
@@ -119,7 +97,7 @@ class PresentationTimeline {
                 std::shared_ptr<platform::Task> task = tasks->Item(index);
                 if (!task) continue;
                 if (escaped) return;
-                if (leftout(*task)) {
+                if (leftOut(p_, *task)) {
                     b_.currentrow -= 1;
                     continue;
                 }
@@ -144,17 +122,7 @@ class PresentationTimeline {
             return child.get("Name").toText();
         }
         labelfield = fieldvalues::normalizefieldname(builder::nonetoblank(w.finishtextfield));
-        std::string field = w.finishtextfield;
-        const std::string value = fieldvalues::columnvalue(p_, child, field).toText();
-        field = w.finishtextfield;
-        return fieldvalues::formatcolumnvalue(p_, value, field);
-    }
-
-    void add(long line, DateTime when, int toolbox, int c1, int c2, const std::string& text,
-             const std::string& tag)
-    {
-        chart_.AddSymbol(line, Variant(builder::datetext(p_, when)), toolbox, c1, c2, 0, 0, 0, hourof(when),
-                         minuteof(when), text, "", "", tag);
+        return fieldsymboltext(p_, child, w.finishtextfield);
     }
 
     void putouttask(platform::Task& task, long count)
@@ -168,11 +136,11 @@ class PresentationTimeline {
         const DateTime finish = taskdatetime(task, "Finish");
         int symbols = 0;
         if (builder::datetext(p_, start) != builder::datetext(p_, finish)) {
-            add(line, start, 4, 1, 2, "", uniqueidtag(uniqueid, ",Start"));
-            add(line, finish, 4, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+            addDatedSymbol(p_, line, start, 4, 1, 2, "", uniqueidtag(uniqueid, ",Start"));
+            addDatedSymbol(p_, line, finish, 4, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
             symbols = 2;
         } else {
-            add(line, start, 5, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+            addDatedSymbol(p_, line, start, 5, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
             symbols = 1;
         }
 
@@ -194,8 +162,8 @@ class PresentationTimeline {
                 int toolbox = 1;
                 int code = 0;
                 for (const Child& child : kept) {
-                    add(line, child.finish, toolbox, 1, 0, child.text,
-                        uniqueidtag(child.uniqueid, ",Finish," + child.labelfield));
+                    addDatedSymbol(p_, line, child.finish, toolbox, 1, 0, child.text,
+                                   uniqueidtag(child.uniqueid, ",Finish," + child.labelfield));
                     symbols += 1;
                     code = code >= 6 ? 1 : code + 1;
                     toolbox = toolbox == 1 ? 2 : 1;
@@ -207,16 +175,9 @@ class PresentationTimeline {
 
         int level = static_cast<int>(task.get("OutlineLevel").toDouble());
         builder::setfixoutlinelevel(p_, line, level);
-        startup::showstatus(p_, "(ESC to Cancel) Task:" + numbertext(b_.currentrow) +
-                                    " of: " + numbertext(count));
-
-        status("newpage");
-        b_.linesperpage = static_cast<long>(chart_.getlinesperpage().toDouble());
-        b_.pagenumber = pageofline(b_.currentrow, b_.linesperpage);
-        if (b_.pagenumber > b_.currentpage) {
-            chart_.setcurrentpage(static_cast<int>(b_.pagenumber));
-            b_.currentpage = static_cast<int>(b_.pagenumber);
-        }
+        startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow) +
+                                    " of: " + blanksigned(count));
+        followPage(p_);
     }
 
     Program& p_;

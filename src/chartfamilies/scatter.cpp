@@ -66,37 +66,20 @@ class Scatter {
         chart_.settoolboxsymbolproperty(5, "Type", Variant(49));
         chart_.settoolboxsymbolproperty(5, "Special", Variant("Normal"));
         status("start");
-        try {
-            b_.currentpage = 1;
-            chart_.SetShowLinks("Off");
-            status("PutOutTasksScatter");
-            chart_.setlinesperpage(Variant(b_.linesperpage));
-            chart_.ResetEscapeKey();
-            builder::refreshchart(p_);
-            if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
+        reportingErrors(p_, [&] {
+            openWalk(p_, "PutOutTasksScatter");
             countpass();
             chart_.settoolboxsymbolproperty(5, "Type", Variant(3));
             chart_.settoolboxsymbolproperty(5, "FillColor", Variant(navy));
             outputpass();
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
+        });
         // On every way out: after the last task, after Esc and after a failure.
-        try {
-            closescatterpage(p_);
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
+        reportingErrors(p_, [&] { closescatterpage(p_); });
         status("finish");
     }
 
   private:
     void status(const std::string& text) { p_.startup.statustext = text; }
-
-    bool leftout(platform::Task& task)
-    {
-        return filteredout(p_, task) || task.get("OutlineLevel").toDouble() > w_.maxoutlinelevel;
-    }
 
     long symbolsin(long line) { return static_cast<long>(chart_.getnumberofsymbolsinline(line).toDouble()); }
 
@@ -104,9 +87,9 @@ class Scatter {
     void countpass()
     {
         long count = 0;
-        for (const std::shared_ptr<platform::Task>& task : b_.objtasks) {
+        for (const std::shared_ptr<platform::Task>& task : selectedTasks(p_)) {
             count += 1;
-            if (task && leftout(*task)) count -= 1;
+            if (task && leftOut(p_, *task)) count -= 1;
             startup::showstatus(p_, "Scanning Task:" + blanksigned(count));
         }
     }
@@ -127,7 +110,7 @@ class Scatter {
                 b_.currentrow += 1;
                 b_.currentline = b_.currentrow;
                 if (escaped_) return;
-                if (leftout(*task)) {
+                if (leftOut(p_, *task)) {
                     b_.currentrow -= 1;
                     continue;
                 }
@@ -198,14 +181,7 @@ class Scatter {
         if (lastchildline_ >= 2) grid(lastchildline_);
         if (level > 0) chart_.setoutlinelevel(b_.currentrow, level);
         startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow));
-
-        status("newpage");
-        b_.linesperpage = static_cast<long>(chart_.getlinesperpage().toDouble());
-        b_.pagenumber = pageofline(b_.currentrow, b_.linesperpage);
-        if (b_.pagenumber > b_.currentpage) {
-            chart_.setcurrentpage(static_cast<int>(b_.pagenumber));
-            b_.currentpage = static_cast<int>(b_.pagenumber);
-        }
+        followPage(p_);
     }
 
     // The children's finishes dealt over the band's lines in turn: child 1 on the first line,

@@ -11,7 +11,6 @@
 #include "chartfamilies/pagefitting.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
-#include "fieldvalues/formatting.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -44,11 +43,6 @@ struct GroupLine {
     int symbols = 0;
 };
 
-std::string numbertext(long number)
-{
-    return common::str(static_cast<double>(number));
-}
-
 class SpaceSaver {
   public:
     explicit SpaceSaver(Program& p) : p_(p), b_(p.builder), chart_(*p.builder.objdrayline), walk_(p) {}
@@ -76,12 +70,10 @@ class SpaceSaver {
         }
         // The closing runs on every way out: after the last task, after Esc and after a failure.
         status("finish");
-        try {
+        reportingErrors(p_, [&] {
             double height = lineHeight;
             dosymbolsizeslppanddates(p_, height);
-        } catch (const common::AppError& error) {
-            startup::handleerror(p_, error);
-        }
+        });
     }
 
   private:
@@ -93,17 +85,11 @@ class SpaceSaver {
         builder::setfixoutlinelevel(p_, line, level);
     }
 
-    std::shared_ptr<platform::TaskList> tasklist()
-    {
-        if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
-        return b_.objtasks;
-    }
-
     // The walk over the plan's tasks; false when it ended early (Esc, or a failure before the
     // first poll).
     bool walktasks()
     {
-        std::shared_ptr<platform::TaskList> tasks = tasklist();
+        std::shared_ptr<platform::TaskList> tasks = selectedTasks(p_);
         const long count = tasks->count();
         bool escaped = false;
         for (long index = 1; index <= count; ++index) {
@@ -149,7 +135,7 @@ class SpaceSaver {
     // Step 24: the status, the next line marked in the hidden column 10, the page followed.
     void nexttaskline()
     {
-        startup::showstatus(p_, "Task: " + numbertext(b_.currentrow));
+        startup::showstatus(p_, "Task: " + blanksigned(b_.currentrow));
         b_.currentrow += 1;
         chart_.putcell(b_.currentrow, 10, Variant("x"));
         status("newpage");
@@ -166,44 +152,23 @@ class SpaceSaver {
         common::ignoringErrors([&] { nexttaskline(); });
     }
 
-    // The symbol text of a task or child; "none" gives the name and makes the setting "name".
-    std::string symboltext(platform::Task& task)
-    {
-        auto& w = p_.wizard;
-        if (w.starttextfield == "none") {
-            w.starttextfield = "name";
-            return task.get("Name").toText();
-        }
-        std::string field = w.starttextfield;
-        const std::string value = fieldvalues::columnvalue(p_, task, field).toText();
-        field = w.starttextfield;
-        return fieldvalues::formatcolumnvalue(p_, value, field);
-    }
-
     std::string starttag(long uniqueid) const
     {
-        return fieldvalues::normalizefieldname(numbertext(uniqueid) + ",Start," +
+        return fieldvalues::normalizefieldname(blanksigned(uniqueid) + ",Start," +
                                                builder::nonetoblank(p_.wizard.starttextfield));
     }
     std::string singletag(long uniqueid) const
     {
-        return fieldvalues::normalizefieldname(numbertext(uniqueid) + ",Finish," +
+        return fieldvalues::normalizefieldname(blanksigned(uniqueid) + ",Finish," +
                                                builder::nonetoblank(p_.wizard.starttextfield));
     }
 
     std::string datetext(DateTime when) const { return builder::datetext(p_, when); }
 
-    void add(long line, DateTime when, int toolbox, int c1, int c2, const std::string& text,
-             const std::string& tag)
-    {
-        chart_.AddSymbol(line, Variant(datetext(when)), toolbox, c1, c2, 0, 0, 0, hourof(when),
-                         minuteof(when), text, "", "", tag);
-    }
-
     // A task without children: its line is the one above currentrow (line 1 for the first task).
     void ownline(platform::Task& task, int level, DateTime start, DateTime finish)
     {
-        const std::string text = symboltext(task);
+        const std::string text = starttextorname(p_, task);
         if (b_.currentrow > 1) setlevel(b_.currentrow - 1, level);
         chart_.putcell(b_.currentrow, 10, Variant("x"));
         setlevel(b_.currentrow, level);
@@ -215,10 +180,10 @@ class SpaceSaver {
 
         const long uniqueid = task.get("UniqueID").toLong();
         if (datetext(start) == datetext(finish)) {
-            add(line, finish, 3, 1, 0, text, numbertext(uniqueid) + ",Finish");
+            addDatedSymbol(p_, line, finish, 3, 1, 0, text, blanksigned(uniqueid) + ",Finish");
         } else {
-            add(line, start, 1, 1, 2, text, starttag(uniqueid));
-            add(line, finish, 1, 1, 0, "", numbertext(uniqueid) + ",Finish");
+            addDatedSymbol(p_, line, start, 1, 1, 2, text, starttag(uniqueid));
+            addDatedSymbol(p_, line, finish, 1, 1, 0, "", blanksigned(uniqueid) + ",Finish");
         }
     }
 
@@ -228,17 +193,17 @@ class SpaceSaver {
         const std::string name = task.get("Name").toText();
         std::vector<Child> kept;
         for (long index = 1; index <= nchild; ++index) {
-            status("err 14, nchild: " + numbertext(index) + " name: " + name);
+            status("err 14, nchild: " + blanksigned(index) + " name: " + name);
             std::shared_ptr<platform::Task> child = children.Item(index);
             if (!child || filteredout(p_, *child)) continue;
             Child entry;
-            entry.text = symboltext(*child);
+            entry.text = starttextorname(p_, *child);
             entry.uniqueid = child->get("UniqueID").toLong();
             entry.finish = taskdatetime(*child, "Finish");
             entry.start = taskdatetime(*child, "start");
             kept.push_back(std::move(entry));
         }
-        startup::showstatus(p_, "sorting " + numbertext(nchild));
+        startup::showstatus(p_, "sorting " + blanksigned(nchild));
         // A group without a kept child keeps its one line for its name, like a group of one line.
         if (kept.empty()) {
             b_.currentrow += 1;
@@ -257,7 +222,7 @@ class SpaceSaver {
 
         for (size_t k = 0; k < kept.size(); ++k) {
             const Child& child = kept[k];
-            status("err 17, nchild: " + numbertext(static_cast<long>(k + 1)));
+            status("err 17, nchild: " + blanksigned(static_cast<long>(k + 1)));
             setlevel(groupbase_, level);
             const DateTime candidate = common::addDays(child.start, gap);
             bool placed = false;
@@ -278,17 +243,19 @@ class SpaceSaver {
         }
         b_.currentrow = groupbase_ + static_cast<long>(grouplines_.size());
         placing_ = false;
-        status("err 18, drayrow: " + numbertext(0));
+        status("err 18, drayrow: " + blanksigned(0));
     }
 
     void placeinuse(long line, GroupLine& groupline, const Child& child)
     {
         if (datetext(child.start) == datetext(child.finish)) {
-            add(line, child.finish, 3, 1, groupline.symbols + 1, child.text, singletag(child.uniqueid));
+            addDatedSymbol(p_, line, child.finish, 3, 1, groupline.symbols + 1, child.text,
+                           singletag(child.uniqueid));
             groupline.symbols += 1;
         } else {
-            add(line, child.start, 1, 1, groupline.symbols + 2, child.text, starttag(child.uniqueid));
-            add(line, child.finish, 1, 1, 0, "", numbertext(child.uniqueid) + ",Finish");
+            addDatedSymbol(p_, line, child.start, 1, 1, groupline.symbols + 2, child.text,
+                           starttag(child.uniqueid));
+            addDatedSymbol(p_, line, child.finish, 1, 1, 0, "", blanksigned(child.uniqueid) + ",Finish");
             groupline.symbols += 2;
         }
         groupline.end = child.finish;
@@ -298,11 +265,11 @@ class SpaceSaver {
     void placeonnewline(long line, GroupLine& groupline, const Child& child)
     {
         if (datetext(child.start) == datetext(child.finish)) {
-            add(line, child.start, 3, 0, 0, child.text, singletag(child.uniqueid));
+            addDatedSymbol(p_, line, child.start, 3, 0, 0, child.text, singletag(child.uniqueid));
             groupline.symbols += 1;
         } else {
-            add(line, child.start, 1, 1, 2, child.text, starttag(child.uniqueid));
-            add(line, child.finish, 1, 1, 2, "", numbertext(child.uniqueid) + ",finish ");
+            addDatedSymbol(p_, line, child.start, 1, 1, 2, child.text, starttag(child.uniqueid));
+            addDatedSymbol(p_, line, child.finish, 1, 1, 2, "", blanksigned(child.uniqueid) + ",finish ");
             groupline.symbols += 2;
         }
         groupline.end = child.finish;

@@ -72,14 +72,6 @@ void copyPageToClipboard(Program& p)
     }
 }
 
-// The chart's page count, held to what slides take; the pages left out are said at the end.
-int pagesToCopy(Program& p, std::optional<int>& leftOutFrom)
-{
-    const int pages = static_cast<int>(common::val(chartOf(p).getnumberofpages().toText()));
-    if (pages > maximumSlidePages) leftOutFrom = pages;
-    return std::min(pages, maximumSlidePages);
-}
-
 void pastePage(Program& p, platform::PowerPointSlide& slide, double version)
 {
     auto shapes = slide.Shapes();
@@ -105,6 +97,64 @@ void tellLeftOut(Program& p, const std::optional<int>& pages)
                std::to_string(maximumSlidePages) + " of them, so pages " +
                std::to_string(maximumSlidePages + 1) + " to " + std::to_string(*pages) + " were left out.");
 }
+
+// One copy of the chart's pages to slides, page by page, and the end of the program after it:
+// the caller's page count is the number of slides made.
+class PageCopy {
+  public:
+    PageCopy(Program& p, std::int16_t& pages) : p_(p), pages_(pages)
+    {
+        if (p.builder.escapepressed) endcopy(p, common::EndReason::failed);
+    }
+
+    // The chart's page count, held to what slides take (the pages left out are said at the end);
+    // a chart without pages ends the copy.
+    int pagecount()
+    {
+        const int pages = static_cast<int>(common::val(chartOf(p_).getnumberofpages().toText()));
+        if (pages > maximumSlidePages) leftOut_ = pages;
+        if (pages < 1) stop(noPagesMessage);
+        return std::min(pages, maximumSlidePages);
+    }
+
+    // The chart turned to the page and the page put on the clipboard.
+    void topage(int page)
+    {
+        page_ = page;
+        chartOf(p_).setcurrentpage(page);
+        copyPageToClipboard(p_);
+    }
+    // The page's slide is made.
+    void copied() { copied_ = static_cast<std::int16_t>(page_); }
+
+    // Says why nothing is copied and ends the copy.
+    [[noreturn]] void stop(const std::string& message)
+    {
+        say(p_, message);
+        pages_ = 0;
+        endcopy(p_, common::EndReason::failed);
+    }
+    // The copy stopped part way: the slides made so far are kept.
+    [[noreturn]] void failed(const common::AppError& error)
+    {
+        pages_ = copied_;
+        say(p_, failureText(page_, copied_, error));
+        endcopy(p_, common::EndReason::failed);
+    }
+    [[noreturn]] void done()
+    {
+        pages_ = copied_;
+        tellLeftOut(p_, leftOut_);
+        endcopy(p_, common::EndReason::done);
+    }
+
+  private:
+    Program& p_;
+    std::int16_t& pages_;
+    int page_ = 0;
+    std::int16_t copied_ = 0;
+    std::optional<int> leftOut_;
+};
 
 } // namespace
 
@@ -152,45 +202,29 @@ void copydraytopower(Program& p)
 
 void formatslides(Program& p, std::int16_t& pages)
 {
-    if (p.builder.escapepressed) endcopy(p, common::EndReason::failed);
-    int page = 0;
-    std::int16_t copied = 0;
-    std::optional<int> leftOut;
+    PageCopy copy(p, pages);
     try {
         auto powerpoint = createPowerPoint(p);
         powerpoint->setVisible(true);
         auto presentation = powerpoint->presentations()->Add();
-        const int count = pagesToCopy(p, leftOut);
-        if (count < 1) {
-            say(p, noPagesMessage);
-            pages = 0;
-            endcopy(p, common::EndReason::failed);
-        }
+        const int count = copy.pagecount();
         const double version = common::val(powerpoint->version());
-        for (page = 1; page <= count; ++page) {
-            chartOf(p).setcurrentpage(page);
-            copyPageToClipboard(p);
+        for (int page = 1; page <= count; ++page) {
+            copy.topage(page);
             const long index = powerpoint->activepresentation()->Slides()->count() + 1;
             auto slide = presentation->Slides()->Add(index, 12);
             pastePage(p, *slide, version);
-            copied = static_cast<std::int16_t>(page);
+            copy.copied();
         }
     } catch (const common::AppError& error) {
-        pages = copied;
-        say(p, failureText(page, copied, error));
-        endcopy(p, common::EndReason::failed);
+        copy.failed(error);
     }
-    pages = copied;
-    tellLeftOut(p, leftOut);
-    endcopy(p, common::EndReason::done);
+    copy.done();
 }
 
 void formatslidesafterselection(Program& p, std::int16_t& pages)
 {
-    if (p.builder.escapepressed) endcopy(p, common::EndReason::failed);
-    int page = 0;
-    std::int16_t copied = 0;
-    std::optional<int> leftOut;
+    PageCopy copy(p, pages);
     try {
         auto powerpoint = createPowerPoint(p);
         powerpoint->Activate();
@@ -199,36 +233,25 @@ void formatslidesafterselection(Program& p, std::int16_t& pages)
             presentation = powerpoint->activepresentation();
         } catch (const common::AppError& error) {
             if (error.number != common::err::objectRequired) throw;
-            say(p, "There is no presentation open in PowerPoint to paste the chart pages after.  Answer Yes "
-                   "for a new presentation, or open one first.  Nothing was copied.");
-            pages = 0;
-            endcopy(p, common::EndReason::failed);
+            copy.stop(
+                "There is no presentation open in PowerPoint to paste the chart pages after.  Answer Yes "
+                "for a new presentation, or open one first.  Nothing was copied.");
         }
-        const int count = pagesToCopy(p, leftOut);
-        if (count < 1) {
-            say(p, noPagesMessage);
-            pages = 0;
-            endcopy(p, common::EndReason::failed);
-        }
+        const int count = copy.pagecount();
         const double version = common::val(powerpoint->version());
         long index = powerpoint->ActiveWindow()->View()->Slide()->SlideIndex();
-        for (page = 1; page <= count; ++page) {
-            chartOf(p).setcurrentpage(page);
-            copyPageToClipboard(p);
+        for (int page = 1; page <= count; ++page) {
+            copy.topage(page);
             auto slide = presentation->Slides()->Add(index, 12);
             pastePage(p, *slide, version);
             ++index;
             slide->moveto(index);
-            copied = static_cast<std::int16_t>(page);
+            copy.copied();
         }
     } catch (const common::AppError& error) {
-        pages = copied;
-        say(p, failureText(page, copied, error));
-        endcopy(p, common::EndReason::failed);
+        copy.failed(error);
     }
-    pages = copied;
-    tellLeftOut(p, leftOut);
-    endcopy(p, common::EndReason::done);
+    copy.done();
 }
 
 void RescalePictures(Program& p, platform::PowerPointSlide&, platform::PowerPointShape& shape)

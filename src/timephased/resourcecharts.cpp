@@ -26,11 +26,6 @@ namespace {
 
 using common::Variant;
 
-bool isNA(const Variant& value)
-{
-    return value.isText() && value.text() == "NA";
-}
-
 // What a line needs of an assignment, read before its line is put out, so that an assignment
 // that cannot be read puts out nothing.
 struct AssignmentRead {
@@ -59,17 +54,6 @@ std::shared_ptr<platform::Task> taskwithid(Program& p, std::int32_t id)
     return task;
 }
 
-// Resource line: " Name", cost, work text, level 1; the grid only for a resource with assignments.
-void resourceline(Program& p, platform::Resource& resource, long line, bool grid)
-{
-    auto& chart = *p.builder.objdrayline;
-    chart.putcell(line, 1, " " + resource.get("Name").toText());
-    chart.putcell(line, 11, resource.get("COST"));
-    chart.putcell(line, 12, getworkstring(p, resource.get("work"), 1));
-    chart.setoutlinelevel(line, 1);
-    if (grid) linegrid(p, line, 0);
-}
-
 void setsubprojectcount(Program& p, long& subprojects)
 {
     subprojects = p.builder.objproject->subprojects().count();
@@ -82,10 +66,7 @@ void tasksbyresource(Program& p, bool unstarted)
     auto& b = p.builder;
     auto& f = p.fields;
     const bool detailed = !unstarted && p.wizard.minortypestring == "tasksbyresourcedetailed";
-    long lastresourceline = 0;
-    long line = 0;
-    startresourcechart(p, unstarted ? "unstartedtasksbyresource" : "Tasksforeachresource");
-    try {
+    buildresourcechart(p, unstarted ? "unstartedtasksbyresource" : "Tasksforeachresource", [&] {
         auto& chart = *b.objdrayline;
         if (unstarted) {
             builder::ApplyAGanttView(p);
@@ -102,9 +83,7 @@ void tasksbyresource(Program& p, bool unstarted)
             p.startup.statustext = "finish";
             return;
         }
-        applyresourceview(p);
-        setresourcetimewindow(p, true);
-        setresourcevaluesetalignment(p);
+        resourceviewoverplan(p);
         chart.use20columns();
         int shown = 0;
         f.assignmentmode = true;
@@ -121,64 +100,46 @@ void tasksbyresource(Program& p, bool unstarted)
             builder::checkschedulewidth(p);
         }
 
-        bool escaped = false;
-        for (auto resource : resourcestowalk(p)) {
-            if (!resource) continue;
-            f.currentresourceid = resource->get("id").toDouble();
-            if (escapetest(p)) {
-                escaped = true;
-                break;
-            }
-            ++shown;
-            auto assignments = resource->assignments();
-            const std::string name = resource->get("Name").toText();
+        long lastresourceline = 0;
+        long line = 0;
+        const bool walked = eachresource(p, shown, [&](platform::Resource& resource) {
+            auto assignments = resource.assignments();
+            const std::string name = resource.get("Name").toText();
             if (assignments->count() < 1) {
-                resourceline(p, *resource, ++line, false);
+                resourceline(p, resource, ++line, false);
                 ++line;
                 chart.putcell(line, 1, unstarted ? " No Unstarted Assignments" : " No Assignments");
                 chart.setoutlinelevel(line, 2);
-                continue;
+                return;
             }
-            resourceline(p, *resource, ++line, true);
-            if (unstarted && resource->get("overallocated").toBool()) chart.putcell(line, 11, Variant(1));
+            resourceline(p, resource, ++line, true);
+            if (unstarted && resource.get("overallocated").toBool()) chart.putcell(line, 11, Variant(1));
             lastresourceline = line;
-            if (!unstarted) {
-                chart.setcolumnproperty(1, "Indent", Variant(0.1));
-                chart.setcolumnproperty(1, "TextAlign", Variant(0));
-                chart.setcolumnproperty(12, "ColumnHeadingLine1", Variant("Work"));
-                chart.setcolumnproperty(11, "ColumnHeadingLine1", Variant("Cost"));
-            }
-            for (auto assignment : assignments) {
-                try {
-                    const AssignmentRead read = readassignment(*assignment);
-                    f.assignmenttaskuniqueid = read.taskuniqueid;
-                    f.assignmenttaskid = read.taskid;
-                    auto task = taskwithid(p, read.taskid);
-                    if (unstarted && !isNA(task->get("actualstart"))) continue;
-                    ++line;
-                    b.objtask = task;
-                    f.assignmentmode = false;
-                    b.currentline = line;
-                    builder::PutOutColumnValues(p, *task, line);
-                    f.assignmenttaskuniqueid = read.taskuniqueid;
-                    if (unstarted) chart.putcell(line, 2, task->get("wbs"));
-                    chart.putcell(line, 7, " " + name);
-                    if (unstarted) {
-                        chart.putcell(line, 11, blanksigned(assignment->get("COST").toDouble()));
-                        chart.putcell(line, 12, getworkstring(p, assignment->get("work"), 1));
-                    }
-                    if (!detailed) chart.setoutlinelevel(line, 2);
-                    addbar(p, line, read.start, read.finish);
-                    linegrid(p, line, 1);
-                    rowstatus(p, line);
-                } catch (const common::AppError& error) {
-                    // Only this assignment is left out; its line, if it had one, stays.
-                    reportskippedline(p, error);
+            if (!unstarted) costandworkheadings(p);
+            eachassignment(p, assignments, [&](platform::Assignment& assignment) {
+                const AssignmentRead read = readassignment(assignment);
+                f.assignmenttaskuniqueid = read.taskuniqueid;
+                f.assignmenttaskid = read.taskid;
+                auto task = taskwithid(p, read.taskid);
+                if (unstarted && !isNA(task->get("actualstart"))) return;
+                ++line;
+                b.objtask = task;
+                f.assignmentmode = false;
+                b.currentline = line;
+                builder::PutOutColumnValues(p, *task, line);
+                f.assignmenttaskuniqueid = read.taskuniqueid;
+                if (unstarted) chart.putcell(line, 2, task->get("wbs"));
+                chart.putcell(line, 7, " " + name);
+                if (unstarted) {
+                    chart.putcell(line, 11, blanksigned(assignment.get("COST").toDouble()));
+                    chart.putcell(line, 12, getworkstring(p, assignment.get("work"), 1));
                 }
-            }
-        }
+                if (!detailed) chart.setoutlinelevel(line, 2);
+                assignmentbar(p, line, read.start, read.finish);
+            });
+        });
 
-        if (!escaped) {
+        if (walked) {
             setdateheadings(p, lastresourceline);
             builder::refreshchart(p);
             if (shown >= 1) {
@@ -191,10 +152,7 @@ void tasksbyresource(Program& p, bool unstarted)
             }
         }
         closeresourcechart(p);
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-        p.startup.statustext = "finish";
-    }
+    });
 }
 
 // The chart columns of the master-plan form, 0 for an item that is not put out.
@@ -245,71 +203,54 @@ void tasksforeachresource2(Program& p)
     const MasterColumns c = mastercolumns(key);
     const bool detailed = key == "tasksbyresourcedetailed";
     const bool unstarted = key == "unstartedtasksbyresource";
-    long lastresourceline = 0;
-    long line = 0;
-    startresourcechart(p, "tasksforeachresource2");
-    try {
+    buildresourcechart(p, "tasksforeachresource2", [&] {
         auto& chart = *b.objdrayline;
         bindtaskselection(p);
-        applyresourceview(p);
-        setresourcetimewindow(p, true);
-        setresourcevaluesetalignment(p);
+        resourceviewoverplan(p);
         chart.use20columns();
         int shown = 0;
         f.assignmentmode = true;
 
-        bool escaped = false;
-        for (auto resource : resourcestowalk(p)) {
-            if (!resource) continue;
-            f.currentresourceid = resource->get("id").toDouble();
-            if (escapetest(p)) {
-                escaped = true;
-                break;
-            }
-            ++shown;
-            auto assignments = resource->assignments();
-            const std::string name = resource->get("Name").toText();
+        long lastresourceline = 0;
+        long line = 0;
+        const bool walked = eachresource(p, shown, [&](platform::Resource& resource) {
+            auto assignments = resource.assignments();
+            const std::string name = resource.get("Name").toText();
             ++line;
             if (c.resourcename) chart.putcell(line, c.resourcename, " " + name);
-            if (unstarted && resource->get("overallocated").toBool()) chart.putcell(line, 11, Variant("1"));
-            if (c.cost) chart.putcell(line, c.cost, resource->get("COST"));
-            if (c.work) chart.putcell(line, c.work, getworkstring(p, resource->get("work"), 1));
+            if (unstarted && resource.get("overallocated").toBool()) chart.putcell(line, 11, Variant("1"));
+            if (c.cost) chart.putcell(line, c.cost, resource.get("COST"));
+            if (c.work) chart.putcell(line, c.work, getworkstring(p, resource.get("work"), 1));
             chart.setoutlinelevel(line, 1);
-            if (assignments->count() < 1) continue;
+            if (assignments->count() < 1) return;
             linegrid(p, line, 0);
             lastresourceline = line;
-            for (auto assignment : assignments) {
-                try {
-                    const AssignmentRead read = readassignment(*assignment);
-                    // The subprojects' tasks are not looked up: the assignment says whether it started.
-                    if (unstarted && !isNA(assignment->get("actualstart"))) continue;
-                    f.assignmenttaskuniqueid = read.taskuniqueid;
-                    f.assignmenttaskid = read.taskid;
-                    const Variant cost = assignment->get("COST");
-                    const std::string work =
-                        c.work || c.secondwork ? getworkstring(p, assignment->get("work"), 1) : std::string();
-                    ++line;
-                    b.currentline = line;
-                    f.assignmentmode = true;
-                    chart.putcell(line, c.taskname, " " + read.taskname);
-                    if (c.cost) chart.putcell(line, c.cost, blanksigned(cost.toDouble()));
-                    if (c.work) chart.putcell(line, c.work, work);
-                    if (c.secondwork) chart.putcell(line, c.secondwork, work);
-                    if (c.taskid) chart.putcell(line, c.taskid, Variant(static_cast<long>(read.taskid)));
-                    if (detailed) chart.putcell(line, c.resourcename, name);
-                    if (c.start) chart.putcell(line, c.start, read.start);
-                    if (c.finish) chart.putcell(line, c.finish, read.finish);
-                    if (!detailed) chart.setoutlinelevel(line, 2);
-                    addbar(p, line, read.start, read.finish);
-                    linegrid(p, line, 1);
-                    rowstatus(p, line);
-                } catch (const common::AppError& error) {
-                    reportskippedline(p, error);
-                }
-            }
-        }
+            eachassignment(p, assignments, [&](platform::Assignment& assignment) {
+                const AssignmentRead read = readassignment(assignment);
+                // The subprojects' tasks are not looked up: the assignment says whether it started.
+                if (unstarted && !isNA(assignment.get("actualstart"))) return;
+                f.assignmenttaskuniqueid = read.taskuniqueid;
+                f.assignmenttaskid = read.taskid;
+                const Variant cost = assignment.get("COST");
+                const std::string work =
+                    c.work || c.secondwork ? getworkstring(p, assignment.get("work"), 1) : std::string();
+                ++line;
+                b.currentline = line;
+                f.assignmentmode = true;
+                chart.putcell(line, c.taskname, " " + read.taskname);
+                if (c.cost) chart.putcell(line, c.cost, blanksigned(cost.toDouble()));
+                if (c.work) chart.putcell(line, c.work, work);
+                if (c.secondwork) chart.putcell(line, c.secondwork, work);
+                if (c.taskid) chart.putcell(line, c.taskid, Variant(static_cast<long>(read.taskid)));
+                if (detailed) chart.putcell(line, c.resourcename, name);
+                if (c.start) chart.putcell(line, c.start, read.start);
+                if (c.finish) chart.putcell(line, c.finish, read.finish);
+                if (!detailed) chart.setoutlinelevel(line, 2);
+                assignmentbar(p, line, read.start, read.finish);
+            });
+        });
 
-        if (!escaped) {
+        if (walked) {
             setdateheadings(p, lastresourceline);
             builder::refreshchart(p);
             if (shown >= 1)
@@ -318,10 +259,7 @@ void tasksforeachresource2(Program& p)
                 chart.DisplayMessageBox("No Resources in this Project");
         }
         closeresourcechart(p);
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-        p.startup.statustext = "finish";
-    }
+    });
 }
 
 void resourcegraph1(Program& p)
@@ -329,10 +267,7 @@ void resourcegraph1(Program& p)
     auto& b = p.builder;
     auto& w = p.wizard;
     auto& f = p.fields;
-    long lastresourceline = 0;
-    long line = 0;
-    startresourcechart(p, "resourcegraph1");
-    try {
+    buildresourcechart(p, "resourcegraph1", [&] {
         auto& chart = *b.objdrayline;
         // Without the wizard the resource is named in the settings of the unattended road.
         if (p.startup.projectinterfacetype == "msprojectcustom")
@@ -340,9 +275,7 @@ void resourcegraph1(Program& p)
                 common::trim(startup::getregistrysetting(p, "resourcename", w.resourcename).toText());
         applyganttviewandselection(p);
         showtextfieldcolumns(p);
-        applyresourceview(p);
-        setresourcetimewindow(p, true);
-        setresourcevaluesetalignment(p);
+        resourceviewoverplan(p);
         int shown = 0;
         long resourcesinplan = 0;
         builder::refreshchart(p);
@@ -350,6 +283,8 @@ void resourcegraph1(Program& p)
         long subprojects = 0;
         setsubprojectcount(p, subprojects);
 
+        long lastresourceline = 0;
+        long line = 0;
         bool escaped = false;
         for (auto resource : resourcestowalk(p)) {
             if (!resource) continue;
@@ -365,43 +300,37 @@ void resourcegraph1(Program& p)
             resourceline(p, *resource, ++line, hasassignments);
             if (!hasassignments) continue;
             lastresourceline = line;
-            for (auto assignment : assignments) {
-                try {
-                    const AssignmentRead read = readassignment(*assignment);
-                    f.assignmenttaskuniqueid = read.taskuniqueid;
-                    f.assignmenttaskid = read.taskid;
-                    std::string starttext, finishtext, wbs;
-                    b.objtask = nullptr;
-                    if (w.starttextfield != "none") {
+            eachassignment(p, assignments, [&](platform::Assignment& assignment) {
+                const AssignmentRead read = readassignment(assignment);
+                f.assignmenttaskuniqueid = read.taskuniqueid;
+                f.assignmenttaskid = read.taskid;
+                std::string starttext, finishtext, wbs;
+                b.objtask = nullptr;
+                if (w.starttextfield != "none") {
+                    f.assignmentmode = true;
+                    starttext = fieldvalues::columnvalue(p, assignment, w.starttextfield).toText();
+                    if (w.finishtextfield != "none") {
                         f.assignmentmode = true;
-                        starttext = fieldvalues::columnvalue(p, *assignment, w.starttextfield).toText();
-                        if (w.finishtextfield != "none") {
-                            f.assignmentmode = true;
-                            finishtext = fieldvalues::columnvalue(p, *assignment, w.finishtextfield).toText();
-                        }
+                        finishtext = fieldvalues::columnvalue(p, assignment, w.finishtextfield).toText();
                     }
-                    if (subprojects == 0)
-                        wbs = fieldvalues::getwbsstring(p, read.taskuniqueid, read.taskid).toText();
-                    ++line;
-                    chart.putcell(line, 1, " " + read.taskname);
-                    if (w.starttextfield != "none") {
-                        chart.putcell(line, 3, starttext);
-                        if (w.finishtextfield != "none") chart.putcell(line, 4, finishtext);
-                    }
-                    if (subprojects > 0)
-                        chart.setcolumnproperty(2, "width", Variant(0));
-                    else
-                        chart.putcell(line, 2, wbs);
-                    chart.setoutlinelevel(line, 2);
-                    addbar(p, line, read.start, read.finish);
-                    chart.putcell(line, 11, blanksigned(assignment->get("COST").toDouble()));
-                    chart.putcell(line, 12, getworkstring(p, assignment->get("work"), 1));
-                    linegrid(p, line, 1);
-                    rowstatus(p, line);
-                } catch (const common::AppError& error) {
-                    reportskippedline(p, error);
                 }
-            }
+                if (subprojects == 0)
+                    wbs = fieldvalues::getwbsstring(p, read.taskuniqueid, read.taskid).toText();
+                ++line;
+                chart.putcell(line, 1, " " + read.taskname);
+                if (w.starttextfield != "none") {
+                    chart.putcell(line, 3, starttext);
+                    if (w.finishtextfield != "none") chart.putcell(line, 4, finishtext);
+                }
+                if (subprojects > 0)
+                    chart.setcolumnproperty(2, "width", Variant(0));
+                else
+                    chart.putcell(line, 2, wbs);
+                chart.setoutlinelevel(line, 2);
+                chart.putcell(line, 11, blanksigned(assignment.get("COST").toDouble()));
+                chart.putcell(line, 12, getworkstring(p, assignment.get("work"), 1));
+                assignmentbar(p, line, read.start, read.finish);
+            });
         }
 
         if (!escaped) {
@@ -418,10 +347,7 @@ void resourcegraph1(Program& p)
             }
         }
         closeresourcechart(p);
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-        p.startup.statustext = "finish";
-    }
+    });
 }
 
 } // namespace timephased

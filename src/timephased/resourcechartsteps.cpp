@@ -54,6 +54,11 @@ std::string blanksigned(double number)
     return common::str(number);
 }
 
+bool isNA(const common::Variant& value)
+{
+    return value.isText() && value.text() == "NA";
+}
+
 void setdateheadings(Program& p, long& linecount)
 {
     auto& b = p.builder;
@@ -176,6 +181,17 @@ void startresourcechart(Program& p, const char* procedure)
     resetassignmentrows(p);
 }
 
+void buildresourcechart(Program& p, const char* procedure, const std::function<void()>& build)
+{
+    startresourcechart(p, procedure);
+    try {
+        build();
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        p.startup.statustext = "finish";
+    }
+}
+
 void showtextfieldcolumns(Program& p)
 {
     auto& w = p.wizard;
@@ -228,12 +244,62 @@ void setresourcetimewindow(Program& p, bool compare)
     if (!compare || start != finish) b.objdrayline->setstartandenddates(start, finish);
 }
 
+void resourceviewoverplan(Program& p)
+{
+    applyresourceview(p);
+    setresourcetimewindow(p, true);
+    setresourcevaluesetalignment(p);
+}
+
 bool escapetest(Program& p)
 {
     auto& b = p.builder;
     b.escapeanswer = b.objdrayline->CheckForEscapeKey().toText();
     b.escapepressed = b.escapeanswer == "TRUE";
     return b.escapepressed;
+}
+
+bool eachresource(Program& p, int& shown, const std::function<void(platform::Resource&)>& lines)
+{
+    for (auto resource : resourcestowalk(p)) {
+        if (!resource) continue;
+        p.fields.currentresourceid = resource->get("id").toDouble();
+        if (escapetest(p)) return false;
+        ++shown;
+        lines(*resource);
+    }
+    return true;
+}
+
+void eachassignment(Program& p, const std::shared_ptr<platform::AssignmentList>& assignments,
+                    const std::function<void(platform::Assignment&)>& line)
+{
+    for (auto assignment : assignments) {
+        try {
+            line(*assignment);
+        } catch (const common::AppError& error) {
+            reportskippedline(p, error);
+        }
+    }
+}
+
+void resourceline(Program& p, platform::Resource& resource, long line, bool grid)
+{
+    auto& chart = *p.builder.objdrayline;
+    chart.putcell(line, 1, " " + resource.get("Name").toText());
+    chart.putcell(line, 11, resource.get("COST"));
+    chart.putcell(line, 12, getworkstring(p, resource.get("work"), 1));
+    chart.setoutlinelevel(line, 1);
+    if (grid) linegrid(p, line, 0);
+}
+
+void costandworkheadings(Program& p)
+{
+    auto& chart = *p.builder.objdrayline;
+    chart.setcolumnproperty(1, "Indent", common::Variant(0.1));
+    chart.setcolumnproperty(1, "TextAlign", common::Variant(0));
+    chart.setcolumnproperty(12, "ColumnHeadingLine1", common::Variant("Work"));
+    chart.setcolumnproperty(11, "ColumnHeadingLine1", common::Variant("Cost"));
 }
 
 void linegrid(Program& p, long line, int last)
@@ -256,6 +322,14 @@ void addbar(Program& p, long line, const common::Variant& start, const common::V
 void rowstatus(Program& p, long line)
 {
     startup::showstatus(p, "row: " + blanksigned(static_cast<double>(line)));
+}
+
+void assignmentbar(Program& p, long line, const common::Variant& start, const common::Variant& finish,
+                   int finishsymbol)
+{
+    addbar(p, line, start, finish, finishsymbol);
+    linegrid(p, line, 1);
+    rowstatus(p, line);
 }
 
 void closeresourcechart(Program& p)

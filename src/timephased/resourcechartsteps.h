@@ -5,6 +5,7 @@
 #include "common/variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,11 @@ namespace common {
 struct AppError;
 }
 namespace platform {
+class Assignment;
+class AssignmentList;
+class Resource;
 class ResourceList;
-}
+} // namespace platform
 
 namespace timephased {
 
@@ -33,17 +37,25 @@ std::string getworkstring(Program& p, const common::Variant& work, std::int16_t 
 long planspandays(const Program& p);
 // A number as blank-signed text: " 250", "-3.5".
 std::string blanksigned(double number);
+// A value the plan does not have: the text "NA".
+bool isNA(const common::Variant& value);
 
 // The resources the charts walk: those the build bound, else all of the plan's.
 std::shared_ptr<platform::ResourceList> resourcestowalk(Program& p);
 
 // The opening steps: the procedure's name, statustext "start", the assignment rows off.
 void startresourcechart(Program& p, const char* procedure);
+// The frame of a resource chart: the opening steps, then the build; a failure is shown with the
+// common error message and ends the build with statustext "finish".
+void buildresourcechart(Program& p, const char* procedure, const std::function<void()>& build);
 void applyganttviewandselection(Program& p); // the first task view; objtasks := the task selection
 void bindtaskselection(Program& p);          // objtasks := the task selection
 void applyresourceview(Program& p);          // all tasks shown, then the first resource view
 // The chart's time window from the plan's start and finish; with `compare`, only when they differ.
 void setresourcetimewindow(Program& p, bool compare);
+// The resource view over the plan: the view applied, the time window from the plan's start and
+// finish (when they differ), the value sets aligned to its span.
+void resourceviewoverplan(Program& p);
 
 // Columns 3 and 4 of the program's own templates show the two symbol-text fields: headed by
 // the field when one is chosen, hidden when not (the finish field only beside the start field).
@@ -51,6 +63,19 @@ void showtextfieldcolumns(Program& p);
 
 // Polls Esc once; true when the user pressed it.
 bool escapetest(Program& p);
+// The resources in turn, each after the Esc test: its ID kept as the current resource (it steers
+// the cells of its lines), counted in `shown` and handed to `lines`. False when Esc stopped the walk.
+bool eachresource(Program& p, int& shown, const std::function<void(platform::Resource&)>& lines);
+// Each assignment handed to `line`; one that fails is left out (its line, if it had one, stays)
+// and the first failure of the build is reported.
+void eachassignment(Program& p, const std::shared_ptr<platform::AssignmentList>& assignments,
+                    const std::function<void(platform::Assignment&)>& line);
+
+// The resource line: " Name", cost, work text, level 1; the grid only for a resource with
+// assignments.
+void resourceline(Program& p, platform::Resource& resource, long line, bool grid);
+// Column 1 indented and aligned left, columns 11 and 12 headed "Cost" and "Work".
+void costandworkheadings(Program& p);
 
 // The grid of a resource line (last 0) or of an assignment line (last 1), for the three parts.
 void linegrid(Program& p, long line, int last);
@@ -60,6 +85,9 @@ void addbar(Program& p, long line, const common::Variant& start, const common::V
             int finishsymbol = 3);
 // "row: " and the line, in the status line.
 void rowstatus(Program& p, long line);
+// The end of an assignment line: its bar (see addbar), its grid and its row in the status line.
+void assignmentbar(Program& p, long line, const common::Variant& start, const common::Variant& finish,
+                   int finishsymbol = 3);
 // The closing steps: refresh, keep the chart open, statustext "finish".
 void closeresourcechart(Program& p);
 

@@ -25,11 +25,6 @@ namespace {
 
 using common::Variant;
 
-bool isNA(const Variant& value)
-{
-    return value.isText() && value.text() == "NA";
-}
-
 std::string percenttext(const Variant& units)
 {
     return blanksigned(units.toDouble() * 100.0) + "%";
@@ -47,46 +42,27 @@ std::string daystext(Program& p, const Variant& minutes, double minutesperday)
 void ResourceSummary(Program& p)
 {
     auto& b = p.builder;
-    long lastline = 0;
-    long line = 0;
-    startresourcechart(p, "ResourceSummary");
-    try {
+    buildresourcechart(p, "ResourceSummary", [&] {
         auto& chart = *b.objdrayline;
         b.objtasks = b.objproject->tasks();
-        applyresourceview(p);
-        setresourcetimewindow(p, true);
-        setresourcevaluesetalignment(p);
+        resourceviewoverplan(p);
         chart.setcolumnwidth(7, 1.2);
         int shown = 0;
         p.fields.assignmentmode = true;
 
-        bool escaped = false;
-        for (auto resource : resourcestowalk(p)) {
-            if (!resource) continue;
-            p.fields.currentresourceid = resource->get("id").toDouble();
-            if (escapetest(p)) {
-                escaped = true;
-                break;
-            }
-            ++shown;
-            ++line;
-            chart.putcell(line, 1, " " + resource->get("Name").toText());
-            chart.putcell(line, 11, resource->get("COST"));
-            chart.putcell(line, 12, getworkstring(p, resource->get("work"), 1));
-            chart.setoutlinelevel(line, 1);
-            linegrid(p, line, 0);
+        long lastline = 0;
+        long line = 0;
+        const bool walked = eachresource(p, shown, [&](platform::Resource& resource) {
+            resourceline(p, resource, ++line, true);
             lastline = line;
-            chart.setcolumnproperty(1, "Indent", Variant(0.1));
-            chart.setcolumnproperty(1, "TextAlign", Variant(0));
-            chart.setcolumnproperty(12, "ColumnHeadingLine1", Variant("Work"));
-            chart.setcolumnproperty(11, "ColumnHeadingLine1", Variant("Cost"));
+            costandworkheadings(p);
             // The bar spans the plan's window, not the resource's own first and last assignment.
-            if (resource->assignments()->count() != 0)
+            if (resource.assignments()->count() != 0)
                 addbar(p, line, Variant(builder::chartdatetext(p, b.projectstartdate)),
                        Variant(builder::chartdatetext(p, b.projectfinishdate)));
-        }
+        });
 
-        if (!escaped) {
+        if (walked) {
             setdateheadings(p, lastline);
             builder::refreshchart(p);
             if (shown == 0) {
@@ -102,10 +78,7 @@ void ResourceSummary(Program& p)
             }
         }
         closeresourcechart(p);
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-        p.startup.statustext = "finish";
-    }
+    });
 }
 
 void ResourceVariance(Program& p)
@@ -113,9 +86,7 @@ void ResourceVariance(Program& p)
     auto& b = p.builder;
     auto& w = p.wizard;
     auto& f = p.fields;
-    long line = 0;
-    startresourcechart(p, "ResourceVariance");
-    try {
+    buildresourcechart(p, "ResourceVariance", [&] {
         auto& chart = *b.objdrayline;
         common::ignoringErrors([&] {
             builder::ApplyAResourceView(p);
@@ -127,7 +98,7 @@ void ResourceVariance(Program& p)
         chart.setcolumnproperty(13, "SmartColumn", Variant("None"));
         showtextfieldcolumns(p);
 
-        line = 1;
+        long line = 1;
         chart.putcell(1, 1, Variant("Summary"));
         chart.setoutlinelevel(1, 1);
         linegrid(p, 1, 0);
@@ -150,48 +121,40 @@ void ResourceVariance(Program& p)
             chart.putcell(line, 12, getworkstring(p, resource->get("BaselineWork"), 1));
             chart.putcell(line, 13, getworkstring(p, resource->get("workvariance"), 2));
 
-            for (auto assignment : resource->assignments()) {
-                try {
-                    const std::string taskname = assignment->get("taskname").toText();
-                    const Variant start = assignment->get("start");
-                    const Variant finish = assignment->get("Finish");
-                    f.assignmenttaskid = common::clng(assignment->get("taskid"));
-                    const std::int32_t taskuniqueid = common::clng(assignment->get("taskuniqueid"));
-                    std::string starttext, finishtext, wbs;
-                    if (!masterplan) {
-                        auto tasks = b.objproject->tasks();
-                        auto task =
-                            bytaskid ? tasks->Item(f.assignmenttaskid) : tasks->UniqueID(taskuniqueid);
-                        if (!task)
-                            throw common::AppError(91, "The plan has no task for the assignment", "tasks");
-                        b.objtask = task;
-                        if (w.starttextfield != "none") {
-                            starttext = fieldvalues::columnvalue(p, *task, w.starttextfield).toText();
-                            if (w.finishtextfield != "none")
-                                finishtext = fieldvalues::columnvalue(p, *task, w.finishtextfield).toText();
-                        }
-                        wbs = task->get("wbs").toText();
+            eachassignment(p, resource->assignments(), [&](platform::Assignment& assignment) {
+                const std::string taskname = assignment.get("taskname").toText();
+                const Variant start = assignment.get("start");
+                const Variant finish = assignment.get("Finish");
+                f.assignmenttaskid = common::clng(assignment.get("taskid"));
+                const std::int32_t taskuniqueid = common::clng(assignment.get("taskuniqueid"));
+                std::string starttext, finishtext, wbs;
+                if (!masterplan) {
+                    auto tasks = b.objproject->tasks();
+                    auto task = bytaskid ? tasks->Item(f.assignmenttaskid) : tasks->UniqueID(taskuniqueid);
+                    if (!task) throw common::AppError(91, "The plan has no task for the assignment", "tasks");
+                    b.objtask = task;
+                    if (w.starttextfield != "none") {
+                        starttext = fieldvalues::columnvalue(p, *task, w.starttextfield).toText();
+                        if (w.finishtextfield != "none")
+                            finishtext = fieldvalues::columnvalue(p, *task, w.finishtextfield).toText();
                     }
-                    ++line;
-                    chart.putcell(line, 1, taskname);
-                    if (!masterplan) {
-                        if (w.starttextfield != "none") {
-                            chart.putcell(line, 3, starttext);
-                            if (w.finishtextfield != "none") chart.putcell(line, 4, finishtext);
-                        }
-                        chart.putcell(line, 2, wbs);
-                    }
-                    chart.setoutlinelevel(line, 3);
-                    addbar(p, line, start, finish, 4);
-                    chart.putcell(line, 11, getworkstring(p, assignment->get("work"), 1));
-                    chart.putcell(line, 12, getworkstring(p, assignment->get("BaselineWork"), 1));
-                    chart.putcell(line, 13, getworkstring(p, assignment->get("workvariance"), 2));
-                    linegrid(p, line, 1);
-                    rowstatus(p, line);
-                } catch (const common::AppError& error) {
-                    reportskippedline(p, error);
+                    wbs = task->get("wbs").toText();
                 }
-            }
+                ++line;
+                chart.putcell(line, 1, taskname);
+                if (!masterplan) {
+                    if (w.starttextfield != "none") {
+                        chart.putcell(line, 3, starttext);
+                        if (w.finishtextfield != "none") chart.putcell(line, 4, finishtext);
+                    }
+                    chart.putcell(line, 2, wbs);
+                }
+                chart.setoutlinelevel(line, 3);
+                chart.putcell(line, 11, getworkstring(p, assignment.get("work"), 1));
+                chart.putcell(line, 12, getworkstring(p, assignment.get("BaselineWork"), 1));
+                chart.putcell(line, 13, getworkstring(p, assignment.get("workvariance"), 2));
+                assignmentbar(p, line, start, finish, 4);
+            });
             if (escapetest(p)) {
                 escaped = true;
                 break;
@@ -210,10 +173,7 @@ void ResourceVariance(Program& p)
             if (shown == 0) chart.DisplayMessageBox("No Resources in this Project");
         }
         closeresourcechart(p);
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-        p.startup.statustext = "finish";
-    }
+    });
 }
 
 void overallocated(Program& p)
@@ -221,10 +181,7 @@ void overallocated(Program& p)
     auto& b = p.builder;
     auto& w = p.wizard;
     auto& f = p.fields;
-    long lastresourceline = 0;
-    long line = 0;
-    startresourcechart(p, "overallocated");
-    try {
+    buildresourcechart(p, "overallocated", [&] {
         auto& chart = *b.objdrayline;
         bindtaskselection(p);
         chart.setmiscproperty("SummaryBarIgnoreFillToStatus", Variant(0));
@@ -241,6 +198,8 @@ void overallocated(Program& p)
         setresourcevaluesetalignment(p);
         chart.ResetEscapeKey();
 
+        long lastresourceline = 0;
+        long line = 0;
         bool escaped = false;
         for (auto resource : resourcestowalk(p)) {
             if (!resource || !resource->get("overallocated").toBool()) continue;
@@ -258,28 +217,22 @@ void overallocated(Program& p)
             chart.setoutlinelevel(line, 1);
             linegrid(p, line, 0);
             lastresourceline = line;
-            for (auto assignment : assignments) {
-                try {
-                    const std::string taskname = assignment->get("taskname").toText();
-                    f.assignmenttaskid = common::clng(assignment->get("taskid"));
-                    f.assignmenttaskuniqueid = common::clng(assignment->get("taskuniqueid"));
-                    const Variant start = assignment->get("start");
-                    const Variant finish = assignment->get("Finish");
-                    const std::string wbs =
-                        fieldvalues::getwbsstring(p, f.assignmenttaskuniqueid, f.assignmenttaskid).toText();
-                    ++line;
-                    chart.putcell(line, 1, taskname);
-                    chart.putcell(line, 2, wbs);
-                    chart.setoutlinelevel(line, 2);
-                    addbar(p, line, start, finish);
-                    chart.putcell(line, 11, percenttext(assignment->get("peak")));
-                    chart.putcell(line, 12, getworkstring(p, assignment->get("work"), 1));
-                    linegrid(p, line, 1);
-                    rowstatus(p, line);
-                } catch (const common::AppError& error) {
-                    reportskippedline(p, error);
-                }
-            }
+            eachassignment(p, assignments, [&](platform::Assignment& assignment) {
+                const std::string taskname = assignment.get("taskname").toText();
+                f.assignmenttaskid = common::clng(assignment.get("taskid"));
+                f.assignmenttaskuniqueid = common::clng(assignment.get("taskuniqueid"));
+                const Variant start = assignment.get("start");
+                const Variant finish = assignment.get("Finish");
+                const std::string wbs =
+                    fieldvalues::getwbsstring(p, f.assignmenttaskuniqueid, f.assignmenttaskid).toText();
+                ++line;
+                chart.putcell(line, 1, taskname);
+                chart.putcell(line, 2, wbs);
+                chart.setoutlinelevel(line, 2);
+                chart.putcell(line, 11, percenttext(assignment.get("peak")));
+                chart.putcell(line, 12, getworkstring(p, assignment.get("work"), 1));
+                assignmentbar(p, line, start, finish);
+            });
         }
 
         if (!escaped) {
@@ -295,10 +248,7 @@ void overallocated(Program& p)
             chart.RollUpTaskLines(1);
         }
         closeresourcechart(p);
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-        p.startup.statustext = "finish";
-    }
+    });
 }
 
 namespace {

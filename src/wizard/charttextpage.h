@@ -9,6 +9,8 @@ class ChartTextPage : public WizardPage {
     explicit ChartTextPage(Program& p);
     // Saving step: the symbol text fields and titles.
     void savecharttextsettings();
+    // The title boxes into the working chart's titles and the preview.
+    void previewtitles();
 
     platform::forms::Label Label3{*this, "Label3", {contentLeft, 240, 2400, 255}, "Symbol Text"};
     platform::forms::Label StartTextLabel{*this, "StartTextLabel", {contentLeft, 630, 720, 255}, "Start"};
@@ -21,6 +23,13 @@ class ChartTextPage : public WizardPage {
     platform::forms::TextBox title2override{*this, "title2override", {contentLeft, 2520, 4380, 315}};
     platform::forms::TextBox title3override{*this, "title3override", {contentLeft, 2940, 4380, 315}};
     platform::forms::PictureBox Picture3{*this, "Picture3", previewBounds};
+
+  protected:
+    void formLoad() override;
+
+  private:
+    // The three title boxes get the custom titles (Custom on) or the plan's title and subject.
+    void showtitles(bool custom, const std::string& third);
 };
 
 } // namespace wizard

@@ -23,20 +23,6 @@
 
 namespace wizard {
 
-namespace {
-
-// An error of the working chart is reported; the page stays as it is and the wizard goes on.
-template <typename Step> void reporting(Program& p, Step&& step)
-{
-    try {
-        step();
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-    }
-}
-
-} // namespace
-
 ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Project to Drayline Wizard", 5)
 {
     {
@@ -47,8 +33,8 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
                  &AdjustVerticalTextPos})
             extra->setVisible(false);
     }
-    MajorType.onClick = [this] { reporting(this->p, [this] { categoryChosen(); }); };
-    MinorType.onClick = [this] { reporting(this->p, [this] { typeChosen(); }); };
+    MajorType.onClick = [this] { reportingErrors(this->p, [this] { categoryChosen(); }); };
+    MinorType.onClick = [this] { reportingErrors(this->p, [this] { typeChosen(); }); };
     MinorType.onKeyDown = [this](int, int) { MinorType.setText(""); };
     Next.onClick = [this] {
         auto& w = this->p.wizard;
@@ -59,7 +45,7 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
         layout.pagesizex.setText(common::numberText(this->p.builder.pagesizex));
         layout.pagesizey.setText(common::numberText(this->p.builder.pagesizey));
         checkcharttextfields();
-        reporting(this->p, [this] { startup::wizardChart(this->p).minimizewindow(); });
+        reportingErrors(this->p, [this] { startup::wizardChart(this->p).minimizewindow(); });
         setfields(this->p, 12);
         if (w.minortypestring == "percentcompletebargraph") w.wizardpath = "percentcompletebargraph";
         layout.Next.setEnabled(true);
@@ -137,7 +123,7 @@ void ChartTypesPage::formLoad()
     layout.Li.setEnabled(false);
     layout.VScroll1.setEnabled(false);
     setfields(p, 1);
-    reporting(p, [this] { startup::wizardChart(p).minimizewindow(); });
+    reportingErrors(p, [this] { startup::wizardChart(p).minimizewindow(); });
     AddStringsToSubTypesList(p);
     WizardPage::formLoad();
     startup::saveregistrysetting(p, "ProjectInterfaceType", "build");
@@ -160,7 +146,7 @@ void ChartTypesPage::formLoad()
     setcomboheight(MinorType, 8);
     setcolumnfields(p);
     getsettemplatesettings(p, 0);
-    reporting(p, [this] { ShowPreview3(p); });
+    reportingErrors(p, [this] { ShowPreview3(p); });
 }
 
 void ChartTypesPage::timelineDates()

@@ -30,12 +30,7 @@ ChooseColumnsPage::ChooseColumnsPage(Program& p)
             setallfields();
         };
         // A text that is no entry of the list goes back to the column's setting, silently.
-        list.onLostFocus = [this, k] {
-            platform::forms::ComboBox& left = box(k);
-            const auto& entries = left.entries();
-            if (std::find(entries.begin(), entries.end(), left.text()) == entries.end())
-                left.setText(setting(k));
-        };
+        list.onLostFocus = [this, k] { keepListedText(box(k), setting(k)); };
     }
     Next.onClick = [this] {
         const bool stepByStep = this->p.wizard.minortypestring == "ganttstepbystep";

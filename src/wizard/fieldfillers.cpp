@@ -5,6 +5,7 @@
 #include "wizard/chartoptions.h"
 #include "wizard/pages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace wizard {
@@ -135,6 +136,12 @@ void setdatefields(Program& p)
                       &dialog.GanttOptionalSymbols3, &dialog.GanttOptionalSymbols4})
         for (size_t i = 0; i <= 88 && i < dates.size(); ++i)
             box->addItem(dates[i]);
+}
+
+void keepListedText(platform::forms::ComboBox& box, const std::string& setting)
+{
+    const auto& entries = box.entries();
+    if (std::find(entries.begin(), entries.end(), box.text()) == entries.end()) box.setText(setting);
 }
 
 } // namespace wizard

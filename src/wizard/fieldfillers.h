@@ -1,6 +1,7 @@
 #pragma once
 // The fillers of the pages' field lists: each knows its boxes and appends its entries in order.
 #include <cstdint>
+#include <string>
 
 struct Program;
 
@@ -26,5 +27,8 @@ void setspidropdown(Program& p);
 void setnumberfields(Program& p);
 // The date lists of the stoplight page and the optional symbols dialog.
 void setdatefields(Program& p);
+// A list left with a text that is none of its entries (case and blanks count) shows the setting
+// again, silently.
+void keepListedText(platform::forms::ComboBox& box, const std::string& setting);
 
 } // namespace wizard

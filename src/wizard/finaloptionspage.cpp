@@ -12,8 +12,11 @@
 #include "wizard/preview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace wizard {
 
@@ -32,6 +35,18 @@ long rowsOf(const std::string& text)
     constexpr double lowest = std::numeric_limits<std::int16_t>::min();
     constexpr double highest = std::numeric_limits<std::int16_t>::max();
     return static_cast<long>(std::clamp(rows, lowest, highest));
+}
+
+// The outline level that puts every task on the chart.
+constexpr std::int16_t deepestOutlineLevel = 20;
+
+// The 16-bit whole number the text holds (blanks around allowed), or none.
+std::optional<std::int16_t> wholeNumber(const std::string& text)
+{
+    if (!common::isNumeric(text)) return std::nullopt;
+    const double number = common::val(common::trim(text));
+    if (number != std::floor(number) || number < INT16_MIN || number > INT16_MAX) return std::nullopt;
+    return static_cast<std::int16_t>(number);
 }
 
 // A size box's leading number; a box without a positive one keeps the size it had, since a page
@@ -229,11 +244,64 @@ FinalOptions2Page::FinalOptions2Page(Program& p)
             "filters your project it can be applied here.  Then, only the tasks with that field "
             "= True will be added to the presentation schedule.");
     }
+    // Each button fills the status list with its kind of field and stores that kind's default.
+    Option1.onClick = [this] {
+        this->p.builder.spibartype = "date";
+        OptionalField.clear();
+        for (int n = 1; n <= 10; ++n)
+            OptionalField.addItem("date" + std::to_string(n));
+        OptionalField.setText("date1");
+        this->p.builder.spibarstring = "date1";
+        startup::saveregistrysetting(this->p, "spibarstring", "date1");
+    };
+    Option2.onClick = [this] {
+        this->p.builder.spibartype = "number";
+        OptionalField.clear();
+        OptionalField.addItem("spi");
+        for (int n = 1; n <= 20; ++n)
+            OptionalField.addItem("number" + std::to_string(n));
+        this->p.builder.spibarstring = "spi";
+        OptionalField.setText("spi");
+        startup::saveregistrysetting(this->p, "spibarstring", "spi");
+    };
     // Next saves and stays; Back and Main save, then go.
     setSaveStep([this] { getfinaloptions2(); }, {.main = SaveWhen::before});
 }
 
-// The final settings are copied with the final options page's own logic.
-void FinalOptions2Page::getfinaloptions2() {}
+void FinalOptions2Page::formLoad()
+{
+    WizardPage::formLoad();
+    auto& w = p.wizard;
+    if (w.maxoutlinelevel < 2 || w.maxoutlinelevel > 20) w.maxoutlinelevel = 20;
+    MaxOutlineLevel.setText(std::to_string(w.maxoutlinelevel));
+    TagWith.addItem("UniqueID");
+    for (int n = 1; n <= 30; ++n)
+        TagWith.addItem("Text" + std::to_string(n));
+    for (int n = 1; n <= 20; ++n)
+        MaxOutlineLevel.addItem(std::to_string(n));
+    TagWith.setText("UniqueID");
+}
+
+void FinalOptions2Page::getfinaloptions2()
+{
+    auto& w = p.wizard;
+    auto& b = p.builder;
+    // A level that is not a whole number is the deepest one, and the box says so.
+    const std::optional<std::int16_t> level = wholeNumber(MaxOutlineLevel.text());
+    if (!level) MaxOutlineLevel.setText(std::to_string(deepestOutlineLevel));
+    w.maxoutlinelevel = level.value_or(deepestOutlineLevel);
+    w.taskfilterfield = Flagged.text();
+    w.tagwith = TagWith.text();
+    w.papersizestring = FinalOptions(p).PaperSizes.text();
+    b.spibarstring = OptionalField.text();
+    startup::saveregistrysetting(p, "spibarstring", b.spibarstring);
+    startup::saveregistrysetting(p, "TagWith", w.tagwith);
+    if (Option1.value())
+        startup::saveregistrysetting(p, "spibartype", "date");
+    else if (Option2.value())
+        startup::saveregistrysetting(p, "spibartype", "number");
+    b.refreshwith = w.tagwith;
+    startup::saveregistrysetting(p, "projectrefreshvariable", common::keyOf(w.tagwith));
+}
 
 } // namespace wizard

@@ -65,6 +65,9 @@ class FinalOptions2Page : public WizardPage {
         *this, "FlaggedLabel", {contentLeft, 2820, 4380, 255}, "Include only tasks with this Flag YES:"};
     platform::forms::ComboBox Flagged{*this, "Flagged", {contentLeft, 3120, 2400, 315}, "All Tasks"};
     platform::forms::PictureBox picture2{*this, "picture2", previewBounds};
+
+  protected:
+    void formLoad() override;
 };
 
 } // namespace wizard

@@ -151,6 +151,10 @@ struct State {
     int useroutlinelevelforsummary = 0;         // 1: the user's outline level limits the summary
     std::string orientation;                    // page orientation; nothing assigns it
     int boverridetitle = 0;                     // 1: the user's titles replace the template's
+    std::string title1;                         // the user's three title lines (symbol text page)
+    std::string title2;
+    std::string title3;
+    bool charttextfieldsfilled = false;         // the start text's drop-down has filled the symbol text lists
     std::string customptemplatename;            // the chosen custom template
     std::string costtype1;                      // value sets of data graph 1
     std::string costtype2;
@@ -184,17 +188,6 @@ struct State {
     std::array<std::string, 36> symbolbitmapfiles{};    // toolbox symbol types 1 to 32
     std::array<std::string, 18> connectorbitmapfiles{}; // connector types 1 to 16
     std::vector<std::string> bitmapfilesmade;           // every bitmap this run fetched, to delete at the end
-    // FinalOptions2's status-field buttons as the chart types leave them for the page: Option1
-    // "Date Field for Status", Option2 "Number or SPI field for Status"
-    bool finaloptions2option1 = false;
-    bool finaloptions2option2 = false;
-    // Sets the two buttons' values and nothing else; what choosing a button does is the page's work.
-    void setstatusfieldbuttons(bool option1, bool option2)
-    {
-        finaloptions2option1 = option1;
-        finaloptions2option2 = option2;
-    }
-
     // The pages, made on their first use (wizard/pages.h); shared so that holding them needs no
     // more than their names here
     std::shared_ptr<ChartTypesPage> chartTypesPage;                       // ChartTypes

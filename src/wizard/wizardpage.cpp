@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "program/program.h"
+#include "startup/errorroutine.h"
 #include "startup/startup.h"
 #include "wizard/pageflow.h"
 
@@ -65,6 +66,15 @@ void WizardPage::press(Button button)
 void WizardPage::formLoad()
 {
     move(p.startup.wizardleft, p.startup.wizardtop);
+}
+
+void reportingErrors(Program& p, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+    }
 }
 
 WizardDialog::WizardDialog(Program& p, std::string name, std::string caption, platform::forms::Bounds size)

@@ -67,6 +67,10 @@ class WizardPage : public platform::forms::Form {
     SaveSteps when_;
 };
 
+// Runs a step on the working chart: an error of it gets the common error message, and the page
+// stays as it is while the wizard goes on.
+void reportingErrors(Program& p, const std::function<void()>& step);
+
 // The two modeless dialogs and the date picker: their own size, their own buttons.
 class WizardDialog : public platform::forms::Form {
   public:

@@ -4,6 +4,7 @@
 
 #include "builder/dispatch.h"
 #include "builder/dispatchrows.h"
+#include "wizard/pages.h"
 
 #include <gtest/gtest.h>
 
@@ -444,7 +445,7 @@ TEST(TaskLoopArms, TheCostWriterFillsTheColumnsLeftForIt)
     }
 }
 
-// The SPI percentage bar sets the final options page's buttons as plain values and builds with
+// The SPI percentage bar sets the final options page's buttons without their Click and builds with
 // the user's stored status field, which it never overwrites.
 TEST(TaskLoopArms, TheSpiBarKeepsTheUsersStatusField)
 {
@@ -465,8 +466,9 @@ TEST(TaskLoopArms, TheSpiBarKeepsTheUsersStatusField)
             h.settings.set("spibarstring", "Number1");
             h.p.builder.spibartype = c.typeBefore;
         });
-        EXPECT_EQ(h->p.wizard.finaloptions2option1, c.option1);
-        EXPECT_EQ(h->p.wizard.finaloptions2option2, c.option2);
+        auto& final2 = wizard::FinalOptions2(h->p);
+        EXPECT_EQ(final2.Option1.value(), c.option1);
+        EXPECT_EQ(final2.Option2.value(), c.option2);
         EXPECT_EQ(h->p.builder.spibartype, "number");
         EXPECT_EQ(h->p.builder.spibarstring, "Number1");
         EXPECT_EQ(h->settings.get("spibarstring").value_or(""), "Number1");

@@ -1,50 +1,23 @@
 #pragma once
-// A program for the wizard's pages: scripted desktop, in-memory settings, our chart engine with the
-// build tree's templates and the plan-file server.
-#include "platform/drayline/factory.h"
-#include "platform/planfile/factory.h"
-#include "platform/scripted/desktop.h"
+// The wizard tests' program (see programfixture.h), with the first page as the start-up leaves it
+// and the user's hand on the forms.
+#include "../common/programfixture.h"
 #include "platform/scripted/formdriver.h"
-#include "platform/scripted/memorysettings.h"
-#include "program/program.h"
 #include "startup/fieldlists.h"
 #include "wizard/pages.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace wizardtest {
 
-inline const std::string systemFolder = std::string(PRW_SYSTEM_FOLDER) + "/";
-inline const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+using programtest::examplePlan;
+using programtest::systemFolder;
 
-struct WizardTest : ::testing::Test {
-    WizardTest()
-    {
-        services.settings = &settings;
-        services.desktop = &desktop;
-        services.drayline = &drayline;
-        services.msproject = &plans;
-        desktop.maximumMessages = 20;
-        settings.set("sysfolder", systemFolder);
-    }
-
-    // Runs the step; true when it ended the program.
-    template <typename Step> bool ends(Step&& step)
-    {
-        try {
-            step();
-            return false;
-        } catch (const common::ProgramEnd&) {
-            return true;
-        }
-    }
-
+struct WizardTest : programtest::ProgramTest {
     // The first page as the start-up leaves it: the field lists built, the wizard's chart made with
-    // its twenty columns,
-    // the page loaded (its Load draws the stored type's preview), the messages so far cleared.
+    // its twenty columns, the page loaded (its Load draws the stored type's preview), the messages
+    // so far cleared.
     wizard::ChartTypesPage& firstPage()
     {
         if (!p.startup.objdraywizard) {
@@ -71,12 +44,6 @@ struct WizardTest : ::testing::Test {
         return names;
     }
 
-    platform::scripted::MemorySettings settings;
-    platform::scripted::ScriptedDesktop desktop;
-    platform::drayline::EngineFactory drayline{desktop, PRW_SYSTEM_FOLDER};
-    platform::planfile::PlanFileFactory plans{&desktop};
-    platform::Services services;
-    Program p{services};
     platform::scripted::FormDriver user{&desktop};
 };
 

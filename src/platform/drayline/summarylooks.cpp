@@ -1,5 +1,7 @@
 #include "platform/drayline/summarylooks.h"
 
+#include <initializer_list>
+
 namespace platform::drayline {
 
 namespace {
@@ -31,6 +33,35 @@ void bar(ChartDocument& doc, int number, const char* role, int type, Rgb fill, R
     c.outline = outline;
 }
 
+// The legend's items, numbered from 1 in their order; the template's own items go.
+void legend(ChartDocument& doc, std::initializer_list<LegendItem> items)
+{
+    doc.legend.clear();
+    int number = 0;
+    for (const LegendItem& item : items)
+        doc.legend[++number] = item;
+}
+
+// Every column emptied and hidden, so that only the columns a look sets up show.
+void clearcolumns(ChartDocument& doc)
+{
+    for (auto& column : doc.columns) {
+        column = Column{};
+        column.width = 0;
+        column.smart = "none";
+    }
+}
+
+// A shown column (0 is the first): its first heading line, its tag and its width.
+Column& column(ChartDocument& doc, size_t index, const char* heading, const char* tag, double width)
+{
+    Column& shown = doc.columns[index];
+    shown.heading1 = heading;
+    shown.tag = tag;
+    shown.width = width;
+    return shown;
+}
+
 // Children packed as pale bars with small square ends, their texts to the right of the start; a
 // child of one day a black diamond.
 void spacesaver(ChartDocument& doc)
@@ -38,9 +69,7 @@ void spacesaver(ChartDocument& doc)
     symbol(doc, 1, "bar end", 17, kSteel, 13);
     symbol(doc, 3, "one-day item", 41, kBlack, 13);
     bar(doc, 1, "task bar", 7, kPaleBlue, kSteel);
-    doc.legend.clear();
-    doc.legend[1] = LegendItem{"Task", "", 1, 1, 1};
-    doc.legend[2] = LegendItem{"One-day task", "", 3, 0, 0};
+    legend(doc, {{"Task", "", 1, 1, 1}, {"One-day task", "", 3, 0, 0}});
 }
 
 // The children's finish dates as diamonds labelled above (symbol 1) and below (symbol 2), the
@@ -52,29 +81,16 @@ void presentationtimeline(ChartDocument& doc)
     symbol(doc, 4, "task bar end", 9, kSteel, 13);
     symbol(doc, 5, "one-day task", 3, kNavy, 13);
     bar(doc, 1, "task bar", 7, kPaleBlue, kSteel);
-    doc.legend.clear();
-    doc.legend[1] = LegendItem{"Task", "", 4, 1, 4};
-    doc.legend[2] = LegendItem{"One-day task", "", 5, 0, 0};
-    doc.legend[3] = LegendItem{"Subtask finish", "", 1, 0, 2};
+    legend(doc, {{"Task", "", 4, 1, 4}, {"One-day task", "", 5, 0, 0}, {"Subtask finish", "", 1, 0, 2}});
 }
 
 // The name and the unique ID: the wizard's road skips the column set-up for this type, so the
 // template's columns are what shows; rows of 0.2" want more lines on a page.
 void compactgantt(ChartDocument& doc)
 {
-    for (auto& column : doc.columns) {
-        column = Column{};
-        column.width = 0;
-        column.smart = "none";
-    }
-    Column& name = doc.columns[0];
-    name.heading1 = "Task Name";
-    name.tag = "name";
-    name.width = 2.5;
-    Column& id = doc.columns[1];
-    id.heading1 = "ID";
-    id.tag = "uniqueid";
-    id.width = 0.5;
+    clearcolumns(doc);
+    column(doc, 0, "Task Name", "name", 2.5);
+    Column& id = column(doc, 1, "ID", "uniqueid", 0.5);
     id.textAlign = 2;
     doc.linesPerPage = 33;
 }
@@ -92,24 +108,15 @@ void condensedfinishdates(ChartDocument& doc)
 // and level the builder sets.
 void scatterchart(ChartDocument& doc)
 {
-    for (auto& column : doc.columns) {
-        column = Column{};
-        column.width = 0;
-        column.smart = "none";
-    }
-    Column& name = doc.columns[1];
-    name.heading1 = "Task Name";
-    name.tag = "leave";
-    name.width = 2.5;
+    clearcolumns(doc);
+    Column& name = column(doc, 1, "Task Name", "leave", 2.5);
     name.indent = 0.12;
     symbol(doc, 1, "child finish", 1, kNavy, 7);
     symbol(doc, 2, "child finish", 1, kNavy, 4);
     symbol(doc, 15, "task bar start", 9, kSteel, 13);
     symbol(doc, 16, "task bar finish", 9, kSteel, 13);
     bar(doc, 8, "task bar", 3, kPaleBlue, kSteel);
-    doc.legend.clear();
-    doc.legend[1] = LegendItem{"Task (outline level) label", "", 15, 8, 16};
-    doc.legend[2] = LegendItem{"Subtask finish", "", 1, 0, 0};
+    legend(doc, {{"Task (outline level) label", "", 15, 8, 16}, {"Subtask finish", "", 1, 0, 0}});
 }
 
 // The task's name in column 1 and a bar between two small ends, coloured by the builder. The three
@@ -117,29 +124,20 @@ void scatterchart(ChartDocument& doc)
 // labelled above, 3 thick bars labelled below.
 void colorcodedrollup(ChartDocument& doc, int bartype, int labelposition)
 {
-    for (auto& column : doc.columns) {
-        column = Column{};
-        column.width = 0;
-        column.smart = "none";
-    }
-    Column& name = doc.columns[0];
-    name.heading1 = "Task Name";
-    name.tag = "name";
-    name.width = 2.5;
+    clearcolumns(doc);
+    Column& name = column(doc, 0, "Task Name", "name", 2.5);
     name.indent = 0.12;
     symbol(doc, 3, "task start", 9, kSteel, labelposition);
     symbol(doc, 4, "task finish", 9, kSteel, 13);
     bar(doc, 2, "task bar", bartype, kPaleBlue, kSteel);
-    doc.legend.clear();
-    doc.legend[1] = LegendItem{"Task (outline level) name", "", 3, 2, 4};
+    legend(doc, {{"Task (outline level) name", "", 3, 2, 4}});
 }
 
 // A milestone's finish as a black diamond, its text to the right.
 void zerodurationtasks(ChartDocument& doc)
 {
     symbol(doc, 3, "milestone finish", 41, kBlack, 13);
-    doc.legend.clear();
-    doc.legend[1] = LegendItem{"Milestone", "", 3, 0, 0};
+    legend(doc, {{"Milestone", "", 3, 0, 0}});
 }
 
 // Where the task was planned to finish (a grey diamond) and where it finishes now (navy).
@@ -147,41 +145,24 @@ void finishvariance2(ChartDocument& doc)
 {
     symbol(doc, 1, "baseline finish", 1, rgb(150, 150, 150), 13);
     symbol(doc, 2, "finish", 1, kNavy, 13);
-    doc.legend.clear();
-    doc.legend[1] = LegendItem{"Baseline Finish", "", 1, 0, 0};
-    doc.legend[2] = LegendItem{"Finish", "", 2, 0, 0};
+    legend(doc, {{"Baseline Finish", "", 1, 0, 0}, {"Finish", "", 2, 0, 0}});
 }
 
 // Column 1 (hidden by the builder) keeps the finish, 2 the percent, 3 the name; the bar runs from
 // the scale's 0 to the task's percent, an unstarted task a grey circle at 0.
 void percentcompletebargraph(ChartDocument& doc)
 {
-    for (auto& column : doc.columns) {
-        column = Column{};
-        column.width = 0;
-        column.smart = "none";
-    }
-    Column& finish = doc.columns[0];
-    finish.heading1 = "Finish";
-    finish.tag = "leave";
-    finish.width = 0.8;
-    Column& percent = doc.columns[1];
-    percent.heading1 = "%";
+    clearcolumns(doc);
+    column(doc, 0, "Finish", "leave", 0.8);
+    Column& percent = column(doc, 1, "%", "leave", 0.7);
     percent.heading2 = "Complete";
-    percent.tag = "leave";
-    percent.width = 0.7;
     percent.textAlign = 2;
-    Column& name = doc.columns[2];
-    name.heading1 = "Task Name";
-    name.tag = "leave";
-    name.width = 2.5;
+    column(doc, 2, "Task Name", "leave", 2.5);
     symbol(doc, 3, "bar start", 9, kSteel, 13);
     symbol(doc, 4, "bar end", 9, kSteel, 13);
     symbol(doc, 5, "not started", 4, rgb(150, 150, 150), 13);
     bar(doc, 2, "percent complete", 7, kPaleBlue, kSteel);
-    doc.legend.clear();
-    doc.legend[1] = LegendItem{"Percent Complete", "", 3, 2, 4};
-    doc.legend[2] = LegendItem{"Not Started", "", 5, 0, 0};
+    legend(doc, {{"Percent Complete", "", 3, 2, 4}, {"Not Started", "", 5, 0, 0}});
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "platform/drayline/pictures.h"
 #include "platform/drayline/render/pagequeue.h"
 #include "platform/drayline/render/painter.h"
+#include "platform/drayline/render/pdfparts.h"
 
 #include "common/errors.h"
 
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace render_test {
 namespace {
@@ -77,7 +80,35 @@ class OutputTest : public ChartTest {
             engine.AddSymbol(line, Variant("03/2" + std::to_string(line % 9) + "/2025"), 4);
         }
     }
+
+    // Long enough to be written in ranges of pages: 23 pages of 4 lines, every fifth line with
+    // a hyperlink.
+    void longChart()
+    {
+        smallChart(4);
+        engine.settitle1("Site move");
+        for (int line = 1; line <= 90; ++line) {
+            engine.putcell(line, 1, Variant("Task " + std::to_string(line)));
+            engine.AddSymbol(line, Variant("03/0" + std::to_string(line % 9 + 1) + "/2025"), 3, 2, 2);
+            if (line % 5 == 0)
+                engine.SetTasklineHyperlink(line, "https://example.org/task/" + std::to_string(line));
+        }
+    }
 };
+
+std::string contentsOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
 
 TEST_F(OutputTest, PdfOfAThreePageChartHasThreePages)
 {
@@ -199,6 +230,107 @@ TEST_F(OutputTest, PdfThatCannotBeWrittenFailsAndLeavesTheOldFile)
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename(), "blocked.pdf") << "left behind: " << entry.path();
+}
+
+TEST_F(OutputTest, PdfWrittenInRangesReadsAsThePdfWrittenWhole)
+{
+    longChart();
+    const fs::path folder = freshFolder();
+    const ChartLayout layout(doc());
+    ASSERT_EQ(layout.pages(), 23);
+    auto pageOf = [&](int page) { return layout.page(page, page == 1); };
+    const fs::path whole = folder / "whole.pdf", ranges = folder / "ranges.pdf";
+    paintPdf(layout.pages(), pageOf, whole.string(), "Site move");
+    {
+        ReplacingFile file(ranges.string());
+        paintPdfInParts(layout.pages(), pageOf, file, "Site move", PartPlan{4, 6, 3});
+        file.commit();
+    }
+    const std::string wholeInfo = poppler("pdfinfo", whole, "-f 1 -l 23");
+    if (wholeInfo.find("Pages:") == std::string::npos)
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const std::string rangesInfo = poppler("pdfinfo", ranges, "-f 1 -l 23");
+    EXPECT_EQ(rangesInfo.find("Syntax"), std::string::npos) << rangesInfo; // poppler found nothing to mend
+    EXPECT_TRUE(std::regex_search(rangesInfo, std::regex(R"(Pages:\s+23\n)"))) << rangesInfo;
+    EXPECT_TRUE(std::regex_search(rangesInfo, std::regex(R"(Title:\s+Site move\n)"))) << rangesInfo;
+    EXPECT_TRUE(std::regex_search(rangesInfo, std::regex(R"(Creator:\s+ProjectRelayWizard\n)")))
+        << rangesInfo;
+    const std::regex pageSize(R"(Page +\d+ size: +792 x 612 pts)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(rangesInfo.begin(), rangesInfo.end(), pageSize),
+                            std::sregex_iterator()),
+              23)
+        << rangesInfo;
+
+    const std::string text = poppler("pdftotext", ranges);
+    EXPECT_EQ(text, poppler("pdftotext", whole));
+    for (const char* expected : {"Task 1\n", "Task 90", "Page 23 of 23"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+
+    const std::string bytes = contentsOf(ranges);
+    EXPECT_EQ(occurrences(bytes, "/Subtype /Link"), occurrences(contentsOf(whole), "/Subtype /Link"));
+    for (int line = 5; line <= 90; line += 5)
+        EXPECT_NE(bytes.find("/URI (https://example.org/task/" + std::to_string(line) + ")"),
+                  std::string::npos)
+            << line;
+
+    // The program's own road cuts a chart of this length into ranges when it has the threads.
+    writePdf(doc(), (folder / "road.pdf").string());
+    EXPECT_EQ(poppler("pdftotext", folder / "road.pdf"), text);
+}
+
+TEST_F(OutputTest, RangeThatFailsLeavesTheOldPdf)
+{
+    longChart();
+    const fs::path folder = freshFolder();
+    const fs::path target = folder / "chart.pdf";
+    std::ofstream(target) << "the old pages";
+    const ChartLayout layout(doc());
+    const std::function<PageList(int)> sound = [&](int page) { return layout.page(page, page == 1); };
+    const std::function<PageList(int)> failing = [&](int page) {
+        if (page == 17) throw common::AppError(common::err::badFile, "Page 17 cannot be laid out.");
+        return layout.page(page, page == 1);
+    };
+    // A disk that fills once the first ranges are in.
+    auto filling = [written = size_t{0}](int fd, const void* data, size_t length) mutable -> ssize_t {
+        if (written + length > 20000) {
+            errno = ENOSPC;
+            return -1;
+        }
+        written += length;
+        return ::write(fd, data, length);
+    };
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "failing page");
+        try {
+            ReplacingFile file(target.string(), full ? FileWriter(filling) : FileWriter());
+            paintPdfInParts(layout.pages(), full ? sound : failing, file, "", PartPlan{4, 6, 3});
+            file.commit();
+            ADD_FAILURE() << "no failure reported";
+        } catch (const common::AppError& error) {
+            EXPECT_NE(error.description.find(full ? "chart.pdf" : "Page 17"), std::string::npos)
+                << error.description;
+        }
+        EXPECT_EQ(contentsOf(target), "the old pages");
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename(), "chart.pdf") << "left behind: " << entry.path();
+    }
+}
+
+TEST(PdfParts, LongChartsAreCutIntoRoundsOfRangesShortOnesStayWhole)
+{
+    struct Case {
+        int pages, threads, parts;
+    };
+    for (const Case c : {Case{1, 8, 1}, Case{15, 8, 1}, Case{16, 8, 2}, Case{23, 4, 2}, Case{100, 8, 8},
+                         Case{834, 8, 24}, Case{834, 1, 1}, Case{5000, 8, 112}}) {
+        SCOPED_TRACE(std::to_string(c.pages) + " pages on " + std::to_string(c.threads) + " threads");
+        const PartPlan plan = planParts(c.pages, c.threads);
+        EXPECT_EQ(plan.parts, c.parts);
+        EXPECT_GE(plan.parts * plan.pagesPerPart, c.pages);       // every page in a range
+        EXPECT_LT((plan.parts - 1) * plan.pagesPerPart, c.pages); // no empty range
+        EXPECT_LE(plan.parts > 1 ? plan.pagesPerPart : 0, 48);    // memory stays flat
+        EXPECT_LE(plan.threads, std::min(plan.parts, c.threads));
+    }
 }
 
 TEST_F(OutputTest, SvgPictureParsesAsXmlOfThePageSize)

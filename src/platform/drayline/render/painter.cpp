@@ -65,8 +65,15 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 // and colour as one run of glyphs: a PDF of thousands of lines stays small and quick.
 class Painter {
   public:
-    explicit Painter(cairo_t* cr) : cr_(cr) {}
-    ~Painter() { releaseFont(); }
+    // `writer` numbers the thread of a PDF written in ranges side by side (see fontOf); none
+    // (-1) for a picture or a PDF written whole.
+    explicit Painter(cairo_t* cr, int writer = -1) : cr_(cr), writer_(writer) {}
+    ~Painter()
+    {
+        releaseFont();
+        for (const auto& [shaped, own] : ownFonts_)
+            cairo_scaled_font_destroy(own);
+    }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -265,6 +272,30 @@ class Painter {
         textFont_ = nullptr;
     }
 
+    // The font to draw a shaped font's glyphs with. cairo lets one thread at a time use a font
+    // (its glyph cache has one lock, taken for every glyph a page puts out), so writers side by
+    // side would wait for each other. Each writer draws with a font of its own: the same face,
+    // size and options, told apart by a variation that no face here has, so glyphs and output
+    // are those of the shaped font.
+    cairo_scaled_font_t* fontOf(cairo_scaled_font_t* shaped)
+    {
+        if (writer_ < 0) return shaped;
+        for (const auto& [known, own] : ownFonts_)
+            if (known == shaped) return own;
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_scaled_font_get_font_options(shaped, options);
+        const std::string variation = "prwr=" + std::to_string(writer_);
+        cairo_font_options_set_variations(options, variation.c_str());
+        cairo_matrix_t fontMatrix, ctm;
+        cairo_scaled_font_get_font_matrix(shaped, &fontMatrix);
+        cairo_scaled_font_get_ctm(shaped, &ctm);
+        cairo_scaled_font_t* own =
+            cairo_scaled_font_create(cairo_scaled_font_get_font_face(shaped), &fontMatrix, &ctm, options);
+        cairo_font_options_destroy(options);
+        ownFonts_.emplace_back(shaped, own);
+        return own;
+    }
+
     void flushText()
     {
         if (glyphs_.empty()) {
@@ -273,7 +304,7 @@ class Painter {
         }
         cairo_save(cr_);
         cairo_scale(cr_, 1 / kPointsPerInch, 1 / kPointsPerInch);
-        cairo_set_scaled_font(cr_, textFont_);
+        cairo_set_scaled_font(cr_, fontOf(textFont_));
         colour(textColour_);
         cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
         cairo_restore(cr_);
@@ -317,6 +348,8 @@ class Painter {
     }
 
     cairo_t* cr_;
+    const int writer_;
+    std::vector<std::pair<cairo_scaled_font_t*, cairo_scaled_font_t*>> ownFonts_; // shaped, own
     bool clipped_ = false;
     bool pathOpen_ = false;
     PathStyle style_;
@@ -385,66 +418,88 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::
     file.commit();
 }
 
-void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFile& file,
-              const std::string& title)
+namespace {
+
+// Pages from..to of the chart as one PDF whose bytes go to `write`. `first` is page 1's list:
+// what every page shares (frame, titles, headings, legend), its first `shared` items, is drawn
+// once and placed on each page, so the PDF holds it once and the pages refer to it.
+// `checkWritten` reports a status that may stand for a refused write.
+void paintPages(cairo_write_func_t write, void* closure, const PageList& first, int from, int to,
+                const std::function<PageList(int)>& pageOf, const std::string& title, const std::string& name,
+                const std::function<void(cairo_status_t, const std::string&)>& checkWritten, int writer = -1)
 {
     // cairo allocates and frees a page's worth of memory per page; glibc's default would hand
     // it back to the system each time and fault it in again, which costs more than the drawing.
-    static const bool heapKept = ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    static const bool heapKept =
+        ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1 && ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
     (void)heapKept;
-    const std::string& path = file.target();
+    const double width = positive(first.width) * kPointsPerInch,
+                 height = positive(first.height) * kPointsPerInch;
+    SurfacePtr surface(cairo_pdf_surface_create_for_stream(write, closure, width, height));
+    check(cairo_surface_status(surface.get()), "File: " + name + " cannot be written");
+    if (!title.empty())
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramName);
+    ContextPtr cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), kPointsPerInch, kPointsPerInch);
+    Painter painter(cr.get(), writer);
+
+    const size_t shared = first.shared;
+    cairo_rectangle_t extents{0, 0, width, height};
+    SurfacePtr common(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+    check(cairo_surface_status(common.get()), "File: " + name + " cannot be drawn");
+    {
+        ContextPtr recorder(cairo_create(common.get()));
+        cairo_scale(recorder.get(), kPointsPerInch, kPointsPerInch);
+        Painter sharedPainter(recorder.get(), writer);
+        sharedPainter.items(first, 0, shared);
+        check(cairo_status(recorder.get()), "File: " + name + " cannot be drawn");
+    }
+    for (int n = from; n <= to; ++n) {
+        std::optional<PageList> own;
+        const PageList& list = n == 1 ? first : *(own = pageOf(n));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        cairo_save(cr.get());
+        cairo_identity_matrix(cr.get());
+        cairo_set_source_surface(cr.get(), common.get(), 0, 0);
+        cairo_paint(cr.get());
+        cairo_restore(cr.get());
+        painter.items(list, n == 1 ? shared : list.shared, list.items.size());
+        cairo_show_page(cr.get());
+    }
+    checkWritten(cairo_status(cr.get()), "File: " + name + " cannot be drawn");
+    cairo_surface_finish(surface.get());
+    checkWritten(cairo_surface_status(surface.get()), "File: " + name + " cannot be written");
+}
+
+} // namespace
+
+void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFile& file,
+              const std::string& title)
+{
     // A write the file refused is reported with its own reason (a full disk), not cairo's.
     auto checkWritten = [&file](cairo_status_t status, const std::string& what) {
         if (status == CAIRO_STATUS_WRITE_ERROR) file.finishWriting();
         check(status, what);
     };
-    {
-        PageList first = pageOf(1);
-        // Every byte goes through the file's checked write: cairo's own file output reports
-        // success from a disk that is full.
-        SurfacePtr surface(cairo_pdf_surface_create_for_stream(writeToFile, &file,
-                                                               positive(first.width) * kPointsPerInch,
-                                                               positive(first.height) * kPointsPerInch));
-        check(cairo_surface_status(surface.get()), "File: " + path + " cannot be written");
-        if (!title.empty())
-            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramName);
-        ContextPtr cr(cairo_create(surface.get()));
-        cairo_scale(cr.get(), kPointsPerInch, kPointsPerInch);
-        Painter painter(cr.get());
-
-        // What every page shares (frame, titles, headings, legend) is drawn once and placed
-        // on each page: the PDF holds it once and the pages refer to it.
-        const size_t shared = first.shared;
-        cairo_rectangle_t extents{0, 0, positive(first.width) * kPointsPerInch,
-                                  positive(first.height) * kPointsPerInch};
-        SurfacePtr common(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
-        check(cairo_surface_status(common.get()), "File: " + path + " cannot be drawn");
-        {
-            ContextPtr recorder(cairo_create(common.get()));
-            cairo_scale(recorder.get(), kPointsPerInch, kPointsPerInch);
-            Painter sharedPainter(recorder.get());
-            sharedPainter.items(first, 0, shared);
-            check(cairo_status(recorder.get()), "File: " + path + " cannot be drawn");
-        }
-        for (int n = 1; n <= std::max(1, pages); ++n) {
-            PageList list = n == 1 ? std::move(first) : pageOf(n);
-            cairo_set_source_rgb(cr.get(), 1, 1, 1);
-            cairo_paint(cr.get());
-            cairo_save(cr.get());
-            cairo_identity_matrix(cr.get());
-            cairo_set_source_surface(cr.get(), common.get(), 0, 0);
-            cairo_paint(cr.get());
-            cairo_restore(cr.get());
-            painter.items(list, n == 1 ? shared : list.shared, list.items.size());
-            cairo_show_page(cr.get());
-        }
-        checkWritten(cairo_status(cr.get()), "File: " + path + " cannot be drawn");
-        cairo_surface_finish(surface.get());
-        checkWritten(cairo_surface_status(surface.get()), "File: " + path + " cannot be written");
-    }
+    // Every byte goes through the file's checked write: cairo's own file output reports
+    // success from a disk that is full.
+    paintPages(writeToFile, &file, pageOf(1), 1, std::max(1, pages), pageOf, title, file.target(),
+               checkWritten);
     // A failed write shows here, with its reason, even when cairo let it pass.
     file.finishWriting();
+}
+
+std::string paintPdfRange(const PageList& first, int from, int to, const std::function<PageList(int)>& pageOf,
+                          const std::string& title, int writer)
+{
+    std::string bytes;
+    paintPages(
+        appendBytes, &bytes, first, std::max(1, from), std::max(from, to), pageOf, title,
+        "pages " + std::to_string(from) + " to " + std::to_string(to),
+        [](cairo_status_t status, const std::string& what) { check(status, what); }, std::max(0, writer));
+    return bytes;
 }
 
 } // namespace platform::drayline::render

@@ -4,6 +4,7 @@
 #include "platform/drayline/render/layout.h"
 #include "platform/drayline/render/pagequeue.h"
 #include "platform/drayline/render/painter.h"
+#include "platform/drayline/render/pdfparts.h"
 #include "platform/drayline/render/shapes.h"
 
 #include "common/errors.h"
@@ -35,22 +36,34 @@ platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
 
 namespace {
 
-// Pages are laid out ahead on a few threads while the painter writes them in order.
-template <typename Target> void writePages(const ChartDocument& doc, Target& target)
+// A chart of few pages is laid out ahead on a few threads while the painter writes its pages in
+// order; a longer one is written in ranges of pages side by side, each range laid out by its
+// own writer, and joined.
+void writePages(const ChartDocument& doc, ReplacingFile& file)
 {
     const ChartLayout layout(doc);
-    const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 5u)) - 1;
-    PageQueue queue(
-        layout.pages(), [&](int page) { return layout.page(page, page == 1); }, workers);
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const PartPlan plan = planParts(layout.pages(), threads);
+    auto pageOf = [&](int page) { return layout.page(page, page == 1); };
+    if (plan.parts > 1) {
+        paintPdfInParts(layout.pages(), pageOf, file, doc.titles[0], plan);
+        return;
+    }
+    PageQueue queue(layout.pages(), pageOf, std::min(threads, 5) - 1);
     paintPdf(
-        layout.pages(), [&](int page) { return queue.take(page); }, target, doc.titles[0]);
+        layout.pages(), [&](int page) { return queue.take(page); }, file, doc.titles[0]);
 }
 
 } // namespace
 
 void writePdf(const ChartDocument& doc, const std::string& path)
 {
-    writePages(doc, path);
+    if (path.empty())
+        throw common::AppError(common::err::badFile, "The pages cannot be written: no file name was given.",
+                               "drayline");
+    ReplacingFile file(path);
+    writePages(doc, file);
+    file.commit();
 }
 
 void writePdf(const ChartDocument& doc, ReplacingFile& file)

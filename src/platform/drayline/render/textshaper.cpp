@@ -93,20 +93,37 @@ TextShaper& TextShaper::shared()
 std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, double points, bool bold)
 {
     std::string key = keyOf(text, points, bold);
+    // Each thread keeps the texts it used last: the same dates and headings come back on every
+    // page, and looking them up here takes no lock that the other threads want too.
+    thread_local std::unordered_map<std::string, std::shared_ptr<const ShapedText>> recent;
+    if (auto it = recent.find(key); it != recent.end()) return it->second;
+    if (recent.size() >= kRecent) recent.clear();
+
+    Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
     std::shared_ptr<const ShapedText> found;
     {
-        std::lock_guard lock(mutex_);
-        if (auto it = newer_.find(key); it != newer_.end()) return it->second;
-        if (auto it = older_.find(key); it != older_.end()) found = it->second;
+        std::lock_guard lock(shard.mutex);
+        if (auto it = shard.newer.find(key); it != shard.newer.end())
+            found = it->second;
+        else if (auto old = shard.older.find(key); old != shard.older.end())
+            found = old->second;
     }
-    if (!found) found = shapeNew(text, points, bold); // outside the lock: threads shape side by side
-    std::lock_guard lock(mutex_);
-    if (auto it = newer_.find(key); it != newer_.end()) return it->second; // another thread was quicker
-    if (newer_.size() >= kGeneration) {
-        older_ = std::move(newer_);
-        newer_.clear();
+    if (!found) {
+        found = shapeNew(text, points, bold); // outside the lock: threads shape side by side
+        std::unordered_map<std::string, std::shared_ptr<const ShapedText>> dropped;
+        std::lock_guard lock(shard.mutex);
+        if (auto it = shard.newer.find(key); it != shard.newer.end()) {
+            found = it->second; // another thread was quicker
+        } else {
+            if (shard.newer.size() >= kGeneration) {
+                dropped = std::move(shard.older); // freed once the lock is let go
+                shard.older = std::move(shard.newer);
+                shard.newer.clear();
+            }
+            shard.newer.emplace(key, found);
+        }
     }
-    newer_.emplace(std::move(key), found);
+    recent.emplace(std::move(key), found);
     return found;
 }
 

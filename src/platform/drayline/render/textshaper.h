@@ -5,6 +5,7 @@
 // objects of its own.
 #include <cairo.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -55,10 +56,18 @@ class TextShaper {
     std::shared_ptr<const ShapedText> shapeNew(std::string_view text, double points, bool bold);
 
     // Two generations: when the newer is full the older is dropped, so texts in use stay
-    // while a long chart's one-off names come and go, and memory stays bounded.
-    static constexpr size_t kGeneration = 16384;
-    std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<const ShapedText>> newer_, older_;
+    // while a long chart's one-off names come and go, and memory stays bounded. The texts are
+    // spread over shards by their hash, each with its own lock: pages laid out on every
+    // thread at once look texts up thousands of times a page, and one lock would make them
+    // wait in turn.
+    static constexpr size_t kShards = 64;
+    static constexpr size_t kGeneration = 16384 / kShards;
+    static constexpr size_t kRecent = 4096; // texts each thread keeps at hand
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, std::shared_ptr<const ShapedText>> newer, older;
+    };
+    std::array<Shard, kShards> shards_;
 };
 
 } // namespace platform::drayline::render
