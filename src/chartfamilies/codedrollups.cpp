@@ -51,14 +51,6 @@ size_t codelengthof(Program& p)
     return static_cast<size_t>(length);
 }
 
-bool escaped(Program& p)
-{
-    auto& b = p.builder;
-    b.escapeanswer = b.objdrayline->CheckForEscapeKey().toText();
-    b.escapepressed = b.escapeanswer == "TRUE";
-    return b.escapepressed;
-}
-
 std::shared_ptr<platform::TaskList> tasksof(Program& p)
 {
     auto& b = p.builder;
@@ -164,7 +156,7 @@ template <typename Add> bool scantasks(Program& p, Add add)
     long count = 0;
     for (const auto& task : tasksof(p)) {
         ++count;
-        if (escaped(p)) return false;
+        if (askescape(p)) return false;
         if (task) add(*task);
         scanstatus(p, count);
     }
@@ -218,7 +210,7 @@ class DynamicRollup {
     {
         runcoded(p_, "PutOutTasksdynamicrollup", [&] {
             setup();
-            if (scan() && !rows_.rows().empty()) {
+            if (scantasks(p_, [&](platform::Task& task) { add(task); }) && !rows_.rows().empty()) {
                 fitlines(p_, rows_.rows().size());
                 long line = 0;
                 for (Row& row : rows_.rows())
@@ -239,11 +231,6 @@ class DynamicRollup {
         chart_.setfontstyle(2, 0, 8);
         chart_.settoolboxproperty("Combo", Variant(7));
         transparentsymboltexts(chart_);
-    }
-
-    bool scan()
-    {
-        return scantasks(p_, [&](platform::Task& task) { add(task); });
     }
 
     void add(platform::Task& task)
@@ -380,7 +367,7 @@ class CodedTimeline {
     {
         runcoded(p_, "putouttaskscodedpresentationtimeline", [&] {
             setup();
-            if (scan() && !rows_.rows().empty()) {
+            if (scantasks(p_, [&](platform::Task& task) { add(task); }) && !rows_.rows().empty()) {
                 fitlines(p_, rows_.rows().size());
                 auto& perline = p_.wizard.codedtimelinesymbolsperrow;
                 if (perline < 5 || perline > 250) perline = 20;
@@ -421,11 +408,6 @@ class CodedTimeline {
         if (!date)
             throw common::AppError(common::err::typeMismatch, "Type mismatch", "\"" + text + "\" is no date");
         return *date;
-    }
-
-    bool scan()
-    {
-        return scantasks(p_, [&](platform::Task& task) { add(task); });
     }
 
     void add(platform::Task& task)
@@ -568,7 +550,7 @@ void codedmilestoneChartEarlyStartLateFinish(Program& p)
         bool stopped = false;
         for (const auto& task : tasksof(p)) {
             ++count;
-            stopped = escaped(p);
+            stopped = askescape(p);
             chart.settoolboxproperty("Combo", Variant(7));
             if (stopped) break;
             if (task) {

@@ -164,13 +164,19 @@ void reportingErrors(Program& p, const std::function<void()>& step)
     }
 }
 
-bool FamilyWalk::poll()
+bool askescape(Program& p)
 {
-    auto& b = p_.builder;
+    auto& b = p.builder;
     b.escapeanswer = b.objdrayline->CheckForEscapeKey().toText();
     b.escapepressed = b.escapeanswer == "TRUE";
-    polled_ = true;
     return b.escapepressed;
+}
+
+bool FamilyWalk::poll()
+{
+    const bool pressed = askescape(p_);
+    polled_ = true;
+    return pressed;
 }
 
 bool FamilyWalk::failed(const common::AppError& error)

@@ -80,6 +80,10 @@ void followPage(Program& p);
 // Runs a closing step: a failure is shown with the common error message and the build goes on.
 void reportingErrors(Program& p, const std::function<void()>& step);
 
+// Asks CheckForEscapeKey and records the answer (escapeanswer, escapepressed); true when Esc was
+// pressed.
+bool askescape(Program& p);
+
 // The Esc and failure rules of a family walk. Until the first Esc poll a failure is shown with the
 // common error message and ends the walk; from then on it abandons the task it happened in and the
 // walk goes on, the first such failure of the build shown once so that lost symbols do not pass
@@ -87,7 +91,7 @@ void reportingErrors(Program& p, const std::function<void()>& step);
 class FamilyWalk {
   public:
     explicit FamilyWalk(Program& p) : p_(p) {}
-    // Asks CheckForEscapeKey and records the answer; true when Esc was pressed.
+    // askescape, counted as the walk's poll.
     bool poll();
     // Whether the walk has polled once.
     bool polled() const { return polled_; }
