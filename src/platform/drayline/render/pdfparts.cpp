@@ -33,21 +33,16 @@ class Crew {
     Crew(const PartPlan& plan, std::function<std::string(int, int)> writePart)
         : parts_(plan.parts), window_(2 * plan.threads), writePart_(std::move(writePart))
     {
-        for (int t = 0; t < plan.threads; ++t)
-            threads_.emplace_back([this, t] { work(t); });
+        try {
+            for (int t = 0; t < plan.threads; ++t)
+                threads_.emplace_back([this, t] { work(t); });
+        } catch (...) {
+            stop(); // the writers started so far; a thread that cannot be made fails the PDF
+            throw;
+        }
     }
 
-    // Stops the writers after the range each is on and waits for them.
-    ~Crew()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        for (auto& thread : threads_)
-            thread.join();
-    }
+    ~Crew() { stop(); }
 
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
@@ -68,6 +63,19 @@ class Crew {
     }
 
   private:
+    // Stops the writers after the range each is on and waits for them.
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (auto& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
     // Each writer takes the next range not started, never more than `window_` ranges beyond
     // the last one joined.
     void work(int writer)
