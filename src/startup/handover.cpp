@@ -58,6 +58,10 @@ void CleanupNoQuit(Program& p)
         ~HandOver() { flag = false; }
         bool& flag;
     } handOver(p.startup.inFinishHandOver);
+    // The build's progress stands in the status window, which shows only while no window of the
+    // wizard does: the pages the build itself leaves shown (the last page of most roads) step aside.
+    for (auto* page : wizard::madePages(p))
+        if (page->loaded() && page->visible()) page->hide();
     DRLMain(p);
     if (p.startup.tempfilesmade) wizard::KillTempFiles(p);
 }

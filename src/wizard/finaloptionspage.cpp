@@ -1,20 +1,41 @@
 #include "wizard/finaloptionspage.h"
 
+#include "common/errors.h"
 #include "common/text.h"
+#include "platform/drayline.h"
 #include "program/program.h"
+#include "startup/objects.h"
 #include "startup/registry.h"
+#include "wizard/fieldfillers.h"
 #include "wizard/pages.h"
 #include "wizard/papersizes.h"
+#include "wizard/preview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 namespace wizard {
 
 namespace {
+
 const char* const legendToolTip = "If enabled, this will let you choose whether or not to display a legend.";
+
+// The rows-per-page scroll bar's range, which the rows a page loads with are kept in.
+constexpr int fewestRows = 2;
+constexpr int mostRows = 55;
+
+// The rows-per-page box as a whole number, halves to even; a text that is no number gives 0.
+long rowsOf(const std::string& text)
+{
+    const double rows = common::roundHalfEven(common::val(text));
+    constexpr double lowest = std::numeric_limits<std::int16_t>::min();
+    constexpr double highest = std::numeric_limits<std::int16_t>::max();
+    return static_cast<long>(std::clamp(rows, lowest, highest));
+}
 
 // The outline level that puts every task on the chart.
 constexpr std::int16_t deepestOutlineLevel = 20;
@@ -27,6 +48,15 @@ std::optional<std::int16_t> wholeNumber(const std::string& text)
     if (number != std::floor(number) || number < INT16_MIN || number > INT16_MAX) return std::nullopt;
     return static_cast<std::int16_t>(number);
 }
+
+// A size box's leading number; a box without a positive one keeps the size it had, since a page
+// of no width would draw nothing.
+void takesize(double& size, const std::string& text)
+{
+    const double typed = common::val(text);
+    if (typed > 0) size = typed;
+}
+
 } // namespace
 
 FinalOptionsPage::FinalOptionsPage(Program& p)
@@ -54,12 +84,150 @@ FinalOptionsPage::FinalOptionsPage(Program& p)
         Highlights.setValueSilently(1);
         Highlights.setToolTip(legendToolTip);
     }
+    PaperSizes.onClick = [this] { papersizechosen(); };
+    PaperSizes.onLostFocus = [this] { papersizechosen(); };
+    SetBestFit.onClick = [this] { bestfitchosen(); };
+    Shrink.onClick = [this] { this->p.wizard.shrink = Shrink.value(); };
+    Legend.onClick = [this] { legendchosen(); };
     Highlights.onClick = [this] { this->p.wizard.highlights = Highlights.value(); };
-    setSaveStep([this] { getfinaloptions(); }, {});
+    // The rows per page reach the setting only when the page is left.
+    VScroll1.onChange = [this] {
+        LinesPerPage.setText(std::to_string(VScroll1.value()));
+        showfinal();
+    };
+    Next.onClick = [this] { next(); };
+    // Next saves as it prepares the final options page; Main leaves unsaved.
+    setSaveStep([this] { getfinaloptions(); }, {.next = SaveWhen::never});
 }
 
-// The layout settings are copied with the layout page's own logic.
-void FinalOptionsPage::getfinaloptions() {}
+// The page is first touched by the start-up, before the settings are read and before the wizard's
+// chart exists: everything here has to stand without either.
+void FinalOptionsPage::formLoad()
+{
+    WizardPage::formLoad();
+    auto& w = p.wizard;
+    auto& b = p.builder;
+    VScroll1.setMin(fewestRows);
+    VScroll1.setMax(mostRows);
+    VScroll1.setSmallChange(1);
+    VScroll1.setLargeChange(5);
+    SetBestFit.setEnabled(true);
+    SetBestFit.setValueSilently(1);
+    w.bestfit = 1;
+    Shrink.setValueSilently(1);
+    Shrink.setEnabled(true);
+    w.shrink = 1;
+    for (platform::forms::Control* rows :
+         std::initializer_list<platform::forms::Control*>{&LinesPerPage, &Li, &VScroll1})
+        rows->setEnabled(false);
+    setnumberfields(p);
+    b.linesperpage = std::clamp<long>(b.linesperpage, fewestRows, mostRows);
+    VScroll1.setValue(static_cast<int>(b.linesperpage));
+    LinesPerPage.setText(std::to_string(b.linesperpage));
+    auto& final2 = FinalOptions2(p);
+    final2.MaxOutlineLevel.setText(std::to_string(w.maxoutlinelevel));
+    final2.TagWith.addItem("WBS");
+    final2.TagWith.setText("UniqueID");
+}
+
+void FinalOptionsPage::papersizechosen()
+{
+    const std::string name = PaperSizes.text();
+    const auto& sizes = papersizes();
+    const auto row =
+        std::find_if(sizes.begin(), sizes.end(), [&](const PaperSize& paper) { return name == paper.name; });
+    if (row != sizes.end()) {
+        pagesizex.setText(row->width);
+        pagesizey.setText(row->height);
+    }
+    showfinal();
+}
+
+void FinalOptionsPage::showfinal()
+{
+    common::ignoringErrors([this] {
+        auto& chart = startup::wizardChart(p);
+        chart.setpagesize(common::Variant(pagesizex.text()), common::Variant(pagesizey.text()));
+        chart.setlinesperpage(common::Variant(LinesPerPage.text()));
+        showpreviewpicture(p, picture2);
+    });
+}
+
+void FinalOptionsPage::bestfitchosen()
+{
+    const int bestfit = SetBestFit.value();
+    p.wizard.bestfit = bestfit;
+    const bool rowsByHand = bestfit != 1;
+    Shrink.setEnabled(!rowsByHand);
+    for (platform::forms::Control* rows :
+         std::initializer_list<platform::forms::Control*>{&LinesPerPage, &Li, &VScroll1})
+        rows->setEnabled(rowsByHand);
+    if (rowsByHand) {
+        // The first page puts the rows into the box alone: the scroll bar steps on from there,
+        // without a preview of its own.
+        const long rows = rowsOf(LinesPerPage.text());
+        auto design = designing();
+        if (rows >= fewestRows && rows <= mostRows) VScroll1.setValue(static_cast<int>(rows));
+    }
+}
+
+void FinalOptionsPage::legendchosen()
+{
+    const bool shown = Legend.value() == 1;
+    // The legend setting holds even when the chart cannot take the height now; the build applies it.
+    common::ignoringErrors(
+        [&] { startup::wizardChart(p).SetLegendHeight(shown ? common::Variant(0.8) : common::Variant(0)); });
+    p.wizard.showlegend = shown ? 1 : 0;
+    showfinal();
+}
+
+void FinalOptionsPage::getfinaloptions()
+{
+    auto& w = p.wizard;
+    auto& b = p.builder;
+    w.bestfit = SetBestFit.value();
+    w.shrink = Shrink.value();
+    w.showlegend = Legend.value();
+    w.papersizestring = PaperSizes.text();
+    b.linesperpage = rowsOf(LinesPerPage.text());
+    takesize(b.pagesizex, pagesizex.text());
+    takesize(b.pagesizey, pagesizey.text());
+}
+
+void FinalOptionsPage::next()
+{
+    auto& final2 = FinalOptions2(p);
+    auto& b = p.builder;
+    platform::forms::Control* status[] = {&final2.Option1, &final2.Option2, &final2.OptionalField};
+    for (auto* control : status) {
+        control->setVisible(false);
+        control->setEnabled(false);
+    }
+    getfinaloptions();
+    const std::string& type = p.wizard.minortypestring;
+    if (type == "evspipercentagebar") {
+        b.spibartype = common::lcase(
+            common::replaceAll(startup::getregistrysetting(p, "spibartype", "Number").toText(), " ", ""));
+        // The option is chosen without its Click, which would store its own default field over
+        // the user's just before it is read back.
+        setspidropdown(p);
+        for (auto* control : status) {
+            control->setVisible(true);
+            control->setEnabled(true);
+        }
+        b.spibarstring = startup::getregistrysetting(p, "spibarstring", "Spi").toText();
+        final2.OptionalField.setText(b.spibarstring);
+    } else if (type == "codedsymbols") {
+        final2.OptionalFieldLabel.setCaption("Text");
+        final2.OptionalField.setEnabled(true);
+        final2.OptionalField.setVisible(true);
+        setallfieldsdropdown(p);
+    } else {
+        final2.OptionalFieldLabel.setCaption("Optional Field");
+    }
+    if (final2.MaxOutlineLevel.text() == "0") final2.MaxOutlineLevel.setText("20");
+    press(Button::Next);
+}
 
 FinalOptions2Page::FinalOptions2Page(Program& p)
     : WizardPage(p, "FinalOptions2", "Project to Drayline Wizard - Select Final Options", 16)

@@ -9,6 +9,9 @@ class FinalOptionsPage : public WizardPage {
     explicit FinalOptionsPage(Program& p);
     // Saving step: the page into the layout settings.
     void getfinaloptions();
+    // The page size and rows per page as the boxes hold them into the wizard's chart, and the
+    // preview; a failure on the way ends it without a word.
+    void showfinal();
 
     platform::forms::Label Label3{*this, "Label3", {contentLeft, 240, 2400, 255}, "Page Size"};
     platform::forms::ComboBox PaperSizes{*this, "PaperSizes", {contentLeft, 600, 3600, 315}};
@@ -28,6 +31,17 @@ class FinalOptionsPage : public WizardPage {
     platform::forms::CheckBox Highlights{
         *this, "Highlights", {contentLeft, 3780, 4200, 255}, "Highlights && Shadows"};
     platform::forms::PictureBox picture2{*this, "picture2", previewBounds};
+
+  protected:
+    void formLoad() override;
+
+  private:
+    // A listed paper name puts its size into the two boxes; then the preview.
+    void papersizechosen();
+    void bestfitchosen();
+    void legendchosen();
+    // Prepares the final options page for the chart type and opens it.
+    void next();
 };
 
 class FinalOptions2Page : public WizardPage {

@@ -4,6 +4,7 @@
 
 #include "builder/charttags.h"
 #include "platform/msproject.h"
+#include "wizard/pages.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,9 @@ TEST(MilestoneCharts, OutlineLevelsAndTaskFiltersChooseTheLines)
                      std::to_string(c.maxoutlinelevel));
         const std::string plan = milestonetest::samplePlan(c.plan);
         MilestoneRun r(plan, c.key);
+        // The start-up's first touch of the layout page loads the final options page, whose Load
+        // opens at level 20: the level chosen on it comes after.
+        wizard::FinalOptions(r.p).load();
         r.p.wizard.maxoutlinelevel = c.maxoutlinelevel;
         r.p.wizard.taskfilterfield = c.filter;
         ASSERT_TRUE(r.start());

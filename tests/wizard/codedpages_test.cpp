@@ -97,6 +97,7 @@ TEST_F(WizardTest, TheCodedSymbolsPageStoresWhatItShowsAndCancelStoresNothing)
 
 TEST_F(WizardTest, TheSlipsPageKeepsItsChoicesForTheRunAndStartsEmptyInTheNext)
 {
+    firstPage(); // the start-up loads the coded pages before the slips page is seen
     p.wizard.minortypestring = "codedsymbolswithslips";
     p.wizard.wizardpath = "codedsymbols";
     auto& page = wizard::CodedSymbolsWithSlips(p);

@@ -189,19 +189,12 @@ TEST(WizardWindows, HelpShowsThePageOfTheTopic)
 
 namespace {
 
-// The wizard on a plan, built with Finish on its first page; Esc goes to the status window once the
-// builder reports its tasks, when `escape` is set.
-long buildFromTheFirstPage(QtWizard& run, const std::string& plan, bool escape,
-                           std::vector<std::string>& seen)
+// Clicks a Finish and watches the build: the texts of the status window go into `seen`, and Esc
+// goes to the status window once the builder reports its tasks, when `escape` is set. The number of
+// lines of the built chart, -1 for none.
+long finishAndWatch(QtWizard& run, platform::forms::CommandButton& finish, bool escape,
+                    std::vector<std::string>& seen)
 {
-    run.settings.set("ProjectInterfaceType", "build");
-    run.settings.set("msprojectfilename", plan);
-    run.settings.set("majortypestring", "gantt");
-    run.settings.set("ptemplatename", "basicgantt");
-    run.settings.set("minortypestring", "basicgantt");
-    startup::main(run.p);
-    auto& first = wizard::ChartTypes(run.p);
-    EXPECT_TRUE(first.visible());
     QTimer watch;
     bool pressed = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -220,11 +213,26 @@ long buildFromTheFirstPage(QtWizard& run, const std::string& plan, bool escape,
         }
     });
     watch.start(0);
-    QTest::mouseClick(run.desktop.widgetOf(first.Finish), Qt::LeftButton);
+    QTest::mouseClick(run.desktop.widgetOf(finish), Qt::LeftButton);
     watch.stop();
     EXPECT_TRUE(endedTheProgram(run.desktop));
     auto* engine = dynamic_cast<platform::drayline::ChartEngine*>(run.p.builder.objdrayline.get());
     return engine ? static_cast<long>(engine->document().lines.size()) : -1;
+}
+
+// The wizard on a plan, built with Finish on its first page.
+long buildFromTheFirstPage(QtWizard& run, const std::string& plan, bool escape,
+                           std::vector<std::string>& seen)
+{
+    run.settings.set("ProjectInterfaceType", "build");
+    run.settings.set("msprojectfilename", plan);
+    run.settings.set("majortypestring", "gantt");
+    run.settings.set("ptemplatename", "basicgantt");
+    run.settings.set("minortypestring", "basicgantt");
+    startup::main(run.p);
+    auto& first = wizard::ChartTypes(run.p);
+    EXPECT_TRUE(first.visible());
+    return finishAndWatch(run, first.Finish, escape, seen);
 }
 
 } // namespace
@@ -255,5 +263,62 @@ TEST(WizardWindows, CancelInTheStatusWindowStopsTheBuildLikeEsc)
     const long lines = buildFromTheFirstPage(run, plan, true, seen);
     EXPECT_GT(lines, 0);
     EXPECT_LT(lines, tasks);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(WizardWindows, TheStandardRoadGoesThroughItsPagesToAKeptChartAndItsPages)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "prw_wizard_standard_road";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string kept = (folder / "chart.dya").string();
+    ::setenv("DRAYLINE_OUTPUT", kept.c_str(), 1);
+    QtWizard run;
+    run.settings.set("ProjectInterfaceType", "build");
+    run.settings.set("msprojectfilename", std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml");
+    run.settings.set("majortypestring", "gantt");
+    run.settings.set("minortypestring", "basicgantt");
+    startup::main(run.p);
+    auto click = [&](platform::forms::Form& page, platform::forms::CommandButton& button) {
+        QWidget* window = run.desktop.windowOf(page);
+        ASSERT_NE(window, nullptr) << page.name();
+        ASSERT_TRUE(window->isVisible()) << page.name();
+        QTest::mouseClick(run.desktop.widgetOf(button), Qt::LeftButton);
+        EXPECT_FALSE(endedTheProgram(run.desktop)) << page.name();
+        EXPECT_FALSE(window->isVisible()) << page.name();
+    };
+    click(wizard::ChartTypes(run.p), wizard::ChartTypes(run.p).Next);
+    click(wizard::choosecolumns(run.p), wizard::choosecolumns(run.p).Next);
+    click(wizard::charttext(run.p), wizard::charttext(run.p).Next);
+    auto& layout = wizard::FinalOptions(run.p);
+    auto* papers = qobject_cast<QComboBox*>(run.desktop.widgetOf(layout.PaperSizes));
+    ASSERT_NE(papers, nullptr);
+    const int ansiB = papers->findText("Ansi B(17 by 11 in)");
+    ASSERT_GE(ansiB, 0);
+    papers->setCurrentIndex(ansiB);
+    emit papers->activated(ansiB);
+    QApplication::processEvents();
+    EXPECT_EQ(layout.pagesizex.text(), "17.0");
+    click(layout, layout.Next);
+    auto& final2 = wizard::FinalOptions2(run.p);
+    ASSERT_TRUE(run.desktop.windowOf(final2)->isVisible());
+    std::vector<std::string> seen;
+    const long lines = finishAndWatch(run, final2.Finish, false, seen);
+    EXPECT_GT(lines, 5);
+    bool tasks = false;
+    for (const auto& text : seen)
+        tasks = tasks || text.find("Task:") != std::string::npos;
+    EXPECT_TRUE(tasks) << ::testing::PrintToString(seen);
+    auto* engine = dynamic_cast<platform::drayline::ChartEngine*>(run.p.builder.objdrayline.get());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_DOUBLE_EQ(engine->document().pageWidth, 17);
+    EXPECT_DOUBLE_EQ(engine->document().pageHeight, 11);
+    run.drayline.finish();
+    ::unsetenv("DRAYLINE_OUTPUT");
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    std::ifstream pages((folder / "chart.pdf").string(), std::ios::binary);
+    std::string head(5, '\0');
+    pages.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
     std::filesystem::remove_all(folder);
 }
