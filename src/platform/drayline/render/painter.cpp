@@ -71,8 +71,10 @@ class Painter {
     ~Painter()
     {
         releaseFont();
-        for (const auto& [shaped, own] : ownFonts_)
+        for (const auto& [shaped, own] : ownFonts_) {
             cairo_scaled_font_destroy(own);
+            cairo_scaled_font_destroy(shaped);
+        }
     }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -128,9 +130,13 @@ class Painter {
     {
         if ((box != nullptr) == clipped_) return;
         flush();
-        if (clipped_) cairo_restore(cr_);
+        if (clipped_) {
+            cairo_restore(cr_);
+            contextFont_ = fontBeforeClip_;
+        }
         clipped_ = box != nullptr;
         if (!box) return;
+        fontBeforeClip_ = contextFont_;
         cairo_save(cr_);
         cairo_rectangle(cr_, box->x, box->y, box->w, box->h);
         cairo_clip(cr_);
@@ -272,27 +278,30 @@ class Painter {
         textFont_ = nullptr;
     }
 
-    // The font to draw a shaped font's glyphs with. cairo lets one thread at a time use a font
-    // (its glyph cache has one lock, taken for every glyph a page puts out), so writers side by
-    // side would wait for each other. Each writer draws with a font of its own: the same face,
-    // size and options, told apart by a variation that no face here has, so glyphs and output
-    // are those of the shaped font.
+    // The font to draw a shaped font's glyphs with on this context, whose unit is the inch: the
+    // same face, size and options. Set once, it stays the context's font until another is set,
+    // so cairo looks fonts up (under a lock all threads share) only when the font changes.
+    // cairo also lets one thread at a time use a font (its glyph cache has one lock, taken for
+    // every glyph a page puts out), so writers side by side would wait for each other: each
+    // writer's fonts are told apart by a variation that no face here has, which changes neither
+    // glyphs nor output.
     cairo_scaled_font_t* fontOf(cairo_scaled_font_t* shaped)
     {
-        if (writer_ < 0) return shaped;
         for (const auto& [known, own] : ownFonts_)
             if (known == shaped) return own;
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_scaled_font_get_font_options(shaped, options);
         const std::string variation = "prwr=" + std::to_string(writer_);
-        cairo_font_options_set_variations(options, variation.c_str());
+        if (writer_ >= 0) cairo_font_options_set_variations(options, variation.c_str());
         cairo_matrix_t fontMatrix, ctm;
         cairo_scaled_font_get_font_matrix(shaped, &fontMatrix);
-        cairo_scaled_font_get_ctm(shaped, &ctm);
+        cairo_matrix_scale(&fontMatrix, 1 / kPointsPerInch, 1 / kPointsPerInch);
+        cairo_get_matrix(cr_, &ctm);
         cairo_scaled_font_t* own =
             cairo_scaled_font_create(cairo_scaled_font_get_font_face(shaped), &fontMatrix, &ctm, options);
         cairo_font_options_destroy(options);
-        ownFonts_.emplace_back(shaped, own);
+        // The shaped font is held so that no other font takes its address while it is a key.
+        ownFonts_.emplace_back(cairo_scaled_font_reference(shaped), own);
         return own;
     }
 
@@ -302,18 +311,18 @@ class Painter {
             releaseFont();
             return;
         }
-        cairo_save(cr_);
-        cairo_scale(cr_, 1 / kPointsPerInch, 1 / kPointsPerInch);
-        cairo_set_scaled_font(cr_, fontOf(textFont_));
+        if (textFont_ != contextFont_) {
+            cairo_set_scaled_font(cr_, fontOf(textFont_));
+            contextFont_ = textFont_;
+        }
         colour(textColour_);
         cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
-        cairo_restore(cr_);
         glyphs_.clear();
         releaseFont();
     }
 
-    // Gathers the text's glyphs, in points on the page. The layout has fitted the text to its
-    // box; should a glyph still stand outside the box, it and the rest are left out, so a
+    // Gathers the text's glyphs, at their places in points on the page, kept in inches. The layout has fitted
+    // the text to its box; should a glyph still stand outside the box, it and the rest are left out, so a
     // text never runs into the next column.
     void draw(const TextRun& t)
     {
@@ -341,7 +350,8 @@ class Painter {
             for (const ShapedGlyph& g : run.glyphs) {
                 if (penX + g.advance > limit) return; // the rest of the text lies beyond the box
                 if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
-                    glyphs_.push_back(cairo_glyph_t{g.glyph, penX + g.dx, baseline + g.dy});
+                    glyphs_.push_back(cairo_glyph_t{g.glyph, (penX + g.dx) / kPointsPerInch,
+                                                    (baseline + g.dy) / kPointsPerInch});
                 penX += g.advance;
             }
         }
@@ -350,6 +360,8 @@ class Painter {
     cairo_t* cr_;
     const int writer_;
     std::vector<std::pair<cairo_scaled_font_t*, cairo_scaled_font_t*>> ownFonts_; // shaped, own
+    cairo_scaled_font_t* contextFont_ = nullptr;    // the shaped font whose own font is set
+    cairo_scaled_font_t* fontBeforeClip_ = nullptr; // the same before the clip's cairo_save
     bool clipped_ = false;
     bool pathOpen_ = false;
     PathStyle style_;
