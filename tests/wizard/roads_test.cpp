@@ -60,7 +60,10 @@ struct Road {
     size_t lines;         // how many lines it has
     double width, height; // its page size
     int linesPerPage;
-    Entries tags; // the cell tags of its first lines (the tag field's values)
+    Entries tags; // the cell tags of its lines (the tag field's values; empty: not checked)
+    // Symbol text page: three title lines of one's own typed with Custom on (empty: Custom stays off)
+    Entries customTitles;
+    Entries titles; // the chart's three title lines
 };
 
 // A road is named by its path in the test's messages.
@@ -95,6 +98,7 @@ struct RoadTest : WizardTest, ::testing::WithParamInterface<Road> {
             }
             seen.push_back(shown.front());
             auto* page = dynamic_cast<wizard::WizardPage*>(wizard::pageNamed(p, shown.front()));
+            if (shown.front() == "charttext") titleChoices(road);
             if (shown.front() == "FinalOptions") layoutChoices(road);
             if (shown.front() == "FinalOptions2") finalChoices(road);
             if (seen == road.pages) {
@@ -104,6 +108,18 @@ struct RoadTest : WizardTest, ::testing::WithParamInterface<Road> {
             if (!user.click(page->Next)) return seen;
         }
         return seen;
+    }
+    void titleChoices(const Road& road)
+    {
+        if (road.customTitles.empty()) return;
+        auto& page = wizard::charttext(p);
+        user.click(page.Custom);
+        platform::forms::TextBox* boxes[] = {&page.title1override, &page.title2override,
+                                             &page.title3override};
+        for (size_t line = 0; line < 3; ++line) {
+            user.type(*boxes[line], road.customTitles[line]);
+            user.leave(*boxes[line]);
+        }
     }
     void layoutChoices(const Road& road)
     {
@@ -162,10 +178,9 @@ Entries numbered(const std::string& stem, int count)
 
 std::vector<Road> roads()
 {
-    const Entries officeMove = {"Office move",  "Planning",    "Agree budget",    "Choose site",
-                                "Sign lease",   "Preparation", "Order furniture", "Install network",
-                                "Pack offices", "Move",        "Move day",        "Unpack and set up",
-                                "Office open"};
+    // Only the task named Text5 has a value in Text 5.
+    Entries textFiveTags(30);
+    textFiveTags[4] = "5";
     return {
         {.path = "standard",
          .category = nullptr,
@@ -173,16 +188,18 @@ std::vector<Road> roads()
          .plan = "",
          .pages = {"ChartTypes", "choosecolumns", "charttext", "FinalOptions", "FinalOptions2"},
          .paper = "Ansi D(34 by 22 in)",
-         .rows = 8,
+         .rows = 4,
          .tagwith = nullptr,
          .flag = nullptr,
-         .outline = nullptr,
-         .names = officeMove,
-         .lines = 13,
+         .outline = "2",
+         .names = {"Office move", "Planning", "Preparation", "Move"},
+         .lines = 4,
          .width = 34,
          .height = 22,
-         .linesPerPage = 8,
-         .tags = numbered("", 13)},
+         .linesPerPage = 4,
+         .tags = {"1", "2", "6", "10"},
+         .customTitles = {"Office move", "Spring 2027", "Draft"},
+         .titles = {"Office move", "Spring 2027", "Draft"}},
         // The wall-sized Gantt skips the layout page and takes its own large page.
         {.path = "nosize",
          .category = "Gantt",
@@ -191,7 +208,7 @@ std::vector<Road> roads()
          .pages = {"ChartTypes", "choosecolumns", "charttext", "FinalOptions2"},
          .paper = nullptr,
          .rows = 0,
-         .tagwith = nullptr,
+         .tagwith = "Text 5",
          .flag = nullptr,
          .outline = nullptr,
          .names = numbered("Text", 30),
@@ -199,7 +216,9 @@ std::vector<Road> roads()
          .width = 44,
          .height = 22,
          .linesPerPage = 30,
-         .tags = numbered("", 30)},
+         .tags = textFiveTags,
+         .customTitles = {},
+         .titles = {"Project Schedule", "Wall Sized Gantt", ""}},
         {.path = "nocolumns",
          .category = "Stoplight",
          .type = "Stoplight Indicators",
@@ -208,14 +227,16 @@ std::vector<Road> roads()
          .paper = "Ansi B(17 by 11 in)",
          .rows = 0,
          .tagwith = nullptr,
-         .flag = nullptr,
+         .flag = "Flag1",
          .outline = nullptr,
-         .names = numbered("Flag", 20),
-         .lines = 20,
+         .names = {"Flag1"},
+         .lines = 1,
          .width = 17,
          .height = 11,
          .linesPerPage = 12,
-         .tags = numbered("", 20)},
+         .tags = {"1"},
+         .customTitles = {},
+         .titles = {"Project Schedule", "Stoplight Indicators", ""}},
         // Straight to the layout page, whose Finish is the road's end; the chart has no name column.
         {.path = "percentcompletebargraph",
          .category = "Special",
@@ -232,7 +253,9 @@ std::vector<Road> roads()
          .width = 14,
          .height = 8.5,
          .linesPerPage = 20,
-         .tags = numbered("", 13)},
+         .tags = numbered("", 13),
+         .customTitles = {},
+         .titles = {"Project Schedule", "Percent Complete Bar Graph", ""}},
     };
 }
 
@@ -268,6 +291,7 @@ TEST_P(RoadTest, RunsFromTheFirstPageToAKeptChart)
     if (!road.tags.empty()) {
         EXPECT_EQ(cellTags(*doc), road.tags);
     }
+    EXPECT_EQ(Entries(doc->titles.begin(), doc->titles.end()), road.titles);
 }
 
 INSTANTIATE_TEST_SUITE_P(WizardRoads, RoadTest, ::testing::ValuesIn(roads()),
