@@ -27,8 +27,8 @@ void writeExpectations(const std::string& deck, long slides, const std::vector<l
     nlohmann::json expect;
     expect["slides"] = slides;
     expect["newSlides"] = newSlides;
-    expect["pagePixels"] = {std::lround(pageWidth * platform::drayline::kPrintDpi),
-                            std::lround(pageHeight * platform::drayline::kPrintDpi)};
+    const double dpi = platform::drayline::pictureDpi(pageWidth, pageHeight);
+    expect["pagePixels"] = {std::lround(pageWidth * dpi), std::lround(pageHeight * dpi)};
     expect["original"] = original.empty() ? nlohmann::json() : nlohmann::json(original);
     std::ofstream(deck + ".expect.json") << expect.dump(2) << '\n';
 }

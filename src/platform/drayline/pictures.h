@@ -14,7 +14,13 @@ namespace platform::drayline {
 std::string renderPagePicture(const ChartDocument& doc, int page, std::string_view format);
 // Pixels per inch of the bitmap that goes beside a page's drawing on the clipboard: print quality.
 inline constexpr double kPrintDpi = 300;
-// One page (1-based) for the clipboard: its SVG, a PNG of it at kPrintDpi beside it, and the
+// The most pixels that bitmap has: a wall-sized page at print quality would take hundreds of
+// megabytes once decoded, more than a picture box or a slide program takes in.
+inline constexpr double kMaxPicturePixels = 24e6;
+// The clipboard bitmap's pixels per inch for a page of that size: kPrintDpi, or less for a page
+// too large for kMaxPicturePixels at it.
+double pictureDpi(double widthInches, double heightInches);
+// One page (1-based) for the clipboard: its SVG, a PNG of it at pictureDpi beside it, and the
 // page's size in points.
 platform::Picture clipboardPagePicture(const ChartDocument& doc, int page);
 // Every page of the chart into one PDF file at `path` (written beside a kept .dya); the file is

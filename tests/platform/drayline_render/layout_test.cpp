@@ -151,6 +151,34 @@ TEST_F(ChartTest, LineHeightSetOnALineMovesTheLinesBelowIt)
     EXPECT_NEAR(runs[1].box.y, layout.schedule().y + 1.25, 1e-9);
 }
 
+TEST_F(ChartTest, LinesOfTheirOwnHeightThatRunPastThePageAreShrunkAlikeToFitIt)
+{
+    smallChart(4);
+    for (int line = 1; line <= 4; ++line) {
+        engine.putcell(line, 1, Variant("line " + std::to_string(line)));
+        engine.AddSymbol(line, Variant("03/10/2025"), 3);
+    }
+    const double area = doc().pageHeight; // far more than the task lines' area
+    engine.settasklineheight(1, area / 2);
+    engine.settasklineheight(3, area / 4);
+    const ChartLayout layout(doc());
+    const Box lines = layout.schedule();
+    const PageList page = layout.page(1);
+    const auto runs = shapes<TextRun>(page, Role::Cell);
+    ASSERT_EQ(runs.size(), 4u);
+    // In order, each below the one before, the last ending at the bottom of the area.
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_GT(runs[i].box.y, runs[i - 1].box.y);
+    EXPECT_NEAR(runs[0].box.y, lines.y, 1e-9);
+    EXPECT_NEAR(runs[3].box.y + runs[3].box.h, lines.y + lines.h, 1e-9);
+    // The two tall lines keep their proportion.
+    EXPECT_NEAR(runs[0].box.h / runs[2].box.h, 2.0, 1e-9);
+    const auto symbols = shapes<GlyphShape>(page, Role::Symbol);
+    ASSERT_EQ(symbols.size(), 4u);
+    for (const GlyphShape& symbol : symbols)
+        EXPECT_LE(symbol.centre.y + symbol.size / 2, lines.y + lines.h + 1e-9);
+}
+
 TEST_F(ChartTest, FillToStatusSplitsTheBarAtThePercentComplete)
 {
     smallChart();

@@ -374,6 +374,26 @@ TEST_F(OutputTest, HugePageIsScaledDownNotRefused)
     EXPECT_EQ(h, 500);
 }
 
+TEST_F(OutputTest, TheClipboardBitmapIsPrintQualityUpToAPictureBoxsSize)
+{
+    struct Case {
+        double w, h;
+        bool printQuality;
+    };
+    for (const Case size :
+         {Case{11, 8.5, true}, Case{17, 11, true}, Case{22, 27, false}, Case{46.46, 33.11, false}}) {
+        SCOPED_TRACE(size.w);
+        threePages();
+        engine.setpagesize(size.w, size.h);
+        const auto [w, h] = pngSize(clipboardPagePicture(doc(), 1).png);
+        EXPECT_NEAR(static_cast<double>(w) / static_cast<double>(h), size.w / size.h, 0.01);
+        EXPECT_LE(static_cast<double>(w) * static_cast<double>(h), kMaxPicturePixels * 1.001);
+        if (size.printQuality) {
+            EXPECT_NEAR(static_cast<double>(w), size.w * kPrintDpi, 1);
+        }
+    }
+}
+
 TEST_F(OutputTest, UnknownPictureFormatFails)
 {
     threePages();

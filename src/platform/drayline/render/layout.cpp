@@ -176,6 +176,16 @@ PageList ChartLayout::page(int page, bool withFurniture) const
         rows.push_back(Row{number, y, h});
         y += h;
     }
+    // Lines of their own height that together run past the task lines' area are shrunk alike to
+    // fit it, so that no line of the page is drawn past its bottom or lost.
+    if (const double used = y - schedule_.y; used > schedule_.h && schedule_.h > 0) {
+        const double scale = schedule_.h / used;
+        for (Row& row : rows) {
+            row.top = schedule_.y + (row.top - schedule_.y) * scale;
+            row.height *= scale;
+        }
+        y = schedule_.bottom();
+    }
     // Drawn in layers over the whole page, so that the painter can draw each layer's items
     // of one style together: shades, rules, cells, frames, bars, links, symbols, their texts.
     PageList frames;

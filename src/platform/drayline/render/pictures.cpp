@@ -10,6 +10,7 @@
 #include "common/errors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace platform::drayline {
@@ -26,12 +27,19 @@ std::string renderPagePicture(const ChartDocument& doc, int page, std::string_vi
                            "A picture cannot be made as \"" + std::string(format) + "\".", "drayline");
 }
 
+double pictureDpi(double widthInches, double heightInches)
+{
+    const double area = widthInches * heightInches;
+    if (!(area > 0)) return kPrintDpi;
+    return std::min(kPrintDpi, std::sqrt(kMaxPicturePixels / area));
+}
+
 platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
 {
     const ChartLayout layout(doc);
     const PageList list = layout.page(std::clamp(page, 1, layout.pages()));
-    return platform::Picture{"svg", paintSvg(list), paintPng(list, kPrintDpi), list.width * 72,
-                             list.height * 72};
+    return platform::Picture{"svg", paintSvg(list), paintPng(list, pictureDpi(list.width, list.height)),
+                             list.width * 72, list.height * 72};
 }
 
 namespace {
