@@ -140,18 +140,21 @@ TEST_F(ChartTest, LabelsGoRightOfTheWholeBarOrLeftOfItNearTheEdgeOrInsideIt)
         const char* start;
         const char* finish;
         const char* text;
-        enum { Right, Left, Inside } where;
+        enum { Right, Left, Inside, Under } where;
+        int connectorType = 1; // 2 draws a bar as thin as a line
     };
     const Case cases[] = {
         {"room on the right", "03/03/2025", "03/08/2025", "Agree budget", Case::Right},
         {"near the right edge", "03/20/2025", "03/31/2025", "Unpack and set up", Case::Left},
         {"room only inside", "03/01/2025", "03/31/2025", "Office move", Case::Inside},
+        {"a bar too thin to hold it", "03/01/2025", "03/31/2025", "Office move", Case::Under, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearChart();
         smallChart();
         engine.settoolboxHorizontalConnectorProperty(2, "FillColor", Variant(0)); // black bar
+        engine.settoolboxHorizontalConnectorProperty(2, "Type", Variant(c.connectorType));
         engine.AddSymbol(1, Variant(c.start), 3, 2, 2, 0, 0, 0, 0, 0, c.text);
         engine.AddSymbol(1, Variant(c.finish), 4);
         const ChartLayout layout(doc());
@@ -180,6 +183,15 @@ TEST_F(ChartTest, LabelsGoRightOfTheWholeBarOrLeftOfItNearTheEdgeOrInsideIt)
             EXPECT_LT(label.box.right(), barRight);
             EXPECT_EQ(label.colour, (Colour{255, 255, 255})); // white on the black bar
             break;
+        case Case::Under: {
+            const auto bars = shapes<RectShape>(page, Role::Bar, 1);
+            ASSERT_FALSE(bars.empty());
+            EXPECT_GE(label.box.y, bars[0].box.bottom() - 1e-9);
+            EXPECT_GT(label.box.x, barLeft);
+            EXPECT_LT(label.box.right(), barRight);
+            EXPECT_EQ(label.colour, (Colour{0, 0, 0}));
+            break;
+        }
         }
     }
 }

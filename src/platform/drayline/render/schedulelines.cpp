@@ -328,6 +328,14 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                     take(ownPast);
                 } else if (widest <= otherPast.w) {
                     take(otherPast);
+                } else if (p.bar && widest <= p.bar->w - 2 * kTextGap && p.bar->h < points / 72) {
+                    // A bar too thin to hold the text: the text goes under it, centred, or over
+                    // it where the row has no room below.
+                    top = row.top + row.height - p.bar->bottom() >= blockH
+                              ? p.bar->bottom()
+                              : std::max(row.top, p.bar->y - blockH);
+                    box = Box{p.bar->x + kTextGap, 0, p.bar->w - 2 * kTextGap, 0};
+                    align = Align::Centre;
                 } else if (p.bar && widest <= p.bar->w - 2 * kTextGap) {
                     // Inside: within the part after the status or the part before it where
                     // it fits, so that one colour stands behind it, in the colour that reads.
