@@ -65,9 +65,7 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 // and colour as one run of glyphs: a PDF of thousands of lines stays small and quick.
 class Painter {
   public:
-    // `writer` numbers the thread of a PDF written in ranges side by side (see fontOf); none
-    // (-1) for a picture or a PDF written whole.
-    explicit Painter(cairo_t* cr, int writer = -1) : cr_(cr), writer_(writer) {}
+    explicit Painter(cairo_t* cr) : cr_(cr) {}
     ~Painter()
     {
         releaseFont();
@@ -281,18 +279,15 @@ class Painter {
     // The font to draw a shaped font's glyphs with on this context, whose unit is the inch: the
     // same face, size and options. Set once, it stays the context's font until another is set,
     // so cairo looks fonts up (under a lock all threads share) only when the font changes.
-    // cairo also lets one thread at a time use a font (its glyph cache has one lock, taken for
-    // every glyph a page puts out), so writers side by side would wait for each other: each
-    // writer's fonts are told apart by a variation that no face here has, which changes neither
-    // glyphs nor output.
+    // (Telling each writer's fonts apart by a font variation, so that writers never share a
+    // font's glyph cache lock, gained nothing measurable, and this cairo leaks every copy of
+    // font options that carry a variation.)
     cairo_scaled_font_t* fontOf(cairo_scaled_font_t* shaped)
     {
         for (const auto& [known, own] : ownFonts_)
             if (known == shaped) return own;
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_scaled_font_get_font_options(shaped, options);
-        const std::string variation = "prwr=" + std::to_string(writer_);
-        if (writer_ >= 0) cairo_font_options_set_variations(options, variation.c_str());
         cairo_matrix_t fontMatrix, ctm;
         cairo_scaled_font_get_font_matrix(shaped, &fontMatrix);
         cairo_matrix_scale(&fontMatrix, 1 / kPointsPerInch, 1 / kPointsPerInch);
@@ -358,7 +353,6 @@ class Painter {
     }
 
     cairo_t* cr_;
-    const int writer_;
     std::vector<std::pair<cairo_scaled_font_t*, cairo_scaled_font_t*>> ownFonts_; // shaped, own
     cairo_scaled_font_t* contextFont_ = nullptr;    // the shaped font whose own font is set
     cairo_scaled_font_t* fontBeforeClip_ = nullptr; // the same before the clip's cairo_save
@@ -438,7 +432,7 @@ namespace {
 // `checkWritten` reports a status that may stand for a refused write.
 void paintPages(cairo_write_func_t write, void* closure, const PageList& first, int from, int to,
                 const std::function<PageList(int)>& pageOf, const std::string& title, const std::string& name,
-                const std::function<void(cairo_status_t, const std::string&)>& checkWritten, int writer = -1)
+                const std::function<void(cairo_status_t, const std::string&)>& checkWritten)
 {
     // cairo allocates and frees a page's worth of memory per page; glibc's default would hand
     // it back to the system each time and fault it in again, which costs more than the drawing.
@@ -454,7 +448,7 @@ void paintPages(cairo_write_func_t write, void* closure, const PageList& first, 
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramName);
     ContextPtr cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), kPointsPerInch, kPointsPerInch);
-    Painter painter(cr.get(), writer);
+    Painter painter(cr.get());
 
     const size_t shared = first.shared;
     cairo_rectangle_t extents{0, 0, width, height};
@@ -463,7 +457,7 @@ void paintPages(cairo_write_func_t write, void* closure, const PageList& first, 
     {
         ContextPtr recorder(cairo_create(common.get()));
         cairo_scale(recorder.get(), kPointsPerInch, kPointsPerInch);
-        Painter sharedPainter(recorder.get(), writer);
+        Painter sharedPainter(recorder.get());
         sharedPainter.items(first, 0, shared);
         check(cairo_status(recorder.get()), "File: " + name + " cannot be drawn");
     }
@@ -504,13 +498,12 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFi
 }
 
 std::string paintPdfRange(const PageList& first, int from, int to, const std::function<PageList(int)>& pageOf,
-                          const std::string& title, int writer)
+                          const std::string& title)
 {
     std::string bytes;
-    paintPages(
-        appendBytes, &bytes, first, std::max(1, from), std::max(from, to), pageOf, title,
-        "pages " + std::to_string(from) + " to " + std::to_string(to),
-        [](cairo_status_t status, const std::string& what) { check(status, what); }, std::max(0, writer));
+    paintPages(appendBytes, &bytes, first, std::max(1, from), std::max(from, to), pageOf, title,
+               "pages " + std::to_string(from) + " to " + std::to_string(to),
+               [](cairo_status_t status, const std::string& what) { check(status, what); });
     return bytes;
 }
 

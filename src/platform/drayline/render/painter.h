@@ -29,10 +29,9 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFi
 
 // Pages from..to as a PDF of their own, for a writer that joins ranges of pages written side by
 // side: `first` is page 1's list (its shared items are drawn on every page; it is page 1 itself
-// when the range starts there) and pageOf(n) lays out the range's other pages. `writer` numbers
-// the thread that writes it, among those writing ranges at once.
+// when the range starts there) and pageOf(n) lays out the range's other pages.
 std::string paintPdfRange(const PageList& first, int from, int to, const std::function<PageList(int)>& pageOf,
-                          const std::string& title = {}, int writer = 0);
+                          const std::string& title = {});
 
 // The program named as the creator of what it writes.
 inline constexpr const char* kProgramName = "ProjectRelayWizard";

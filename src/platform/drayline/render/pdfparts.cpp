@@ -29,13 +29,13 @@ int roundedUp(int value, int step)
 // joining thread.
 class Crew {
   public:
-    // writePart(part, writer) writes range `part` on writer thread `writer`.
-    Crew(const PartPlan& plan, std::function<std::string(int, int)> writePart)
+    // writePart(part) writes range `part` on one of the writer threads.
+    Crew(const PartPlan& plan, std::function<std::string(int)> writePart)
         : parts_(plan.parts), window_(2 * plan.threads), writePart_(std::move(writePart))
     {
         try {
             for (int t = 0; t < plan.threads; ++t)
-                threads_.emplace_back([this, t] { work(t); });
+                threads_.emplace_back([this] { work(); });
         } catch (...) {
             stop(); // the writers started so far; a thread that cannot be made fails the PDF
             throw;
@@ -78,7 +78,7 @@ class Crew {
 
     // Each writer takes the next range not started, never more than `window_` ranges beyond
     // the last one joined.
-    void work(int writer)
+    void work()
     {
         for (;;) {
             int part = 0;
@@ -90,7 +90,7 @@ class Crew {
             }
             std::string bytes;
             try {
-                bytes = writePart_(part, writer);
+                bytes = writePart_(part);
             } catch (...) {
                 std::lock_guard lock(mutex_);
                 if (!failure_) failure_ = std::current_exception();
@@ -108,7 +108,7 @@ class Crew {
 
     const int parts_;
     const int window_;
-    const std::function<std::string(int, int)> writePart_;
+    const std::function<std::string(int)> writePart_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::map<int, std::string> written_;
@@ -144,10 +144,9 @@ void paintPdfInParts(int pages, const std::function<PageList(int)>& pageOf, Repl
         if (!file.write(bytes.data(), bytes.size())) file.finishWriting();
     });
     {
-        Crew crew(plan, [&](int part, int writer) {
+        Crew crew(plan, [&](int part) {
             const int from = part * plan.pagesPerPart + 1;
-            return paintPdfRange(first, from, std::min(pages, from + plan.pagesPerPart - 1), pageOf, title,
-                                 writer);
+            return paintPdfRange(first, from, std::min(pages, from + plan.pagesPerPart - 1), pageOf, title);
         });
         for (int part = 0; part < plan.parts; ++part)
             joiner.add(crew.take(part));
