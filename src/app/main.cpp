@@ -70,9 +70,7 @@ std::string temporaryFolder()
 {
     for (const char* name : {"TEMP", "TMPDIR"})
         if (isSet(name)) return std::getenv(name);
-    std::error_code ignored;
-    const auto folder = std::filesystem::temp_directory_path(ignored);
-    return folder.empty() ? std::string("/tmp") : folder.string();
+    return platform::scripted::systemTemporaryFolder();
 }
 
 // The scripted desktop when asked for, or when there is no display to show windows on.

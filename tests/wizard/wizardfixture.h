@@ -4,6 +4,7 @@
 #include "../common/programfixture.h"
 #include "platform/scripted/formdriver.h"
 #include "startup/fieldlists.h"
+#include "wizard/optionalsymbols.h"
 #include "wizard/pages.h"
 
 #include <string>
@@ -15,6 +16,9 @@ using programtest::examplePlan;
 using programtest::systemFolder;
 
 struct WizardTest : programtest::ProgramTest {
+    // The symbol bitmaps the pages fetched go, as the program deletes them at its end.
+    ~WizardTest() override { wizard::KillTempFiles(p); }
+
     // The first page as the start-up leaves it: the field lists built, the wizard's chart made with
     // its twenty columns, the page loaded (its Load draws the stored type's preview), the messages
     // so far cleared.

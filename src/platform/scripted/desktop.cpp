@@ -2,7 +2,17 @@
 
 #include "common/errors.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace platform::scripted {
+
+std::string systemTemporaryFolder()
+{
+    std::error_code ignored;
+    const auto folder = std::filesystem::temp_directory_path(ignored);
+    return folder.empty() ? std::string("/tmp") : folder.string();
+}
 
 namespace {
 
@@ -23,16 +33,17 @@ MessageAnswer firstButton(MessageButtons buttons)
 
 } // namespace
 
-MessageAnswer ScriptedDesktop::messageBox(const std::string& text, MessageButtons buttons, const std::string& title)
+MessageAnswer ScriptedDesktop::messageBox(const std::string& text, MessageButtons buttons,
+                                          const std::string& title)
 {
     messages.push_back({text, buttons, title});
     if (echo)
-        std::fprintf(echo, "%s%s%s\n", title.empty() ? "" : title.c_str(), title.empty() ? "" : ": ", text.c_str());
+        std::fprintf(echo, "%s%s%s\n", title.empty() ? "" : title.c_str(), title.empty() ? "" : ": ",
+                     text.c_str());
     // An unattended run must not spin for ever on a box that keeps coming back.
     if (maximumMessages && static_cast<long>(messages.size()) > *maximumMessages)
         throw common::ProgramEnd{common::EndReason::failed};
-    if (answers.empty())
-        return firstButton(buttons);
+    if (answers.empty()) return firstButton(buttons);
     MessageAnswer answer = answers.front();
     answers.pop_front();
     return answer;
@@ -83,8 +94,7 @@ void ScriptedDesktop::showDocument(const std::string& path)
 
 std::optional<std::string> ScriptedDesktop::fileOpenDialog(const std::string&, const std::string&)
 {
-    if (fileDialogAnswers.empty())
-        return std::nullopt;
+    if (fileDialogAnswers.empty()) return std::nullopt;
     auto answer = fileDialogAnswers.front();
     fileDialogAnswers.pop_front();
     return answer;
@@ -105,8 +115,7 @@ bool ScriptedDesktop::escapePressed()
 void ScriptedDesktop::setStatusText(const std::string& text)
 {
     statusTexts.push_back(text);
-    if (echo)
-        std::fprintf(echo, "%s\n", text.c_str());
+    if (echo) std::fprintf(echo, "%s\n", text.c_str());
 }
 
 } // namespace platform::scripted

@@ -17,8 +17,12 @@ struct ShownMessage {
     std::string title;
 };
 
+// The system's temporary folder (TMPDIR when set), "/tmp" when there is none: where a scripted
+// run's documents and temporary files go unless the script says otherwise.
+std::string systemTemporaryFolder();
+
 class ScriptedDesktop : public Desktop {
-public:
+  public:
     MessageAnswer messageBox(const std::string& text, MessageButtons buttons = MessageButtons::OK,
                              const std::string& title = {}) override;
     void setClipboardText(const std::string& text) override;
@@ -36,14 +40,14 @@ public:
     void showDocument(const std::string& path) override;
 
     // What a script sets up.
-    std::deque<MessageAnswer> answers;          // answers for the next message boxes
-    std::optional<long> maximumMessages;        // past this many boxes the run ends (ProgramEnd)
+    std::deque<MessageAnswer> answers;   // answers for the next message boxes
+    std::optional<long> maximumMessages; // past this many boxes the run ends (ProgramEnd)
     std::deque<std::optional<std::string>> fileDialogAnswers; // nullopt = Cancel
-    bool clipboardBusy = false;                 // every clipboard member fails with 521 while set
-    std::optional<long> escapeAfterPolls;       // Esc is pressed at this poll (1 = the first)
-    std::string documents = "/tmp";
-    std::string temp = "/tmp";
-    FILE* echo = nullptr;                       // when set, messages and status texts are written here
+    bool clipboardBusy = false;           // every clipboard member fails with 521 while set
+    std::optional<long> escapeAfterPolls; // Esc is pressed at this poll (1 = the first)
+    std::string documents = systemTemporaryFolder();
+    std::string temp = systemTemporaryFolder();
+    FILE* echo = nullptr; // when set, messages and status texts are written here
 
     // What the script can look at afterwards.
     std::vector<ShownMessage> messages;
@@ -54,7 +58,7 @@ public:
 
     void pressEsc() { escapePending_ = true; }
 
-private:
+  private:
     void checkClipboard() const;
     std::string clipboardText_;
     std::optional<Picture> clipboardPicture_;
