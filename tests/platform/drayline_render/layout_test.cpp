@@ -260,6 +260,27 @@ TEST_F(ChartTest, TimeScaleHeadingsReadTheirPeriods)
     EXPECT_EQ(labels, expected);
 }
 
+TEST_F(ChartTest, MergedCellsOfAFineUnitAreLabelledByTheirDateWithItsYear)
+{
+    // Twenty years of days or hours: the cells are merged, and a bare day ("1") or hour would
+    // read alike in every one of them.
+    for (const char* unit : {"Daily", "Hourly", "Weekly"}) {
+        SCOPED_TRACE(unit);
+        smallChart();
+        engine.setstartandenddates(Variant("01/01/2020"), Variant("12/31/2039"));
+        engine.SetDateHeading(1, unit, 1);
+        engine.SetDateHeading(2, "None", 0);
+        engine.SetDateHeading(3, "None", 0);
+        engine.SetDateHeading(4, "None", 0);
+        const auto labels = texts(ChartLayout(doc()).page(1), Role::TimeHeading);
+        ASSERT_FALSE(labels.empty());
+        for (const auto& label : labels)
+            EXPECT_TRUE(label.find('\'') != std::string::npos || label.find('/') != std::string::npos)
+                << label;
+        clearChart();
+    }
+}
+
 TEST_F(ChartTest, CurrentDateLineOnlyWhenSwitchedOn)
 {
     smallChart();

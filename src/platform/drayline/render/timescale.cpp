@@ -136,4 +136,16 @@ std::vector<std::string> periodLabels(DateTime when, TimeUnit unit, int dateForm
     return {};
 }
 
+std::vector<std::string> mergedPeriodLabels(DateTime when, int dateFormat)
+{
+    const year_month_day day = common::dayOf(when);
+    const std::string year = std::to_string(static_cast<int>(day.year()));
+    const std::string shortYear = "'" + year.substr(year.size() >= 2 ? year.size() - 2 : 0);
+    const std::string month = kMonths[static_cast<unsigned>(day.month()) - 1];
+    const bool dayFirst = dateFormat == 1;
+    return {common::formatDate(when, dayFirst ? "d/m/yyyy" : "m/d/yyyy"),
+            common::formatDate(when, dayFirst ? "d/m/yy" : "m/d/yy"), month.substr(0, 3) + " " + shortYear,
+            shortYear};
+}
+
 } // namespace platform::drayline::render
