@@ -260,11 +260,11 @@ TEST_F(ChartTest, TimeScaleHeadingsReadTheirPeriods)
     EXPECT_EQ(labels, expected);
 }
 
-TEST_F(ChartTest, MergedCellsOfAFineUnitAreLabelledByTheirDateWithItsYear)
+TEST_F(ChartTest, MergedHeadingCellsAreLabelledByTheirDateWithItsYear)
 {
-    // Twenty years of days or hours: the cells are merged, and a bare day ("1") or hour would
-    // read alike in every one of them.
-    for (const char* unit : {"Daily", "Hourly", "Weekly"}) {
+    // Twenty years of hours, days, weeks or months: the cells are merged, and a bare day ("1"),
+    // hour or month letter would read alike in every one of them.
+    for (const char* unit : {"Hourly", "Daily", "Weekly", "Monthly"}) {
         SCOPED_TRACE(unit);
         smallChart();
         engine.setstartandenddates(Variant("01/01/2020"), Variant("12/31/2039"));

@@ -335,11 +335,10 @@ void ChartLayout::timeScale(PageList& list) const
         // Cells too narrow to see are merged, so a long window at a fine unit stays cheap.
         const double cellW = unitMinutes(*unit) * count / minutesPerInch_;
         if (cellW < kMinPeriod) count = static_cast<int>(std::ceil(count * kMinPeriod / cellW));
-        // A merged cell of hours, days or weeks is labelled by its date with the year: the unit's
-        // own short forms (the day of the month, the hour) would read alike in every cell.
-        const bool mergedFine =
-            count > std::max(1, rows[r]->count) &&
-            (*unit == TimeUnit::Hour || *unit == TimeUnit::Day || *unit == TimeUnit::Week);
+        // A merged cell is labelled by its date with the year: the unit's own short forms (the
+        // day of the month, the hour, the month's letter, the quarter's number) would read alike
+        // in every cell. Years carry their year already.
+        const bool merged = count > std::max(1, rows[r]->count) && *unit != TimeUnit::Year;
         if (r > 0) rule(list, Role::TimeHeading, {schedule_.x, top}, {schedule_.right(), top});
 
         struct Period {
@@ -357,9 +356,9 @@ void ChartLayout::timeScale(PageList& list) const
             const double a = std::max(windowLeft, x0), b = std::min(windowRight, x1);
             if (b > a)
                 periods.push_back(Period{
-                    counting     ? std::vector<std::string>{std::to_string(common::daysBetween(start_, from))}
-                    : mergedFine ? mergedPeriodLabels(from, doc_.dateFormat)
-                                 : periodLabels(from, *unit, doc_.dateFormat),
+                    counting ? std::vector<std::string>{std::to_string(common::daysBetween(start_, from))}
+                    : merged ? mergedPeriodLabels(from, doc_.dateFormat)
+                             : periodLabels(from, *unit, doc_.dateFormat),
                     a, b, x0 >= windowLeft - 1e-9 && x1 <= windowRight + 1e-9});
             if (to < end_) {
                 const double x = xOf(to);
