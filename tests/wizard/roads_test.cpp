@@ -264,8 +264,8 @@ std::vector<Road> roads()
 TEST_P(RoadTest, RunsFromTheFirstPageToAKeptChart)
 {
     const Road& road = GetParam();
-    if (!std::filesystem::is_directory(PRW_SHARED_PLANS))
-        GTEST_SKIP() << "no shared plans at " << PRW_SHARED_PLANS;
+    // Empty: the example plan of the settings; the shared plans may be absent.
+    if (!road.plan.empty() && !std::filesystem::exists(road.plan)) GTEST_SKIP() << "no plan at " << road.plan;
     start(road);
     ASSERT_FALSE(ends([&] { startup::main(p); }));
     EXPECT_TRUE(desktop.messages.empty()) << desktop.messages.front().text;
