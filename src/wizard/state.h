@@ -4,8 +4,8 @@
 #include "wizard/symbologyset.h"
 
 #include <array>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,28 +34,28 @@ struct State {
     std::string majortypestring = "gantt";      // chart category key
     std::string minortypestring = "basicgantt"; // chart type key
     std::string wizardpath = "standard";        // page order of the chart type
-    std::string templatefilename;               // the chosen type's template file (key & ".dya", or the custom name)
+    std::string templatefilename; // the chosen type's template file (key & ".dya", or the custom name)
     // What the chart type allows on the later pages (set by setchartoptions)
-    bool starttextenabled = true;               // the start symbol text field can be used
-    bool finishtextenabled = true;              // the finish symbol text field can be used
-    bool finaloptions2check1 = true;            // the flag filter can be used
-    bool finaloptions2check2 = false;           // the status field is shown (and the layout page's legend box)
-    bool legendenabled = true;                  // the legend check box can be used
-    std::array<bool, 21> fieldlistfilled{};     // list code k (1 to 20) holds its field list
-    bool clipboardmessageshown = false;         // the busy-clipboard message was shown this run
+    bool starttextenabled = true;           // the start symbol text field can be used
+    bool finishtextenabled = true;          // the finish symbol text field can be used
+    bool finaloptions2check1 = true;        // the flag filter can be used
+    bool finaloptions2check2 = false;       // the status field is shown (and the layout page's legend box)
+    bool legendenabled = true;              // the legend check box can be used
+    std::array<bool, 21> fieldlistfilled{}; // list code k (1 to 20) holds its field list
+    bool clipboardmessageshown = false;     // the busy-clipboard message was shown this run
     // How the preview waits for a busy clipboard between tries; empty: it sleeps
     std::function<void(std::chrono::milliseconds)> clipboardwait;
-    std::string columnleft1 = "name";           // field of left column 1 ("none" = not used)
-    std::string columnleft2 = "none";           // field of left column 2
-    std::string columnleft3 = "none";           // field of left column 3
-    std::string columnleft4 = "none";           // field of left column 4
-    std::string columnleft5 = "none";           // field of left column 5 (always chart column 5)
-    std::string columnright1 = "none";          // field of right column 1 (chart column 11)
-    std::string columnright2 = "none";          // field of right column 2
-    std::string columnright3 = "none";          // field of right column 3
-    std::string columnright4 = "none";          // field of right column 4
-    std::string columnright5 = "none";          // field of right column 5
-    std::string columnright6 = "none";          // fields of right columns 6-10 (not set up)
+    std::string columnleft1 = "name";  // field of left column 1 ("none" = not used)
+    std::string columnleft2 = "none";  // field of left column 2
+    std::string columnleft3 = "none";  // field of left column 3
+    std::string columnleft4 = "none";  // field of left column 4
+    std::string columnleft5 = "none";  // field of left column 5 (always chart column 5)
+    std::string columnright1 = "none"; // field of right column 1 (chart column 11)
+    std::string columnright2 = "none"; // field of right column 2
+    std::string columnright3 = "none"; // field of right column 3
+    std::string columnright4 = "none"; // field of right column 4
+    std::string columnright5 = "none"; // field of right column 5
+    std::string columnright6 = "none"; // fields of right columns 6-10 (not set up)
     std::string columnright7 = "none";
     std::string columnright8 = "none";
     std::string columnright9 = "none";
@@ -101,40 +101,40 @@ struct State {
     int graphcum6 = 0;
     // Loaded and saved with the stored wizard settings
     std::string papersizestring = "Letter Size(11 by 8.5 in)"; // paper size shown on the layout page
-    std::string graph1type = "line";            // kind of data graph 1, lower-cased
-    std::string graph2type = "line";            // kind of data graph 2, lower-cased
-    bool powerpointoption = false;              // the chart goes to PowerPoint after the build
-    int whichsymbology = 1;                     // the chosen symbology set
-    int suppressshading = 1;                    // 1: no shading
-    double verticalconnectorcolor = 16776960;   // colour of the vertical connectors
-    int verticalconnectorroundedcorners = 0;    // 1: vertical connectors with rounded corners
-    int showstoplightcomparecolumns = 0;        // 1: the compared stoplight columns are shown
-    std::string tagwith = "uniqueid";           // the field whose value tags the chart's lines
-    std::string stoplight1 = "none";            // fields the stoplight column compares
+    std::string graph1type = "line";                           // kind of data graph 1, lower-cased
+    std::string graph2type = "line";                           // kind of data graph 2, lower-cased
+    bool powerpointoption = false;                             // the chart goes to PowerPoint after the build
+    int whichsymbology = 1;                                    // the chosen symbology set
+    int suppressshading = 1;                                   // 1: no shading
+    double verticalconnectorcolor = 16776960;                  // colour of the vertical connectors
+    int verticalconnectorroundedcorners = 0;                   // 1: vertical connectors with rounded corners
+    int showstoplightcomparecolumns = 0;                       // 1: the compared stoplight columns are shown
+    std::string tagwith = "uniqueid";                          // the field whose value tags the chart's lines
+    std::string stoplight1 = "none";                           // fields the stoplight column compares
     std::string stoplight2 = "none";
     std::string stoplight3 = "none";
     std::string stoplight4 = "none";
     std::string stoplight5 = "none";
-    std::string stoplightspecial1 = "none";     // the stoplight's special fields
+    std::string stoplightspecial1 = "none"; // the stoplight's special fields
     std::string stoplightspecial2 = "none";
-    std::string stoplighttype = "none";         // "singlenumber", "comparetwonumbercolumns" ... or "none"
-    std::string ganttstoplighttitle;            // first heading line of the stoplight column
+    std::string stoplighttype = "none"; // "singlenumber", "comparetwonumbercolumns" ... or "none"
+    std::string ganttstoplighttitle;    // first heading line of the stoplight column
     std::string uniqueidfordynamicrollup = "uniqueid"; // the field that identifies tasks of a dynamic rollup
-    std::string codefield = "Text1";             // the code field of a dynamic rollup
-    int usematchingcolors = 0;                  // 1: matching colours on the coded charts
+    std::string codefield = "Text1";                   // the code field of a dynamic rollup
+    int usematchingcolors = 0;                         // 1: matching colours on the coded charts
     // The coded symbols pages: the plan fields that give a coded symbol's row and looks
-    std::string codedsymbolrowfield = "text1";           // its row (a chart line per value)
-    std::string codedsymbollevelfield = "number1";       // its level 1-3 on the line
-    std::string codedsymboltypefield = "number2";        // its toolbox symbol 1-32
-    std::string codedsymbolcolorfield = "number3";       // its palette colour 0-18
-    std::string codedsymbolsizefield = "number4";        // its size 0.25-5 ("none" = 1)
+    std::string codedsymbolrowfield = "text1";             // its row (a chart line per value)
+    std::string codedsymbollevelfield = "number1";         // its level 1-3 on the line
+    std::string codedsymboltypefield = "number2";          // its toolbox symbol 1-32
+    std::string codedsymbolcolorfield = "number3";         // its palette colour 0-18
+    std::string codedsymbolsizefield = "number4";          // its size 0.25-5 ("none" = 1)
     std::string codedsymboldateplacementfield = "number5"; // where its date stands 1-13 ("none" = 1)
     std::string codedsymboltextplacementfield = "number6"; // where its text stands 1-13 ("none" = 1)
-    std::string codedsymbolscolumnheading = "Projects";  // the page's column heading (kept, not drawn)
-    int codedsymbolsshowbar = 1;                         // 1: a bar joins each row's symbols
+    std::string codedsymbolscolumnheading = "Projects";    // the page's column heading (kept, not drawn)
+    int codedsymbolsshowbar = 1;                           // 1: a bar joins each row's symbols
     // The dynamic rollup page and its code names
-    short codelength = 0;                                // leading characters of the code that form a line (set by the page)
-    std::string dynamiccodenames;                        // the code-name table as last stored in this run
+    short codelength = 0;         // leading characters of the code that form a line (set by the page)
+    std::string dynamiccodenames; // the code-name table as last stored in this run
     // The coded presentation timeline page
     std::string codedtimelinesymbologytypefield = "number1"; // field of each task's symbology type 1-4
     std::string codedtimelinesymboltextfield = "text1";      // field of each symbol's text
@@ -143,31 +143,31 @@ struct State {
     std::string codedtimelinestartdate;                      // the timeline's start, as typed
     std::string codedtimelinefinishdate;                     // the timeline's finish, as typed
     short datepickertarget = 1;                              // the date the picker sets: 1 start, 2 finish
-    int customrollupfield = 0;                  // the custom rollup field
-    int rolluplevel = 0;                        // the rollup level
-    int showalltasks = 0;                       // 1: every task is put out
-    int whichdatagraphontop = 0;                // which data graph is drawn on top
-    int dg1overlay = 0;                         // 1: data graph 1 is drawn over the schedule
-    int useroutlinelevelforsummary = 0;         // 1: the user's outline level limits the summary
-    std::string orientation;                    // page orientation; nothing assigns it
-    int boverridetitle = 0;                     // 1: the user's titles replace the template's
-    std::string title1;                         // the user's three title lines (symbol text page)
+    int customrollupfield = 0;                               // the custom rollup field
+    int rolluplevel = 0;                                     // the rollup level
+    int showalltasks = 0;                                    // 1: every task is put out
+    int whichdatagraphontop = 0;                             // which data graph is drawn on top
+    int dg1overlay = 0;                                      // 1: data graph 1 is drawn over the schedule
+    int useroutlinelevelforsummary = 0;                      // 1: the user's outline level limits the summary
+    std::string orientation;                                 // page orientation; nothing assigns it
+    int boverridetitle = 0;                                  // 1: the user's titles replace the template's
+    std::string title1; // the user's three title lines (symbol text page)
     std::string title2;
     std::string title3;
-    bool charttextfieldsfilled = false;         // the start text's drop-down has filled the symbol text lists
-    std::string customptemplatename;            // the chosen custom template
-    std::string costtype1;                      // value sets of data graph 1
+    bool charttextfieldsfilled = false; // the start text's drop-down has filled the symbol text lists
+    std::string customptemplatename;    // the chosen custom template
+    std::string costtype1;              // value sets of data graph 1
     std::string costtype2;
     std::string costtype3;
-    std::string costtype4;                      // value sets of data graph 2
+    std::string costtype4; // value sets of data graph 2
     std::string costtype5;
     std::string costtype6;
-    int titleoption = 0;                        // how the chart's titles are chosen
-    std::string evalignment = "Weekly";         // period of the earned-value series
-    int symbologysetcount = 72;                 // number of symbology sets
-    bool numbersfilled = false;                 // the data-graph lists hold the number fields
-    SymbologyTables symbologysets{};            // the symbology sets, filled at start-up
-    int showdatagraph1 = 0;                     // 1: the user showed data graph 1
+    int titleoption = 0;                // how the chart's titles are chosen
+    std::string evalignment = "Weekly"; // period of the earned-value series
+    int symbologysetcount = 72;         // number of symbology sets
+    bool numbersfilled = false;         // the data-graph lists hold the number fields
+    SymbologyTables symbologysets{};    // the symbology sets, filled at start-up
+    int showdatagraph1 = 0;             // 1: the user showed data graph 1
     // The stoplight page's stored fields, per comparison mode
     std::string stoplightdatefielda = "none";
     std::string stoplightdatefieldb = "none";
@@ -183,7 +183,7 @@ struct State {
         int showpagenumber = 1;
         int showcurrentdate = 1;
     } savedlayout;
-    bool symbologypreviewon = false;            // the symbology page's preview layout is in force
+    bool symbologypreviewon = false; // the symbology page's preview layout is in force
     // The optional symbols dialog's bitmaps, fetched before the dialog is loaded
     std::array<std::string, 36> symbolbitmapfiles{};    // toolbox symbol types 1 to 32
     std::array<std::string, 18> connectorbitmapfiles{}; // connector types 1 to 16
@@ -194,7 +194,7 @@ struct State {
     std::shared_ptr<ChooseColumnsPage> chooseColumnsPage;                 // choosecolumns
     std::shared_ptr<ChooseSymbologyPage> chooseSymbologyPage;             // ChooseSymbology
     std::shared_ptr<DatagraphsPage> datagraphsPage;                       // Datagraphs
-    std::shared_ptr<DataGraph2Page> dataGraph2Page;                      // DataGraph2
+    std::shared_ptr<DataGraph2Page> dataGraph2Page;                       // DataGraph2
     std::shared_ptr<StopsPage> stopsPage;                                 // stops
     std::shared_ptr<ChartTextPage> chartTextPage;                         // charttext
     std::shared_ptr<FinalOptionsPage> finalOptionsPage;                   // FinalOptions: layout options
@@ -203,10 +203,10 @@ struct State {
     std::shared_ptr<CodedSymbolsPage> codedSymbolsPage;                   // CodedSymbols
     std::shared_ptr<CodedSymbolsWithSlipsPage> codedSymbolsWithSlipsPage; // CodedSymbolsWithSlips
     std::shared_ptr<CodedPresentationTimelinePage> codedPresentationTimelinePage; // CodedPresentationTimeline
-    std::shared_ptr<OptionalSymbologyDialog> optionalSymbologyDialog;     // OptionalSymbology
-    std::shared_ptr<SetCodeNamesDialog> setCodeNamesDialog;               // SetCodeNames
-    std::shared_ptr<SelectDateDialog> selectDateDialog;                   // SelectDate
-    std::string MSProjectFileName;              // the wizard's plan file
+    std::shared_ptr<OptionalSymbologyDialog> optionalSymbologyDialog;             // OptionalSymbology
+    std::shared_ptr<SetCodeNamesDialog> setCodeNamesDialog;                       // SetCodeNames
+    std::shared_ptr<SelectDateDialog> selectDateDialog;                           // SelectDate
+    std::string MSProjectFileName;                                                // the wizard's plan file
 };
 
 } // namespace wizard

@@ -23,8 +23,8 @@ double unitMinutes(TimeUnit unit);
 // The labels of the period starting at `when`, longest first ("November 2027" ... "N"); the
 // heading shows the longest that fits its cells. dateFormat is the chart's (1 = day before month).
 std::vector<std::string> periodLabels(common::DateTime when, TimeUnit unit, int dateFormat);
-// The labels of a heading cell that merges several periods too narrow to show one by one: the date it starts on, with its year in every form, so that no cell reads as a bare
-// day or hour ("1 1 1").
+// The labels of a heading cell that merges several periods too narrow to show one by one: the date it starts
+// on, with its year in every form, so that no cell reads as a bare day or hour ("1 1 1").
 std::vector<std::string> mergedPeriodLabels(common::DateTime when, int dateFormat);
 
 } // namespace platform::drayline::render
