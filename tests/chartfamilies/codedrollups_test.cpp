@@ -14,6 +14,7 @@
 namespace {
 
 using buildtest::Harness;
+using familyroad::lineof;
 namespace dl = platform::drayline;
 
 std::string rollupplan()
@@ -24,24 +25,7 @@ std::string rollupplan()
 std::optional<common::EndReason> buildrolled(Harness& h, const std::string& key, const std::string& plan,
                                              const std::string& templatekey)
 {
-    h.settings.set("ProjectInterfaceType", "msprojectcustom");
-    h.settings.set("invokedfrom", "msprojectcustom");
-    h.settings.set("MSProjectFileName2", plan);
-    h.settings.set("customprojecttemplate", buildtest::systemFolder() + "msp/" + templatekey + ".dya");
-    h.settings.set("majortypestring", "codedsummary");
-    h.p.wizard.majortypestring = "codedsummary";
-    h.p.wizard.minortypestring = key;
-    try {
-        startup::DRLMain(h.p);
-    } catch (const common::ProgramEnd& end) {
-        return end.reason;
-    }
-    return std::nullopt;
-}
-
-const dl::Line& lineof(Harness& h, long line)
-{
-    return h.document().lines.at(static_cast<size_t>(line - 1));
+    return familyroad::buildending(h, key, plan, "codedsummary", templatekey);
 }
 
 const dl::Symbol* withtag(Harness& h, long line, const std::string& tag, int toolbox = 0)

@@ -29,19 +29,7 @@ std::string codedplan()
 std::optional<common::EndReason> buildcoded(Harness& h, const std::string& key, const std::string& plan,
                                             const std::string& templatekey = "codedsymbols")
 {
-    h.settings.set("ProjectInterfaceType", "msprojectcustom");
-    h.settings.set("invokedfrom", "msprojectcustom");
-    h.settings.set("MSProjectFileName2", plan);
-    h.settings.set("customprojecttemplate", buildtest::systemFolder() + "msp/" + templatekey + ".dya");
-    h.settings.set("majortypestring", "codedsummary");
-    h.p.wizard.majortypestring = "codedsummary";
-    h.p.wizard.minortypestring = key;
-    try {
-        startup::DRLMain(h.p);
-    } catch (const common::ProgramEnd& end) {
-        return end.reason;
-    }
-    return std::nullopt;
+    return familyroad::buildending(h, key, plan, "codedsummary", templatekey);
 }
 
 const dl::Symbol* symbolwithtag(Harness& h, long line, const std::string& tag)

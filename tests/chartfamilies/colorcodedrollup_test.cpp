@@ -13,6 +13,8 @@ namespace {
 
 using buildtest::Harness;
 using common::DateTime;
+using familyroad::lineof;
+using familyroad::symbolwithtag;
 namespace dl = platform::drayline;
 
 constexpr long rgb(long r, long g, long b)
@@ -25,18 +27,6 @@ const std::array<long, 13> colours = {
     rgb(255, 255, 255), rgb(255, 255, 204), rgb(255, 255, 180), rgb(255, 215, 180), rgb(255, 180, 180),
     rgb(153, 255, 204), rgb(153, 255, 153), rgb(255, 207, 62),  rgb(117, 255, 255), rgb(192, 192, 192),
     rgb(206, 174, 242), rgb(255, 255, 108), rgb(147, 255, 147)};
-
-const dl::Line& lineof(Harness& h, long line)
-{
-    return h.document().lines.at(static_cast<size_t>(line - 1));
-}
-
-const dl::Symbol* symbolwithtag(const dl::Line& line, const std::string& tag)
-{
-    for (const auto& symbol : line.symbols)
-        if (symbol.tag == tag) return &symbol;
-    return nullptr;
-}
 
 // The chart worked out from the plan read on its own. Every summary line has one height, twice the
 // start's line height when the caller knows it.

@@ -4,6 +4,7 @@
 #include "../builder/buildharness.h"
 
 #include "common/dates.h"
+#include "common/errors.h"
 #include "platform/drayline/pictures.h"
 #include "startup/startup.h"
 
@@ -29,10 +30,11 @@ inline std::optional<std::string> sharedplan(const std::string& name)
     return path;
 }
 
-// Builds the type key on its own template (or another key's, for a key that has none); true when
-// the build ended the program.
-inline bool build(buildtest::Harness& h, const std::string& key, const std::string& plan,
-                  const std::string& category = "summary", const std::string& templatekey = {})
+// Builds the type key on its own template (or another key's, for a key that has none); how the
+// build ended the program, nothing when it did not.
+inline std::optional<common::EndReason> buildending(buildtest::Harness& h, const std::string& key,
+                                                    const std::string& plan, const std::string& category,
+                                                    const std::string& templatekey = {})
 {
     h.settings.set("ProjectInterfaceType", "msprojectcustom");
     h.settings.set("invokedfrom", "msprojectcustom");
@@ -40,16 +42,23 @@ inline bool build(buildtest::Harness& h, const std::string& key, const std::stri
     h.settings.set("customprojecttemplate",
                    buildtest::systemFolder() + "msp/" + (templatekey.empty() ? key : templatekey) + ".dya");
     h.settings.set("majortypestring", category);
-    h.p.startup.projectinterfacetype = "msprojectcustom";
-    h.p.startup.invokedfrom = "msprojectcustom";
     h.p.wizard.majortypestring = category;
     h.p.wizard.minortypestring = key;
     try {
         startup::DRLMain(h.p);
-    } catch (const common::ProgramEnd&) {
-        return true;
+    } catch (const common::ProgramEnd& end) {
+        return end.reason;
     }
-    return false;
+    return std::nullopt;
+}
+
+// The same with the start-up's road set as well; true when the build ended the program.
+inline bool build(buildtest::Harness& h, const std::string& key, const std::string& plan,
+                  const std::string& category = "summary", const std::string& templatekey = {})
+{
+    h.p.startup.projectinterfacetype = "msprojectcustom";
+    h.p.startup.invokedfrom = "msprojectcustom";
+    return buildending(h, key, plan, category, templatekey).has_value();
 }
 
 // The plan's tasks read on their own (blank rows as nullptr), for the expected lines.
@@ -86,6 +95,21 @@ inline std::vector<std::string> messages(const buildtest::Harness& h)
     for (const auto& message : h.desktop.messages)
         out.push_back(message.text);
     return out;
+}
+
+// Line n (1-based) of the built chart.
+inline const platform::drayline::Line& lineof(buildtest::Harness& h, long line)
+{
+    return h.document().lines.at(static_cast<size_t>(line - 1));
+}
+
+// The symbol of the line that carries the tag, or nullptr.
+inline const platform::drayline::Symbol* symbolwithtag(const platform::drayline::Line& line,
+                                                       const std::string& tag)
+{
+    for (const auto& symbol : line.symbols)
+        if (symbol.tag == tag) return &symbol;
+    return nullptr;
 }
 
 } // namespace familyroad

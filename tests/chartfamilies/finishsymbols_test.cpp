@@ -11,12 +11,8 @@
 namespace {
 
 using buildtest::Harness;
+using familyroad::lineof;
 namespace dl = platform::drayline;
-
-const dl::Line& lineof(Harness& h, long line)
-{
-    return h.document().lines.at(static_cast<size_t>(line - 1));
-}
 
 std::optional<common::DateTime> dateof(platform::Task& task, const char* field)
 {

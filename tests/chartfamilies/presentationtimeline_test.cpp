@@ -15,19 +15,9 @@ namespace {
 
 using buildtest::Harness;
 using common::DateTime;
+using familyroad::lineof;
+using familyroad::symbolwithtag;
 namespace dl = platform::drayline;
-
-const dl::Line& lineof(Harness& h, long line)
-{
-    return h.document().lines.at(static_cast<size_t>(line - 1));
-}
-
-const dl::Symbol* symbolwithtag(const dl::Line& line, const std::string& tag)
-{
-    for (const auto& symbol : line.symbols)
-        if (symbol.tag == tag) return &symbol;
-    return nullptr;
-}
 
 // The arrangement of the position codes 1..6: toolbox type, slot of the text, the other slots.
 struct Arrangement {

@@ -17,6 +17,8 @@ namespace {
 
 using buildtest::Harness;
 using common::DateTime;
+using familyroad::lineof;
+using familyroad::symbolwithtag;
 namespace dl = platform::drayline;
 
 constexpr long rgb(long r, long g, long b)
@@ -51,18 +53,6 @@ struct Arrangement {
 };
 const Arrangement arrangements[] = {{1, 2, 5, 7}, {2, 1, 4, 7}, {2, 0, 4, 7}, {1, 2, 9, 7},
                                     {2, 1, 7, 4}, {2, 0, 7, 9}, {1, 2, 7, 4}};
-
-const dl::Line& lineof(Harness& h, long line)
-{
-    return h.document().lines.at(static_cast<size_t>(line - 1));
-}
-
-const dl::Symbol* symbolwithtag(const dl::Line& line, const std::string& tag)
-{
-    for (const auto& symbol : line.symbols)
-        if (symbol.tag == tag) return &symbol;
-    return nullptr;
-}
 
 std::string day(DateTime when)
 {

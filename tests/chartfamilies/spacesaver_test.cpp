@@ -15,6 +15,7 @@ namespace {
 using buildtest::Harness;
 using common::DateTime;
 using common::makeDate;
+using familyroad::lineof;
 namespace dl = platform::drayline;
 
 struct Want {
@@ -23,11 +24,6 @@ struct Want {
     std::string text;
     std::string tag;
 };
-
-const dl::Line& lineof(Harness& h, long line)
-{
-    return h.document().lines.at(static_cast<size_t>(line - 1));
-}
 
 long bars(const dl::Line& line)
 {
