@@ -1,7 +1,6 @@
 // Times the PDF of a kept chart on its own: loads a .dya and writes its pages, as often as asked,
-// then the two halves of that work apart: laying the pages out (no drawing) and painting pages
-// laid out beforehand (cairo's and the painter's own time), as one PDF on one thread and in
-// ranges of pages on every thread, joined.
+// then the two halves of that work apart: laying the pages out (no drawing) and writing pages
+// laid out beforehand, on one thread and on every thread.
 //
 //   prw_pdfbench <chart.dya> [runs] [threads]   (default: 3 runs, every thread up to 8; the PDF
 //                                               goes beside the chart)
@@ -12,8 +11,7 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/pictures.h"
 #include "platform/drayline/render/layout.h"
-#include "platform/drayline/render/painter.h"
-#include "platform/drayline/render/pdfparts.h"
+#include "platform/drayline/render/pdfwriter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,39 +77,30 @@ int main(int argc, char** argv)
                 items += chart.page(page, page == 1).items.size();
         });
 
-        // The painting alone, of pages laid out beforehand.
+        // The writing alone, of pages laid out beforehand.
         std::vector<render::PageList> lists;
         {
             const render::ChartLayout chart(doc);
             for (int page = 1; page <= chart.pages(); ++page)
                 lists.push_back(chart.page(page, page == 1));
         }
-        const Timing paint = fastest(runs, [&] {
-            render::paintPdf(
-                static_cast<int>(lists.size()),
-                [&](int page) { return lists[static_cast<size_t>(page - 1)]; }, pdf, doc.titles[0]);
-        });
-
         const int threads = argc > 3
                                 ? std::max(1, std::atoi(argv[3]))
                                 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-        render::PartPlan plan = render::planParts(static_cast<int>(lists.size()), std::max(2, threads));
-        plan.threads = std::min(plan.threads, threads);
-        const Timing ranges = fastest(runs, [&] {
-            ReplacingFile file(pdf);
-            render::paintPdfInParts(
+        auto writeLists = [&](int on) {
+            render::paintPdf(
                 static_cast<int>(lists.size()),
-                [&](int page) { return lists[static_cast<size_t>(page - 1)]; }, file, doc.titles[0], plan);
-            file.commit();
-        });
+                [&](int page) { return lists[static_cast<size_t>(page - 1)]; }, pdf, doc.titles[0], on);
+        };
+        const Timing single = fastest(runs, [&] { writeLists(1); });
+        const Timing every = fastest(runs, [&] { writeLists(threads); });
 
         std::printf("%zu lines, %d pages, %zu items; fastest of %d runs, wall s (processor s):\n",
                     doc.lines.size(), pages, items, runs);
         std::printf("  pdf %.3f (%.3f)   layout alone %.3f (%.3f)\n", whole.wall, whole.cpu, layout.wall,
                     layout.cpu);
-        std::printf(
-            "  painting alone: one range %.3f (%.3f)   %d ranges of %d pages on %d threads %.3f (%.3f)\n",
-            paint.wall, paint.cpu, plan.parts, plan.pagesPerPart, plan.threads, ranges.wall, ranges.cpu);
+        std::printf("  writing alone: one thread %.3f (%.3f)   %d threads %.3f (%.3f)\n", single.wall,
+                    single.cpu, threads, every.wall, every.cpu);
     } catch (const common::AppError& error) {
         std::fprintf(stderr, "prw_pdfbench: %s\n", error.description.c_str());
         return 1;

@@ -5,7 +5,7 @@
 #include "platform/drayline/pictures.h"
 #include "platform/drayline/render/pagequeue.h"
 #include "platform/drayline/render/painter.h"
-#include "platform/drayline/render/pdfparts.h"
+#include "platform/drayline/render/pdfwriter.h"
 
 #include "common/errors.h"
 
@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -81,7 +82,7 @@ class OutputTest : public ChartTest {
         }
     }
 
-    // Long enough to be written in ranges of pages: 23 pages of 4 lines, every fifth line with
+    // Long enough to be written on several threads: 23 pages of 4 lines, every fifth line with
     // a hyperlink.
     void longChart()
     {
@@ -232,53 +233,64 @@ TEST_F(OutputTest, PdfThatCannotBeWrittenFailsAndLeavesTheOldFile)
         EXPECT_EQ(entry.path().filename(), "blocked.pdf") << "left behind: " << entry.path();
 }
 
-TEST_F(OutputTest, PdfWrittenInRangesReadsAsThePdfWrittenWhole)
+TEST_F(OutputTest, PdfWrittenOnSeveralThreadsIsThePdfWrittenOnOne)
 {
     longChart();
     const fs::path folder = freshFolder();
     const ChartLayout layout(doc());
     ASSERT_EQ(layout.pages(), 23);
     auto pageOf = [&](int page) { return layout.page(page, page == 1); };
-    const fs::path whole = folder / "whole.pdf", ranges = folder / "ranges.pdf";
-    paintPdf(layout.pages(), pageOf, whole.string(), "Site move");
-    {
-        ReplacingFile file(ranges.string());
-        paintPdfInParts(layout.pages(), pageOf, file, "Site move", PartPlan{4, 6, 3});
-        file.commit();
-    }
-    const std::string wholeInfo = poppler("pdfinfo", whole, "-f 1 -l 23");
-    if (wholeInfo.find("Pages:") == std::string::npos)
-        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-    const std::string rangesInfo = poppler("pdfinfo", ranges, "-f 1 -l 23");
-    EXPECT_EQ(rangesInfo.find("Syntax"), std::string::npos) << rangesInfo; // poppler found nothing to mend
-    EXPECT_TRUE(std::regex_search(rangesInfo, std::regex(R"(Pages:\s+23\n)"))) << rangesInfo;
-    EXPECT_TRUE(std::regex_search(rangesInfo, std::regex(R"(Title:\s+Site move\n)"))) << rangesInfo;
-    EXPECT_TRUE(std::regex_search(rangesInfo, std::regex(R"(Creator:\s+ProjectRelayWizard\n)")))
-        << rangesInfo;
-    const std::regex pageSize(R"(Page +\d+ size: +792 x 612 pts)");
-    EXPECT_EQ(std::distance(std::sregex_iterator(rangesInfo.begin(), rangesInfo.end(), pageSize),
-                            std::sregex_iterator()),
-              23)
-        << rangesInfo;
+    const fs::path single = folder / "single.pdf", several = folder / "several.pdf";
+    paintPdf(layout.pages(), pageOf, single.string(), "Site move", 1);
+    paintPdf(layout.pages(), pageOf, several.string(), "Site move", 4);
+    const std::string bytes = contentsOf(several);
+    EXPECT_EQ(bytes, contentsOf(single));
 
-    const std::string text = poppler("pdftotext", ranges);
-    EXPECT_EQ(text, poppler("pdftotext", whole));
+    const std::string info = poppler("pdfinfo", several, "-f 1 -l 23");
+    if (info.find("Pages:") == std::string::npos) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    EXPECT_EQ(info.find("rror"), std::string::npos) << info; // poppler found nothing to mend
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(Pages:\s+23\n)"))) << info;
+    const std::regex pageSize(R"(Page +\d+ size: +792 x 612 pts)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(info.begin(), info.end(), pageSize), std::sregex_iterator()),
+              23)
+        << info;
+    const std::string text = poppler("pdftotext", several);
     for (const char* expected : {"Task 1\n", "Task 90", "Page 23 of 23"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
-
-    const std::string bytes = contentsOf(ranges);
-    EXPECT_EQ(occurrences(bytes, "/Subtype /Link"), occurrences(contentsOf(whole), "/Subtype /Link"));
+    EXPECT_EQ(occurrences(bytes, "/Subtype /Link"), 18u);
     for (int line = 5; line <= 90; line += 5)
         EXPECT_NE(bytes.find("/URI (https://example.org/task/" + std::to_string(line) + ")"),
                   std::string::npos)
             << line;
-
-    // The program's own road cuts a chart of this length into ranges when it has the threads.
-    writePdf(doc(), (folder / "road.pdf").string());
-    EXPECT_EQ(poppler("pdftotext", folder / "road.pdf"), text);
 }
 
-TEST_F(OutputTest, RangeThatFailsLeavesTheOldPdf)
+// Every font is embedded, cut down to the glyphs drawn, with the map back to the characters, so
+// that any reader shows the pages as drawn and finds their texts, whatever their script.
+TEST_F(OutputTest, PdfEmbedsItsFontsAndKeepsEveryTextReadable)
+{
+    threePages();
+    engine.settitle1("Überprüfung – Δοκιμή");
+    engine.putcell(2, 1, Variant("Ωmega café № 7"));
+    const fs::path file = freshFolder() / "fonts.pdf";
+    writePdf(doc(), file.string());
+    const std::string fonts = poppler("pdffonts", file);
+    if (fonts.find("emb") == std::string::npos) GTEST_SKIP() << "pdffonts (poppler-utils) is not installed";
+    const std::regex font(R"(\n([A-Z]{6})\+(\S+) +CID TrueType +Identity-H +yes +yes +yes)");
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(fonts.begin(), fonts.end(), font); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[2]);
+    EXPECT_EQ(names.count("DejaVuSans"), 1u) << fonts;
+    EXPECT_EQ(names.count("DejaVuSans-Bold"), 1u) << fonts;
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), static_cast<long>(names.size()) + 2) << fonts;
+
+    EXPECT_TRUE(
+        std::regex_search(poppler("pdfinfo", file), std::regex(R"(Title:\s+Überprüfung – Δοκιμή\n)")));
+    const std::string text = poppler("pdftotext", file, "-f 1 -l 1");
+    for (const char* expected : {"Überprüfung – Δοκιμή", "Ωmega café № 7", "March 2025"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " missing from:\n" << text;
+}
+
+TEST_F(OutputTest, PdfThatFailsMidwayLeavesTheOldFile)
 {
     longChart();
     const fs::path folder = freshFolder();
@@ -290,7 +302,7 @@ TEST_F(OutputTest, RangeThatFailsLeavesTheOldPdf)
         if (page == 17) throw common::AppError(common::err::badFile, "Page 17 cannot be laid out.");
         return layout.page(page, page == 1);
     };
-    // A disk that fills once the first ranges are in.
+    // A disk that fills once the first pages are in.
     auto filling = [written = size_t{0}](int fd, const void* data, size_t length) mutable -> ssize_t {
         if (written + length > 20000) {
             errno = ENOSPC;
@@ -300,36 +312,21 @@ TEST_F(OutputTest, RangeThatFailsLeavesTheOldPdf)
         return ::write(fd, data, length);
     };
     for (const bool full : {false, true}) {
-        SCOPED_TRACE(full ? "full disk" : "failing page");
-        try {
-            ReplacingFile file(target.string(), full ? FileWriter(filling) : FileWriter());
-            paintPdfInParts(layout.pages(), full ? sound : failing, file, "", PartPlan{4, 6, 3});
-            file.commit();
-            ADD_FAILURE() << "no failure reported";
-        } catch (const common::AppError& error) {
-            EXPECT_NE(error.description.find(full ? "chart.pdf" : "Page 17"), std::string::npos)
-                << error.description;
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(std::string(full ? "full disk" : "failing page") + " on " + std::to_string(threads));
+            try {
+                ReplacingFile file(target.string(), full ? FileWriter(filling) : FileWriter());
+                paintPdf(layout.pages(), full ? sound : failing, file, "", threads);
+                file.commit();
+                ADD_FAILURE() << "no failure reported";
+            } catch (const common::AppError& error) {
+                EXPECT_NE(error.description.find(full ? "chart.pdf" : "Page 17"), std::string::npos)
+                    << error.description;
+            }
+            EXPECT_EQ(contentsOf(target), "the old pages");
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename(), "chart.pdf") << "left behind: " << entry.path();
         }
-        EXPECT_EQ(contentsOf(target), "the old pages");
-        for (const auto& entry : fs::directory_iterator(folder))
-            EXPECT_EQ(entry.path().filename(), "chart.pdf") << "left behind: " << entry.path();
-    }
-}
-
-TEST(PdfParts, LongChartsAreCutIntoRoundsOfRangesShortOnesStayWhole)
-{
-    struct Case {
-        int pages, threads, parts;
-    };
-    for (const Case c : {Case{1, 8, 1}, Case{15, 8, 1}, Case{16, 8, 2}, Case{23, 4, 2}, Case{100, 8, 8},
-                         Case{834, 8, 24}, Case{834, 1, 1}, Case{5000, 8, 112}}) {
-        SCOPED_TRACE(std::to_string(c.pages) + " pages on " + std::to_string(c.threads) + " threads");
-        const PartPlan plan = planParts(c.pages, c.threads);
-        EXPECT_EQ(plan.parts, c.parts);
-        EXPECT_GE(plan.parts * plan.pagesPerPart, c.pages);       // every page in a range
-        EXPECT_LT((plan.parts - 1) * plan.pagesPerPart, c.pages); // no empty range
-        EXPECT_LE(plan.parts > 1 ? plan.pagesPerPart : 0, 48);    // memory stays flat
-        EXPECT_LE(plan.threads, std::min(plan.parts, c.threads));
     }
 }
 
@@ -421,7 +418,7 @@ TEST(PageQueue, PagesLaidOutAheadComeInOrderAndAFailureReachesThePainter)
     for (const int workers : {0, 1, 3}) {
         SCOPED_TRACE(workers);
         std::atomic<int> busiest{0}, running{0};
-        PageQueue queue(
+        PageQueue<PageList> queue(
             40,
             [&](int page) {
                 busiest = std::max(busiest.load(), ++running);

@@ -5,26 +5,19 @@
 
 #include "common/errors.h"
 
-#include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <malloc.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace platform::drayline::render {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kPointsPerInch = 72;
 constexpr double kThinnest = 0.004; // inches: hairlines stay visible
@@ -48,12 +41,6 @@ struct ContextDeleter {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 
-cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length)
-{
-    return static_cast<ReplacingFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                     : CAIRO_STATUS_WRITE_ERROR;
-}
-
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -62,7 +49,7 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 // Draws the items of pages onto one cairo context whose user unit is the inch.
 // Consecutive items of one style are drawn as one path, and consecutive texts of one font
-// and colour as one run of glyphs: a PDF of thousands of lines stays small and quick.
+// and colour as one run of glyphs.
 class Painter {
   public:
     explicit Painter(cairo_t* cr) : cr_(cr) {}
@@ -95,30 +82,9 @@ class Painter {
         }
         clip(nullptr);
         flush();
-        if (to >= list.items.size()) links(list);
     }
 
   private:
-    // The page's hyperlinks as link areas of the PDF (other pictures have none).
-    void links(const PageList& list)
-    {
-        for (const LinkArea& link : list.links) {
-            std::string address;
-            for (const char c : link.address) {
-                if (c == '\\' || c == '\'') address += '\\';
-                address += c;
-            }
-            double x = link.box.x, y = link.box.y, w = link.box.w, h = link.box.h;
-            cairo_user_to_device(cr_, &x, &y);
-            cairo_user_to_device_distance(cr_, &w, &h);
-            const std::string attributes = "rect=[" + std::to_string(x) + " " + std::to_string(y) + " " +
-                                           std::to_string(w) + " " + std::to_string(h) + "] uri='" + address +
-                                           "'";
-            cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
-            cairo_tag_end(cr_, CAIRO_TAG_LINK);
-        }
-    }
-
     static bool inSchedule(Role role)
     {
         return role == Role::Bar || role == Role::Symbol || role == Role::SymbolText || role == Role::Link;
@@ -412,98 +378,6 @@ std::string paintPng(const PageList& page, double dpi, int maxPixels)
     std::string bytes;
     check(cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes),
           "The picture cannot be written");
-    return bytes;
-}
-
-void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path,
-              const std::string& title)
-{
-    if (path.empty()) fail("The pages cannot be written: no file name was given.");
-    ReplacingFile file(path);
-    paintPdf(pages, pageOf, file, title);
-    file.commit();
-}
-
-namespace {
-
-// Pages from..to of the chart as one PDF whose bytes go to `write`. `first` is page 1's list:
-// what every page shares (frame, titles, headings, legend), its first `shared` items, is drawn
-// once and placed on each page, so the PDF holds it once and the pages refer to it.
-// `checkWritten` reports a status that may stand for a refused write.
-void paintPages(cairo_write_func_t write, void* closure, const PageList& first, int from, int to,
-                const std::function<PageList(int)>& pageOf, const std::string& title, const std::string& name,
-                const std::function<void(cairo_status_t, const std::string&)>& checkWritten)
-{
-    // cairo allocates and frees a page's worth of memory per page; glibc's default would hand
-    // it back to the system each time and fault it in again, which costs more than the drawing.
-    static const bool heapKept =
-        ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1 && ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1;
-    (void)heapKept;
-    const double width = positive(first.width) * kPointsPerInch,
-                 height = positive(first.height) * kPointsPerInch;
-    SurfacePtr surface(cairo_pdf_surface_create_for_stream(write, closure, width, height));
-    check(cairo_surface_status(surface.get()), "File: " + name + " cannot be written");
-    if (!title.empty())
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, kProgramName);
-    ContextPtr cr(cairo_create(surface.get()));
-    cairo_scale(cr.get(), kPointsPerInch, kPointsPerInch);
-    Painter painter(cr.get());
-
-    const size_t shared = first.shared;
-    cairo_rectangle_t extents{0, 0, width, height};
-    SurfacePtr common(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
-    check(cairo_surface_status(common.get()), "File: " + name + " cannot be drawn");
-    {
-        ContextPtr recorder(cairo_create(common.get()));
-        cairo_scale(recorder.get(), kPointsPerInch, kPointsPerInch);
-        Painter sharedPainter(recorder.get());
-        sharedPainter.items(first, 0, shared);
-        check(cairo_status(recorder.get()), "File: " + name + " cannot be drawn");
-    }
-    for (int n = from; n <= to; ++n) {
-        std::optional<PageList> own;
-        const PageList& list = n == 1 ? first : *(own = pageOf(n));
-        cairo_set_source_rgb(cr.get(), 1, 1, 1);
-        cairo_paint(cr.get());
-        cairo_save(cr.get());
-        cairo_identity_matrix(cr.get());
-        cairo_set_source_surface(cr.get(), common.get(), 0, 0);
-        cairo_paint(cr.get());
-        cairo_restore(cr.get());
-        painter.items(list, n == 1 ? shared : list.shared, list.items.size());
-        cairo_show_page(cr.get());
-    }
-    checkWritten(cairo_status(cr.get()), "File: " + name + " cannot be drawn");
-    cairo_surface_finish(surface.get());
-    checkWritten(cairo_surface_status(surface.get()), "File: " + name + " cannot be written");
-}
-
-} // namespace
-
-void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFile& file,
-              const std::string& title)
-{
-    // A write the file refused is reported with its own reason (a full disk), not cairo's.
-    auto checkWritten = [&file](cairo_status_t status, const std::string& what) {
-        if (status == CAIRO_STATUS_WRITE_ERROR) file.finishWriting();
-        check(status, what);
-    };
-    // Every byte goes through the file's checked write: cairo's own file output reports
-    // success from a disk that is full.
-    paintPages(writeToFile, &file, pageOf(1), 1, std::max(1, pages), pageOf, title, file.target(),
-               checkWritten);
-    // A failed write shows here, with its reason, even when cairo let it pass.
-    file.finishWriting();
-}
-
-std::string paintPdfRange(const PageList& first, int from, int to, const std::function<PageList(int)>& pageOf,
-                          const std::string& title)
-{
-    std::string bytes;
-    paintPages(appendBytes, &bytes, first, std::max(1, from), std::max(from, to), pageOf, title,
-               "pages " + std::to_string(from) + " to " + std::to_string(to),
-               [](cairo_status_t status, const std::string& what) { check(status, what); });
     return bytes;
 }
 

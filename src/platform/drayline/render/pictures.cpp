@@ -2,9 +2,8 @@
 #include "platform/drayline/pictures.h"
 
 #include "platform/drayline/render/layout.h"
-#include "platform/drayline/render/pagequeue.h"
 #include "platform/drayline/render/painter.h"
-#include "platform/drayline/render/pdfparts.h"
+#include "platform/drayline/render/pdfwriter.h"
 #include "platform/drayline/render/shapes.h"
 
 #include "common/errors.h"
@@ -44,22 +43,13 @@ platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
 
 namespace {
 
-// A chart of few pages is laid out ahead on a few threads while the painter writes its pages in
-// order; a longer one is written in ranges of pages side by side, each range laid out by its
-// own writer, and joined.
+// The pages are laid out and written on up to eight threads at once.
 void writePages(const ChartDocument& doc, ReplacingFile& file)
 {
     const ChartLayout layout(doc);
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const PartPlan plan = planParts(layout.pages(), threads);
-    auto pageOf = [&](int page) { return layout.page(page, page == 1); };
-    if (plan.parts > 1) {
-        paintPdfInParts(layout.pages(), pageOf, file, doc.titles[0], plan);
-        return;
-    }
-    PageQueue queue(layout.pages(), pageOf, std::min(threads, 5) - 1);
     paintPdf(
-        layout.pages(), [&](int page) { return queue.take(page); }, file, doc.titles[0]);
+        layout.pages(), [&](int page) { return layout.page(page, page == 1); }, file, doc.titles[0], threads);
 }
 
 } // namespace

@@ -1,0 +1,304 @@
+#include "platform/drayline/render/pdffonts.h"
+
+#include "platform/drayline/render/pdfobjects.h"
+
+#include "common/errors.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+#include FT_ADVANCES_H
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace platform::drayline::render {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw common::AppError(common::err::badFile, what, "drayline");
+}
+
+// A face's metrics and maps, read once from the font while cairo holds its FreeType face.
+void readFace(FT_Face ft, PdfFonts::Face& face)
+{
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(ft, 0, 0, nullptr, &length) != 0 || length == 0)
+        fail(std::string("The font \"") + (ft->family_name ? ft->family_name : "?") +
+             "\" cannot be embedded in the PDF: its file cannot be read.");
+    face.file.resize(length);
+    if (FT_Load_Sfnt_Table(ft, 0, 0, reinterpret_cast<FT_Byte*>(face.file.data()), &length) != 0)
+        fail(std::string("The font \"") + (ft->family_name ? ft->family_name : "?") +
+             "\" cannot be embedded in the PDF: its file cannot be read.");
+    face.index = static_cast<int>(ft->face_index & 0xFFFF);
+    FT_ULong cffLength = 0;
+    face.outlinesAreCff = FT_Load_Sfnt_Table(ft, TTAG_CFF, 0, nullptr, &cffLength) == 0 && cffLength > 0;
+
+    const char* postscript = FT_Get_Postscript_Name(ft);
+    std::string name = postscript ? postscript : (ft->family_name ? ft->family_name : "Font");
+    for (char& c : name)
+        if (c <= ' ' || c > '~' || std::string_view("()<>[]{}/%#").find(c) != std::string_view::npos) c = '-';
+    face.fontName = name;
+
+    const double perUnit = 1000.0 / (ft->units_per_EM > 0 ? ft->units_per_EM : 1000);
+    face.bbox[0] = ft->bbox.xMin * perUnit;
+    face.bbox[1] = ft->bbox.yMin * perUnit;
+    face.bbox[2] = ft->bbox.xMax * perUnit;
+    face.bbox[3] = ft->bbox.yMax * perUnit;
+    face.ascent = ft->ascender * perUnit;
+    face.descent = ft->descender * perUnit;
+    face.capHeight = face.ascent;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+        os2 && os2->version >= 2 && os2->sCapHeight > 0)
+        face.capHeight = os2->sCapHeight * perUnit;
+    face.italic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    face.fixedPitch = FT_IS_FIXED_WIDTH(ft);
+
+    const auto glyphs = static_cast<FT_UInt>(ft->num_glyphs > 0 ? ft->num_glyphs : 0);
+    std::vector<FT_Fixed> advances(glyphs);
+    face.widths.assign(glyphs, 0);
+    if (glyphs > 0 && FT_Get_Advances(ft, 0, glyphs, FT_LOAD_NO_SCALE, advances.data()) == 0)
+        for (FT_UInt g = 0; g < glyphs; ++g)
+            face.widths[g] = static_cast<float>(advances[g] * perUnit);
+    face.unicode.assign(glyphs, 0);
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(ft, &glyph); glyph != 0; c = FT_Get_Next_Char(ft, c, &glyph))
+        if (glyph < glyphs && face.unicode[glyph] == 0) face.unicode[glyph] = static_cast<char32_t>(c);
+    face.drawn.assign(glyphs, false);
+}
+
+// What tells two faces apart: a font file seen through several scaled fonts (sizes, threads)
+// is embedded once.
+std::string keyOf(FT_Face ft)
+{
+    const char* postscript = FT_Get_Postscript_Name(ft);
+    return std::string(postscript ? postscript : "") + '\x1f' + (ft->family_name ? ft->family_name : "") +
+           '\x1f' + (ft->style_name ? ft->style_name : "") + '\x1f' + std::to_string(ft->num_glyphs) +
+           '\x1f' + std::to_string(ft->units_per_EM);
+}
+
+// The font file cut down to the drawn glyphs; the glyphs keep their numbers.
+std::string subsetOf(const PdfFonts::Face& face)
+{
+    hb_blob_t* blob = hb_blob_create(face.file.data(), static_cast<unsigned>(face.file.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* whole = hb_face_create(blob, static_cast<unsigned>(face.index));
+    hb_blob_destroy(blob);
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (!input) {
+        hb_face_destroy(whole);
+        fail("The font \"" + face.fontName + "\" cannot be embedded in the PDF: out of memory.");
+    }
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    hb_set_add(glyphs, 0);
+    for (size_t g = 0; g < face.drawn.size(); ++g)
+        if (face.drawn[g]) hb_set_add(glyphs, static_cast<hb_codepoint_t>(g));
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    hb_face_t* subset = hb_subset_or_fail(whole, input);
+    hb_subset_input_destroy(input);
+    hb_face_destroy(whole);
+    if (!subset)
+        fail("The font \"" + face.fontName + "\" cannot be embedded in the PDF: it cannot be cut down.");
+    hb_blob_t* bytes = hb_face_reference_blob(subset);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(bytes, &length);
+    std::string out(data ? data : "", data ? length : 0);
+    hb_blob_destroy(bytes);
+    hb_face_destroy(subset);
+    if (out.empty())
+        fail("The font \"" + face.fontName + "\" cannot be embedded in the PDF: it cannot be cut down.");
+    return out;
+}
+
+void appendHex(std::string& out, unsigned value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%04X", value & 0xFFFF);
+    out += buffer;
+}
+
+// The character map from glyph numbers (the pages' two-byte codes) to UTF-16.
+std::string toUnicodeOf(const PdfFonts::Face& face)
+{
+    std::vector<std::pair<unsigned, char32_t>> pairs;
+    for (size_t g = 0; g < face.drawn.size(); ++g)
+        if (face.drawn[g] && face.unicode[g] != 0)
+            pairs.emplace_back(static_cast<unsigned>(g), face.unicode[g]);
+    std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (size_t from = 0; from < pairs.size(); from += 100) {
+        const size_t to = std::min(pairs.size(), from + 100);
+        out += std::to_string(to - from) + " beginbfchar\n";
+        for (size_t i = from; i < to; ++i) {
+            out += '<';
+            appendHex(out, pairs[i].first);
+            out += "> <";
+            char32_t c = pairs[i].second;
+            if (c >= 0x10000) {
+                c -= 0x10000;
+                appendHex(out, 0xD800 + (c >> 10));
+                appendHex(out, 0xDC00 + (c & 0x3FF));
+            } else {
+                appendHex(out, c);
+            }
+            out += ">\n";
+        }
+        out += "endbfchar\n";
+    }
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+// The widths of the drawn glyphs, in runs of consecutive numbers.
+std::string widthsOf(const PdfFonts::Face& face)
+{
+    std::string out = "[";
+    size_t g = 0;
+    while (g < face.drawn.size()) {
+        if (!face.drawn[g]) {
+            ++g;
+            continue;
+        }
+        out += std::to_string(g) + " [";
+        for (; g < face.drawn.size() && face.drawn[g]; ++g) {
+            appendNumber(out, face.widths[g]);
+            out += ' ';
+        }
+        out.back() = ']';
+        out += ' ';
+    }
+    out += "]";
+    return out;
+}
+
+// Six capitals before the name mark an embedded part of a font; they differ with the glyphs
+// embedded, so that a reader never takes two parts of one font for the same.
+std::string subsetTag(const PdfFonts::Face& face)
+{
+    std::uint32_t hash = 2166136261u;
+    for (size_t g = 0; g < face.drawn.size(); ++g)
+        if (face.drawn[g]) hash = (hash ^ static_cast<std::uint32_t>(g)) * 16777619u;
+    for (const char c : face.resource)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::string tag(6, 'A');
+    for (char& c : tag) {
+        c = static_cast<char>('A' + hash % 26);
+        hash /= 26;
+    }
+    return tag;
+}
+
+} // namespace
+
+PdfFonts::~PdfFonts()
+{
+    for (const auto& [font, use] : uses_)
+        cairo_scaled_font_destroy(font);
+}
+
+PdfFonts::Use PdfFonts::use(cairo_scaled_font_t* font)
+{
+    std::lock_guard lock(mutex_);
+    if (auto it = uses_.find(font); it != uses_.end()) return it->second;
+    return add(font);
+}
+
+PdfFonts::Use PdfFonts::add(cairo_scaled_font_t* font)
+{
+    cairo_matrix_t matrix;
+    cairo_scaled_font_get_font_matrix(font, &matrix);
+    FT_Face ft = cairo_ft_scaled_font_lock_face(font);
+    if (!ft) fail("A font of the chart cannot be embedded in the PDF: it is not a font file of this system.");
+    Face* face = nullptr;
+    try {
+        const std::string key = keyOf(ft);
+        auto& slot = byKey_[key];
+        if (!slot) {
+            auto made = std::make_unique<Face>();
+            readFace(ft, *made);
+            made->number = static_cast<int>(faces_.size());
+            made->resource = made->fontName;
+            for (int n = 2; byResource_.count(made->resource) > 0; ++n)
+                made->resource = made->fontName + "-" + std::to_string(n);
+            byResource_.emplace(made->resource, made.get());
+            faces_.push_back(made.get());
+            slot = std::move(made);
+        }
+        face = slot.get();
+    } catch (...) {
+        cairo_ft_scaled_font_unlock_face(font);
+        throw;
+    }
+    cairo_ft_scaled_font_unlock_face(font);
+    // The key holds the font, so that no other font takes its address while it is known.
+    const Use use{face, matrix.xx};
+    uses_.emplace(cairo_scaled_font_reference(font), use);
+    return use;
+}
+
+void PdfFonts::drew(int number, const std::vector<unsigned>& glyphs)
+{
+    std::lock_guard lock(mutex_);
+    Face& face = *faces_.at(static_cast<size_t>(number));
+    for (const unsigned g : glyphs)
+        if (g < face.drawn.size()) face.drawn[g] = true;
+}
+
+std::map<std::string, int> PdfFonts::write(PdfObjects& objects) const
+{
+    std::map<std::string, int> numbers;
+    for (const auto& [resource, face] : byResource_) {
+        const std::string name = subsetTag(*face) + "+" + face->fontName;
+        const std::string file = subsetOf(*face);
+        const int fileObject = objects.reserve(), descriptor = objects.reserve(),
+                  descendant = objects.reserve(), toUnicode = objects.reserve(), font = objects.reserve();
+        objects.writeStream(fileObject,
+                            face->outlinesAreCff ? "/Subtype /OpenType"
+                                                 : "/Length1 " + std::to_string(file.size()),
+                            deflated(file), true);
+
+        std::string d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags " +
+                        std::to_string(32 | (face->fixedPitch ? 1 : 0) | (face->italic ? 64 : 0)) +
+                        " /FontBBox [";
+        for (int i = 0; i < 4; ++i) {
+            appendNumber(d, face->bbox[i]);
+            d += i < 3 ? " " : "]";
+        }
+        d += " /ItalicAngle 0 /Ascent ";
+        appendNumber(d, face->ascent);
+        d += " /Descent ";
+        appendNumber(d, face->descent);
+        d += " /CapHeight ";
+        appendNumber(d, face->capHeight);
+        d += " /StemV 80 ";
+        d += face->outlinesAreCff ? "/FontFile3 " : "/FontFile2 ";
+        d += std::to_string(fileObject) + " 0 R >>";
+        objects.write(descriptor, d);
+
+        std::string c = "<< /Type /Font /Subtype ";
+        c += face->outlinesAreCff ? "/CIDFontType0" : "/CIDFontType2";
+        c += " /BaseFont /" + name +
+             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+             std::to_string(descriptor) + " 0 R /W " + widthsOf(*face);
+        if (!face->outlinesAreCff) c += " /CIDToGIDMap /Identity";
+        c += " >>";
+        objects.write(descendant, c);
+
+        objects.writeStream(toUnicode, "", deflated(toUnicodeOf(*face)), true);
+        objects.write(font, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                                " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
+                                " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>");
+        numbers.emplace(resource, font);
+    }
+    return numbers;
+}
+
+} // namespace platform::drayline::render

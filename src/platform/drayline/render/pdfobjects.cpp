@@ -1,0 +1,196 @@
+#include "platform/drayline/render/pdfobjects.h"
+
+#include "common/errors.h"
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace platform::drayline::render {
+
+void appendNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value)) value = 0;
+    const double rounded = std::round(value * 1000) / 1000;
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
+                                      std::chars_format::fixed, 3);
+    if (error != std::errc{}) {
+        out += '0';
+        return;
+    }
+    char* last = end;
+    while (last[-1] == '0')
+        --last;
+    if (last[-1] == '.') --last;
+    out.append(buffer, last);
+}
+
+namespace {
+
+bool printableAscii(std::string_view text)
+{
+    for (const unsigned char c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+// The code points of UTF-8 text; a malformed byte stands for itself.
+std::vector<char32_t> codePoints(std::string_view text)
+{
+    std::vector<char32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        char32_t point = length == 1   ? lead
+                         : length == 2 ? lead & 0x1F
+                         : length == 3 ? lead & 0x0F
+                                       : lead & 0x07;
+        bool sound = length > 0 && i + length <= text.size();
+        for (int k = 1; sound && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            sound = (next & 0xC0) == 0x80;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if (!sound) {
+            points.push_back(lead);
+            ++i;
+            continue;
+        }
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+void appendHex16(std::string& out, unsigned value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%04X", value & 0xFFFF);
+    out += buffer;
+}
+
+} // namespace
+
+std::string pdfTextString(std::string_view text)
+{
+    if (printableAscii(text)) return pdfByteString(text);
+    std::string out = "<FEFF";
+    for (char32_t point : codePoints(text)) {
+        if (point > 0x10FFFF) point = 0xFFFD;
+        if (point >= 0x10000) {
+            point -= 0x10000;
+            appendHex16(out, 0xD800 + (point >> 10));
+            appendHex16(out, 0xDC00 + (point & 0x3FF));
+        } else {
+            appendHex16(out, point);
+        }
+    }
+    return out + ">";
+}
+
+std::string pdfByteString(std::string_view bytes)
+{
+    std::string out = "(";
+    for (const unsigned char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c > 0x7E) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\%03o", c);
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + ")";
+}
+
+std::string deflated(std::string_view data)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    // The default level: a little slower than the fastest, a good deal smaller.
+    const int status =
+        compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
+    if (status != Z_OK)
+        throw common::AppError(common::err::badFile,
+                               "The pages cannot be compressed (zlib error " + std::to_string(status) + ")",
+                               "drayline");
+    out.resize(size);
+    return out;
+}
+
+PdfObjects::PdfObjects(std::function<void(std::string_view)> sink) : sink_(std::move(sink))
+{
+    // The comment of bytes above 127 tells transfer programs that the file is binary.
+    put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+}
+
+int PdfObjects::reserve()
+{
+    offsets_.push_back(0);
+    return static_cast<int>(offsets_.size());
+}
+
+void PdfObjects::put(std::string_view bytes)
+{
+    sink_(bytes);
+    written_ += bytes.size();
+}
+
+void PdfObjects::write(int number, std::string_view body)
+{
+    offsets_.at(static_cast<size_t>(number) - 1) = written_;
+    std::string head = std::to_string(number);
+    head += " 0 obj\n";
+    put(head);
+    put(body);
+    put("\nendobj\n");
+}
+
+void PdfObjects::writeStream(int number, std::string_view dictionary, std::string_view data, bool isDeflated)
+{
+    std::string head = "<< /Length " + std::to_string(data.size());
+    if (isDeflated) head += " /Filter /FlateDecode";
+    if (!dictionary.empty()) {
+        head += ' ';
+        head += dictionary;
+    }
+    head += " >>\nstream\n";
+    offsets_.at(static_cast<size_t>(number) - 1) = written_;
+    put(std::to_string(number) + " 0 obj\n");
+    put(head);
+    put(data);
+    put("\nendstream\nendobj\n");
+}
+
+void PdfObjects::finish(int root, int info)
+{
+    for (size_t i = 0; i < offsets_.size(); ++i)
+        if (offsets_[i] == 0)
+            throw common::AppError(
+                common::err::badFile,
+                "The pages cannot be written: object " + std::to_string(i + 1) + " is missing.", "drayline");
+    const size_t table = written_;
+    std::string out = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+    char entry[24];
+    for (const size_t offset : offsets_) {
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        out += entry;
+    }
+    out += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + std::to_string(root) +
+           " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(table) +
+           "\n%%EOF\n";
+    put(out);
+}
+
+} // namespace platform::drayline::render
