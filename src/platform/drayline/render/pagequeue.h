@@ -38,13 +38,15 @@ template <class Page> class PageQueue {
     {
         if (threads_.empty()) return make_(page);
         std::unique_lock lock(mutex_);
+        awaited_ = page;
         ready_.wait(lock, [&] { return done_.count(page) > 0 || failed_.count(page) > 0; });
         if (auto it = failed_.find(page); it != failed_.end()) std::rethrow_exception(it->second);
         Page made = std::move(done_.at(page));
         done_.erase(page);
         taken_ = page;
+        const bool someoneWaits = waitingForRoom_ > 0;
         lock.unlock();
-        room_.notify_all();
+        if (someoneWaits) room_.notify_all();
         return made;
     }
 
@@ -68,7 +70,9 @@ template <class Page> class PageQueue {
         for (int page = first; page <= pages_; page += workers_) {
             {
                 std::unique_lock lock(mutex_);
+                ++waitingForRoom_;
                 room_.wait(lock, [&] { return stop_ || page - taken_ <= ahead_; });
+                --waitingForRoom_;
                 if (stop_) return;
             }
             Page made;
@@ -78,14 +82,17 @@ template <class Page> class PageQueue {
             } catch (...) {
                 failure = std::current_exception();
             }
+            bool awaited = false;
             {
                 std::lock_guard lock(mutex_);
                 if (failure)
                     failed_[page] = failure;
                 else
                     done_.emplace(page, std::move(made));
+                awaited = page == awaited_;
             }
-            ready_.notify_all();
+            // Only the page the writer waits for wakes it: each wake costs a system call.
+            if (awaited) ready_.notify_one();
         }
     }
 
@@ -97,7 +104,9 @@ template <class Page> class PageQueue {
     std::condition_variable ready_, room_;
     std::map<int, Page> done_;
     std::map<int, std::exception_ptr> failed_;
-    int taken_ = 0; // the last page handed to the writer
+    int taken_ = 0;          // the last page handed to the writer
+    int awaited_ = 0;        // the page the writer waits for
+    int waitingForRoom_ = 0; // workers that are too far ahead
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };

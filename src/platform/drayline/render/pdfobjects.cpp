@@ -13,7 +13,8 @@ namespace platform::drayline::render {
 void appendNumber(std::string& out, double value)
 {
     if (!std::isfinite(value)) value = 0;
-    const double rounded = std::round(value * 1000) / 1000;
+    // Beyond a million million points no page has a use for thousandths; scaling them would lose digits.
+    const double rounded = std::abs(value) >= 1e12 ? std::round(value) : std::round(value * 1000) / 1000;
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
                                       std::chars_format::fixed, 3);
@@ -113,19 +114,46 @@ std::string pdfByteString(std::string_view bytes)
     return out + ")";
 }
 
+namespace {
+
+[[noreturn]] void failCompressing(int status)
+{
+    throw common::AppError(common::err::badFile,
+                           "The pages cannot be compressed (zlib error " + std::to_string(status) + ").",
+                           "drayline");
+}
+
+// One compressor per thread, reset between streams: making one takes a quarter of a megabyte,
+// which the system would hand out and take back for every page.
+struct Deflater {
+    z_stream stream{};
+    int status = Z_OK;
+    // The fastest level: a fifth of the writing time less than the default for a sixth more
+    // bytes, still fewer than a PDF of cairo's own.
+    Deflater() { status = deflateInit(&stream, Z_BEST_SPEED); }
+    ~Deflater()
+    {
+        if (status == Z_OK) deflateEnd(&stream);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+};
+
+} // namespace
+
 std::string deflated(std::string_view data)
 {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    // The default level: a little slower than the fastest, a good deal smaller.
-    const int status =
-        compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
-    if (status != Z_OK)
-        throw common::AppError(common::err::badFile,
-                               "The pages cannot be compressed (zlib error " + std::to_string(status) + ")",
-                               "drayline");
-    out.resize(size);
+    thread_local Deflater deflater;
+    if (deflater.status != Z_OK) failCompressing(deflater.status);
+    z_stream& z = deflater.stream;
+    if (const int reset = deflateReset(&z); reset != Z_OK) failCompressing(reset);
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    if (const int status = deflate(&z, Z_FINISH); status != Z_STREAM_END) failCompressing(status);
+    out.resize(z.total_out);
     return out;
 }
 

@@ -1,0 +1,92 @@
+// The number and string forms of the PDFs the program writes, and the file's table of objects.
+#include "platform/drayline/render/pdfobjects.h"
+
+#include "common/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <regex>
+#include <string>
+
+namespace render_test {
+namespace {
+
+using namespace platform::drayline::render;
+
+TEST(PdfForms, NumbersHaveAtMostThreeDecimalsAndNoExponentOrNegativeZero)
+{
+    struct Case {
+        double value;
+        const char* written;
+    };
+    for (const Case c :
+         {Case{0, "0"}, Case{2, "2"}, Case{12.5, "12.5"}, Case{-3.14159, "-3.142"}, Case{0.0004, "0"},
+          Case{-0.0004, "0"}, Case{791.9996, "792"}, Case{1e-9, "0"}, Case{123456789.25, "123456789.25"},
+          Case{1e20, "100000000000000000000"}, Case{std::numeric_limits<double>::quiet_NaN(), "0"},
+          Case{std::numeric_limits<double>::infinity(), "0"}}) {
+        std::string out;
+        appendNumber(out, c.value);
+        EXPECT_EQ(out, c.written) << c.value;
+    }
+}
+
+TEST(PdfForms, StringsKeepEveryCharacterAndEscapeWhatTheFormReads)
+{
+    struct Case {
+        const char* text;
+        const char* asText;
+        const char* asBytes;
+    };
+    for (const Case c : {
+             Case{"Site move", "(Site move)", "(Site move)"},
+             Case{"a(b)\\c", "(a\\(b\\)\\\\c)", "(a\\(b\\)\\\\c)"},
+             Case{"Überprüfung", "<FEFF00DC0062006500720070007200FC00660075006E0067>", nullptr},
+             Case{"\xC3\x9C", "<FEFF00DC>", "(\\303\\234)"},
+             Case{"\xF0\x9F\x93\x85", "<FEFFD83DDCC5>", nullptr}, // a calendar, beyond 16 bits
+             Case{"tab\there", "<FEFF00740061006200090068006500720065>", "(tab\\011here)"},
+             Case{"\xFF", "<FEFF00FF>", "(\\377)"}, // a stray byte stands for itself
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pdfTextString(c.text), c.asText);
+        if (c.asBytes) {
+            EXPECT_EQ(pdfByteString(c.text), c.asBytes);
+        }
+    }
+}
+
+TEST(PdfForms, TheTableFindsEveryObjectWhereItStartsAndAMissingOneFails)
+{
+    std::string file;
+    PdfObjects objects([&](std::string_view bytes) { file += bytes; });
+    const int root = objects.reserve(), info = objects.reserve(), stream = objects.reserve();
+    objects.write(info, "<< /Title (t) >>");
+    objects.writeStream(stream, "/Type /XObject", "abc", false);
+    objects.write(root, "<< /Type /Catalog >>");
+    objects.finish(root, info);
+
+    EXPECT_EQ(file.rfind("%PDF-1.7\n", 0), 0u);
+    EXPECT_NE(file.find("3 0 obj\n<< /Length 3 /Type /XObject >>\nstream\nabc\nendstream\nendobj\n"),
+              std::string::npos);
+    const size_t table = file.find("xref\n0 4\n");
+    ASSERT_NE(table, std::string::npos);
+    const std::regex entry(R"((\d{10}) 00000 n \n)");
+    int number = 1;
+    for (auto it = std::sregex_iterator(file.begin() + static_cast<long>(table), file.end(), entry);
+         it != std::sregex_iterator(); ++it, ++number)
+        EXPECT_EQ(file.compare(std::stoul((*it)[1]), std::to_string(number).size() + 6,
+                               std::to_string(number) + " 0 obj"),
+                  0)
+            << number;
+    EXPECT_EQ(number, 4);
+    EXPECT_NE(file.find("startxref\n" + std::to_string(table) + "\n%%EOF\n"), std::string::npos);
+
+    PdfObjects unfinished([](std::string_view) {});
+    const int written = unfinished.reserve();
+    unfinished.reserve();
+    unfinished.write(written, "<< >>");
+    EXPECT_THROW(unfinished.finish(written, written), common::AppError);
+}
+
+} // namespace
+} // namespace render_test
