@@ -8,7 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libbenchmark-dev
     libpugixml-dev nlohmann-json3-dev
-    libcairo2-dev libpango1.0-dev fonts-dejavu-core
+    libcairo2-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev zlib1g-dev fonts-dejavu-core
     libzip-dev
     qt6-base-dev
     poppler-utils

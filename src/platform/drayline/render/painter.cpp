@@ -1,7 +1,6 @@
 #include "platform/drayline/render/painter.h"
 
-#include "platform/drayline/render/shapes.h"
-#include "platform/drayline/render/textshaper.h"
+#include "platform/drayline/render/itemwalk.h"
 
 #include "common/errors.h"
 
@@ -20,7 +19,6 @@ namespace platform::drayline::render {
 namespace {
 
 constexpr double kPointsPerInch = 72;
-constexpr double kThinnest = 0.004; // inches: hairlines stay visible
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -47,15 +45,12 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Draws the items of pages onto one cairo context whose user unit is the inch.
-// Consecutive items of one style are drawn as one path, and consecutive texts of one font
-// and colour as one run of glyphs.
-class Painter {
+// Draws display lists on one cairo context whose user unit is the inch.
+class Painter : public Canvas {
   public:
     explicit Painter(cairo_t* cr) : cr_(cr) {}
-    ~Painter()
+    ~Painter() override
     {
-        releaseFont();
         for (const auto& [shaped, own] : ownFonts_) {
             cairo_scaled_font_destroy(own);
             cairo_scaled_font_destroy(shaped);
@@ -68,86 +63,34 @@ class Painter {
     {
         cairo_set_source_rgb(cr_, 1, 1, 1);
         cairo_paint(cr_);
-        items(list, 0, list.items.size());
+        walkItems(list, 0, list.items.size(), *this);
     }
 
-    // Items [from, to) of the list, without the page's white ground. What belongs to the
-    // time scale's lines is drawn inside the list's clip, so nothing of it covers the columns.
-    void items(const PageList& list, size_t from, size_t to)
+    void beginPath(const PathStyle&) override { cairo_new_path(cr_); }
+    void moveTo(Point p) override { cairo_move_to(cr_, p.x, p.y); }
+    void lineTo(Point p) override { cairo_line_to(cr_, p.x, p.y); }
+    void closePath() override { cairo_close_path(cr_); }
+    void rectangle(const Box& box) override { cairo_rectangle(cr_, box.x, box.y, box.w, box.h); }
+    void circle(Point centre, double radius) override
     {
-        for (size_t i = from; i < std::min(to, list.items.size()); ++i) {
-            const Item& item = list.items[i];
-            clip(list.clip && inSchedule(item.role) ? &*list.clip : nullptr);
-            std::visit([this](const auto& shape) { draw(shape); }, item.shape);
-        }
-        clip(nullptr);
-        flush();
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, centre.x, centre.y, radius, 0, 2 * M_PI);
+        cairo_close_path(cr_);
     }
 
-  private:
-    static bool inSchedule(Role role)
+    void endPath(const PathStyle& style) override
     {
-        return role == Role::Bar || role == Role::Symbol || role == Role::SymbolText || role == Role::Link;
-    }
-
-    void clip(const Box* box)
-    {
-        if ((box != nullptr) == clipped_) return;
-        flush();
-        if (clipped_) {
-            cairo_restore(cr_);
-            contextFont_ = fontBeforeClip_;
-        }
-        clipped_ = box != nullptr;
-        if (!box) return;
-        fontBeforeClip_ = contextFont_;
-        cairo_save(cr_);
-        cairo_rectangle(cr_, box->x, box->y, box->w, box->h);
-        cairo_clip(cr_);
-    }
-
-    // The style of the path being gathered.
-    struct PathStyle {
-        std::optional<Colour> fill, stroke;
-        double lineWidth = 0;
-        bool dashed = false;
-        bool operator==(const PathStyle&) const = default;
-    };
-
-    void colour(const Colour& c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
-
-    void flush()
-    {
-        flushPath();
-        flushText();
-    }
-
-    // Starts or continues the path of this style.
-    void pathOf(const PathStyle& style)
-    {
-        flushText();
-        if (pathOpen_ && style == style_) return;
-        flushPath();
-        style_ = style;
-        pathOpen_ = true;
-        cairo_new_path(cr_);
-    }
-
-    void flushPath()
-    {
-        if (!pathOpen_) return;
-        pathOpen_ = false;
-        if (style_.fill) {
-            colour(*style_.fill);
-            if (style_.stroke)
+        if (style.fill) {
+            colour(*style.fill);
+            if (style.stroke)
                 cairo_fill_preserve(cr_);
             else
                 cairo_fill(cr_);
         }
-        if (style_.stroke) {
-            colour(*style_.stroke);
-            cairo_set_line_width(cr_, std::max(kThinnest, style_.lineWidth));
-            if (style_.dashed) {
+        if (style.stroke) {
+            colour(*style.stroke);
+            cairo_set_line_width(cr_, style.lineWidth);
+            if (style.dashed) {
                 const double dash[] = {0.06, 0.04};
                 cairo_set_dash(cr_, dash, 2, 0);
             }
@@ -157,97 +100,40 @@ class Painter {
         cairo_new_path(cr_);
     }
 
-    void addPoints(const std::vector<Point>& points, bool close)
+    void pushClip(const Box& box) override
     {
-        for (size_t i = 0; i < points.size(); ++i) {
-            if (i == 0)
-                cairo_move_to(cr_, points[i].x, points[i].y);
-            else
-                cairo_line_to(cr_, points[i].x, points[i].y);
-        }
-        if (close) cairo_close_path(cr_);
-    }
-
-    void draw(const RectShape& r)
-    {
-        if (!r.fill && !r.stroke) return;
-        if (r.hatched && r.fill) {
-            hatch(r);
-            return;
-        }
-        pathOf({r.fill, r.stroke, r.stroke ? r.lineWidth : 0, r.dashed});
-        cairo_rectangle(cr_, r.box.x, r.box.y, r.box.w, r.box.h);
-    }
-
-    // A hatched fill: white, crossed by diagonal lines of the fill colour, then the outline.
-    void hatch(const RectShape& r)
-    {
-        flush();
+        fontsBeforeClip_.push_back(contextFont_);
         cairo_save(cr_);
-        cairo_rectangle(cr_, r.box.x, r.box.y, r.box.w, r.box.h);
-        cairo_set_source_rgb(cr_, 1, 1, 1);
-        cairo_fill_preserve(cr_);
+        cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
         cairo_clip(cr_);
-        constexpr double step = 0.04;
-        for (double x = r.box.x - r.box.h; x < r.box.right(); x += step) {
-            cairo_move_to(cr_, x, r.box.bottom());
-            cairo_line_to(cr_, x + r.box.h, r.box.y);
-        }
-        colour(*r.fill);
-        cairo_set_line_width(cr_, 0.008);
-        cairo_stroke(cr_);
+    }
+
+    void popClip() override
+    {
         cairo_restore(cr_);
-        if (r.stroke) {
-            RectShape outline = r;
-            outline.fill.reset();
-            draw(outline);
+        contextFont_ = fontsBeforeClip_.back();
+        fontsBeforeClip_.pop_back();
+    }
+
+    void glyphs(cairo_scaled_font_t* font, const Colour& c, const std::vector<PlacedGlyph>& placed) override
+    {
+        if (font != contextFont_) {
+            cairo_set_scaled_font(cr_, fontOf(font));
+            contextFont_ = font;
         }
+        colour(c);
+        glyphs_.clear();
+        for (const PlacedGlyph& g : placed)
+            glyphs_.push_back(cairo_glyph_t{g.glyph, g.x / kPointsPerInch, g.y / kPointsPerInch});
+        cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
     }
 
-    void draw(const LineShape& l)
-    {
-        if (l.points.size() < 2) return;
-        pathOf({std::nullopt, l.colour, l.lineWidth, l.dashed});
-        addPoints(l.points, false);
-    }
-
-    void draw(const PolygonShape& p)
-    {
-        if (p.points.size() < 3 || (!p.fill && !p.stroke)) return;
-        pathOf({p.fill, p.stroke, p.stroke ? p.lineWidth : 0, false});
-        addPoints(p.points, true);
-    }
-
-    void draw(const GlyphShape& g)
-    {
-        const double outlineWidth = std::max(kThinnest, g.size * 0.06);
-        if (g.glyph == Glyph::Flag) {
-            const double staffX = g.centre.x - g.size * 0.35;
-            pathOf({std::nullopt, g.outline, outlineWidth * 1.5, false});
-            addPoints({{staffX, g.centre.y - g.size * 0.5}, {staffX, g.centre.y + g.size * 0.5}}, false);
-        }
-        pathOf({g.fill, g.outline, outlineWidth, false});
-        if (g.glyph == Glyph::Circle) {
-            cairo_new_sub_path(cr_);
-            cairo_arc(cr_, g.centre.x, g.centre.y, g.size * 0.45, 0, 2 * M_PI);
-            cairo_close_path(cr_);
-            return;
-        }
-        addPoints(glyphOutline(g.glyph, g.centre, g.size), true);
-    }
-
-    void releaseFont()
-    {
-        if (textFont_) cairo_scaled_font_destroy(textFont_);
-        textFont_ = nullptr;
-    }
+  private:
+    void colour(const Colour& c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
     // The font to draw a shaped font's glyphs with on this context, whose unit is the inch: the
     // same face, size and options. Set once, it stays the context's font until another is set,
     // so cairo looks fonts up (under a lock all threads share) only when the font changes.
-    // (Telling each writer's fonts apart by a font variation, so that writers never share a
-    // font's glyph cache lock, gained nothing measurable, and this cairo leaks every copy of
-    // font options that carry a variation.)
     cairo_scaled_font_t* fontOf(cairo_scaled_font_t* shaped)
     {
         for (const auto& [known, own] : ownFonts_)
@@ -266,68 +152,11 @@ class Painter {
         return own;
     }
 
-    void flushText()
-    {
-        if (glyphs_.empty()) {
-            releaseFont();
-            return;
-        }
-        if (textFont_ != contextFont_) {
-            cairo_set_scaled_font(cr_, fontOf(textFont_));
-            contextFont_ = textFont_;
-        }
-        colour(textColour_);
-        cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
-        glyphs_.clear();
-        releaseFont();
-    }
-
-    // Gathers the text's glyphs, at their places in points on the page, kept in inches. The layout has fitted
-    // the text to its box; should a glyph still stand outside the box, it and the rest are left out, so a
-    // text never runs into the next column.
-    void draw(const TextRun& t)
-    {
-        if (t.text.empty() || t.box.w <= 0 || t.box.h <= 0 || t.points <= 0) return;
-        flushPath();
-        std::shared_ptr<const ShapedText> own;
-        const ShapedText& shape =
-            t.shaped ? *t.shaped : *(own = TextShaper::shared().shape(t.text, t.points, t.bold));
-        const double bx = t.box.x * kPointsPerInch, by = t.box.y * kPointsPerInch;
-        const double bw = t.box.w * kPointsPerInch, bh = t.box.h * kPointsPerInch;
-        double x = bx;
-        if (shape.width <= bw && t.align == Align::Centre)
-            x = bx + (bw - shape.width) / 2;
-        else if (shape.width <= bw && t.align == Align::Right)
-            x = bx + bw - shape.width;
-        const double baseline = by + (bh - shape.height) / 2 + shape.baseline;
-        const double limit = bx + bw + 0.05;
-        double penX = x - shape.left;
-        for (const ShapedRun& run : shape.runs) {
-            if (run.font != textFont_ || !(t.colour == textColour_)) {
-                flushText();
-                textFont_ = cairo_scaled_font_reference(run.font);
-                textColour_ = t.colour;
-            }
-            for (const ShapedGlyph& g : run.glyphs) {
-                if (penX + g.advance > limit) return; // the rest of the text lies beyond the box
-                if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
-                    glyphs_.push_back(cairo_glyph_t{g.glyph, (penX + g.dx) / kPointsPerInch,
-                                                    (baseline + g.dy) / kPointsPerInch});
-                penX += g.advance;
-            }
-        }
-    }
-
     cairo_t* cr_;
     std::vector<std::pair<cairo_scaled_font_t*, cairo_scaled_font_t*>> ownFonts_; // shaped, own
-    cairo_scaled_font_t* contextFont_ = nullptr;    // the shaped font whose own font is set
-    cairo_scaled_font_t* fontBeforeClip_ = nullptr; // the same before the clip's cairo_save
-    bool clipped_ = false;
-    bool pathOpen_ = false;
-    PathStyle style_;
+    cairo_scaled_font_t* contextFont_ = nullptr;        // the shaped font whose own font is set
+    std::vector<cairo_scaled_font_t*> fontsBeforeClip_; // the same before each clip's cairo_save
     std::vector<cairo_glyph_t> glyphs_;
-    cairo_scaled_font_t* textFont_ = nullptr;
-    Colour textColour_;
 };
 
 double positive(double inches)

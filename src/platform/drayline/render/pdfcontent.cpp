@@ -1,11 +1,8 @@
 #include "platform/drayline/render/pdfcontent.h"
 
+#include "platform/drayline/render/itemwalk.h"
 #include "platform/drayline/render/pdffonts.h"
 #include "platform/drayline/render/pdfobjects.h"
-#include "platform/drayline/render/shapes.h"
-#include "platform/drayline/render/textshaper.h"
-
-#include <pango/pango.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +13,6 @@ namespace platform::drayline::render {
 namespace {
 
 constexpr double kPointsPerInch = 72;
-constexpr double kThinnest = 0.004; // inches: hairlines stay visible
 // A circle's quarter as a cubic curve: its control points lie this share of the radius out.
 constexpr double kQuarterCircle = 0.5522847498;
 
@@ -25,15 +21,9 @@ double positive(double inches)
     return std::isfinite(inches) && inches > 0.01 ? inches : 0.01;
 }
 
-bool inSchedule(Role role)
-{
-    return role == Role::Bar || role == Role::Symbol || role == Role::SymbolText || role == Role::Link;
-}
-
-// Writes the operators. Consecutive items of one style become one path, and the glyphs of
-// consecutive texts one text object, so a page of hundreds of items stays a short stream. The
-// graphics state written so far is remembered, so a colour or a width is set only when it changes.
-class ContentWriter {
+// Writes the operators. The graphics state written so far is remembered, so a colour or a width
+// is set only when it changes, and consecutive glyph runs share one text object.
+class ContentWriter : public Canvas {
   public:
     ContentWriter(PdfFonts& fonts, double pageHeight) : fonts_(fonts), height_(pageHeight * kPointsPerInch)
     {
@@ -51,20 +41,9 @@ class ContentWriter {
 
     void form(const std::string& name) { out_ += "/" + name + " Do\n"; }
 
-    void items(const PageList& list, size_t from, size_t to)
-    {
-        for (size_t i = from; i < std::min(to, list.items.size()); ++i) {
-            const Item& item = list.items[i];
-            clip(list.clip && inSchedule(item.role) ? &*list.clip : nullptr);
-            std::visit([this](const auto& shape) { draw(shape); }, item.shape);
-        }
-        clip(nullptr);
-        flush();
-    }
-
     PdfContent finish()
     {
-        flush();
+        endText();
         PdfContent content{deflated(out_), {}};
         for (size_t number = 0; number < drawn_.size(); ++number) {
             std::vector<unsigned> glyphs;
@@ -73,6 +52,122 @@ class ContentWriter {
             if (!glyphs.empty()) content.glyphs.emplace_back(static_cast<int>(number), std::move(glyphs));
         }
         return content;
+    }
+
+    // The state to paint with is set before the path begins: operators that set it may not stand
+    // inside a path.
+    void beginPath(const PathStyle& style) override
+    {
+        endText();
+        if (style.fill) fill(*style.fill);
+        if (style.stroke) {
+            stroke(*style.stroke);
+            lineWidth(style.lineWidth);
+            dash(style.dashed);
+        }
+    }
+    void moveTo(Point p) override
+    {
+        point(p.x, p.y);
+        out_ += "m\n";
+    }
+    void lineTo(Point p) override
+    {
+        point(p.x, p.y);
+        out_ += "l\n";
+    }
+    void closePath() override { out_ += "h\n"; }
+    void rectangle(const Box& box) override
+    {
+        point(box.x, box.y + box.h);
+        number(box.w * kPointsPerInch);
+        number(box.h * kPointsPerInch);
+        out_ += "re\n";
+    }
+    void circle(Point centre, double radius) override
+    {
+        const double k = radius * kQuarterCircle;
+        const double cx = centre.x, cy = centre.y, r = radius;
+        moveTo({cx + r, cy});
+        const double quarters[4][6] = {{cx + r, cy + k, cx + k, cy + r, cx, cy + r},
+                                       {cx - k, cy + r, cx - r, cy + k, cx - r, cy},
+                                       {cx - r, cy - k, cx - k, cy - r, cx, cy - r},
+                                       {cx + k, cy - r, cx + r, cy - k, cx + r, cy}};
+        for (const auto& q : quarters) {
+            point(q[0], q[1]);
+            point(q[2], q[3]);
+            point(q[4], q[5]);
+            out_ += "c\n";
+        }
+        closePath();
+    }
+    void endPath(const PathStyle& style) override
+    {
+        out_ += style.fill && style.stroke ? "B\n" : style.fill ? "f\n" : "S\n";
+    }
+
+    void pushClip(const Box& box) override
+    {
+        endText();
+        saved_.push_back(state_);
+        out_ += "q ";
+        rectangle(box);
+        out_ += "W n\n";
+    }
+    void popClip() override
+    {
+        endText();
+        out_ += "Q\n";
+        state_ = saved_.back();
+        saved_.pop_back();
+    }
+
+    // Glyphs that follow each other at the font's own advance are one string; a small step
+    // between them is a position correction of the string; any other place starts anew.
+    void glyphs(cairo_scaled_font_t* font, const Colour& colour,
+                const std::vector<PlacedGlyph>& placed) override
+    {
+        const PdfFonts::Use use = useOf(font);
+        fill(colour); // text is drawn in the fill colour
+        if (!inText_) {
+            out_ += "BT\n";
+            inText_ = true;
+        }
+        if (state_.font != use.face || state_.points != use.points) {
+            closeGlyphs();
+            out_ += "/" + use.face->resource + " ";
+            number(use.points);
+            out_ += "Tf\n";
+            state_.font = use.face;
+            state_.points = use.points;
+        }
+        std::vector<bool>& drawn = drawn_[static_cast<size_t>(use.face->number)];
+        for (const PlacedGlyph& g : placed) {
+            const auto id = static_cast<unsigned>(g.glyph);
+            double x = g.x;
+            const double y = height_ - g.y;
+            if (inGlyphs_ && std::abs(y - penY_) < 0.001 && std::abs(x - penX_) < 5) {
+                if (std::abs(x - penX_) > 0.002) {
+                    out_ += "> ";
+                    number((penX_ - x) * 1000 / use.points);
+                    out_ += "<";
+                } else {
+                    x = penX_; // where the string puts it: a difference left out is not added up
+                }
+            } else {
+                closeGlyphs();
+                out_ += "1 0 0 1 ";
+                number(x);
+                number(y);
+                out_ += "Tm [<";
+                inGlyphs_ = true;
+            }
+            appendHex16(out_, id);
+            const double width = id < use.face->widths.size() ? use.face->widths[id] : 0;
+            penX_ = x + width * use.points / 1000;
+            penY_ = y;
+            if (id < drawn.size()) drawn[id] = true;
+        }
     }
 
   private:
@@ -84,14 +179,6 @@ class ContentWriter {
         bool dashed = false;
         const PdfFonts::Face* font = nullptr;
         double points = 0;
-    };
-
-    // The style of the path being gathered.
-    struct PathStyle {
-        std::optional<Colour> fill, stroke;
-        double lineWidth = 0;
-        bool dashed = false;
-        bool operator==(const PathStyle&) const = default;
     };
 
     void number(double value)
@@ -141,157 +228,6 @@ class ContentWriter {
         state_.dashed = dashed;
     }
 
-    void flush()
-    {
-        flushPath();
-        endText();
-    }
-
-    void clip(const Box* box)
-    {
-        if ((box != nullptr) == clipped_) return;
-        flush();
-        if (clipped_) {
-            out_ += "Q\n";
-            state_ = beforeClip_;
-        }
-        clipped_ = box != nullptr;
-        if (!box) return;
-        beforeClip_ = state_;
-        out_ += "q ";
-        rectangle(*box);
-        out_ += "W n\n";
-    }
-
-    void rectangle(const Box& box)
-    {
-        point(box.x, box.y + box.h);
-        number(box.w * kPointsPerInch);
-        number(box.h * kPointsPerInch);
-        out_ += "re\n";
-    }
-
-    // Starts or continues the path of this style; the state it paints with is set before the
-    // path begins, as operators that set it may not stand inside a path.
-    void pathOf(const PathStyle& style)
-    {
-        endText();
-        if (pathOpen_ && style == style_) return;
-        flushPath();
-        style_ = style;
-        pathOpen_ = true;
-        if (style.fill) fill(*style.fill);
-        if (style.stroke) {
-            stroke(*style.stroke);
-            lineWidth(std::max(kThinnest, style.lineWidth));
-            dash(style.dashed);
-        }
-    }
-
-    void flushPath()
-    {
-        if (!pathOpen_) return;
-        pathOpen_ = false;
-        out_ += style_.fill && style_.stroke ? "B\n" : style_.fill ? "f\n" : "S\n";
-    }
-
-    void addPoints(const std::vector<Point>& points, bool close)
-    {
-        for (size_t i = 0; i < points.size(); ++i) {
-            point(points[i].x, points[i].y);
-            out_ += i == 0 ? "m\n" : "l\n";
-        }
-        if (close) out_ += "h\n";
-    }
-
-    void draw(const RectShape& r)
-    {
-        if (!r.fill && !r.stroke) return;
-        if (r.hatched && r.fill) {
-            hatch(r);
-            return;
-        }
-        pathOf({r.fill, r.stroke, r.stroke ? r.lineWidth : 0, r.dashed});
-        rectangle(r.box);
-    }
-
-    // A hatched fill: white, crossed by diagonal lines of the fill colour, then the outline.
-    void hatch(const RectShape& r)
-    {
-        flush();
-        const State before = state_;
-        out_ += "q\n";
-        fill(Colour{255, 255, 255});
-        rectangle(r.box);
-        out_ += "W f\n";
-        constexpr double step = 0.04;
-        stroke(*r.fill);
-        lineWidth(0.008);
-        dash(false);
-        for (double x = r.box.x - r.box.h; x < r.box.right(); x += step) {
-            point(x, r.box.bottom());
-            out_ += "m\n";
-            point(x + r.box.h, r.box.y);
-            out_ += "l\n";
-        }
-        out_ += "S\nQ\n";
-        state_ = before;
-        if (r.stroke) {
-            RectShape outline = r;
-            outline.fill.reset();
-            draw(outline);
-        }
-    }
-
-    void draw(const LineShape& l)
-    {
-        if (l.points.size() < 2) return;
-        pathOf({std::nullopt, l.colour, l.lineWidth, l.dashed});
-        addPoints(l.points, false);
-    }
-
-    void draw(const PolygonShape& p)
-    {
-        if (p.points.size() < 3 || (!p.fill && !p.stroke)) return;
-        pathOf({p.fill, p.stroke, p.stroke ? p.lineWidth : 0, false});
-        addPoints(p.points, true);
-    }
-
-    void draw(const GlyphShape& g)
-    {
-        const double outlineWidth = std::max(kThinnest, g.size * 0.06);
-        if (g.glyph == Glyph::Flag) {
-            const double staffX = g.centre.x - g.size * 0.35;
-            pathOf({std::nullopt, g.outline, outlineWidth * 1.5, false});
-            addPoints({{staffX, g.centre.y - g.size * 0.5}, {staffX, g.centre.y + g.size * 0.5}}, false);
-        }
-        pathOf({g.fill, g.outline, outlineWidth, false});
-        if (g.glyph == Glyph::Circle) {
-            circle(g.centre, g.size * 0.45);
-            return;
-        }
-        addPoints(glyphOutline(g.glyph, g.centre, g.size), true);
-    }
-
-    void circle(Point centre, double radius)
-    {
-        const double k = radius * kQuarterCircle;
-        const double cx = centre.x, cy = centre.y, r = radius;
-        point(cx + r, cy);
-        out_ += "m\n";
-        const double quarters[4][6] = {{cx + r, cy + k, cx + k, cy + r, cx, cy + r},
-                                       {cx - k, cy + r, cx - r, cy + k, cx - r, cy},
-                                       {cx - r, cy - k, cx - k, cy - r, cx, cy - r},
-                                       {cx + k, cy - r, cx + r, cy - k, cx + r, cy}};
-        for (const auto& q : quarters) {
-            point(q[0], q[1]);
-            point(q[2], q[3]);
-            point(q[4], q[5]);
-            out_ += "c\n";
-        }
-        out_ += "h\n";
-    }
-
     // The embedded font and size of one of the shaper's fonts, remembered for this page.
     PdfFonts::Use useOf(cairo_scaled_font_t* font)
     {
@@ -320,91 +256,11 @@ class ContentWriter {
         inGlyphs_ = false;
     }
 
-    // One glyph with its origin at (x, y) in points from the page's top left. Glyphs that follow
-    // each other at the font's own advance are one string; a small step between them is a
-    // position correction of the string; any other place starts the glyphs anew.
-    void glyph(const PdfFonts::Use& use, unsigned id, double x, double y)
-    {
-        if (!inText_) {
-            flushPath();
-            out_ += "BT\n";
-            inText_ = true;
-        }
-        if (state_.font != use.face || state_.points != use.points) {
-            closeGlyphs();
-            out_ += "/" + use.face->resource + " ";
-            number(use.points);
-            out_ += "Tf\n";
-            state_.font = use.face;
-            state_.points = use.points;
-        }
-        const double pdfY = height_ - y;
-        if (inGlyphs_ && std::abs(pdfY - penY_) < 0.001 && std::abs(x - penX_) < 5) {
-            if (std::abs(x - penX_) > 0.002) {
-                out_ += "> ";
-                number((penX_ - x) * 1000 / use.points);
-                out_ += "<";
-            } else {
-                x = penX_; // where the string puts it: a difference left out is not added up
-            }
-        } else {
-            closeGlyphs();
-            out_ += "1 0 0 1 ";
-            number(x);
-            number(pdfY);
-            out_ += "Tm [<";
-            inGlyphs_ = true;
-        }
-        static constexpr char hex[] = "0123456789ABCDEF";
-        out_ += hex[(id >> 12) & 0xF];
-        out_ += hex[(id >> 8) & 0xF];
-        out_ += hex[(id >> 4) & 0xF];
-        out_ += hex[id & 0xF];
-        const double width = id < use.face->widths.size() ? use.face->widths[id] : 0;
-        penX_ = x + width * use.points / 1000;
-        penY_ = pdfY;
-        if (id < drawn_[static_cast<size_t>(use.face->number)].size())
-            drawn_[static_cast<size_t>(use.face->number)][id] = true;
-    }
-
-    // The text's glyphs as the layout shaped and fitted them; should a glyph still stand outside
-    // its box, it and the rest are left out, so a text never runs into the next column.
-    void draw(const TextRun& t)
-    {
-        if (t.text.empty() || t.box.w <= 0 || t.box.h <= 0 || t.points <= 0) return;
-        flushPath();
-        std::shared_ptr<const ShapedText> own;
-        const ShapedText& shape =
-            t.shaped ? *t.shaped : *(own = TextShaper::shared().shape(t.text, t.points, t.bold));
-        const double bx = t.box.x * kPointsPerInch, by = t.box.y * kPointsPerInch;
-        const double bw = t.box.w * kPointsPerInch, bh = t.box.h * kPointsPerInch;
-        double x = bx;
-        if (shape.width <= bw && t.align == Align::Centre)
-            x = bx + (bw - shape.width) / 2;
-        else if (shape.width <= bw && t.align == Align::Right)
-            x = bx + bw - shape.width;
-        const double baseline = by + (bh - shape.height) / 2 + shape.baseline;
-        const double limit = bx + bw + 0.05;
-        double penX = x - shape.left;
-        fill(t.colour); // text is drawn in the fill colour
-        for (const ShapedRun& run : shape.runs) {
-            const PdfFonts::Use use = useOf(run.font);
-            for (const ShapedGlyph& g : run.glyphs) {
-                if (penX + g.advance > limit) return; // the rest of the text lies beyond the box
-                if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
-                    glyph(use, static_cast<unsigned>(g.glyph), penX + g.dx, baseline + g.dy);
-                penX += g.advance;
-            }
-        }
-    }
-
     PdfFonts& fonts_;
     const double height_; // points
     std::string out_;
-    State state_, beforeClip_;
-    bool clipped_ = false;
-    bool pathOpen_ = false;
-    PathStyle style_;
+    State state_;
+    std::vector<State> saved_; // by each open clip
     bool inText_ = false, inGlyphs_ = false;
     double penX_ = 0, penY_ = 0; // where the glyph string's next glyph would stand, in the PDF's points
     std::vector<std::pair<cairo_scaled_font_t*, PdfFonts::Use>> uses_;
@@ -419,7 +275,7 @@ PdfContent pdfContent(const PageList& list, size_t from, size_t to, PdfFonts& fo
     ContentWriter writer(fonts, positive(list.height));
     if (ground) writer.ground(positive(list.width));
     if (!form.empty()) writer.form(form);
-    writer.items(list, from, to);
+    walkItems(list, from, to, writer);
     return writer.finish();
 }
 

@@ -14,7 +14,6 @@
 #include <hb.h>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace platform::drayline::render {
 
@@ -116,13 +115,6 @@ std::string subsetOf(const PdfFonts::Face& face)
     return out;
 }
 
-void appendHex(std::string& out, unsigned value)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%04X", value & 0xFFFF);
-    out += buffer;
-}
-
 // The character map from glyph numbers (the pages' two-byte codes) to UTF-16.
 std::string toUnicodeOf(const PdfFonts::Face& face)
 {
@@ -139,16 +131,9 @@ std::string toUnicodeOf(const PdfFonts::Face& face)
         out += std::to_string(to - from) + " beginbfchar\n";
         for (size_t i = from; i < to; ++i) {
             out += '<';
-            appendHex(out, pairs[i].first);
+            appendHex16(out, pairs[i].first);
             out += "> <";
-            char32_t c = pairs[i].second;
-            if (c >= 0x10000) {
-                c -= 0x10000;
-                appendHex(out, 0xD800 + (c >> 10));
-                appendHex(out, 0xDC00 + (c & 0x3FF));
-            } else {
-                appendHex(out, c);
-            }
+            appendUtf16Hex(out, pairs[i].second);
             out += ">\n";
         }
         out += "endbfchar\n";

@@ -70,29 +70,33 @@ std::vector<char32_t> codePoints(std::string_view text)
     return points;
 }
 
+} // namespace
+
 void appendHex16(std::string& out, unsigned value)
 {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%04X", value & 0xFFFF);
-    out += buffer;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += hex[(value >> shift) & 0xF];
 }
 
-} // namespace
+void appendUtf16Hex(std::string& out, char32_t point)
+{
+    if (point > 0x10FFFF) point = 0xFFFD;
+    if (point < 0x10000) {
+        appendHex16(out, point);
+        return;
+    }
+    point -= 0x10000;
+    appendHex16(out, 0xD800 + (point >> 10));
+    appendHex16(out, 0xDC00 + (point & 0x3FF));
+}
 
 std::string pdfTextString(std::string_view text)
 {
     if (printableAscii(text)) return pdfByteString(text);
     std::string out = "<FEFF";
-    for (char32_t point : codePoints(text)) {
-        if (point > 0x10FFFF) point = 0xFFFD;
-        if (point >= 0x10000) {
-            point -= 0x10000;
-            appendHex16(out, 0xD800 + (point >> 10));
-            appendHex16(out, 0xDC00 + (point & 0x3FF));
-        } else {
-            appendHex16(out, point);
-        }
-    }
+    for (const char32_t point : codePoints(text))
+        appendUtf16Hex(out, point);
     return out + ">";
 }
 

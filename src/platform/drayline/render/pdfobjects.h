@@ -13,6 +13,11 @@ namespace platform::drayline::render {
 // `value` in the PDF's number form: at most three decimals, no exponent, no trailing zeros.
 void appendNumber(std::string& out, double value);
 
+// `value`'s low 16 bits as four hexadecimal digits, as strings of two-byte codes hold them.
+void appendHex16(std::string& out, unsigned value);
+// A character as UTF-16 in hexadecimal digits (two codes beyond 16 bits).
+void appendUtf16Hex(std::string& out, char32_t point);
+
 // `text` (UTF-8) as a PDF text string: literal when it is printable ASCII, else UTF-16 with its
 // byte order mark, as readers expect of titles.
 std::string pdfTextString(std::string_view text);
