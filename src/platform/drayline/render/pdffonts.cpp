@@ -95,10 +95,20 @@ std::string subsetOf(const PdfFonts::Face& face)
         fail("The font \"" + face.fontName + "\" cannot be embedded in the PDF: out of memory.");
     }
     hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    // The characters go in too, so the cut-down font keeps a character map: readers that check
+    // an embedded font for one then accept it.
+    hb_set_t* characters = hb_subset_input_unicode_set(input);
     hb_set_add(glyphs, 0);
-    for (size_t g = 0; g < face.drawn.size(); ++g)
-        if (face.drawn[g]) hb_set_add(glyphs, static_cast<hb_codepoint_t>(g));
+    for (size_t g = 0; g < face.drawn.size(); ++g) {
+        if (!face.drawn[g]) continue;
+        hb_set_add(glyphs, static_cast<hb_codepoint_t>(g));
+        if (face.unicode[g] != 0) hb_set_add(characters, face.unicode[g]);
+    }
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // The glyphs are placed already: the tables that choose and place them are of no use to a reader.
+    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* tag : {"GSUB", "GPOS", "GDEF", "MATH", "kern", "JSTF", "BASE"})
+        hb_set_add(dropped, HB_TAG(tag[0], tag[1], tag[2], tag[3]));
     hb_face_t* subset = hb_subset_or_fail(whole, input);
     hb_subset_input_destroy(input);
     hb_face_destroy(whole);
