@@ -2,6 +2,7 @@
 // before the task loop and filled after it.
 #include "builder/dispatchrows.h"
 
+#include "builder/chartaccess.h"
 #include "builder/chartdriver.h"
 #include "builder/columns.h"
 #include "builder/taskloop.h"
@@ -19,16 +20,6 @@ namespace builder {
 namespace {
 
 using common::Variant;
-
-bool custom(const Program& p)
-{
-    return p.builder.customtemplatemode == 1;
-}
-
-platform::DraylineObject& chartof(Program& p)
-{
-    return *p.builder.objdrayline;
-}
 
 // Includes each set in data graph 1; the two performance indices go to data graph 2.
 void include(Program& p, std::initializer_list<const char*> names)

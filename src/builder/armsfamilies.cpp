@@ -1,6 +1,7 @@
 // Dispatch arms of the task chart families: the template is adapted around the family's builder.
 #include "builder/dispatchrows.h"
 
+#include "builder/chartaccess.h"
 #include "builder/chartdriver.h"
 #include "builder/datetext.h"
 #include "builder/schedulelayout.h"
@@ -20,16 +21,6 @@ namespace cf = chartfamilies;
 constexpr long black = 0;                                   // RGB 0, 0, 0
 constexpr long blue = 255L * 65536;                         // RGB 0, 0, 255
 constexpr long paleyellow = 255 + 255 * 256 + 213L * 65536; // RGB 255, 255, 213
-
-bool custom(const Program& p)
-{
-    return p.builder.customtemplatemode == 1;
-}
-
-platform::DraylineObject& chartof(Program& p)
-{
-    return *p.builder.objdrayline;
-}
 
 // Finish and start symbol dates below the symbols, no automatic dependencies, the page size kept.
 void datesbelow(Program& p)

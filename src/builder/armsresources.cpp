@@ -1,6 +1,7 @@
 // Dispatch arms of the resource charts: only the detailed one sets up the page first.
 #include "builder/dispatchrows.h"
 
+#include "builder/chartaccess.h"
 #include "builder/chartdriver.h"
 #include "platform/drayline.h"
 #include "program/program.h"
@@ -12,11 +13,6 @@ namespace {
 
 using common::Variant;
 namespace tp = timephased;
-
-bool custom(const Program& p)
-{
-    return p.builder.customtemplatemode == 1;
-}
 
 // The cost value set of the user's own template drawn cumulatively.
 void cumulativecost(Program& p, const char* set)

@@ -2,6 +2,7 @@
 // the user's own template, adapts that template around one of the builder's task loops.
 #include "builder/dispatchrows.h"
 
+#include "builder/chartaccess.h"
 #include "builder/chartdriver.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
@@ -18,16 +19,6 @@ namespace builder {
 namespace {
 
 using common::Variant;
-
-bool custom(const Program& p)
-{
-    return p.builder.customtemplatemode == 1;
-}
-
-platform::DraylineObject& chartof(Program& p)
-{
-    return *p.builder.objdrayline;
-}
 
 void col(Program& p, int column, const char* property, const Variant& value)
 {

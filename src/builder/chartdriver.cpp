@@ -1,5 +1,6 @@
 #include "builder/chartdriver.h"
 
+#include "builder/chartaccess.h"
 #include "builder/charttags.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
@@ -8,6 +9,7 @@
 #include "builder/taskloop.h"
 #include "common/text.h"
 #include "existingchart/operations.h"
+#include "fieldvalues/conversions.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -22,20 +24,12 @@ namespace builder {
 
 namespace {
 
-bool custom(const Program& p)
-{
-    return p.builder.customtemplatemode == 1;
-}
-
 int wholeNumber(const common::Variant& value)
 {
     return static_cast<int>(common::roundHalfEven(common::val(value.toText())));
 }
 
-bool isNA(const common::Variant& value)
-{
-    return value.isText() && value.text() == "NA";
-}
+using fieldvalues::isNA;
 
 // The plan file the build reads, as the chart records it. The wizard and the builder keep the same
 // setting under two names; the one the build opened wins.

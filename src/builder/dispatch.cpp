@@ -1,5 +1,6 @@
 #include "builder/dispatch.h"
 
+#include "builder/chartaccess.h"
 #include "builder/dispatchrows.h"
 
 #include "builder/chartdriver.h"
@@ -20,11 +21,6 @@ namespace builder {
 namespace {
 
 constexpr long red = 255; // RGB 255, 0, 0
-
-bool custom(const Program& p)
-{
-    return p.builder.customtemplatemode == 1;
-}
 
 void basicgantt(Program& p)
 {

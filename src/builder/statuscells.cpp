@@ -3,6 +3,7 @@
 #include "builder/datetext.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
+#include "fieldvalues/conversions.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -23,10 +24,7 @@ std::string bySign(double value)
     return value < 0 ? "1" : value == 0 ? "2" : "3";
 }
 
-bool isNA(const common::Variant& value)
-{
-    return value.isText() && value.text() == "NA";
-}
+using fieldvalues::isNA;
 
 } // namespace
 

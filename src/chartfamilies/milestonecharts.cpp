@@ -1,5 +1,6 @@
 #include "chartfamilies/milestonecharts.h"
 
+#include "builder/chartaccess.h"
 #include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "builder/indicators.h"
@@ -19,6 +20,9 @@
 namespace chartfamilies {
 
 namespace {
+
+using builder::chartof;
+using builder::custom;
 
 using common::Variant;
 
@@ -40,16 +44,6 @@ constexpr MilestoneRules finishDatesRules{"FinishDates",         true, false, tr
 constexpr MilestoneRules finishPlusStatusRules{
     "FinishPlusStatus", false, true, false, true, Indicators::customTemplateOnly, false};
 constexpr MilestoneRules manyDatesRules{"ManyDates", false, false, false, true, Indicators::none, true};
-
-bool customtemplate(const Program& p)
-{
-    return p.builder.customtemplatemode == 1;
-}
-
-platform::DraylineObject& chartof(Program& p)
-{
-    return *p.builder.objdrayline;
-}
 
 bool isNone(const std::string& field)
 {
@@ -213,7 +207,7 @@ void putoutmilestones(Program& p, const MilestoneRules& rules)
     startup::setcurrentfunction(p, rules.procedure);
     try {
         if (rules.setsnotesavailable) p.fields.notesavailable = true;
-        if (customtemplate(p) && b.linesperpage > 3 && b.linesperpage < 300)
+        if (custom(p) && b.linesperpage > 3 && b.linesperpage < 300)
             chartof(p).setlinesperpage(Variant(b.linesperpage));
         if (!b.objtasks) return;
         for (const std::shared_ptr<platform::Task>& task : *b.objtasks) {
@@ -233,7 +227,7 @@ void putoutmilestones(Program& p, const MilestoneRules& rules)
             startup::checkpagebreak(p);
             b.objtask = task;
             if (rules.indicators == Indicators::everyTask ||
-                (rules.indicators == Indicators::customTemplateOnly && customtemplate(p)))
+                (rules.indicators == Indicators::customTemplateOnly && custom(p)))
                 builder::PutOutIndicatorStuff(p);
         }
     } catch (const common::AppError& error) {

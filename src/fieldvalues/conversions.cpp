@@ -53,11 +53,6 @@ std::int32_t wholeMinutes(const common::Variant& value)
     return common::clng(common::Variant(common::roundHalfEven(minutes)));
 }
 
-bool isNA(const common::Variant& value)
-{
-    return value.isText() && value.text() == "NA";
-}
-
 } // namespace
 
 std::optional<std::string> codeWord(CodeWords words, Conversion table, long code)

@@ -24,6 +24,12 @@ std::optional<std::string> codeWord(CodeWords words, Conversion table, long code
 common::Variant convertField(Program& p, const FieldRow& row, const PropertyReader& read,
                              CodeWords words = CodeWords::Build);
 
+// Whether a value is the "NA" that a failed read gives.
+inline bool isNA(const common::Variant& value)
+{
+    return value.isText() && value.text() == "NA";
+}
+
 // A date value (or a serial date number) in the format; any other value unchanged ("NA" stays "NA").
 common::Variant dateText(const common::Variant& value, const std::string& format);
 

@@ -54,11 +54,6 @@ std::string blanksigned(double number)
     return common::str(number);
 }
 
-bool isNA(const common::Variant& value)
-{
-    return value.isText() && value.text() == "NA";
-}
-
 void setdateheadings(Program& p, long& linecount)
 {
     auto& b = p.builder;

@@ -3,6 +3,7 @@
 // work as text in the plan's work unit, and the steps every resource chart runs the same way
 // (views, time window, the resource walk with its Esc test, resource and assignment lines).
 #include "common/variant.h"
+#include "fieldvalues/conversions.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +39,7 @@ long planspandays(const Program& p);
 // A number as blank-signed text: " 250", "-3.5".
 std::string blanksigned(double number);
 // A value the plan does not have: the text "NA".
-bool isNA(const common::Variant& value);
+using fieldvalues::isNA;
 
 // The resources the charts walk: those the build bound, else all of the plan's.
 std::shared_ptr<platform::ResourceList> resourcestowalk(Program& p);
