@@ -1,6 +1,7 @@
 #pragma once
 // One page of a chart as a list of drawing primitives, in inches from the page's top left.
 // The layout fills it; the painter draws it; the tests read it.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,16 @@
 namespace platform::drayline::render {
 
 struct ShapedText; // textshaper.h
+
+// The display list measures in inches; PDF and cairo surfaces in typographic points.
+inline constexpr double kPointsPerInch = 72;
+
+// A page side as the drawers use it: a page of no size (or of a broken size) still gets a
+// hundredth of an inch, so that no surface is made of zero or invalid size.
+inline double drawableInches(double inches)
+{
+    return std::isfinite(inches) && inches > 0.01 ? inches : 0.01;
+}
 
 struct Colour {
     std::uint8_t r = 0, g = 0, b = 0;

@@ -12,8 +12,6 @@ namespace platform::drayline::render {
 
 namespace {
 
-constexpr double kPointsPerInch = 72;
-
 bool inSchedule(Role role)
 {
     return role == Role::Bar || role == Role::Symbol || role == Role::SymbolText || role == Role::Link;

@@ -6,19 +6,15 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace platform::drayline::render {
 
 namespace {
-
-constexpr double kPointsPerInch = 72;
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -159,17 +155,13 @@ class Painter : public Canvas {
     std::vector<cairo_glyph_t> glyphs_;
 };
 
-double positive(double inches)
-{
-    return std::isfinite(inches) && inches > 0.01 ? inches : 0.01;
-}
-
 } // namespace
 
 std::string paintSvg(const PageList& page)
 {
     std::string bytes;
-    const double w = positive(page.width) * kPointsPerInch, h = positive(page.height) * kPointsPerInch;
+    const double w = drawableInches(page.width) * kPointsPerInch,
+                 h = drawableInches(page.height) * kPointsPerInch;
     {
         SurfacePtr surface(cairo_svg_surface_create_for_stream(appendBytes, &bytes, w, h));
         check(cairo_surface_status(surface.get()), "The picture cannot be made");
@@ -188,7 +180,7 @@ std::string paintSvg(const PageList& page)
 
 std::string paintPng(const PageList& page, double dpi, int maxPixels)
 {
-    const double w = positive(page.width), h = positive(page.height);
+    const double w = drawableInches(page.width), h = drawableInches(page.height);
     dpi = std::min(dpi, maxPixels / std::max(w, h));
     const int pw = std::max(1, static_cast<int>(std::lround(w * dpi)));
     const int ph = std::max(1, static_cast<int>(std::lround(h * dpi)));

@@ -4,7 +4,6 @@
 #include "platform/drayline/render/pdffonts.h"
 #include "platform/drayline/render/pdfobjects.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -12,14 +11,8 @@ namespace platform::drayline::render {
 
 namespace {
 
-constexpr double kPointsPerInch = 72;
 // A circle's quarter as a cubic curve: its control points lie this share of the radius out.
 constexpr double kQuarterCircle = 0.5522847498;
-
-double positive(double inches)
-{
-    return std::isfinite(inches) && inches > 0.01 ? inches : 0.01;
-}
 
 // Writes the operators. The graphics state written so far is remembered, so a colour or a width
 // is set only when it changes, and consecutive glyph runs share one text object.
@@ -272,8 +265,8 @@ class ContentWriter : public Canvas {
 PdfContent pdfContent(const PageList& list, size_t from, size_t to, PdfFonts& fonts, bool ground,
                       const std::string& form)
 {
-    ContentWriter writer(fonts, positive(list.height));
-    if (ground) writer.ground(positive(list.width));
+    ContentWriter writer(fonts, drawableInches(list.height));
+    if (ground) writer.ground(drawableInches(list.width));
     if (!form.empty()) writer.form(form);
     walkItems(list, from, to, writer);
     return writer.finish();

@@ -27,14 +27,15 @@ namespace {
 // A face's metrics and maps, read once from the font while cairo holds its FreeType face.
 void readFace(FT_Face ft, PdfFonts::Face& face)
 {
-    FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(ft, 0, 0, nullptr, &length) != 0 || length == 0)
+    const auto unreadable = [ft] {
         fail(std::string("The font \"") + (ft->family_name ? ft->family_name : "?") +
              "\" cannot be embedded in the PDF: its file cannot be read.");
+    };
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(ft, 0, 0, nullptr, &length) != 0 || length == 0) unreadable();
     face.file.resize(length);
     if (FT_Load_Sfnt_Table(ft, 0, 0, reinterpret_cast<FT_Byte*>(face.file.data()), &length) != 0)
-        fail(std::string("The font \"") + (ft->family_name ? ft->family_name : "?") +
-             "\" cannot be embedded in the PDF: its file cannot be read.");
+        unreadable();
     face.index = static_cast<int>(ft->face_index & 0xFFFF);
     FT_ULong cffLength = 0;
     face.outlinesAreCff = FT_Load_Sfnt_Table(ft, TTAG_CFF, 0, nullptr, &cffLength) == 0 && cffLength > 0;

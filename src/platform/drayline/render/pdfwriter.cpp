@@ -8,18 +8,10 @@
 #include "common/errors.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform::drayline::render {
 
 namespace {
-
-constexpr double kPointsPerInch = 72;
-
-double positive(double inches)
-{
-    return std::isfinite(inches) && inches > 0.01 ? inches : 0.01;
-}
 
 // A page made ready for the file: its operators and what lies on top of them.
 struct MadePage {
@@ -31,7 +23,7 @@ struct MadePage {
 MadePage made(const PageList& list, PdfFonts& fonts, bool withForm)
 {
     return MadePage{pdfContent(list, list.shared, list.items.size(), fonts, true, withForm ? "X0" : ""),
-                    list.links, positive(list.width), positive(list.height)};
+                    list.links, drawableInches(list.width), drawableInches(list.height)};
 }
 
 std::string box(double x1, double y1, double x2, double y2)
@@ -98,8 +90,8 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFi
     // What every page shares (frame, titles, headings, legend) is written once, as a form the
     // pages show.
     const PageList first = pageOf(1);
-    const double width = positive(first.width) * kPointsPerInch,
-                 height = positive(first.height) * kPointsPerInch;
+    const double width = drawableInches(first.width) * kPointsPerInch,
+                 height = drawableInches(first.height) * kPointsPerInch;
     const bool withForm = first.shared > 0;
     int form = 0;
     if (withForm) {

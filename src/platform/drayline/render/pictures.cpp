@@ -38,7 +38,7 @@ platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
     const ChartLayout layout(doc);
     const PageList list = layout.page(std::clamp(page, 1, layout.pages()));
     return platform::Picture{"svg", paintSvg(list), paintPng(list, pictureDpi(list.width, list.height)),
-                             list.width * 72, list.height * 72};
+                             list.width * kPointsPerInch, list.height * kPointsPerInch};
 }
 
 namespace {
