@@ -13,6 +13,9 @@ namespace platform::drayline::render {
 
 namespace {
 
+// The resource name of the furniture every page shows.
+constexpr const char* kFurniture = "X0";
+
 // A page made ready for the file: its operators and what lies on top of them.
 struct MadePage {
     PdfContent content;
@@ -22,7 +25,7 @@ struct MadePage {
 
 MadePage made(const PageList& list, PdfFonts& fonts, bool withForm)
 {
-    return MadePage{pdfContent(list, list.shared, list.items.size(), fonts, true, withForm ? "X0" : ""),
+    return MadePage{pdfContent(list, list.shared, list.items.size(), fonts, true, withForm ? kFurniture : ""),
                     list.links, drawableInches(list.width), drawableInches(list.height)};
 }
 
@@ -131,7 +134,7 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFi
     for (const auto& [name, number] : fonts.write(objects))
         r += " /" + name + " " + std::to_string(number) + " 0 R";
     r += " >>";
-    if (withForm) r += " /XObject << /X0 " + std::to_string(form) + " 0 R >>";
+    if (withForm) r += std::string(" /XObject << /") + kFurniture + " " + std::to_string(form) + " 0 R >>";
     r += " >>";
     objects.write(resources, r);
     if (!kids.empty()) kids.pop_back();
