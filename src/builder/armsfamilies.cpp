@@ -151,6 +151,9 @@ void finishvariance2(Program& p)
     auto& chart = chartof(p);
     setupchartpage(p);
     if (custom(p)) linksoff(p);
+    // The baseline finish and the finish tell apart by their colours, which filling to status
+    // would turn into the after-status white of both. A user's own template keeps its say.
+    if (!custom(p)) chart.setsymbolfilltostatus("off");
     cf::TasksBaselinemilestones(p);
     if (custom(p)) chart.SetShowLinks("on");
     chart.setglobalsymbolsize(Variant(1.25));

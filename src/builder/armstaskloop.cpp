@@ -10,6 +10,7 @@
 #include "builder/taskloop.h"
 #include "common/text.h"
 #include "platform/drayline.h"
+#include "platform/msproject.h"
 #include "program/program.h"
 #include "startup/registry.h"
 #include "wizard/pages.h"
@@ -456,6 +457,21 @@ void condensedearnedvalue(Program& p)
         col(p, column, "SmartColumn", Variant(kind));
 }
 
+// A chart that shows no task slipping says why: nothing slips, or the plan has no baselines to
+// slip from. The empty chart is still kept.
+void saywhynoslips(Program& p)
+{
+    if (chartof(p).getnumberoflines().toDouble() > 0 || !p.builder.objproject) return;
+    bool baselines = false;
+    for (const std::shared_ptr<platform::Task>& task : *p.builder.objproject->tasks())
+        if (task && (taskdate(*task, "baselinestart") || taskdate(*task, "baselinefinish"))) {
+            baselines = true;
+            break;
+        }
+    chartof(p).DisplayMessageBox(baselines ? "No slipping tasks"
+                                           : "No slipping tasks: the plan has no baselines");
+}
+
 void slippingtasks(Program& p)
 {
     setupchartpage(p);
@@ -464,6 +480,7 @@ void slippingtasks(Program& p)
     p.builder.skipdependencies = 1;
     PutOutSlippingTasks(p);
     customlinkson(p);
+    saywhynoslips(p);
 }
 
 void unstartedtasks(Program& p)

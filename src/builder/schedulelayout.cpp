@@ -216,6 +216,14 @@ void setdateheadings2(Program& p)
         for (int row = 1; row <= 4; ++row)
             chart.SetDateHeading(row, "None", 0);
         auto [start, finish] = planspan(p);
+        // The rows are those of the window the chart shows, which a builder may have set apart
+        // from the plan's span (the space saver widens it).
+        const auto windowstart = chartdate(p, chart.getstartdate());
+        const auto windowend = chartdate(p, chart.getenddate());
+        if (windowstart && windowend && *windowstart < *windowend) {
+            start = *windowstart;
+            finish = *windowend;
+        }
         long span = common::daysBetween(start, finish);
         if (span == 0) span = 200;
         HeadingRows rows = headingrowsfor(span);

@@ -140,12 +140,16 @@ void putoutmilestonerow(Program& p, platform::Task& task, LineSymbols& symbols, 
     auto& b = p.builder;
     auto& w = p.wizard;
     p.startup.statustext = "milestone";
+    // A milestone whose finish text is empty carries the start text itself, so that it is named
+    // whether its baseline symbol is drawn or not; the baseline symbol then gets none.
+    const bool ownlabel = !common::trim(b.symbolfinishtext).empty();
+    const std::string milestonetext = ownlabel ? b.symbolfinishtext : b.symbolstarttext;
     if (dates.start) {
         auto latefinish = taskdate(task, "lateFinish");
         // The bar to the late-finish symbol is drawn only together with that symbol.
         bool withlatefinish = w.showlatefinish == 1 && latefinish && latefinish != dates.finish;
-        symbols.addat(*dates.start, 7, withlatefinish ? 5 : 0, withlatefinish ? 2 : 0, 0, 0, 0,
-                      b.symbolfinishtext, normalisedtag(b.linetagvalue, ",Start,", w.finishtextfield));
+        symbols.addat(*dates.start, 7, withlatefinish ? 5 : 0, withlatefinish ? 2 : 0, 0, 0, 0, milestonetext,
+                      normalisedtag(b.linetagvalue, ",Start,", w.finishtextfield));
         if (withlatefinish) {
             symbols.addat(*latefinish, 9, 0, 0, 1, 0, 0, "", trimmedtag(b.linetagvalue, ",LateFinish"));
             widendaterange(p, std::nullopt, latefinish);
@@ -159,7 +163,8 @@ void putoutmilestonerow(Program& p, platform::Task& task, LineSymbols& symbols, 
         }
     }
     if (w.bshowbaseline == 1 && dates.baselinestart)
-        symbols.addat(*dates.baselinestart, 8, 0, 0, 0, 0, 0, b.symbolstarttext,
+        symbols.addat(*dates.baselinestart, 8, 0, 0, 0, 0, 0,
+                      ownlabel || !dates.start ? b.symbolstarttext : std::string(),
                       trimmedtag(b.linetagvalue, ",BaselineStart"));
     setlinepercentcomplete(p, task);
 }

@@ -210,7 +210,9 @@ class DynamicRollup {
     {
         runcoded(p_, "PutOutTasksdynamicrollup", [&] {
             setup();
-            if (scantasks(p_, [&](platform::Task& task) { add(task); }) && !rows_.rows().empty()) {
+            const bool scanned = scantasks(p_, [&](platform::Task& task) { add(task); });
+            if (scanned && rows_.rows().empty()) saynocodes(p_, codefieldof(p_));
+            if (scanned && !rows_.rows().empty()) {
                 fitlines(p_, rows_.rows().size());
                 long line = 0;
                 for (Row& row : rows_.rows())
@@ -367,7 +369,9 @@ class CodedTimeline {
     {
         runcoded(p_, "putouttaskscodedpresentationtimeline", [&] {
             setup();
-            if (scantasks(p_, [&](platform::Task& task) { add(task); }) && !rows_.rows().empty()) {
+            const bool scanned = scantasks(p_, [&](platform::Task& task) { add(task); });
+            if (scanned && rows_.rows().empty()) saynocodes(p_, p_.wizard.codedtimelinecodefield);
+            if (scanned && !rows_.rows().empty()) {
                 fitlines(p_, rows_.rows().size());
                 auto& perline = p_.wizard.codedtimelinesymbolsperrow;
                 if (perline < 5 || perline > 250) perline = 20;

@@ -42,6 +42,7 @@ class CodedChart {
         try {
             setup();
             makerows();
+            if (rows_.count() == 0) saynocodes(p_, rowfield());
             putoutsymbols();
             finish();
         } catch (const common::AppError& error) {

@@ -10,6 +10,7 @@
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace chartfamilies {
@@ -162,6 +163,14 @@ void reportingErrors(Program& p, const std::function<void()>& step)
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);
     }
+}
+
+void saynocodes(Program& p, const std::string& field)
+{
+    // Fields kept in key form ("text1") are named as the field lists show them ("Text1").
+    std::string name = common::trim(field);
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    p.builder.objdrayline->DisplayMessageBox("No codes in " + name);
 }
 
 bool askescape(Program& p)

@@ -80,6 +80,10 @@ void followPage(Program& p);
 // Runs a closing step: a failure is shown with the common error message and the build goes on.
 void reportingErrors(Program& p, const std::function<void()>& step);
 
+// A coded chart that found no task with a code says which field held none ("No codes in Text1");
+// the empty chart is still kept.
+void saynocodes(Program& p, const std::string& field);
+
 // Asks CheckForEscapeKey and records the answer (escapeanswer, escapepressed); true when Esc was
 // pressed.
 bool askescape(Program& p);

@@ -68,9 +68,10 @@ class FinishSymbolChart {
         if (!hyperlink.empty()) chart_.SetTasklineHyperlink(b_.currentrow, hyperlink);
     }
 
-    // A date that is not set ("NA") gives no symbol; true when the symbol was added.
+    // A date that is not set ("NA") gives no symbol; true when the symbol was added. The symbol
+    // keeps the date's time of day, for the charts on an hourly time scale.
     bool addsymbol(platform::Task& task, const char* field, int toolbox, const std::string& text,
-                   const std::string& tag)
+                   const std::string& tag, const std::string& text2 = {})
     {
         const std::optional<common::DateTime> when = builder::taskdate(task, field);
         if (!when) {
@@ -78,8 +79,8 @@ class FinishSymbolChart {
             if (task.get(field).toText() != "NA") taskdatetime(task, field);
             return false;
         }
-        chart_.AddSymbol(b_.currentrow, Variant(builder::datetext(p_, *when)), toolbox, 0, 0, 0, 0, 0, 0, 0,
-                         text, "", "", tag);
+        chart_.AddSymbol(b_.currentrow, Variant(builder::datetext(p_, *when)), toolbox, 0, 0, 0, 0, 0,
+                         hourof(*when), minuteof(*when), text, text2, "", tag);
         return true;
     }
 
@@ -219,9 +220,16 @@ class BaselineFinishChart : public FinishSymbolChart {
         builder::setfixoutlinelevel(p_, line, level);
         if (!(custom() && task->get("Summary").toBool())) {
             const auto& w = p_.wizard;
-            addsymbol(*task, "baselinefinish", 1, fieldsymboltext(p_, *task, w.starttextfield),
-                      tag + ",BaselineFinish");
-            addsymbol(*task, "Finish", 2, fieldsymboltext(p_, *task, w.finishtextfield), tag + ",Finish");
+            const std::string label = fieldsymboltext(p_, *task, w.starttextfield);
+            const std::string finishtext = fieldsymboltext(p_, *task, w.finishtextfield);
+            // Without a baseline symbol the finish symbol carries the line's label, so that a task
+            // without a baseline is still named.
+            if (addsymbol(*task, "baselinefinish", 1, label, tag + ",BaselineFinish"))
+                addsymbol(*task, "Finish", 2, finishtext, tag + ",Finish");
+            else if (label.empty() || finishtext.empty())
+                addsymbol(*task, "Finish", 2, label.empty() ? finishtext : label, tag + ",Finish");
+            else
+                addsymbol(*task, "Finish", 2, label, tag + ",Finish", finishtext);
             startup::showstatus(p_, "(ESC to Cancel) Task:" + blanksigned(b_.currentrow) +
                                         " of: " + blanksigned(b_.numberofrows));
             pageadvance();

@@ -6,6 +6,7 @@
 #include "builder/indicators.h"
 #include "builder/taskline.h"
 #include "builder/taskloop.h"
+#include "chartfamilies/familysteps.h"
 #include "fieldvalues/columnvalue.h"
 #include "fieldvalues/formatting.h"
 #include "platform/drayline.h"
@@ -63,16 +64,16 @@ std::string normalisedtag(const std::string& tagvalue, const char* word, const s
     return fieldvalues::normalizefieldname(tagvalue + word + builder::nonetoblank(field));
 }
 
-// Adds a symbol at the task's date, at hour 0 and minute 0. A date that is not set ("NA") or
-// cannot be read gives no symbol: the chart goes on with the task's other dates instead of
-// stopping at the task. True when the symbol was added.
+// Adds a symbol at the task's date and its time of day, so that an hourly time scale shows it
+// where the task's bar would be. A date that is not set ("NA") or cannot be read gives no symbol:
+// the chart goes on with the task's other dates instead of stopping at the task. True when the
+// symbol was added.
 bool addsymbol(Program& p, platform::Task& task, const char* datefield, int toolbox, int c1, int c2,
                const std::string& text, const std::string& tag)
 {
     const std::optional<common::DateTime> when = builder::taskdate(task, datefield);
     if (!when) return false;
-    chartof(p).AddSymbol(p.builder.currentrow, Variant(builder::datetext(p, *when)), toolbox, c1, c2, 0, 0, 0,
-                         0, 0, text, "", "", tag);
+    addDatedSymbol(p, p.builder.currentrow, *when, toolbox, c1, c2, text, tag);
     return true;
 }
 

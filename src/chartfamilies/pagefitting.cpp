@@ -6,6 +6,8 @@
 #include "startup/currentfunction.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace chartfamilies {
 
@@ -14,6 +16,25 @@ namespace {
 constexpr double symbolSize = 0.7;
 constexpr double fallbackLineHeight = 0.5;
 constexpr double globalSymbolSize = 0.5;
+constexpr double plainLineHeight = 0.3; // a line whose texts stand beside its symbols
+
+// Whether a symbol's texts need room above or below it: a text placed round the symbol (not
+// beside it), or texts of more than one slot, which stand one under the other.
+bool textsneedroom(platform::DraylineObject& chart, long line, int symbol)
+{
+    int slots = 0;
+    bool shown = false;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const std::string text =
+            chart.getsymbolproperty(line, symbol, "SymbolText", common::Variant(slot)).toText();
+        if (text.empty()) continue;
+        ++slots;
+        shown = shown || !common::trim(text).empty();
+    }
+    if (!shown) return false;
+    const long position = chart.getsymbolproperty(line, symbol, "SymbolTextPosition").toLong();
+    return slots > 1 || (position >= 1 && position <= 12 && position != 3 && position != 9);
+}
 
 void fitpage(Program& p, double& lineheight, const char* name, const char* links)
 {
@@ -23,10 +44,18 @@ void fitpage(Program& p, double& lineheight, const char* name, const char* links
     chart.setcurrentpage(1);
     chart.SetShowLinks(links);
     const long lines = static_cast<long>(chart.getnumberoflines().toDouble());
+    // A line that the builder gave no height of its own takes the chart's line height only when
+    // its texts need room above or below its symbols; else it is a plain line, so that a page
+    // holds as many lines as fit at their heights.
+    std::vector<long> plain;
     for (long line = 1; line <= lines; ++line) {
         const int symbols = static_cast<int>(chart.getnumberofsymbolsinline(line).toDouble());
-        for (int symbol = 1; symbol <= symbols; ++symbol)
+        bool room = false;
+        for (int symbol = 1; symbol <= symbols; ++symbol) {
             chart.setsymbolproperty(line, symbol, "SymbolSize", common::Variant(symbolSize));
+            room = room || textsneedroom(chart, line, symbol);
+        }
+        if (!room) plain.push_back(line);
     }
     const double height = chart.getscheduleheight().toDouble();
     if (!(lineheight > 0)) lineheight = fallbackLineHeight;
@@ -36,6 +65,10 @@ void fitpage(Program& p, double& lineheight, const char* name, const char* links
     perPage = std::min(perPage, 32767.0);
     b.linesperpage = static_cast<long>(perPage);
     chart.setlinesperpage(common::Variant(b.linesperpage));
+    if (lineheight > plainLineHeight)
+        for (const long line : plain)
+            if (!(chart.gettasklineheight(line).toDouble() > 0))
+                chart.settasklineheight(line, plainLineHeight);
     chart.setglobalsymbolsize(common::Variant(globalSymbolSize));
 }
 

@@ -13,7 +13,7 @@ namespace platform {
 using common::Variant;
 
 class DraylineObject {
-public:
+  public:
     virtual ~DraylineObject() = default;
 
     // Document, file, session, window
@@ -45,6 +45,7 @@ public:
     virtual Variant getoutlinelevel(long line) = 0;
     virtual void SetTasklineHyperlink(long line, const std::string& address) = 0;
     virtual void settasklineheight(long line, double inches) = 0;
+    virtual Variant gettasklineheight(long line) = 0; // inches; 0 when the line has no height of its own
     virtual void settasklineshade(long line, int element, long rgb) = 0;
     virtual void settasklineshadeeffects(long line, int element, long rgb, int effect) = 0;
     virtual void settasklinegrid(long line, int element, long colour, int style) = 0;
@@ -54,8 +55,8 @@ public:
     virtual Variant getpercentcomplete(long line) = 0;
     virtual Variant gettaskstartdate(long line) = 0; // date text; shorter than 3 characters = none
     virtual Variant gettaskenddate(long line) = 0;
-    virtual void addtaskusingduration(long line, const Variant& start, int a, int b, int c, int d, int duration,
-                                      const std::string& unit) = 0;
+    virtual void addtaskusingduration(long line, const Variant& start, int a, int b, int c, int d,
+                                      int duration, const std::string& unit) = 0;
 
     // Cells and cell tags; writing a line beyond the last makes that line exist
     virtual void putcell(long line, int column, const Variant& value) = 0;
@@ -66,15 +67,16 @@ public:
     // Columns
     virtual void setcolumnproperty(int column, const std::string& name, const Variant& value) = 0;
     virtual Variant getcolumnproperty(int column, const std::string& name) = 0; // empty text when unset
-    virtual void setcalculationcolumnproperties(int column, const std::string& name, const Variant& value) = 0;
+    virtual void setcalculationcolumnproperties(int column, const std::string& name,
+                                                const Variant& value) = 0;
     virtual void setcolumnwidth(int column, double inches) = 0;
 
     // Symbols. AddSymbol appends: the new symbol's number is getnumberofsymbolsinline afterwards.
     // c1 = horizontal connector of a bar starting here (0 none), c2 = number of the symbol it ends at.
-    virtual void AddSymbol(long line, const Variant& date, int toolboxSymbol, int c1 = 0, int c2 = 0, int c3 = 0,
-                           int c4 = 0, int c5 = 0, int hour = 0, int minute = 0, const std::string& text1 = {},
-                           const std::string& text2 = {}, const std::string& text3 = {},
-                           const std::string& tag = {}) = 0;
+    virtual void AddSymbol(long line, const Variant& date, int toolboxSymbol, int c1 = 0, int c2 = 0,
+                           int c3 = 0, int c4 = 0, int c5 = 0, int hour = 0, int minute = 0,
+                           const std::string& text1 = {}, const std::string& text2 = {},
+                           const std::string& text3 = {}, const std::string& tag = {}) = 0;
     virtual void setsymbolproperty(long line, int symbol, const std::string& name, const Variant& value,
                                    const Variant& extra = {}) = 0;
     virtual Variant getsymbolproperty(long line, int symbol, const std::string& name,
@@ -86,7 +88,8 @@ public:
     virtual void setsymbolfilltostatus(const std::string& onOff) = 0;
 
     // Toolbox
-    virtual void settoolboxsymbolproperty(int toolboxSymbol, const std::string& name, const Variant& value) = 0;
+    virtual void settoolboxsymbolproperty(int toolboxSymbol, const std::string& name,
+                                          const Variant& value) = 0;
     virtual Variant gettoolboxsymbolproperty(int toolboxSymbol, const std::string& name,
                                              const Variant& extra = {}) = 0;
     virtual void settoolboxHorizontalConnectorProperty(int connector, const std::string& name,
@@ -145,8 +148,8 @@ public:
     virtual void SetDateHeading(int row, const std::string& unit, int count) = 0;
     virtual void setdateheadingproperty(int row, const std::string& name, const Variant& value) = 0;
     virtual void SetHolidayCalendar(const std::string& action, const Variant& date) = 0;
-    virtual void setworkdaystartendtimes(int startHour, int startMinute, int finishHour, int finishMinute, int a,
-                                         int b, int c, int d) = 0;
+    virtual void setworkdaystartendtimes(int startHour, int startMinute, int finishHour, int finishMinute,
+                                         int a, int b, int c, int d) = 0;
     virtual Variant GetdraylineDateFormat() = 0; // 0 mm/dd/yyyy, 1 dd/mm/yyyy, 2 yyyy/mm/dd
 
     // Value sets and data graphs
@@ -155,7 +158,8 @@ public:
     virtual void clearvaluesetbynumber(int slot) = 0;
     virtual void clearvalueset(int slot) = 0;
     virtual void Setvaluesetname(int slot, const std::string& name) = 0;
-    virtual void setvaluesetproperty(const Variant& slotOrName, const std::string& name, const Variant& value) = 0;
+    virtual void setvaluesetproperty(const Variant& slotOrName, const std::string& name,
+                                     const Variant& value) = 0;
     virtual void SetglobalValueSetValue(const std::string& name, const Variant& date, double value) = 0;
     virtual Variant getglobalvaluesetvalue(const std::string& name, const Variant& date) = 0;
     virtual void resetvaluesetdatesandvalues(const std::string& name) = 0;
@@ -190,7 +194,7 @@ public:
 
 // Creates the application by programmatic identifier, or binds a chart file by its path.
 class DraylineFactory {
-public:
+  public:
     virtual ~DraylineFactory() = default;
     // An identifier the factory does not know fails with error 429.
     virtual std::shared_ptr<DraylineObject> create(const std::string& progId) = 0;

@@ -3,6 +3,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform::drayline {
 
@@ -23,8 +24,40 @@ Variant PropBag::get(std::string_view name) const
     return value ? *value : Variant{};
 }
 
+namespace {
+
+bool ownHeights(const ChartDocument& doc)
+{
+    return std::any_of(doc.lines.begin(), doc.lines.end(),
+                       [](const Line& line) { return line.height && *line.height > 0; });
+}
+
+// The first line of every page when lines have heights of their own: a page takes lines while
+// they fit the task lines' area at their heights (a line without one at the area's share of the
+// lines per page, a rolled-up line at none), and at least one line.
+std::vector<int> pageStarts(const ChartDocument& doc)
+{
+    const double area = scheduleHeight(doc);
+    const double share = area / std::max(1, doc.linesPerPage);
+    std::vector<int> starts;
+    double used = 0;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const Line& line = doc.lines[i];
+        const double h = line.rolledUp ? 0 : line.height && *line.height > 0 ? *line.height : share;
+        if (starts.empty() || (used > 0 && used + h > area + 1e-9)) {
+            starts.push_back(static_cast<int>(i) + 1);
+            used = 0;
+        }
+        used += h;
+    }
+    return starts;
+}
+
+} // namespace
+
 int pageCount(const ChartDocument& doc)
 {
+    if (ownHeights(doc)) return static_cast<int>(pageStarts(doc).size());
     const long lines = static_cast<long>(doc.lines.size());
     const long perPage = std::max(1, doc.linesPerPage);
     return static_cast<int>((lines + perPage - 1) / perPage);
@@ -32,13 +65,29 @@ int pageCount(const ChartDocument& doc)
 
 std::pair<int, int> pageLines(const ChartDocument& doc, int page)
 {
-    const int perPage = std::max(1, doc.linesPerPage);
     const int lines = static_cast<int>(doc.lines.size());
     if (page < 1) return {1, 1};
+    if (ownHeights(doc)) {
+        const std::vector<int> starts = pageStarts(doc);
+        if (static_cast<size_t>(page) > starts.size()) return {lines + 1, lines + 1};
+        const size_t at = static_cast<size_t>(page - 1);
+        return {starts[at], at + 1 < starts.size() ? starts[at + 1] : lines + 1};
+    }
+    const int perPage = std::max(1, doc.linesPerPage);
     const long first = static_cast<long>(page - 1) * perPage + 1;
     if (first > lines) return {lines + 1, lines + 1};
     const long last = std::min<long>(first + perPage, lines + 1);
     return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+int pageOfLine(const ChartDocument& doc, int line)
+{
+    if (line < 1) return 0;
+    if (ownHeights(doc)) {
+        const std::vector<int> starts = pageStarts(doc);
+        return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
+    }
+    return (line - 1) / std::max(1, doc.linesPerPage) + 1;
 }
 
 double scheduleHeight(const ChartDocument& doc)

@@ -289,10 +289,13 @@ struct ChartDocument {
     std::vector<std::string> masterSchedule;
 };
 
-// Pages of the chart: ceil(lines / lines per page), 0 for a chart without lines.
+// Pages of the chart, 0 for a chart without lines: ceil(lines / lines per page), or, when lines
+// have heights of their own, as many pages as the lines fill at their heights.
 int pageCount(const ChartDocument& doc);
 // Lines of page `page` (1-based): first line and one past the last, both 1-based.
 std::pair<int, int> pageLines(const ChartDocument& doc, int page);
+// The page (1-based) that holds line `line` (1-based).
+int pageOfLine(const ChartDocument& doc, int line);
 // Height in inches of the schedule area (the task lines of one page), shared with the renderer.
 double scheduleHeight(const ChartDocument& doc);
 // Index (1-based) of the symbol with that id in the line, 0 when it is not there.

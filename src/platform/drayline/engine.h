@@ -72,6 +72,7 @@ class ChartEngine : public platform::DraylineObject {
     Variant getoutlinelevel(long line) override;
     void SetTasklineHyperlink(long line, const std::string& address) override;
     void settasklineheight(long line, double inches) override;
+    Variant gettasklineheight(long line) override;
     void settasklineshade(long line, int element, long rgb) override;
     void settasklineshadeeffects(long line, int element, long rgb, int effect) override;
     void settasklinegrid(long line, int element, long colour, int style) override;

@@ -94,6 +94,12 @@ void ChartEngine::settasklineheight(long line, double inches)
         if (inches >= 0) l->height = inches;
 }
 
+Variant ChartEngine::gettasklineheight(long line)
+{
+    const Line* l = lineAt(line);
+    return Variant(l && l->height ? *l->height : 0.0);
+}
+
 void ChartEngine::settasklineshade(long line, int element, long rgb)
 {
     if (Line* l = lineForWrite(line)) l->elements[element].shade = rgb;
@@ -270,7 +276,7 @@ void ChartEngine::deletecurrentpage()
 Variant ChartEngine::getpageoftaskline(long line)
 {
     if (line < 1) return Variant(0);
-    return Variant((line - 1) / std::max(1, doc_.linesPerPage) + 1);
+    return Variant(pageOfLine(doc_, static_cast<int>(std::min<long>(line, kMaxLines))));
 }
 
 void ChartEngine::setschedulegridlinesandshades(int element, int a, int b, int c, int d, int e, int f)

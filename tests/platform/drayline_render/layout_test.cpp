@@ -2,6 +2,7 @@
 #include "chart.h"
 
 #include "platform/drayline/render/shapes.h"
+#include "platform/drayline/render/textfit.h"
 
 #include "common/dates.h"
 
@@ -151,32 +152,46 @@ TEST_F(ChartTest, LineHeightSetOnALineMovesTheLinesBelowIt)
     EXPECT_NEAR(runs[1].box.y, layout.schedule().y + 1.25, 1e-9);
 }
 
-TEST_F(ChartTest, LinesOfTheirOwnHeightThatRunPastThePageAreShrunkAlikeToFitIt)
+TEST_F(ChartTest, APageHoldsAsManyLinesAsFitAtTheirOwnHeightsAndTheRestGoOnTheNextPages)
 {
     smallChart(4);
-    for (int line = 1; line <= 4; ++line) {
+    for (int line = 1; line <= 6; ++line) {
         engine.putcell(line, 1, Variant("line " + std::to_string(line)));
         engine.AddSymbol(line, Variant("03/10/2025"), 3);
     }
-    const double area = doc().pageHeight; // far more than the task lines' area
-    engine.settasklineheight(1, area / 2);
-    engine.settasklineheight(3, area / 4);
+    const double area = ChartLayout(doc()).schedule().h;
+    // Thin lines share a page; tall ones take a page of their own; a line of no height of its
+    // own takes the area's share of the lines per page; one taller than the area is a page.
+    const struct {
+        int line;
+        double height;
+    } heights[] = {{1, area / 10}, {2, area / 10}, {3, area * 0.7}, {4, area * 0.5}, {6, area * 2}};
+    for (const auto& h : heights)
+        engine.settasklineheight(h.line, h.height);
     const ChartLayout layout(doc());
-    const Box lines = layout.schedule();
-    const PageList page = layout.page(1);
-    const auto runs = shapes<TextRun>(page, Role::Cell);
-    ASSERT_EQ(runs.size(), 4u);
-    // In order, each below the one before, the last ending at the bottom of the area.
-    for (size_t i = 1; i < runs.size(); ++i)
-        EXPECT_GT(runs[i].box.y, runs[i - 1].box.y);
-    EXPECT_NEAR(runs[0].box.y, lines.y, 1e-9);
-    EXPECT_NEAR(runs[3].box.y + runs[3].box.h, lines.y + lines.h, 1e-9);
-    // The two tall lines keep their proportion.
-    EXPECT_NEAR(runs[0].box.h / runs[2].box.h, 2.0, 1e-9);
-    const auto symbols = shapes<GlyphShape>(page, Role::Symbol);
-    ASSERT_EQ(symbols.size(), 4u);
-    for (const GlyphShape& symbol : symbols)
-        EXPECT_LE(symbol.centre.y + symbol.size / 2, lines.y + lines.h + 1e-9);
+    const std::vector<std::vector<std::string>> pages = {
+        {"line 1", "line 2", "line 3"}, {"line 4", "line 5"}, {"line 6"}};
+    ASSERT_EQ(layout.pages(), static_cast<int>(pages.size()));
+    EXPECT_EQ(engine.getnumberofpages().toLong(), 3);
+    for (int page = 1; page <= layout.pages(); ++page) {
+        SCOPED_TRACE(page);
+        const PageList list = layout.page(page);
+        const auto runs = shapes<TextRun>(list, Role::Cell);
+        std::vector<std::string> names;
+        for (const TextRun& run : runs)
+            names.push_back(run.text);
+        EXPECT_EQ(names, pages[static_cast<size_t>(page - 1)]);
+        for (const TextRun& run : runs)
+            if (run.text != "line 6") {
+                EXPECT_LE(run.box.bottom(), layout.schedule().bottom() + 1e-9);
+                EXPECT_GE(run.points, kLegibleFloor);
+            }
+    }
+    // Each line keeps its own height: none is shrunk to make room for another.
+    const auto first = shapes<TextRun>(layout.page(1), Role::Cell);
+    EXPECT_NEAR(first[2].box.h, area * 0.7, 1e-9);
+    EXPECT_EQ(engine.getpageoftaskline(4).toLong(), 2);
+    EXPECT_EQ(engine.getpageoftaskline(6).toLong(), 3);
 }
 
 TEST_F(ChartTest, FillToStatusSplitsTheBarAtThePercentComplete)

@@ -8,6 +8,7 @@
 #include "common/dates.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace render_test {
 namespace {
@@ -237,6 +238,85 @@ TEST_F(ChartTest, ATextBesideASymbolStandsClearOfTheLinesOtherSymbols)
             EXPECT_TRUE(x + w < g.centre.x - g.size / 2 || x > g.centre.x + g.size / 2)
                 << "the text runs into the symbol at " << g.centre.x;
         EXPECT_LE(widthOf(label), label.box.w + 1e-6);
+    }
+}
+
+TEST_F(ChartTest, SymbolTextsGoWhereTheyStandOverNoOtherTextAndNoOtherBar)
+{
+    // Each case lays out line 1 (and line 2 below it); every text must come out whole, over no
+    // other text and no bar but its symbol's own.
+    struct Case {
+        const char* what;
+        std::function<void(ChartEngine&)> setUp;
+    };
+    const auto bar = [](ChartEngine& e, long line, const char* from, const char* to, const char* text,
+                        int position, int toolbox = 3) {
+        e.AddSymbol(line, Variant(from), toolbox, 2, e.getnumberofsymbolsinline(line).toInt() + 2, 0, 0, 0, 0,
+                    0, text);
+        const int start = e.getnumberofsymbolsinline(line).toInt();
+        e.AddSymbol(line, Variant(to), 4);
+        e.setsymbolproperty(line, start, "SymbolTextPosition", Variant(position));
+    };
+    const Case cases[] = {
+        {"two bars from one day, both labelled above on the left",
+         [&](ChartEngine& e) {
+             bar(e, 1, "03/11/2025", "03/24/2025", "Order furniture", 10);
+             bar(e, 1, "03/11/2025", "03/17/2025", "Install network", 10);
+         }},
+        {"labels below right, the last near the right edge",
+         [&](ChartEngine& e) {
+             bar(e, 1, "03/20/2025", "03/24/2025", "Pack offices", 4);
+             bar(e, 1, "03/26/2025", "03/30/2025", "Unpack and set up", 4);
+         }},
+        {"a label above a symbol of the line below reaches into the line above",
+         [&](ChartEngine& e) {
+             bar(e, 1, "03/05/2025", "03/12/2025", "Choose site", 6);
+             bar(e, 2, "03/05/2025", "03/12/2025", "Sign lease", 12);
+         }},
+        {"a summary's label under its thin bar, where its baseline bar runs",
+         [&](ChartEngine& e) {
+             e.settoolboxHorizontalConnectorProperty(2, "Type", Variant(2));
+             e.AddSymbol(1, Variant("03/01/2025"), 3, 2, 2, 0, 0, 0, 0, 0, "Office move");
+             e.AddSymbol(1, Variant("03/31/2025"), 4);
+             for (const int baseline : {5, 6})
+                 e.settoolboxsymbolproperty(baseline, "Special", Variant("Baseline"));
+             e.AddSymbol(1, Variant("03/01/2025"), 5, 3, 4);
+             e.AddSymbol(1, Variant("03/28/2025"), 6);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearChart();
+        smallChart();
+        c.setUp(engine);
+        const PageList page = ChartLayout(doc()).page(1);
+        std::vector<std::pair<Box, int>> inks; // where each text's letters stand, and its line
+        for (const Item& item : page.items)
+            if (const auto* run = std::get_if<TextRun>(&item.shape); run && item.role == Role::SymbolText) {
+                EXPECT_EQ(run->text.find("\u2026"), std::string::npos) << run->text << " is cut";
+                EXPECT_LE(widthOf(*run), run->box.w + 1e-6) << run->text;
+                const double w = widthOf(*run);
+                const double x = run->align == Align::Left    ? run->box.x
+                                 : run->align == Align::Right ? run->box.right() - w
+                                                              : run->box.x + (run->box.w - w) / 2;
+                inks.push_back({Box{x, run->box.y, w, run->box.h}, item.line});
+            }
+        ASSERT_FALSE(inks.empty());
+        const auto apart = [](const Box& a, const Box& b) {
+            return a.right() <= b.x + 0.01 || b.right() <= a.x + 0.01 || a.bottom() <= b.y + 0.01 ||
+                   b.bottom() <= a.y + 0.01;
+        };
+        for (size_t i = 0; i < inks.size(); ++i)
+            for (size_t j = i + 1; j < inks.size(); ++j)
+                EXPECT_TRUE(apart(inks[i].first, inks[j].first))
+                    << "texts " << i << " and " << j << " overlap";
+        // Bars that start at another symbol than the text's: here those of a line that carries
+        // more than one bar, other than the first one the text belongs to.
+        const auto bars = shapes<RectShape>(page, Role::Bar, 1);
+        for (const auto& [ink, line] : inks)
+            for (const RectShape& r : bars)
+                if (line == 1 && r.box.h < bars.front().box.h - 1e-9)
+                    EXPECT_TRUE(apart(ink, r.box)) << "a text stands over the thinner bar";
     }
 }
 
@@ -522,6 +602,9 @@ TEST_F(ChartTest, PatternsShadowsAndBackgroundsAreDrawn)
     });
     ASSERT_NE(start, glyphs.end());
     EXPECT_NEAR(shadow->centre.x - start->centre.x, 2.0 / 72, 1e-9);
+    // Under the symbol, whatever the colours: drawn before it, a shadow lighter than the symbol
+    // must not cover it.
+    EXPECT_LT(shadow - glyphs.begin(), start - glyphs.begin());
     EXPECT_EQ(shapes<RectShape>(page, Role::SymbolText, 1).size(), 1u); // behind "Plan"
 }
 

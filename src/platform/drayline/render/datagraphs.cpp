@@ -1,5 +1,6 @@
 #include "platform/drayline/render/datagraphs.h"
 
+#include "platform/drayline/render/textfit.h"
 #include "platform/drayline/render/timescale.h"
 
 #include "common/text.h"
@@ -225,7 +226,7 @@ class GraphPainter {
         if (!over) grid(scale, area, yOf, currency);
 
         const bool bars = graph.lineBar != "line";
-        const double labelPoints = std::max(5.0, frame_.points * 0.75);
+        const double labelPoints = std::max(kLegibleFloor, frame_.points * 0.75);
         for (size_t k = 0; k < sets.size(); ++k) {
             const ValueSet& set = *sets[k];
             const Colour colour = colourOf(set.lineColor);
@@ -272,7 +273,7 @@ class GraphPainter {
 
     template <typename YOf> void grid(const Scale& scale, const Box& area, YOf yOf, bool currency)
     {
-        const double labelPoints = std::max(5.0, frame_.points * 0.75);
+        const double labelPoints = std::max(kLegibleFloor, frame_.points * 0.75);
         const double stripLeft = std::max(frame_.tableLeft, area.x - kLabelStrip);
         const int steps = static_cast<int>(std::round((scale.high - scale.low) / scale.step));
         // A low band labels every second (or third ...) level, so that no two labels touch.
@@ -309,7 +310,7 @@ class GraphPainter {
             else
                 add(items_, RectShape{Box{x + 0.04, mid - 0.04, 0.12, 0.08}, colour, std::nullopt});
             text(items_, set->name, Box{x + 0.26, y, width - 0.26, kKeyRow},
-                 std::max(5.0, frame_.points * 0.8), Align::Left, colour);
+                 std::max(kLegibleFloor, frame_.points * 0.8), Align::Left, colour);
             y += kKeyRow;
         }
     }

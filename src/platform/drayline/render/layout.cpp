@@ -217,20 +217,20 @@ PageList ChartLayout::page(int page, bool withFurniture) const
         if (x >= schedule_.x && x <= schedule_.right())
             add(list, Role::CurrentDate, 0, LineShape{{{x, schedule_.y}, {x, bottom}}, kRed, 0.015, true});
     }
-    PageList bars, glyphs, texts;
+    PageList bars, grounds, glyphs, texts;
     std::vector<std::vector<SymbolSpot>> spots(rows.size());
     for (size_t r = 0; r < rows.size(); ++r)
         if (rows[r].height > 0)
-            symbols(bars, glyphs, texts, spots[r], rows[r],
+            symbols(bars, grounds, glyphs, texts, spots[r], rows[r],
                     doc_.lines[static_cast<size_t>(rows[r].number - 1)]);
     // Within a layer the items of one colour go together: each colour is then one path.
-    for (PageList* layer : {&bars, &glyphs})
+    for (PageList* layer : {&bars, &grounds, &glyphs})
         std::stable_sort(layer->items.begin(), layer->items.end(),
                          [](const Item& a, const Item& b) { return styleKey(a) < styleKey(b); });
     std::move(bars.items.begin(), bars.items.end(), std::back_inserter(list.items));
     std::move(glyphs.links.begin(), glyphs.links.end(), std::back_inserter(list.links));
     if (doc_.showLinks) links(list, rows, first, spots, texts);
-    for (PageList* layer : {&glyphs, &texts})
+    for (PageList* layer : {&grounds, &glyphs, &texts})
         std::move(layer->items.begin(), layer->items.end(), std::back_inserter(list.items));
     footer(list, page);
     shapeTexts(list.items, list.shared);

@@ -63,10 +63,10 @@ class ChartLayout {
     void cells(PageList& list, const Row& row, const Line& line) const;
     // A line's own shades go under everything of the line, its grid frames over its cells.
     void lineStyles(PageList& shades, PageList& frames, const Row& row, const Line& line) const;
-    // Bars, symbols and their texts go to three layers of the page; `spots` gets where the
-    // line's symbols were drawn.
-    void symbols(PageList& bars, PageList& glyphs, PageList& labels, std::vector<SymbolSpot>& spots,
-                 const Row& row, const Line& line) const;
+    // Bars, the symbols' shadows, the symbols and their texts go to four layers of the page;
+    // `spots` gets where the line's symbols were drawn.
+    void symbols(PageList& bars, PageList& grounds, PageList& glyphs, PageList& labels,
+                 std::vector<SymbolSpot>& spots, const Row& row, const Line& line) const;
     // The links between the symbols of the page's rows (`spots` row by row), clear of the
     // texts in `labels`.
     void links(PageList& list, const std::vector<Row>& rows, int first,

@@ -69,7 +69,8 @@ inline void text(PageList& list, Role role, int line, std::string value, Box box
                  bool bold = false, Colour colour = kBlack)
 {
     if (value.empty() || box.w <= 0 || box.h <= 0) return;
-    add(list, role, line, TextRun{std::move(value), box, points, bold, colour, align});
+    add(list, role, line,
+        TextRun{std::move(value), box, std::max(points, kLegibleFloor), bold, colour, align});
 }
 
 // A text fitted to its box: a value whole (smaller, or "###"), a name with an ellipsis.
@@ -78,6 +79,7 @@ inline void fitted(PageList& list, Role role, int line, std::string_view value, 
                    std::optional<Fit> fit = std::nullopt)
 {
     if (value.empty() || box.w <= 0 || box.h <= 0) return;
+    points = std::max(points, kLegibleFloor);
     Fitted f = fit ? fitText(value, box.w, points, bold, *fit) : fitText(value, box.w, points, bold);
     if (f.text.empty()) return;
     add(list, role, line, TextRun{std::move(f.text), box, f.points, bold, colour, align});
@@ -86,6 +88,26 @@ inline void fitted(PageList& list, Role role, int line, std::string_view value, 
 inline double inchesOf(std::string_view value, double points, bool bold = false)
 {
     return TextShaper::shared().width(value, points, bold);
+}
+
+// Texts whose letters come closer than this touch; they do not stand over each other.
+inline constexpr double kTouch = 0.01;
+
+// Where a text's letters stand in its box: the width they take (at most the box's), aligned.
+inline Box inkOf(const TextRun& run)
+{
+    const double w = std::min(run.box.w, inchesOf(run.text, run.points, run.bold));
+    const double x = run.align == Align::Left    ? run.box.x
+                     : run.align == Align::Right ? run.box.right() - w
+                                                 : run.box.x + (run.box.w - w) / 2;
+    return Box{x, run.box.y, w, run.box.h};
+}
+
+// Whether two text boxes overlap by more than a touch.
+inline bool overlaps(const Box& a, const Box& b)
+{
+    return a.x + kTouch < b.right() && b.x + kTouch < a.right() && a.y + kTouch < b.bottom() &&
+           b.y + kTouch < a.bottom();
 }
 
 // Black or white, whichever reads on `back`.

@@ -47,8 +47,8 @@ void ChartLayout::rollUpSummaries()
     }
 }
 
-void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, std::vector<SymbolSpot>& spots,
-                          const Row& row, const Line& ownLine) const
+void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, PageList& labels,
+                          std::vector<SymbolSpot>& spots, const Row& row, const Line& ownLine) const
 {
     const Line* drawn = &ownLine;
     Line summary;
@@ -114,6 +114,7 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
     const bool done = percent && *percent >= 100;
 
     // Bars first, so that their symbols sit on top of them.
+    std::vector<Box> lineBars; // the line's bars as drawn, which its texts keep off
     for (size_t i = 0; i < line.symbols.size(); ++i) {
         const Symbol& s = line.symbols[i];
         for (const Bar& bar : s.bars) {
@@ -170,6 +171,7 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                 add(bars, Role::Bar, row.number,
                     RectShape{Box{from, y, to - from, h}, hollow ? std::nullopt : colour, line, kHairline,
                               hatched && colour.has_value(), dashed});
+                lineBars.push_back(Box{from, y, to - from, h});
             };
             // Progress shows on the task's own bars; a baseline is a plan, not progress.
             if (barsFill && percent && !done && !baseline) {
@@ -193,11 +195,16 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
     // the first one is not.
     const double statusX =
         any && percent ? *percent <= 0 ? low - 1 : low + std::max(0.0, *percent) / 100 * (high - low) : 0;
-    const double points =
-        std::min({cellPoints_ * 0.9, row.height * 72 * 0.6, std::max(kLegibleFloor, baseSize * 72 * 0.8)});
+    const double points = std::max(kLegibleFloor, std::min({cellPoints_ * 0.9, row.height * 72 * 0.6,
+                                                            std::max(kLegibleFloor, baseSize * 72 * 0.8)}));
     const double lineH = points / 72 * 1.25;
     bool markedLeft = false, markedRight = false;
-    std::vector<Box> taken; // the line's texts placed so far
+    // The symbol texts the page holds so far, this line's and those of the lines above: a text
+    // goes where it stands over none of them.
+    std::vector<Box> taken;
+    for (const Item& item : labels.items)
+        if (const auto* run = std::get_if<TextRun>(&item.shape); run && item.role == Role::SymbolText)
+            taken.push_back(inkOf(*run));
     for (size_t i = 0; i < line.symbols.size(); ++i) {
         const Symbol& s = line.symbols[i];
         const Placed& p = placed[i];
@@ -220,17 +227,19 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                         colourOf(tb.outline)});
             }
         } else {
+            // The shadow and the highlight's ground lie under the symbols: a layer of their own,
+            // drawn before the symbols' (within a layer items are ordered by colour).
             if (tb.shadow) {
                 // The shadow: the glyph again, offset down and right, behind it.
                 const double offset = std::max(1, tb.shadowSize) / 72.0;
                 const Colour shade = colourOf(tb.shadowColor);
-                add(glyphs, Role::Symbol, row.number,
+                add(grounds, Role::Symbol, row.number,
                     GlyphShape{glyphOfShape(tb.shape), {p.x + offset, p.y + offset}, p.size, shade, shade});
             }
             // A symbol the refresh moved shows on a yellow ground while the chart asks for it.
             if (s.highlight && highlightMarked) {
                 const double halo = p.size * 1.7;
-                add(glyphs, Role::Symbol, row.number,
+                add(grounds, Role::Symbol, row.number,
                     RectShape{{p.x - halo / 2, p.y - halo / 2, halo, halo},
                               Colour{255, 230, 0},
                               Colour{230, 160, 0}});
@@ -245,11 +254,40 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
         if (p.hi < left || p.lo > right) continue;
         const double lo = std::max(p.lo, schedule_.x), hi = std::min(p.hi, schedule_.right());
 
-        // Texts and the date at their positions: 13 is right of the symbol for texts and
-        // "not shown" for the date; 1..12 go round the symbol like the hours of a clock.
-        // A symbol that starts a bar places them round the whole bar.
-        auto place = [&](const std::vector<std::string>& texts, int position, Colour colour) {
-            if (texts.empty()) return;
+        // Whether a block of texts would stand clear of the line's bars (but the symbol's own)
+        // and of the texts placed so far.
+        const auto clearOf = [&](const Box& block, const std::optional<Box>& own) {
+            const auto ownPart = [&](const Box& b) {
+                return own && std::abs(b.y - own->y) < 1e-9 && b.x >= own->x - 1e-9 &&
+                       b.right() <= own->right() + 1e-9;
+            };
+            for (const Box& b : lineBars)
+                if (!ownPart(b) && overlaps(block, b)) return false;
+            for (const Box& b : taken)
+                if (overlaps(block, b)) return false;
+            return true;
+        };
+        // The top of a text block centred under a thin bar, or over it, where that room lies in
+        // the row and is clear.
+        const auto thinBarRoom = [&](const Box& bar, double widest, double blockH) -> std::optional<double> {
+            const double x = bar.x + (bar.w - widest) / 2;
+            for (const double top : {bar.bottom(), bar.y - blockH})
+                if (top >= row.top - kTouch && top + blockH <= row.top + row.height + kTouch &&
+                    clearOf(Box{x, top, widest, blockH}, bar))
+                    return top;
+            return std::nullopt;
+        };
+        // Where a block of texts goes for a text position: its box (x and width), its top, its
+        // alignment and colour, and whether the texts fit it whole.
+        struct Arrangement {
+            Box box;
+            double top = 0;
+            Align align = Align::Left;
+            Colour colour;
+            bool whole = true;
+        };
+        const auto arrange = [&](const std::vector<std::string>& texts, int position, Colour colour,
+                                 bool intoBar) {
             double dx = 1, dy = 0;
             if (position >= 1 && position <= 12) {
                 const double angle = position * std::numbers::pi / 6;
@@ -268,7 +306,7 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
             for (const auto& t : texts)
                 widest = std::max(widest, inchesOf(t, points));
             // Beside the symbol a text starts past the line's other symbols (and their bars)
-            // and the texts already placed on it that it would run into.
+            // and the texts already placed that it would run into.
             double after = hi + kTextGap, before = lo - kTextGap;
             double rightEnd = schedule_.right(), leftEnd = schedule_.x; // the room up to the nearest
             if (std::abs(dy) <= 0.3) {
@@ -278,7 +316,8 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                         q.y - q.size / 2 < top + blockH)
                         blockers.emplace_back(q.lo, q.hi);
                 for (const Box& b : taken)
-                    if (b.bottom() > top && b.y < top + blockH) blockers.emplace_back(b.x, b.right());
+                    if (b.bottom() > top + kTouch && b.y < top + blockH - kTouch)
+                        blockers.emplace_back(b.x, b.right());
                 for (const auto& [from, to] : blockers) {
                     if (to > hi) rightEnd = std::min(rightEnd, from - kTextGap);
                     if (from < lo) leftEnd = std::max(leftEnd, to + kTextGap);
@@ -304,8 +343,9 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
             const Box nearLeft{leftEnd, 0, lo - kTextGap - leftEnd, 0};
             const Box rightBox{after, 0, schedule_.right() - after, 0};
             const Box leftBox{schedule_.x, 0, before - schedule_.x, 0};
-            Align align = Align::Left;
-            Box box = rightBox;
+            Arrangement a{rightBox, top, Align::Left, colour, true};
+            Box& box = a.box;
+            Align& align = a.align;
             if (std::abs(dy) <= 0.3) {
                 // Beside the bar, on its side when there is room before the next thing on the
                 // line, else on the other side, else past what stands beside it, else inside
@@ -328,31 +368,31 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                     take(ownPast);
                 } else if (widest <= otherPast.w) {
                     take(otherPast);
-                } else if (p.bar && widest <= p.bar->w - 2 * kTextGap && p.bar->h < points / 72) {
+                } else if (intoBar && p.bar && widest <= p.bar->w - 2 * kTextGap && p.bar->h < points / 72 &&
+                           thinBarRoom(*p.bar, widest, blockH)) {
                     // A bar too thin to hold the text: the text goes under it, centred, or over
-                    // it where the row has no room below.
-                    top = row.top + row.height - p.bar->bottom() >= blockH
-                              ? p.bar->bottom()
-                              : std::max(row.top, p.bar->y - blockH);
+                    // it where the room below is not free.
+                    a.top = *thinBarRoom(*p.bar, widest, blockH);
                     box = Box{p.bar->x + kTextGap, 0, p.bar->w - 2 * kTextGap, 0};
                     align = Align::Centre;
-                } else if (p.bar && widest <= p.bar->w - 2 * kTextGap) {
+                } else if (intoBar && p.bar && widest <= p.bar->w - 2 * kTextGap) {
                     // Inside: within the part after the status or the part before it where
                     // it fits, so that one colour stands behind it, in the colour that reads.
-                    const double a = p.bar->x, b = p.bar->right();
-                    if (widest <= b - p.split - 2 * kTextGap) {
-                        box = Box{p.split + kTextGap, 0, b - p.split - 2 * kTextGap, 0};
-                        colour = contrastOn(p.afterColour);
-                    } else if (widest <= p.split - a - 2 * kTextGap) {
-                        box = Box{a + kTextGap, 0, p.split - a - 2 * kTextGap, 0};
-                        colour = contrastOn(*p.barColour);
+                    const double from = p.bar->x, to = p.bar->right();
+                    if (widest <= to - p.split - 2 * kTextGap) {
+                        box = Box{p.split + kTextGap, 0, to - p.split - 2 * kTextGap, 0};
+                        a.colour = contrastOn(p.afterColour);
+                    } else if (widest <= p.split - from - 2 * kTextGap) {
+                        box = Box{from + kTextGap, 0, p.split - from - 2 * kTextGap, 0};
+                        a.colour = contrastOn(*p.barColour);
                     } else {
-                        box = Box{a + kTextGap, 0, b - a - 2 * kTextGap, 0};
-                        colour = contrastOn(p.split - a >= b - p.split ? *p.barColour : p.afterColour);
+                        box = Box{from + kTextGap, 0, to - from - 2 * kTextGap, 0};
+                        a.colour = contrastOn(p.split - from >= to - p.split ? *p.barColour : p.afterColour);
                     }
                     align = Align::Centre;
                 } else {
                     take(own.w >= other.w ? own : other);
+                    a.whole = false;
                 }
                 if (onLeft) align = Align::Right;
             } else if (std::abs(dx) <= 0.3) {
@@ -361,14 +401,70 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                 const double x = std::clamp((lo + hi) / 2 - w / 2, schedule_.x, schedule_.right() - w);
                 box = Box{x, 0, w + 1e-6, 0};
                 align = Align::Centre;
+                a.whole = widest <= schedule_.w;
             } else if (dx > 0) {
                 const double ax = p.x + dx * reach;
                 box = Box{ax, 0, schedule_.right() - ax, 0};
+                a.whole = widest <= box.w;
             } else {
                 const double ax = p.x + dx * reach;
                 box = Box{schedule_.x, 0, ax - schedule_.x, 0};
                 align = Align::Right;
+                a.whole = widest <= box.w;
             }
+            return a;
+        };
+        // The boxes the texts' letters take in an arrangement, one per text.
+        const auto inkBoxes = [&](const std::vector<std::string>& texts, const Arrangement& a) {
+            std::vector<Box> boxes;
+            for (size_t t = 0; t < texts.size(); ++t) {
+                const Box line{a.box.x, a.top + lineH * static_cast<double>(t), a.box.w, lineH};
+                const double w = std::min(line.w, inchesOf(texts[t], points));
+                boxes.push_back(Box{a.align == Align::Left    ? line.x
+                                    : a.align == Align::Right ? line.right() - w
+                                                              : line.x + (line.w - w) / 2,
+                                    line.y, w, line.h});
+            }
+            return boxes;
+        };
+        // Free: the texts fit whole, within the task lines' area, over no text placed before.
+        const auto isFree = [&](const std::vector<std::string>& texts, const Arrangement& a) {
+            if (!a.whole || a.box.w <= 0) return false;
+            for (const Box& ink : inkBoxes(texts, a)) {
+                if (ink.y < schedule_.y - kTouch || ink.bottom() > schedule_.bottom() + kTouch) return false;
+                if (!clearOf(ink, p.bar)) return false;
+            }
+            return true;
+        };
+        // Texts at their position: 13 is right of the symbol for texts and "not shown" for the
+        // date; 1..12 go round the symbol like the hours of a clock. A symbol that starts a bar
+        // places them round the whole bar. Where the position is taken by other texts they go to
+        // the mirrored positions round the symbol, else beside it on its side, shortened to the
+        // room there when no place is free.
+        auto place = [&](const std::vector<std::string>& texts, int position, Colour colour) {
+            if (texts.empty()) return;
+            const bool clock = position >= 1 && position <= 12;
+            std::vector<int> candidates{position};
+            if (clock && position != 3 && position != 9) {
+                for (const int other : {(24 - position) % 12, (18 - position) % 12, (position + 6) % 12}) {
+                    const int code = other == 0 ? 12 : other;
+                    if (std::find(candidates.begin(), candidates.end(), code) == candidates.end())
+                        candidates.push_back(code);
+                }
+            }
+            std::optional<Arrangement> chosen;
+            for (const int code : candidates) {
+                Arrangement a = arrange(texts, code, colour, true);
+                if (isFree(texts, a)) {
+                    chosen = a;
+                    break;
+                }
+            }
+            if (!chosen) {
+                const bool rightSide = !clock || position <= 6 || position == 12;
+                chosen = arrange(texts, rightSide ? 3 : 9, colour, false);
+            }
+            const Arrangement& a = *chosen;
             // A text background that is not transparent is a colour (white unless one is given).
             std::optional<Colour> back;
             if (!common::iequals(tb.textBack, "transparent") && !tb.textBack.empty()) {
@@ -378,22 +474,12 @@ void ChartLayout::symbols(PageList& bars, PageList& glyphs, PageList& labels, st
                 } catch (const std::exception&) {
                 }
             }
+            const std::vector<Box> inks = inkBoxes(texts, a);
             for (size_t t = 0; t < texts.size(); ++t) {
-                const Box line{box.x, top + lineH * static_cast<double>(t), box.w, lineH};
-                if (back) {
-                    const double w = std::min(line.w, inchesOf(texts[t], points));
-                    const double x = align == Align::Left    ? line.x
-                                     : align == Align::Right ? line.right() - w
-                                                             : line.x + (line.w - w) / 2;
-                    add(labels, Role::SymbolText, row.number,
-                        RectShape{Box{x, line.y, w, line.h}, back, std::nullopt});
-                }
-                const double w = std::min(line.w, inchesOf(texts[t], points));
-                taken.push_back(Box{align == Align::Left    ? line.x
-                                    : align == Align::Right ? line.right() - w
-                                                            : line.x + (line.w - w) / 2,
-                                    line.y, w, line.h});
-                fitted(labels, Role::SymbolText, row.number, texts[t], line, points, align, false, colour,
+                const Box line{a.box.x, a.top + lineH * static_cast<double>(t), a.box.w, lineH};
+                if (back) add(labels, Role::SymbolText, row.number, RectShape{inks[t], back, std::nullopt});
+                taken.push_back(inks[t]);
+                fitted(labels, Role::SymbolText, row.number, texts[t], line, points, a.align, false, a.colour,
                        Fit::Name);
             }
         };
@@ -425,11 +511,7 @@ void ChartLayout::links(PageList& list, const std::vector<Row>& rows, int first,
         const auto at = indexOf(item.line);
         if (!at) continue;
         if (const auto* run = std::get_if<TextRun>(&item.shape)) {
-            const double w = std::min(run->box.w, inchesOf(run->text, run->points, run->bold));
-            const double x = run->align == Align::Left    ? run->box.x
-                             : run->align == Align::Right ? run->box.right() - w
-                                                          : run->box.x + (run->box.w - w) / 2;
-            textsOf[*at].push_back(Box{x, run->box.y, w, run->box.h});
+            textsOf[*at].push_back(inkOf(*run));
         } else if (const auto* back = std::get_if<RectShape>(&item.shape)) {
             textsOf[*at].push_back(back->box);
         }

@@ -7,8 +7,9 @@
 
 namespace platform::drayline::render {
 
-// Text is not set smaller than this (typographic points) to make it fit.
-inline constexpr double kLegibleFloor = 5.0;
+// No text is drawn smaller than this (typographic points): a chart that asks for a smaller font,
+// or a text set smaller to fit, still reads on paper.
+inline constexpr double kLegibleFloor = 6.0;
 
 enum class Fit {
     Name,  // cut after a whole character, followed by an ellipsis
