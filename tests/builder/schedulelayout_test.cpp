@@ -132,9 +132,10 @@ TEST(ScheduleLayout, PlanThatEndsBeforeItStartsIsShownBetweenItsOwnDates)
     EXPECT_EQ(h.chart->getstartdate().toText(), "02/19/2025");
     EXPECT_EQ(h.chart->getenddate().toText(), "04/10/2025");
     EXPECT_EQ(h.document().holidays.size(), 5u);
+    // The heading rows are those of the window shown (50 days), not of the plan's 30.
     builder::setdateheadings2(h.p);
     EXPECT_EQ(h.document().headings[0].unit, "Monthly");
-    EXPECT_EQ(h.document().headings[1].unit, "Daily");
+    EXPECT_EQ(h.document().headings[1].unit, "Weekly");
 }
 
 TEST(ScheduleLayout, PlanDatesThatAreNoDatesAreReported)

@@ -134,18 +134,19 @@ TEST(Symbology, RowsByKindOfTask)
              p.wizard.showlatefinish = 1;
              p.wizard.colorcriticalred = 1;
          },
-         {{15, "03/14/2025", 17, 7, 2, "4,start,", ""},
+         // Without a finish text the milestone carries the start text itself, not its baseline.
+         {{15, "03/14/2025", 17, 7, 2, "4,start,", "Done"},
           {9, "03/18/2025", 17, 0, 0, "4,LateFinish", ""},
-          {8, "03/13/2025", 17, 0, 0, "4,BaselineStart", "Done"}}},
+          {8, "03/13/2025", 17, 0, 0, "4,BaselineStart", ""}}},
         {"milestone whose late finish is its finish gets no late-finish bar",
          5,
          [](Program& p) { p.wizard.showlatefinish = 1; },
-         {{7, "03/14/2025", 17, 0, 0, "5,start,", ""}}},
+         {{7, "03/14/2025", 17, 0, 0, "5,start,", "Review"}}},
         {"milestone with late finish mode off",
          4,
          {},
-         {{7, "03/14/2025", 17, 0, 0, "4,start,", ""},
-          {8, "03/13/2025", 17, 0, 0, "4,BaselineStart", "Done"}}},
+         {{7, "03/14/2025", 17, 0, 0, "4,start,", "Done"},
+          {8, "03/13/2025", 17, 0, 0, "4,BaselineStart", ""}}},
         {"task without dates", 6, {}, {}},
     };
     for (const Case& c : cases) {

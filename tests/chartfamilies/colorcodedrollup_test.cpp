@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -52,7 +53,9 @@ void expectrollup(Harness& h, const std::string& path, std::optional<double> sum
             EXPECT_TRUE(chartline.symbols.empty());
             continue;
         }
-        EXPECT_FALSE(chartline.height);
+        // A task line has the chart's line height, or, where its label stands beside its bar, the
+        // plain line's that the page fitting gives it, so that a page holds as many as fit.
+        EXPECT_TRUE(!chartline.height || std::abs(*chartline.height - 0.3) < 1e-9) << *chartline.height;
         const long colour = colours[static_cast<size_t>(ordinary % 13)];
         const int vertical = static_cast<int>(ordinary % 3);
         ++ordinary;

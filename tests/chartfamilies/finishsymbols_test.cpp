@@ -39,7 +39,7 @@ void expectmilestones(Harness& h, const std::string& path)
         ASSERT_EQ(chartline.symbols.size(), 1u);
         const dl::Symbol& symbol = chartline.symbols[0];
         EXPECT_EQ(symbol.toolbox, 3);
-        EXPECT_EQ(symbol.when, common::startOfDay(familyroad::date(*task, "Finish")));
+        EXPECT_EQ(symbol.when, familyroad::date(*task, "Finish"));
         EXPECT_EQ(symbol.tag, uid + ",Finish");
         EXPECT_EQ(symbol.text[0], name);
         EXPECT_EQ(symbol.hyperlink, task->get("hyperlinkaddress").toText());
@@ -128,7 +128,7 @@ void expectbaselines(Harness& h, const std::string& path, bool customtemplate = 
             for (const auto& s : chartline.symbols)
                 if (s.tag == uid + ",BaselineFinish") symbol = &s;
             ASSERT_TRUE(symbol);
-            EXPECT_EQ(symbol->when, common::startOfDay(*baseline));
+            EXPECT_EQ(symbol->when, *baseline);
         }
         expected.push_back({uid + ",Finish", 2});
         ASSERT_EQ(chartline.symbols.size(), expected.size());
@@ -136,7 +136,7 @@ void expectbaselines(Harness& h, const std::string& path, bool customtemplate = 
             EXPECT_EQ(chartline.symbols[i].tag, expected[i].first);
             EXPECT_EQ(chartline.symbols[i].toolbox, expected[i].second);
         }
-        EXPECT_EQ(chartline.symbols.back().when, common::startOfDay(familyroad::date(*task, "Finish")));
+        EXPECT_EQ(chartline.symbols.back().when, familyroad::date(*task, "Finish"));
     }
     EXPECT_EQ(h.lines(), line);
     const std::string last = "(ESC to Cancel) Task:" + common::str(static_cast<double>(line)) +

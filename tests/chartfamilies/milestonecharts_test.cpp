@@ -156,16 +156,17 @@ TEST(MilestoneCharts, OrdinaryTasksCarryHyperlinkNotesAndRollUpOnTheirFirstSymbo
     struct Case {
         const char* key;
         const char* rollup; // of Survey's finish symbol
+        const char* hour;   // of that symbol: its date's (the date comparison's first is the start)
     };
-    for (const Case& c :
-         {Case{"finishdates", "On"}, Case{"finishdatesplusstatus", "Off"}, Case{"datecomparison", "Off"}}) {
+    for (const Case& c : {Case{"finishdates", "On", "17"}, Case{"finishdatesplusstatus", "Off", "17"},
+                          Case{"datecomparison", "Off", "08"}}) {
         SCOPED_TRACE(c.key);
         MilestoneRun r(milestonetest::fixture("milestone-dates.xml"), c.key);
         ASSERT_TRUE(r.start());
         EXPECT_EQ(r.symbol(2, 1, "SymbolHyperlink"), "https://plans.example/survey");
         EXPECT_EQ(r.symbol(2, 1, "SymbolNotes"), "Survey of both floors");
         EXPECT_EQ(r.symbol(2, 1, "RollUpToSummaryBar"), c.rollup);
-        EXPECT_EQ(r.chart().getsymbolproperty(2, 1, "SymbolHour").toText(), "00");
+        EXPECT_EQ(r.chart().getsymbolproperty(2, 1, "SymbolHour").toText(), c.hour);
         // Summary symbols get neither hyperlink nor roll-up.
         EXPECT_EQ(r.symbol(1, 1, "SymbolHyperlink"), "");
         EXPECT_EQ(r.symbol(1, 2, "RollUpToSummaryBar"), "Off");

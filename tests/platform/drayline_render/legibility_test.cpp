@@ -247,34 +247,34 @@ TEST_F(ChartTest, SymbolTextsGoWhereTheyStandOverNoOtherTextAndNoOtherBar)
     // other text and no bar but its symbol's own.
     struct Case {
         const char* what;
-        std::function<void(ChartEngine&)> setUp;
+        std::function<void(platform::DraylineObject&)> setUp;
     };
-    const auto bar = [](ChartEngine& e, long line, const char* from, const char* to, const char* text,
-                        int position, int toolbox = 3) {
-        e.AddSymbol(line, Variant(from), toolbox, 2, e.getnumberofsymbolsinline(line).toInt() + 2, 0, 0, 0, 0,
-                    0, text);
-        const int start = e.getnumberofsymbolsinline(line).toInt();
+    const auto bar = [](platform::DraylineObject& e, long line, const char* from, const char* to,
+                        const char* text, int position, int toolbox = 3) {
+        e.AddSymbol(line, Variant(from), toolbox, 2,
+                    static_cast<int>(e.getnumberofsymbolsinline(line).toLong()) + 2, 0, 0, 0, 0, 0, text);
+        const int start = static_cast<int>(e.getnumberofsymbolsinline(line).toLong());
         e.AddSymbol(line, Variant(to), 4);
         e.setsymbolproperty(line, start, "SymbolTextPosition", Variant(position));
     };
     const Case cases[] = {
         {"two bars from one day, both labelled above on the left",
-         [&](ChartEngine& e) {
+         [&](platform::DraylineObject& e) {
              bar(e, 1, "03/11/2025", "03/24/2025", "Order furniture", 10);
              bar(e, 1, "03/11/2025", "03/17/2025", "Install network", 10);
          }},
         {"labels below right, the last near the right edge",
-         [&](ChartEngine& e) {
+         [&](platform::DraylineObject& e) {
              bar(e, 1, "03/20/2025", "03/24/2025", "Pack offices", 4);
              bar(e, 1, "03/26/2025", "03/30/2025", "Unpack and set up", 4);
          }},
         {"a label above a symbol of the line below reaches into the line above",
-         [&](ChartEngine& e) {
+         [&](platform::DraylineObject& e) {
              bar(e, 1, "03/05/2025", "03/12/2025", "Choose site", 6);
              bar(e, 2, "03/05/2025", "03/12/2025", "Sign lease", 12);
          }},
         {"a summary's label under its thin bar, where its baseline bar runs",
-         [&](ChartEngine& e) {
+         [&](platform::DraylineObject& e) {
              e.settoolboxHorizontalConnectorProperty(2, "Type", Variant(2));
              e.AddSymbol(1, Variant("03/01/2025"), 3, 2, 2, 0, 0, 0, 0, 0, "Office move");
              e.AddSymbol(1, Variant("03/31/2025"), 4);
@@ -315,8 +315,9 @@ TEST_F(ChartTest, SymbolTextsGoWhereTheyStandOverNoOtherTextAndNoOtherBar)
         const auto bars = shapes<RectShape>(page, Role::Bar, 1);
         for (const auto& [ink, line] : inks)
             for (const RectShape& r : bars)
-                if (line == 1 && r.box.h < bars.front().box.h - 1e-9)
+                if (line == 1 && r.box.h < bars.front().box.h - 1e-9) {
                     EXPECT_TRUE(apart(ink, r.box)) << "a text stands over the thinner bar";
+                }
     }
 }
 
