@@ -1,6 +1,5 @@
 // Every box of the step-by-step Gantt's pages, as the planner leaves it when Finish is pressed, is
 // what the built chart shows: one row per choice, walked from the first page to Finish.
-#include "platform/drayline/docfile.h"
 #include "platform/drayline/engine.h"
 #include "startup/startup.h"
 #include "wizard/charttextpage.h"
@@ -10,7 +9,6 @@
 #include "wizard/stopspage.h"
 #include "wizard/symbologypages.h"
 #include "wizardfixture.h"
-#include <fstream>
 
 #include <algorithm>
 #include <functional>
@@ -386,7 +384,6 @@ TEST_F(WizardTest, TheSingleResourceChartOfTheWizardIsTheChartOfAnUnattendedBuil
         const Doc* doc = keptChart(direct.p);
         ASSERT_NE(doc, nullptr);
         unattended = tableOf(*doc);
-        std::ofstream("/tmp/issue-43/sr-direct.json") << platform::drayline::documentText(*doc);
         ASSERT_FALSE(unattended.cells.empty());
     }
     settings.set("msprojectfilename", wizardtest::examplePlan);
@@ -413,6 +410,5 @@ TEST_F(WizardTest, TheSingleResourceChartOfTheWizardIsTheChartOfAnUnattendedBuil
     }
     const Doc* doc = keptChart(p);
     ASSERT_NE(doc, nullptr);
-    std::ofstream("/tmp/issue-43/sr-wizard.json") << platform::drayline::documentText(*doc);
     EXPECT_EQ(tableOf(*doc), unattended);
 }
