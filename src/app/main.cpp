@@ -37,7 +37,6 @@ constexpr const char* wizardWithoutWindows =
 // Exit codes a script can rely on: only a road that did its work exits 0.
 constexpr int exitDone = 0;
 constexpr int exitUnexpected = 1;
-constexpr int exitNotBuilt = 3;
 constexpr int exitFailed = 4;
 
 int fail(const std::string& text)
@@ -51,8 +50,6 @@ int exitCodeOf(common::EndReason reason)
     switch (reason) {
     case common::EndReason::done:
         return exitDone;
-    case common::EndReason::notBuilt:
-        return exitNotBuilt;
     case common::EndReason::failed:
         break;
     }

@@ -52,7 +52,7 @@ Options of every road:
 
 Exit codes: 0 the road did its work; 1 the program failed (a settings file that is not JSON, an
 unexpected failure); 2 a command line or a file this command refused before writing anything;
-3 the road or chart type is not built yet; 4 the run ended on its message without doing its work.
+4 the run ended on its message without doing its work.
 )";
 
 const std::map<std::string, std::string> commandHelp{

@@ -41,11 +41,11 @@ struct ProcessTest : ::testing::Test {
     // `environment` goes before the program's own variables ("env -u TEMP TMPDIR=/x").
     ProcessResult runProgram(const std::string& environment = {})
     {
-        const std::string command = "cd '" + folder.string() + "' && " + environment + " DRAYLINE_SETTINGS='" +
-                                    (folder / "zozuve.json").string() + "' DRAYLINE_OUTPUT='" +
-                                    (folder / "chart.dya").string() + "' DRAYLINE_DOCUMENTS='" +
-                                    folder.string() + "' DRAYLINE_DESKTOP=scripted '" + program + "' 2> '" +
-                                    (folder / "stderr.txt").string() + "' > /dev/null";
+        const std::string command =
+            "cd '" + folder.string() + "' && " + environment + " DRAYLINE_SETTINGS='" +
+            (folder / "zozuve.json").string() + "' DRAYLINE_OUTPUT='" + (folder / "chart.dya").string() +
+            "' DRAYLINE_DOCUMENTS='" + folder.string() + "' DRAYLINE_DESKTOP=scripted '" + program +
+            "' 2> '" + (folder / "stderr.txt").string() + "' > /dev/null";
         ProcessResult result;
         const int status = std::system(command.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -92,8 +92,8 @@ std::string exampleSettings(const std::string& from = {}, const std::string& to 
     return settings;
 }
 
-// Scripts rely on the exit code: 0 only when the road did its work, 3 for what is not built yet,
-// 4 for a run that ended on its message without doing its work.
+// Scripts rely on the exit code: 0 only when the road did its work, 4 for a run that ended on its
+// message without doing its work.
 TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
 {
     struct Case {
