@@ -104,10 +104,13 @@ struct RunsTest : ::testing::Test {
         writeText(store, R"({ "drayline": { "zozuve": { "chartfontsize": "12" } } })");
         ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         ::unsetenv("DRAYLINE_SETTINGS");
+        // The roads that leave the desktop to the caller get the scripted one: a window would wait.
+        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
     }
     ~RunsTest() override
     {
         ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("DRAYLINE_DESKTOP");
         fs::remove_all(folder);
     }
     Finished run(const std::string& arguments, const fs::path& where = {})
