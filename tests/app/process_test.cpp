@@ -92,8 +92,8 @@ std::string exampleSettings(const std::string& from = {}, const std::string& to 
     return settings;
 }
 
-// Scripts rely on the exit code: 0 only when the road did its work, 3 for what is not built yet,
-// 4 for a run that ended on its message without doing its work.
+// Scripts rely on the exit code: 0 only when the road did its work, 4 for a run that ended on its
+// message without doing its work.
 TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
 {
     struct Case {
