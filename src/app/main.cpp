@@ -1,10 +1,12 @@
 // projectrelaywizard: reads its invocation values from the settings file and runs the start-up.
 #include "common/errors.h"
+#include "common/installation.h"
 #include "existingchart/exportscreen.h"
 #include "existingchart/refreshscreen.h"
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"
+#include "platform/scripted/statusecho.h"
 #include "platform/services.h"
 #include "platform/settingsfile/settingsfile.h"
 #include "platform/slides/factory.h"
@@ -15,6 +17,9 @@
 #ifdef PRW_HAVE_QT
 #include "platform/qt/qtdesktop.h"
 #endif
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +42,6 @@ constexpr const char* wizardWithoutWindows =
 // Exit codes a script can rely on: only a road that did its work exits 0.
 constexpr int exitDone = 0;
 constexpr int exitUnexpected = 1;
-constexpr int exitNotBuilt = 3;
 constexpr int exitFailed = 4;
 
 int fail(const std::string& text)
@@ -51,8 +55,6 @@ int exitCodeOf(common::EndReason reason)
     switch (reason) {
     case common::EndReason::done:
         return exitDone;
-    case common::EndReason::notBuilt:
-        return exitNotBuilt;
     case common::EndReason::failed:
         break;
     }
@@ -73,6 +75,33 @@ std::string temporaryFolder()
     return platform::scripted::systemTemporaryFolder();
 }
 
+// The status texts of an unattended run: on the descriptor its starter gave (DRAYLINE_STATUS_FD),
+// else on standard error; buffered either way (the desktop flushes them now and then). Not handed
+// on to programs the run starts.
+FILE* statusStream()
+{
+    int fd = -1;
+    if (const char* given = std::getenv("DRAYLINE_STATUS_FD"); given && *given) {
+        char* end = nullptr;
+        const long number = std::strtol(given, &end, 10);
+        if (*end == '\0' && number > STDERR_FILENO && number < 1024 &&
+            ::fcntl(static_cast<int>(number), F_GETFD) != -1)
+            fd = static_cast<int>(number);
+    }
+    if (fd < 0) fd = ::dup(STDERR_FILENO);
+    if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (stream) std::setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+    return stream;
+}
+
+// The system folder where `cmake --install` put it beside the program, else the build's.
+std::string systemFolder()
+{
+    const std::string installed = common::installedFolder(PRW_INSTALLED_PROGRAM, PRW_INSTALLED_SYSTEM_FOLDER);
+    return installed.empty() ? std::string(PRW_SYSTEM_FOLDER) : installed;
+}
+
 // The scripted desktop when asked for, or when there is no display to show windows on.
 bool unattended()
 {
@@ -88,7 +117,7 @@ std::unique_ptr<platform::Desktop> makeDesktop()
     if (!unattended()) return std::make_unique<platform::qt::QtDesktop>();
 #endif
     // Message boxes are answered OK and written to standard error.
-    auto desktop = std::make_unique<platform::scripted::ScriptedDesktop>();
+    auto desktop = std::make_unique<platform::scripted::StatusEchoDesktop>(statusStream());
     desktop->echo = stderr;
     desktop->temp = temporaryFolder();
     desktop->maximumMessages = unattendedMessageLimit;
@@ -166,13 +195,14 @@ int run()
     std::unique_ptr<platform::settingsfile::SettingsFile> settings;
     try {
         settings = std::make_unique<platform::settingsfile::SettingsFile>(
-            platform::settingsfile::SettingsFile::defaultPath());
+            platform::settingsfile::SettingsFile::defaultPath(),
+            platform::settingsfile::SettingsFile::defaultRunSettings());
     } catch (const common::AppError& error) {
         return fail(error.description);
     }
 
     auto desktop = makeDesktop();
-    platform::drayline::EngineFactory drayline(*desktop, PRW_SYSTEM_FOLDER);
+    platform::drayline::EngineFactory drayline(*desktop, systemFolder());
     platform::planfile::PlanFileFactory plans(desktop.get());
     std::string chartPath; // the chart of the run, known once the run is over
     platform::slides::PresentationFactory presentations(*desktop, *settings,

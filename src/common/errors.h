@@ -33,9 +33,8 @@ inline constexpr long badFile = 1101;
 
 // Why a run ends; app/main turns it into the exit code a script can rely on.
 enum class EndReason {
-    done,     // the road did its work
-    notBuilt, // the road or chart type is not built yet
-    failed,   // the run ended on an error message without doing its work
+    done,   // the road did its work
+    failed, // the run ended on an error message without doing its work
 };
 
 // Thrown to end the program; app/main and the tests catch it.

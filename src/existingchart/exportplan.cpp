@@ -94,9 +94,13 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
     setuptable(p, plan, "name", columnheading(chart, e.namecolumn), width);
     plan.Title(chart.gettitle1().toText());
     plan.Subject(chart.gettitle2().toText());
-    if (common::val(chart.getmiscproperty("WorkSaturday").toText()) == 1)
+    // A chart aligned to weeks marks its Saturday and Sunday working whatever the plan's were (so
+    // that no week of its value sets loses days): then they say nothing of the plan it was built
+    // from, and the new plan keeps its weekend.
+    const bool weekly = common::lcase(chart.getmiscproperty("valuesetdatealignment").toText()) == "weekly";
+    if (!weekly && common::val(chart.getmiscproperty("WorkSaturday").toText()) == 1)
         plan.Calendar()->weekdays()(7).working(true);
-    if (common::val(chart.getmiscproperty("WorkSunday").toText()) == 1)
+    if (!weekly && common::val(chart.getmiscproperty("WorkSunday").toText()) == 1)
         plan.Calendar()->weekdays()(1).working(true);
     application->TableApply("afentry1");
 

@@ -1,7 +1,12 @@
 #include "front/catalogue.h"
 
+#include "builder/dispatch.h"
 #include "common/text.h"
+#include "startup/charttypenames.h"
 #include "wizard/catalogue.h"
+
+#include <filesystem>
+#include <set>
 
 namespace front {
 
@@ -11,9 +16,11 @@ const std::vector<Category>& categories()
     static const std::vector<Category> lists = [] {
         std::vector<Category> made;
         for (const auto& text : wizard::categoryListTexts()) {
-            Category category{common::keyOf(text), {}};
-            for (const auto& entry : wizard::typeEntriesOf(category.key))
+            Category category{common::keyOf(text), {}, {}};
+            for (const auto& entry : wizard::typeEntriesOf(category.key)) {
                 category.typeKeys.push_back(wizard::typeKeyOf(entry));
+                category.typeNames.push_back(entry);
+            }
             made.push_back(std::move(category));
         }
         return made;
@@ -23,10 +30,39 @@ const std::vector<Category>& categories()
 
 std::string categoryOf(const std::string& typeKey)
 {
-    for (const auto& category : categories())
-        for (const auto& key : category.typeKeys)
-            if (key == typeKey) return category.key;
+    std::string category = wizard::categoryOfType(typeKey);
+    // A key the program builds that no list offers and no choice restores is built as a Gantt is.
+    if (category.empty() && builder::hasdispatcharm(typeKey)) category = "gantt";
+    return category;
+}
+
+std::string templateOf(const std::string& systemFolder, const std::string& typeKey)
+{
+    const auto file = [&](const std::string& key) { return systemFolder + "msp/" + key + ".dya"; };
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file(typeKey), ec)) return file(typeKey);
+    const auto& table = builder::dispatchtable();
+    const auto arm = table.find(typeKey);
+    if (arm == table.end()) return {};
+    std::set<std::string> sameArm; // sorted: the same answer on every run
+    for (const auto& [key, other] : table)
+        if (other == arm->second && key != typeKey) sameArm.insert(std::string(key));
+    for (const auto& key : sameArm)
+        if (std::filesystem::is_regular_file(file(key), ec)) return file(key);
     return {};
+}
+
+std::string nameOf(const std::string& systemFolder, const std::string& typeKey)
+{
+    std::string key = typeKey;
+    std::string name = startup::GetFullUpperCaseText(key).toText();
+    if (!name.empty()) return name;
+    for (const auto& category : categories())
+        for (size_t i = 0; i < category.typeKeys.size(); ++i)
+            if (category.typeKeys[i] == typeKey) return category.typeNames[i];
+    const std::string file = templateOf(systemFolder, typeKey);
+    const std::string templateKey = std::filesystem::path(file).stem().string();
+    return file.empty() || templateKey == typeKey ? std::string() : nameOf(systemFolder, templateKey);
 }
 
 } // namespace front

@@ -8,11 +8,20 @@ namespace front {
 struct Category {
     std::string key;
     std::vector<std::string> typeKeys;
+    std::vector<std::string> typeNames; // as the list shows them, one for each key
 };
 
 // The eleven categories in list order; Custom lists the user's own templates, so no types.
 const std::vector<Category>& categories();
-// The first category that lists the type key; empty when none does.
+// The category a type key is built in (the wizard's, see wizard::categoryOfType; a key only the
+// builder knows is built as a Gantt); empty for a key the program does not build.
 std::string categoryOf(const std::string& typeKey);
+
+// The template file `new` builds the type from (<system folder>msp/<key>.dya): its own, else that
+// of a type the program builds the same way (an older key of it); empty when there is none.
+std::string templateOf(const std::string& systemFolder, const std::string& typeKey);
+// The type's display name: the program's, else the list's, else that of the type whose template
+// it takes; empty when none is known.
+std::string nameOf(const std::string& systemFolder, const std::string& typeKey);
 
 } // namespace front

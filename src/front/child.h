@@ -1,16 +1,24 @@
 #pragma once
-// The program as a child process: its environment set, its standard error passed through.
+// The program as a child process: its environment set, its messages and its status texts read
+// from two pipes of their own as it runs.
+#include <functional>
 #include <map>
 #include <string>
 
 namespace front {
 
-struct ChildResult {
-    int exitCode = 1;
-    std::string lastMessage; // the last line the program wrote on standard error
+// The descriptor on which the child writes its status texts, one a line (DRAYLINE_STATUS_FD).
+inline constexpr int statusDescriptor = 3;
+
+struct ChildLines {
+    std::function<void(const std::string&)> status;  // a status text
+    std::function<void(const std::string&)> message; // a line of its standard error
 };
 
-// Runs `program` with the variables set (an empty value removes the variable); waits for it.
-ChildResult runProgram(const std::string& program, const std::map<std::string, std::string>& environment);
+// Runs `program` with the variables set (an empty value removes the variable) and waits for it,
+// handing on each line as it comes. Its exit code; 1 when it could not be started or did not end
+// by itself. SIGTERM and SIGHUP given to the command go on to the program; Ctrl-C reaches both.
+int runProgram(const std::string& program, const std::map<std::string, std::string>& environment,
+               const ChildLines& lines);
 
 } // namespace front

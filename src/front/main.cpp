@@ -1,15 +1,26 @@
-// drayline: starts a road of projectrelaywizard from the shell. It writes the invocation values
-// the road reads into the settings store, starts the program and passes its exit code on.
+// drayline: starts a road of projectrelaywizard from the shell. The invocation values the road
+// reads are handed to the program for this run alone (layered over the user's settings store,
+// never written into it); the command starts the program, shows what it says and passes its exit
+// code on.
 #include "front/catalogue.h"
 #include "front/child.h"
+#include "front/installation.h"
+#include "front/progress.h"
 #include "front/render.h"
 
 #include "builder/dispatch.h"
 #include "common/errors.h"
 #include "common/text.h"
+#include "common/utf8.h"
+#include "platform/planfile/mspdireader.h"
 #include "platform/settingsfile/settingsfile.h"
-#include "startup/charttypenames.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,68 +38,77 @@ namespace {
 constexpr int exitUsage = 2;
 constexpr int exitUnexpected = 1;
 
-const char* const commandList = R"(usage: drayline COMMAND [ARGUMENTS] [--settings FILE] [--program FILE]
+const char* const commandList = R"(usage: drayline COMMAND [ARGUMENTS] [OPTIONS]
 
 Commands:
-  new PLAN.xml [--type KEY] [--out CHART.dya]   build a chart of the plan, no wizard
-  wizard PLAN.xml [--out CHART.dya]             open the chart wizard on the plan
-  refresh CHART.dya PLAN.xml                    refresh a chart from its changed plan
-  export CHART.dya                              make a new plan from a chart
-  slides CHART.dya DECK.pptx                    put the chart's pages on slides
+  new PLAN.xml [--type KEY] [-o CHART.dya]   build a chart of the plan, no wizard
+  wizard PLAN.xml [-o CHART.dya]             open the chart wizard on the plan
+  refresh CHART.dya PLAN.xml                 refresh a chart from its changed plan
+  export CHART.dya                           make a new plan from a chart
+  slides CHART.dya DECK.pptx                 put the chart's pages on slides
   render CHART.dya OUT.pdf|OUT.png|OUT.svg [--page N]
-                                                draw a chart's pages
-  types [--all]                                 list the chart types by category
+                                             draw a chart's pages
+  types [--all]                              list the chart types: key, name, category
+  help [COMMAND]                             this text, or the help of a command
 
-"drayline COMMAND --help" tells more of each.
+"drayline help COMMAND" (or "drayline COMMAND --help") tells more of each; "drayline --version"
+names the version.
 )";
 
 const char* const commonHelp = R"(
-Options of every road:
-  --settings FILE  the settings store (else $DRAYLINE_SETTINGS, else
-                   $XDG_CONFIG_HOME/drayline/zozuve.json). It is your store: only the road's keys
-                   are written, every other setting stays. Two runs at once on one store are not
-                   supported.
-  --program FILE   the projectrelaywizard to start (else the one built beside this command)
+Options of every road (new, wizard, refresh, export, slides):
+  --settings FILE    the settings store (else $DRAYLINE_SETTINGS, else
+                     $XDG_CONFIG_HOME/drayline/zozuve.json). The road's keys are given to the
+                     program for this run only and never written there; what the program keeps
+                     between runs (the wizard's last choices, the active presentation) is.
+  --set KEY=VALUE    one more key for this run (repeatable), as if the store held it
+  --program FILE     the projectrelaywizard to start (else the one of this installation)
+  -q, --quiet        say nothing but errors
+  -v, --verbose      every status text of the program, and errors with their detail
+Options take their value as "--opt value" or "--opt=value"; "--" ends the options.
 
-Exit codes: 0 the road did its work; 1 the program failed (a settings file that is not JSON, an
-unexpected failure); 2 a command line or a file this command refused before writing anything;
-3 the road or chart type is not built yet; 4 the run ended on its message without doing its work.
+On a terminal the program's progress is one line rewritten in place; elsewhere only its phases
+are written. Runs at once each have their own keys; one chart or deck changed by two runs at once
+is refused in the second.
+
+Exit codes: 0 the road did its work; 1 the program failed (a settings file that cannot be read,
+an unexpected failure); 2 a command line or a file this command refused before writing anything;
+4 the run ended without doing its work (its message says why).
 )";
 
 const std::map<std::string, std::string> commandHelp{
-    {"new", R"(usage: drayline new PLAN.xml [--type KEY] [--out CHART.dya]
+    {"new", R"(usage: drayline new PLAN.xml [--type KEY] [-o CHART.dya] [--resource NAME]
 
 Builds a chart of the plan with no wizard: ProjectInterfaceType "msprojectcustom", invokedfrom
 "msprojectcustom", automationname "drayline", sysfolder, MSProjectFileName2 (the plan),
 customprojecttemplate (<sysfolder>msp/KEY.dya), majortypestring (the type's category),
-minortypestring and ptemplatename (KEY). Message boxes are answered OK and written here.
+minortypestring and ptemplatename (KEY). The chart type is formatted as the wizard formats it.
+Message boxes are answered OK and written here. The chart and its pages are printed when written.
 
-  --type KEY     the chart type (default "basicgantt"); "drayline types" lists them
-  --out FILE     where the chart is kept (default <plan name>.dya here); its pages go beside it as
-                 PDF, and a chart it replaces is kept as .bak
-
-The unattended road does not run the wizard's chart options: the wizard path stays "standard", so
-the types of the wizard's "short" path (scatter chart, variance stoplights, condensed earned value)
-are formatted as the standard path formats them.
+  --type KEY       the chart type (default "basicgantt"); "drayline types --all" lists them
+  -o, --out FILE   where the chart is kept (a .dya; default <plan name>.dya here); its pages go
+                   beside it as PDF, and a chart it replaces is kept as .bak
+  --resource NAME  the resource a Single Resource chart shows (resourcename); one of the plan's
 )"},
-    {"wizard", R"(usage: drayline wizard PLAN.xml [--out CHART.dya]
+    {"wizard", R"(usage: drayline wizard PLAN.xml [-o CHART.dya]
 
 Opens the chart wizard on the plan: ProjectInterfaceType "build", sysfolder, msprojectfilename. The
 category and type chosen last time stay, so the wizard opens on them. It needs windows (a display);
 DRAYLINE_DESKTOP is left as you set it.
 
-  --out FILE     where the chart of Finish is kept (default <plan name>.dya here)
+  -o, --out FILE   where the chart of Finish is kept (a .dya; default <plan name>.dya here)
 )"},
     {"refresh", R"(usage: drayline refresh CHART.dya PLAN.xml
 
 Refreshes the chart from its changed plan: ProjectInterfaceType "refresh", sysfolder,
-RefreshdraylineFileName, RefreshMSProjectFileName.
+RefreshdraylineFileName, RefreshMSProjectFileName. The chart before it is kept as .bak; the chart
+and its pages are printed when written.
 )"},
     {"export", R"(usage: drayline export CHART.dya
 
 Makes a new plan from the chart: ProjectInterfaceType "export", sysfolder, ExportdraylineFileName.
 The plan is written beside the chart as <chart name>-export.xml (-2, -3 ... when that name is
-taken; no file is replaced). With windows the export options dialog is shown first.
+taken; no file is replaced) and printed. With windows the export options dialog is shown first.
 )"},
     {"slides", R"(usage: drayline slides CHART.dya DECK.pptx
 
@@ -105,8 +125,13 @@ No settings are read or written.
 )"},
     {"types", R"(usage: drayline types [--all]
 
-Lists the chart categories in the wizard's order and under each its chart types, key and name.
+Lists the chart types in the order of the wizard's lists, one a line: the key (for --type), the
+name and the category.
   --all    also the keys the program builds that no list offers
+)"},
+    {"help", R"(usage: drayline help [COMMAND]
+
+Tells the commands, or the options of one command.
 )"},
 };
 
@@ -122,38 +147,80 @@ struct Usage {
 struct CommandLine {
     std::string command;
     std::vector<std::string> arguments;
-    std::map<std::string, std::string> options; // "--type" -> "criticaltasks"; flags -> ""
+    std::map<std::string, std::vector<std::string>> options; // "--type" -> {"criticaltasks"}; flags -> {""}
     bool help = false;
+
+    bool has(const std::string& option) const { return options.count(option) != 0; }
+    std::string value(const std::string& option, const std::string& otherwise = {}) const
+    {
+        const auto found = options.find(option);
+        return found == options.end() ? otherwise : found->second.back();
+    }
 };
 
-CommandLine parse(int argc, char** argv)
+bool isRoad(const std::string& command)
 {
-    static const std::set<std::string> withValue{"--type", "--out", "--page", "--settings", "--program"};
+    return command != "render" && command != "types" && command != "help";
+}
+
+CommandLine parse(const std::vector<std::string>& words)
+{
+    static const std::set<std::string> withValue{"--type",    "--out",      "--page", "--settings",
+                                                 "--program", "--resource", "--set"};
+    static const std::map<std::string, std::string> shortNames{
+        {"-o", "--out"}, {"-q", "--quiet"}, {"-v", "--verbose"}, {"-h", "--help"}};
     static const std::map<std::string, std::set<std::string>> allowed{
-        {"new", {"--type", "--out"}}, {"wizard", {"--out"}}, {"refresh", {}}, {"export", {}}, {"slides", {}},
-        {"render", {"--page"}},       {"types", {"--all"}}};
+        {"new", {"--type", "--out", "--resource"}},
+        {"wizard", {"--out"}},
+        {"refresh", {}},
+        {"export", {}},
+        {"slides", {}},
+        {"render", {"--page", "--quiet"}},
+        {"types", {"--all"}},
+        {"help", {}}};
+    static const std::set<std::string> roadOptions{"--settings", "--program", "--set", "--quiet",
+                                                   "--verbose"};
     CommandLine line;
-    line.command = argv[1];
+    line.command = words.front();
     const auto known = allowed.find(line.command);
-    if (known == allowed.end()) refuse("unknown command \"" + line.command + "\"");
-    for (int i = 2; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
-            line.help = true;
-        } else if (word.rfind("--", 0) == 0) {
-            const bool road = line.command != "render" && line.command != "types";
-            if (!known->second.count(word) && !(road && (word == "--settings" || word == "--program")))
-                refuse("\"" + line.command + "\" has no option " + word);
-            if (withValue.count(word)) {
-                if (i + 1 >= argc) refuse(word + " needs a value");
-                line.options[word] = argv[++i];
-            } else {
-                line.options[word] = "";
-            }
-        } else {
+    if (known == allowed.end())
+        refuse("unknown command \"" + line.command + "\" (\"drayline help\" lists the commands)");
+    bool optionsEnded = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        std::string word = words[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
             line.arguments.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (const auto shortName = shortNames.find(word); shortName != shortNames.end())
+            word = shortName->second;
+        std::optional<std::string> attached;
+        if (const auto equals = word.find('='); word.rfind("--", 0) == 0 && equals != std::string::npos) {
+            attached = word.substr(equals + 1);
+            word.erase(equals);
+        }
+        if (word == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (!known->second.count(word) && !(isRoad(line.command) && roadOptions.count(word)))
+            refuse("\"" + line.command + "\" has no option " + word);
+        if (withValue.count(word)) {
+            if (!attached) {
+                if (i + 1 >= words.size()) refuse(word + " needs a value");
+                attached = words[++i];
+            }
+            line.options[word].push_back(*attached);
+        } else {
+            if (attached) refuse(word + " takes no value");
+            line.options[word].push_back("");
         }
     }
+    if (line.has("--quiet") && line.has("--verbose")) refuse("--quiet and --verbose cannot go together");
     return line;
 }
 
@@ -170,10 +237,20 @@ std::string absolute(const std::string& path)
     return (ec ? fs::path(path) : full.lexically_normal()).string();
 }
 
-std::string existingFile(const std::string& path, const char* what)
+// Names go to the program as JSON text, which holds UTF-8 only.
+void expectUtf8Name(const std::string& path, const std::string& what)
+{
+    if (!common::isUtf8(path))
+        refuse("the " + what + " " + path + " has a name that is not UTF-8 text; rename it and try again");
+}
+
+std::string existingFile(const std::string& path, const std::string& what)
 {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) refuse(std::string("the ") + what + " " + path + " does not exist");
+    if (!fs::exists(path, ec)) refuse("the " + what + " " + path + " does not exist");
+    if (fs::is_directory(path, ec)) refuse("the " + what + " " + path + " is a folder, not a file");
+    if (!fs::is_regular_file(path, ec)) refuse("the " + what + " " + path + " is not a regular file");
+    expectUtf8Name(path, what);
     return absolute(path);
 }
 
@@ -185,95 +262,222 @@ std::string plan(const std::string& path)
 }
 
 // A file to be written: its folder must exist and take files.
-std::string writable(const std::string& path, const char* what)
+std::string writable(const std::string& path, const std::string& what)
 {
+    expectUtf8Name(path, what);
     const std::string full = absolute(path);
     const fs::path folder = fs::path(full).parent_path();
     std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        refuse(std::string("the folder of the ") + what + " " + path + " does not exist");
+    if (!fs::is_directory(folder, ec)) refuse("the folder of the " + what + " " + path + " does not exist");
     if (::access(folder.c_str(), W_OK) != 0)
-        refuse(std::string("the folder of the ") + what + " " + path + " cannot be written");
+        refuse("the folder of the " + what + " " + path + " cannot be written");
+    if (fs::is_directory(full, ec)) refuse("the " + what + " " + path + " is a folder");
     return full;
 }
 
-std::string systemFolder()
-{
-    return (fs::path(PRW_SYSTEM_FOLDER) / "").string();
-}
+// Held while a run changes a file: a second run on the same file is refused, not queued.
+class FileInUse {
+  public:
+    FileInUse() = default;
+    FileInUse(const FileInUse&) = delete;
+    FileInUse& operator=(const FileInUse&) = delete;
+    ~FileInUse()
+    {
+        for (int fd : held_)
+            ::close(fd);
+    }
+    // A file that does not exist yet has nothing to guard.
+    void take(const std::string& path, const std::string& what)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            refuse("the " + what + " " + path +
+                   " is being changed by another drayline run; try again when that run has ended");
+        }
+        held_.push_back(fd);
+    }
 
-// The road: its keys into the store, then the program.
+  private:
+    std::vector<int> held_;
+};
+
+// What a file was before a run, to tell whether the run wrote it.
+struct Stamp {
+    bool exists = false;
+    struct stat status {};
+    static Stamp of(const std::string& path)
+    {
+        Stamp stamp;
+        stamp.exists = ::stat(path.c_str(), &stamp.status) == 0;
+        return stamp;
+    }
+    bool sameAs(const Stamp& other) const
+    {
+        if (exists != other.exists) return false;
+        if (!exists) return true;
+        return status.st_ino == other.status.st_ino && status.st_size == other.status.st_size &&
+               status.st_mtim.tv_sec == other.status.st_mtim.tv_sec &&
+               status.st_mtim.tv_nsec == other.status.st_mtim.tv_nsec;
+    }
+};
+
+// The road: its keys for the program, then the program.
 struct Road {
     std::map<std::string, std::string> keys;
     std::map<std::string, std::string> environment;
-    std::vector<std::string> madeFiles; // told on success
+    std::vector<std::string> madeFiles; // told on success, those the run wrote
+    FileInUse inUse;
 };
 
-int start(const CommandLine& line, Road road)
+// The keys the command gives a road, and those --set adds; --set does not change the road itself.
+void addSetKeys(const CommandLine& line, Road& road)
 {
-    const auto settingsOption = line.options.find("--settings");
+    const auto found = line.options.find("--set");
+    if (found == line.options.end()) return;
+    for (const auto& assignment : found->second) {
+        const auto equals = assignment.find('=');
+        const std::string key = common::trim(assignment.substr(0, equals));
+        if (equals == std::string::npos || key.empty())
+            refuse("--set needs KEY=VALUE, not \"" + assignment + "\"");
+        const std::string value = assignment.substr(equals + 1);
+        if (!common::isUtf8(key) || !common::isUtf8(value))
+            refuse("--set " + assignment + " is not UTF-8 text");
+        for (const auto& [roadKey, roadValue] : road.keys)
+            if (common::iequals(roadKey, key))
+                refuse("--set cannot change " + roadKey + ": \"drayline " + line.command +
+                       "\" sets it itself");
+        road.keys[key] = value;
+    }
+}
+
+struct Talking {
+    front::Talk talk = front::Talk::normal;
+    bool terminal = false;
+    int width = 80;
+};
+
+Talking talkingOf(const CommandLine& line)
+{
+    Talking t;
+    if (line.has("--quiet")) t.talk = front::Talk::quiet;
+    if (line.has("--verbose")) t.talk = front::Talk::verbose;
+    t.terminal = ::isatty(STDERR_FILENO) == 1;
+    winsize size{};
+    if (t.terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        t.width = size.ws_col;
+    return t;
+}
+
+int start(const CommandLine& line, Road& road)
+{
+    addSetKeys(line, road);
     const std::string store =
-        absolute(settingsOption != line.options.end() ? settingsOption->second
-                                                      : platform::settingsfile::SettingsFile::defaultPath());
-    try {
-        platform::settingsfile::SettingsFile settings(store);
-        for (const auto& [key, value] : road.keys)
-            settings.write("drayline", "zozuve", key, value);
-    } catch (const common::AppError& error) {
-        std::fprintf(stderr, "drayline: %s\n", error.description.c_str());
-        return exitUnexpected;
-    }
+        absolute(line.value("--settings", platform::settingsfile::SettingsFile::defaultPath()));
+    expectUtf8Name(store, "settings file");
+    nlohmann::json runKeys = nlohmann::json::object();
+    for (const auto& [key, value] : road.keys)
+        runKeys["drayline"]["zozuve"][key] = value;
     road.environment["DRAYLINE_SETTINGS"] = store;
-    const auto programOption = line.options.find("--program");
-    const std::string program = programOption != line.options.end() ? programOption->second : PRW_PROGRAM;
-    const front::ChildResult result = front::runProgram(program, road.environment);
-    if (result.exitCode == 0) {
-        for (const auto& file : road.madeFiles)
-            std::printf("%s\n", file.c_str());
-    } else {
-        std::fprintf(stderr, "drayline: %s (exit code %d)\n",
-                     result.lastMessage.empty() ? "the program ended without a message"
-                                                : result.lastMessage.c_str(),
-                     result.exitCode);
+    road.environment["DRAYLINE_RUN_SETTINGS"] = runKeys.dump();
+    std::vector<Stamp> before;
+    for (const auto& file : road.madeFiles)
+        before.push_back(Stamp::of(file));
+    const Talking talking = talkingOf(line);
+    front::Progress progress(stderr, talking.talk, talking.terminal, talking.width);
+    const front::ChildLines lines{[&](const std::string& text) { progress.status(text); },
+                                  [&](const std::string& text) { progress.message(text); }};
+    const int exitCode =
+        front::runProgram(line.value("--program", front::programPath()), road.environment, lines);
+    const bool said = progress.finish(exitCode != 0);
+    if (exitCode == 0) {
+        if (talking.talk != front::Talk::quiet)
+            for (size_t i = 0; i < road.madeFiles.size(); ++i)
+                if (!Stamp::of(road.madeFiles[i]).sameAs(before[i]))
+                    std::printf("%s\n", road.madeFiles[i].c_str());
+    } else if (!said) {
+        std::fprintf(stderr, "drayline: the program ended with exit code %d and no message\n", exitCode);
     }
-    return result.exitCode;
+    return exitCode;
+}
+
+std::string pagesOf(const std::string& chart)
+{
+    return fs::path(chart).replace_extension(".pdf").string();
 }
 
 std::string chartOut(const CommandLine& line, const std::string& planPath)
 {
-    const auto out = line.options.find("--out");
     const std::string wanted =
-        out != line.options.end() ? out->second : fs::path(planPath).stem().string() + ".dya";
+        line.has("--out") ? line.value("--out") : fs::path(planPath).stem().string() + ".dya";
+    if (common::lcase(fs::path(wanted).extension().string()) != ".dya")
+        refuse("the chart " + wanted + " is not a chart document (.dya); its pages go beside it as .pdf");
     return writable(wanted, "chart");
+}
+
+// The names of the plan's resources, as the wizard's list shows them.
+std::vector<std::string> resourceNames(const std::string& planPath)
+{
+    std::vector<std::string> names;
+    try {
+        const auto planData = platform::planfile::readPlanFile(planPath, planPath);
+        for (const auto& resource : planData.resources) {
+            const std::string name = platform::planfile::childText(resource.node, "Name");
+            if (!name.empty()) names.push_back(name);
+        }
+    } catch (const common::AppError& error) {
+        refuse(error.description);
+    }
+    return names;
+}
+
+std::string resourceOf(const CommandLine& line, const std::string& planPath, const std::string& type)
+{
+    const bool wanted = line.has("--resource");
+    if (!wanted && type != "singleresource") return {};
+    const std::vector<std::string> names = resourceNames(planPath);
+    const std::string name = line.value("--resource");
+    for (const auto& known : names)
+        if (wanted && known == name) return name;
+    if (names.empty()) refuse("the plan " + planPath + " has no resources");
+    std::string list;
+    for (const auto& known : names)
+        list += (list.empty() ? "" : ", ") + known;
+    if (!wanted)
+        refuse("the chart type \"" + type + "\" needs --resource NAME, one of the plan's resources: " + list);
+    refuse("the plan has no resource \"" + name + "\"; its resources: " + list);
 }
 
 int newChart(const CommandLine& line)
 {
     expectArguments(line, 1, "a plan");
     const std::string planPath = plan(line.arguments[0]);
-    const auto typeOption = line.options.find("--type");
-    const std::string type =
-        typeOption != line.options.end() ? common::lcase(typeOption->second) : "basicgantt";
+    const std::string type = common::lcase(line.value("--type", "basicgantt"));
     const std::string category = front::categoryOf(type);
     if (category.empty())
-        refuse("no chart category lists the chart type \"" + type + "\" (see \"drayline types\")");
-    const std::string templateFile = systemFolder() + "msp/" + type + ".dya";
-    std::error_code ec;
-    if (!fs::is_regular_file(templateFile, ec))
-        refuse("the chart type \"" + type + "\" has no template " + templateFile);
+        refuse("the program builds no chart type \"" + type + "\" (see \"drayline types --all\")");
+    const std::string templateFile = front::templateOf(front::systemFolder(), type);
+    if (templateFile.empty())
+        refuse("the chart type \"" + type +
+               "\" is built only from a custom template of that type; the program has "
+               "no template for it");
     const std::string chart = chartOut(line, planPath);
+    const std::string resource = resourceOf(line, planPath, type);
     Road road;
     road.keys = {{"ProjectInterfaceType", "msprojectcustom"},
                  {"invokedfrom", "msprojectcustom"},
                  {"automationname", "drayline"},
-                 {"sysfolder", systemFolder()},
+                 {"sysfolder", front::systemFolder()},
                  {"MSProjectFileName2", planPath},
                  {"customprojecttemplate", templateFile},
                  {"majortypestring", category},
                  {"minortypestring", type},
                  {"ptemplatename", type}};
+    if (!resource.empty()) road.keys["resourcename"] = resource;
     road.environment = {{"DRAYLINE_OUTPUT", chart}, {"DRAYLINE_DESKTOP", "scripted"}};
-    road.madeFiles = {chart, fs::path(chart).replace_extension(".pdf").string()};
+    road.madeFiles = {chart, pagesOf(chart)};
+    road.inUse.take(chart, "chart");
     return start(line, road);
 }
 
@@ -283,10 +487,12 @@ int wizardRoad(const CommandLine& line)
     const std::string planPath = plan(line.arguments[0]);
     const std::string chart = chartOut(line, planPath);
     Road road;
-    road.keys = {
-        {"ProjectInterfaceType", "build"}, {"sysfolder", systemFolder()}, {"msprojectfilename", planPath}};
+    road.keys = {{"ProjectInterfaceType", "build"},
+                 {"sysfolder", front::systemFolder()},
+                 {"msprojectfilename", planPath}};
     road.environment = {{"DRAYLINE_OUTPUT", chart}};
-    road.madeFiles = {chart, fs::path(chart).replace_extension(".pdf").string()};
+    road.madeFiles = {chart, pagesOf(chart)};
+    road.inUse.take(chart, "chart");
     return start(line, road);
 }
 
@@ -297,10 +503,27 @@ int refreshRoad(const CommandLine& line)
     const std::string planPath = plan(line.arguments[1]);
     Road road;
     road.keys = {{"ProjectInterfaceType", "refresh"},
-                 {"sysfolder", systemFolder()},
+                 {"sysfolder", front::systemFolder()},
                  {"RefreshdraylineFileName", chart},
                  {"RefreshMSProjectFileName", planPath}};
+    road.inUse.take(chart, "chart");
+    road.madeFiles = {chart, pagesOf(chart)};
     return start(line, road);
+}
+
+// The plans beside the chart named as an export names them (<chart name>-export*.xml).
+std::set<std::string> exportedPlans(const std::string& chart)
+{
+    std::set<std::string> plans;
+    const fs::path folder = fs::path(chart).parent_path();
+    const std::string stem = fs::path(chart).stem().string() + "-export";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(stem, 0) == 0 && common::lcase(entry.path().extension().string()) == ".xml")
+            plans.insert(entry.path().string());
+    }
+    return plans;
 }
 
 int exportRoad(const CommandLine& line)
@@ -308,9 +531,17 @@ int exportRoad(const CommandLine& line)
     expectArguments(line, 1, "a chart");
     const std::string chart = existingFile(line.arguments[0], "chart");
     Road road;
-    road.keys = {
-        {"ProjectInterfaceType", "export"}, {"sysfolder", systemFolder()}, {"ExportdraylineFileName", chart}};
-    return start(line, road);
+    road.keys = {{"ProjectInterfaceType", "export"},
+                 {"sysfolder", front::systemFolder()},
+                 {"ExportdraylineFileName", chart}};
+    road.inUse.take(chart, "chart");
+    road.madeFiles = {chart, pagesOf(chart)}; // tagged for a later refresh
+    const std::set<std::string> before = exportedPlans(chart);
+    const int exitCode = start(line, road);
+    if (exitCode == 0 && !line.has("--quiet"))
+        for (const auto& madePlan : exportedPlans(chart))
+            if (!before.count(madePlan)) std::printf("%s\n", madePlan.c_str());
+    return exitCode;
 }
 
 int slidesRoad(const CommandLine& line)
@@ -322,10 +553,11 @@ int slidesRoad(const CommandLine& line)
     const std::string deck = writable(line.arguments[1], "presentation");
     Road road;
     road.keys = {{"ProjectInterfaceType", "copytopowerpointfromdrayline"},
-                 {"sysfolder", systemFolder()},
+                 {"sysfolder", front::systemFolder()},
                  {"draylinefilename", chart}};
     road.environment = {{"DRAYLINE_PRESENTATION", deck}, {"DRAYLINE_DESKTOP", "scripted"}};
     road.madeFiles = {deck};
+    road.inUse.take(deck, "presentation");
     return start(line, road);
 }
 
@@ -338,41 +570,60 @@ int renderCommand(const CommandLine& line)
     if (format != ".pdf" && format != ".png" && format != ".svg")
         refuse("the picture " + line.arguments[1] + " is not a .pdf, .png or .svg file");
     int page = 1;
-    if (const auto option = line.options.find("--page"); option != line.options.end()) {
-        if (!common::isNumeric(option->second) || common::val(option->second) < 1 ||
-            common::val(option->second) != static_cast<int>(common::val(option->second)))
-            refuse("--page needs a page number, not \"" + option->second + "\"");
-        page = static_cast<int>(common::val(option->second));
+    if (line.has("--page")) {
+        const std::string wanted = line.value("--page");
+        if (!common::isNumeric(wanted) || common::val(wanted) < 1 ||
+            common::val(wanted) != static_cast<int>(common::val(wanted)))
+            refuse("--page needs a page number, not \"" + wanted + "\"");
+        page = static_cast<int>(common::val(wanted));
     }
     std::string problem;
     if (!front::renderChart(chart, out, format.substr(1), page, problem)) {
         std::fprintf(stderr, "drayline: %s\n", problem.c_str());
         return exitUsage;
     }
-    std::printf("%s\n", out.c_str());
+    if (!line.has("--quiet")) std::printf("%s\n", out.c_str());
     return 0;
 }
 
 int typesCommand(const CommandLine& line)
 {
     expectArguments(line, 0, "no arguments");
+    const std::string folder = front::systemFolder();
+    auto show = [&](const std::string& key) {
+        const std::string name = front::nameOf(folder, key);
+        std::printf("%-32s %-40s %s\n", key.c_str(), name.empty() ? "-" : name.c_str(),
+                    front::categoryOf(key).c_str());
+    };
     std::set<std::string> listed;
-    auto nameOf = [](std::string key) { return startup::GetFullUpperCaseText(key).toText(); };
-    for (const auto& category : front::categories()) {
-        std::printf("%s  %s\n", category.key.c_str(), nameOf(category.key).c_str());
-        for (const auto& key : category.typeKeys) {
-            std::printf("    %-32s %s\n", key.c_str(), nameOf(key).c_str());
-            listed.insert(key);
-        }
-    }
-    if (line.options.count("--all")) {
+    for (const auto& category : front::categories())
+        for (const auto& key : category.typeKeys)
+            if (listed.insert(key).second) show(key);
+    if (line.has("--all")) {
+        // The keys `new` builds: those of a custom template only are left out.
         std::set<std::string> others;
         for (const auto& [key, arm] : builder::dispatchtable())
-            if (!listed.count(std::string(key))) others.insert(std::string(key));
-        std::printf("(no list)  keys the program builds that no list offers\n");
+            if (!listed.count(std::string(key)) && !front::templateOf(folder, std::string(key)).empty())
+                others.insert(std::string(key));
         for (const auto& key : others)
-            std::printf("    %-32s %s\n", key.c_str(), nameOf(key).c_str());
+            show(key);
     }
+    return 0;
+}
+
+int helpCommand(const CommandLine& line)
+{
+    if (line.arguments.size() > 1) refuse("\"help\" takes only a command");
+    if (line.arguments.empty()) {
+        std::fputs(commandList, stdout);
+        std::fputs(commonHelp, stdout);
+        return 0;
+    }
+    const auto help = commandHelp.find(line.arguments[0]);
+    if (help == commandHelp.end())
+        refuse("unknown command \"" + line.arguments[0] + "\" (\"drayline help\" lists the commands)");
+    std::fputs(help->second.c_str(), stdout);
+    if (isRoad(help->first)) std::fputs(commonHelp, stdout);
     return 0;
 }
 
@@ -384,19 +635,22 @@ int main(int argc, char** argv)
         std::fputs(commandList, stderr);
         return exitUsage;
     }
-    const std::string first = argv[1];
-    if (first == "--help" || first == "-h" || first == "help") {
-        std::fputs(commandList, stdout);
-        std::fputs(commonHelp, stdout);
+    std::vector<std::string> words(argv + 1, argv + argc);
+    const std::string& first = words.front();
+    if (first == "--help" || first == "-h") words.front() = "help";
+    if (first == "--version") {
+        std::printf("drayline %s\n", PRW_VERSION);
         return 0;
     }
     try {
-        const CommandLine line = parse(argc, argv);
+        const CommandLine line = parse(words);
         if (line.help) {
-            std::fputs(commandHelp.at(line.command).c_str(), stdout);
-            if (line.command != "render" && line.command != "types") std::fputs(commonHelp, stdout);
-            return 0;
+            CommandLine asked;
+            asked.command = "help";
+            asked.arguments = {line.command};
+            return helpCommand(asked);
         }
+        if (line.command == "help") return helpCommand(line);
         if (line.command == "new") return newChart(line);
         if (line.command == "wizard") return wizardRoad(line);
         if (line.command == "refresh") return refreshRoad(line);

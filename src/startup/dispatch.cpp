@@ -10,6 +10,7 @@
 #include "startup/objects.h"
 #include "startup/registry.h"
 #include "startup/startup.h"
+#include "wizard/chartoptions.h"
 #include "wizard/codedsymbolspages.h"
 #include "wizard/datagraphchoices.h"
 #include "wizard/timelinepages.h"
@@ -75,6 +76,10 @@ void buildCustomProject(Program& p)
         wizard::loaddatagraphchoices(p);    // a run without the wizard takes the stored graphs
         wizard::loadcodedsymbolsettings(p); // and the coded symbols page's stored fields
         wizard::loadtimelinesettings(p);    // and the timeline page's
+        // The type is formatted as the wizard formats it: on the wizard path its own row gives it.
+        p.wizard.wizardpath = p.wizard.majortypestring == "custom"
+                                  ? std::string("short")
+                                  : std::string(wizard::wizardPathOf(p.wizard.minortypestring));
         // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
         p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
         common::Variant count;

@@ -275,6 +275,24 @@ std::string typeKeyOf(std::string_view entry)
     return key == "finishdatespluscost" ? std::string("finishdates+cost") : key;
 }
 
+std::string categoryOfType(std::string_view typeKey)
+{
+    const auto listing = [](std::string_view key) -> std::string {
+        for (const auto& text : categoryListTexts())
+            for (const auto& entry : typeEntriesOf(common::keyOf(text)))
+                if (typeKeyOf(entry) == key) return common::keyOf(text);
+        return {};
+    };
+    if (std::string category = listing(typeKey); !category.empty()) return category;
+    for (const auto& restore : restoreTable())
+        for (const auto& [key, text] : restore.types)
+            if (key == typeKey) return std::string(restore.category);
+    const auto numbered = typeKey.find_last_not_of("0123456789");
+    if (numbered != std::string_view::npos && numbered + 1 < typeKey.size())
+        return listing(typeKey.substr(0, numbered + 1));
+    return {};
+}
+
 bool iscurrenttemplateinthiscategory(Program& p, std::string& typeKey)
 {
     const std::string display = common::lcase(startup::GetFullUpperCaseText(typeKey).toText());

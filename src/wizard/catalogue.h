@@ -17,6 +17,11 @@ std::string categoryText(std::string_view categoryKey);
 // The entries a category key lists ("gantt", "earnedvalue" ...); empty for Custom and keys not known.
 std::vector<std::string> typeEntriesOf(std::string_view categoryKey);
 
+// The category key a chart type key belongs to: the first category list that offers it, else
+// the category the program stores it under when restoring a choice, else that of the listed type
+// it numbers ("projectstatusreport2" with "projectstatusreport"); empty for a key of none.
+std::string categoryOfType(std::string_view typeKey);
+
 // Refills the type list for the category in majortypestring and selects an entry.
 void AddStringsToSubTypesList(Program& p);
 // Whether the display text of the type key is one of the type list's entries (case-blind); the

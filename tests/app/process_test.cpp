@@ -41,11 +41,11 @@ struct ProcessTest : ::testing::Test {
     // `environment` goes before the program's own variables ("env -u TEMP TMPDIR=/x").
     ProcessResult runProgram(const std::string& environment = {})
     {
-        const std::string command = "cd '" + folder.string() + "' && " + environment + " DRAYLINE_SETTINGS='" +
-                                    (folder / "zozuve.json").string() + "' DRAYLINE_OUTPUT='" +
-                                    (folder / "chart.dya").string() + "' DRAYLINE_DOCUMENTS='" +
-                                    folder.string() + "' DRAYLINE_DESKTOP=scripted '" + program + "' 2> '" +
-                                    (folder / "stderr.txt").string() + "' > /dev/null";
+        const std::string command =
+            "cd '" + folder.string() + "' && " + environment + " DRAYLINE_SETTINGS='" +
+            (folder / "zozuve.json").string() + "' DRAYLINE_OUTPUT='" + (folder / "chart.dya").string() +
+            "' DRAYLINE_DOCUMENTS='" + folder.string() + "' DRAYLINE_DESKTOP=scripted '" + program +
+            "' 2> '" + (folder / "stderr.txt").string() + "' > /dev/null";
         ProcessResult result;
         const int status = std::system(command.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -92,8 +92,8 @@ std::string exampleSettings(const std::string& from = {}, const std::string& to 
     return settings;
 }
 
-// Scripts rely on the exit code: 0 only when the road did its work, 3 for what is not built yet,
-// 4 for a run that ended on its message without doing its work.
+// Scripts rely on the exit code: 0 only when the road did its work, 4 for a run that ended on its
+// message without doing its work.
 TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
 {
     struct Case {
@@ -313,10 +313,9 @@ TEST_F(ProcessTest, TheExportRoadWritesAPlanBesideTheChartThatReadsBackAsTheExam
     auto plan = made.bindDocument(planFile.string());
     auto source = example.bindDocument(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml");
     EXPECT_EQ(plan->Comments(), (folder / "chart.dya").string());
-    // The weekend is the chart's (a chart of weekly periods counts it as working time).
-    const auto work = nlohmann::json::parse(chart).at("document").at("work");
-    EXPECT_EQ(plan->Calendar()->weekdays()(1).working(), work.at("sunday").get<bool>());
-    EXPECT_EQ(plan->Calendar()->weekdays()(7).working(), work.at("saturday").get<bool>());
+    // The weekend is the plan's: a chart of weekly periods marks it working for its weeks only.
+    EXPECT_EQ(plan->Calendar()->weekdays()(1).working(), source->Calendar()->weekdays()(1).working());
+    EXPECT_EQ(plan->Calendar()->weekdays()(7).working(), source->Calendar()->weekdays()(7).working());
     EXPECT_TRUE(plan->Calendar()->weekdays()(2).working());
     ASSERT_EQ(plan->tasks()->count(), source->tasks()->count());
     for (long n = 1; n <= source->tasks()->count(); ++n) {

@@ -252,6 +252,33 @@ TEST(ExportLineSymbols, BaselineSymbolsKeepTheirDatesWhenThePlansBaselineIsSaved
 }
 
 // What each line's cells become, and what the plan takes from the chart as a whole.
+// The chart's working Saturday and Sunday become the plan's, except where the chart is aligned to
+// weeks: such a chart marks both working for its value sets whatever the plan it came from did.
+TEST(ExportCells, TheWeekendIsThePlansAsFarAsTheChartKeepsIt)
+{
+    struct Case {
+        const char* alignment;
+        int saturday, sunday;
+        bool saturdayWorks, sundayWorks;
+    };
+    const Case cases[] = {
+        {"monthly", 1, 0, true, false}, {"daily", 1, 1, true, true},    {"monthly", 0, 0, false, false},
+        {"weekly", 1, 1, false, false}, {"Weekly", 1, 0, false, false}, {"quarterly", 0, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.alignment) + " " + std::to_string(c.saturday) + std::to_string(c.sunday));
+        Export x;
+        x.chart->setvaluesetdatealignment(c.alignment);
+        x.chart->setmiscproperty("WorkSaturday", Variant(c.saturday));
+        x.chart->setmiscproperty("WorkSunday", Variant(c.sunday));
+        x.convert();
+        EXPECT_EQ(x.plan->Calendar()->weekdays()(7).working(), c.saturdayWorks);
+        EXPECT_EQ(x.plan->Calendar()->weekdays()(1).working(), c.sundayWorks);
+        for (int day = 2; day <= 6; ++day)
+            EXPECT_TRUE(x.plan->Calendar()->weekdays()(day).working()) << day;
+    }
+}
+
 TEST(ExportCells, LinesBecomeTasksWithTheirTextsAndLevels)
 {
     Export x;

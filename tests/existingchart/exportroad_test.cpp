@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -277,35 +278,46 @@ TEST_F(ExportRoad, AMasterScheduleMakesOnePlanPerListedChart)
     }
 }
 
-// Real plans saved by Microsoft Project, built as basic Gantts, exported with tagging and the chart
-// refreshed against the new plan: it finds every line and symbol, nothing moves, nothing is marked
-// and nothing is appended.
-TEST(ExportRealPlans, ATaggedChartRefreshesAgainstItsNewPlanUnchanged)
+// The example plan and the plans the plan application saved, where they are.
+std::vector<std::string> realPlans()
 {
     const fs::path shared = PRW_SHARED_PLANS;
     std::vector<std::string> plans = {refreshtest::examplePlan()};
     if (fs::is_directory(shared))
         for (const auto& entry : fs::directory_iterator(shared))
             if (entry.path().extension() == ".xml") plans.push_back(entry.path().string());
+    return plans;
+}
+
+// The chart exported as an unattended run takes the dialog, with tagging for a refresh on.
+void exportTagged(const std::string& chartPath)
+{
+    buildtest::Harness h;
+    h.settings.set("ExportdraylineFileName", chartPath);
+    try {
+        existingchart::showtheform(h.p);
+        auto& dialog = existingchart::exportscreen(h.p);
+        UserInput::click(dialog.TagSchedule);
+        UserInput::click(dialog.Command1);
+    } catch (const common::ProgramEnd& end) {
+        EXPECT_EQ(end.reason, common::EndReason::done) << h.desktop.messages.back().text;
+    }
+    h.charts.finish();
+}
+
+// Real plans saved by Microsoft Project, built as basic Gantts, exported with tagging and the chart
+// refreshed against the new plan: it finds every line and symbol, nothing moves, nothing is marked
+// and nothing is appended.
+TEST(ExportRealPlans, ATaggedChartRefreshesAgainstItsNewPlanUnchanged)
+{
+    const std::vector<std::string> plans = realPlans();
     for (const std::string& source : plans) {
         SCOPED_TRACE(source);
         TempFolder folder;
         const std::string chartPath = folder.file("chart.dya");
         refreshtest::buildExampleChart(chartPath, folder.file("withtext.dya"), source, "uniqueid");
         const long lines = static_cast<long>(platform::drayline::loadDocument(chartPath).lines.size());
-        {
-            buildtest::Harness h;
-            h.settings.set("ExportdraylineFileName", chartPath);
-            try {
-                existingchart::showtheform(h.p);
-                auto& dialog = existingchart::exportscreen(h.p);
-                UserInput::click(dialog.TagSchedule);
-                UserInput::click(dialog.Command1);
-            } catch (const common::ProgramEnd& end) {
-                EXPECT_EQ(end.reason, common::EndReason::done) << h.desktop.messages.back().text;
-            }
-            h.charts.finish();
-        }
+        exportTagged(chartPath);
         const std::string planPath = folder.file("chart-export.xml");
         ASSERT_TRUE(fs::exists(planPath));
         platform::planfile::PlanFileFactory reader;
@@ -327,6 +339,136 @@ TEST(ExportRealPlans, ATaggedChartRefreshesAgainstItsNewPlanUnchanged)
             for (const auto& s : line.symbols)
                 marked += s.toolbox == r.p.existing.unusedsymboltype ? 1 : 0;
         EXPECT_EQ(marked, 0);
+    }
+}
+
+// A chart of the type built from the plan through the unattended custom road, its lines keyed by
+// the tasks' unique IDs, saved as a file.
+void buildChart(const std::string& chartPath, const std::string& plan, const std::string& type)
+{
+    buildtest::Harness h;
+    h.settings.set("ProjectInterfaceType", "msprojectcustom");
+    h.settings.set("invokedfrom", "msprojectcustom");
+    h.settings.set("MSProjectFileName2", plan);
+    h.settings.set("projectrefreshvariable", "uniqueid");
+    h.settings.set("customprojecttemplate", buildtest::systemFolder() + "msp/" + type + ".dya");
+    h.settings.set("majortypestring", "gantt");
+    h.p.wizard.minortypestring = type;
+    try {
+        startup::DRLMain(h.p);
+    } catch (const common::ProgramEnd&) {
+    }
+    platform::drayline::saveDocument(h.document(), chartPath, false);
+}
+
+// The chart's lines by the unique ID in their first cell tag (0 for a line without one).
+std::vector<long> lineKeys(const std::string& chartPath)
+{
+    std::vector<long> keys;
+    for (const auto& line : platform::drayline::loadDocument(chartPath).lines)
+        keys.push_back(line.cells.empty() ? 0 : std::atol(line.cells[0].tag.c_str()));
+    return keys;
+}
+
+long minutesOf(platform::Task& task, const char* field)
+{
+    return std::lround(task.get(field).toDouble());
+}
+
+// The working minutes of a span, counted day by day: 08:00 to 12:00 and 13:00 to 17:00 on the
+// plan's working weekdays.
+long standardMinutes(platform::Project& plan, common::DateTime from, common::DateTime to)
+{
+    long minutes = 0;
+    for (auto day = common::startOfDay(from); day < to; day = common::addDays(day, 1)) {
+        if (!plan.Calendar()->weekdayWorking(common::weekdayOf(day))) continue;
+        for (const auto& [start, finish] : {std::pair{8 * 60, 12 * 60}, std::pair{13 * 60, 17 * 60}}) {
+            const auto a = std::max(from, common::addMinutes(day, start));
+            const auto b = std::min(to, common::addMinutes(day, finish));
+            if (a < b) minutes += (b - a).count();
+        }
+    }
+    return minutes;
+}
+
+// Real plans saved by the plan application, built as a basic Gantt (summary lines with bars of their
+// own) and as a chart whose summary lines have none, exported with tagging and read back: each line's
+// task stands in the source's outline, a summary without a bar spans its subtasks, and in the Gantt
+// every task has the source's dates, working time, progress and milestone flag; the plan has the
+// source's working days, and every element stands in the schema's sequence.
+TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
+{
+    const std::vector<std::string> plans = realPlans();
+    for (const char* type : {"basicgantt", "baselineplusactualswithstatus"}) {
+        const bool gantt = std::string(type) == "basicgantt";
+        for (const std::string& source : plans) {
+            SCOPED_TRACE(std::string(type) + " of " + source);
+            TempFolder folder;
+            const std::string chartPath = folder.file("chart.dya");
+            buildChart(chartPath, source, type);
+            const std::vector<long> sourceKeys = lineKeys(chartPath);
+            exportTagged(chartPath);
+            const std::string planPath = folder.file("chart-export.xml");
+            ASSERT_TRUE(fs::exists(planPath));
+            for (const std::string& fault : schemasequence::faultsOfFile(planPath))
+                ADD_FAILURE() << fault;
+            const std::vector<long> newKeys = lineKeys(chartPath);
+            ASSERT_EQ(newKeys.size(), sourceKeys.size());
+
+            platform::planfile::PlanFileFactory sourceReader, newReader;
+            auto from = sourceReader.bindDocument(source);
+            auto made = newReader.bindDocument(planPath);
+            for (int day = 1; day <= 7; ++day)
+                EXPECT_EQ(made->Calendar()->weekdayWorking(day), from->Calendar()->weekdayWorking(day))
+                    << day;
+
+            long shift = -1;
+            const bool example = source == refreshtest::examplePlan();
+            for (size_t n = 0; n < sourceKeys.size(); ++n) {
+                if (sourceKeys[n] <= 0 || newKeys[n] <= 0) continue;
+                auto was = from->tasks()->UniqueID(sourceKeys[n]);
+                auto now = made->tasks()->UniqueID(newKeys[n]);
+                const std::string what = "line " + std::to_string(n + 1) + " " + was->get("Name").toText();
+                SCOPED_TRACE(what);
+                const long level = was->get("OutlineLevel").toLong();
+                if (shift < 0) shift = level - 1;
+                EXPECT_EQ(now->get("OutlineLevel").toLong(), level - shift);
+                if (!gantt) continue;
+                EXPECT_EQ(now->get("Start"), was->get("Start"));
+                EXPECT_EQ(now->get("Finish"), was->get("Finish"));
+                // The example's tasks keep the standard week; real plans' tasks may work by calendars
+                // of their own, which the chart does not keep: theirs is the written week's time.
+                const long expected =
+                    example ? minutesOf(*was, "Duration")
+                    : now->get("Milestone").toBool()
+                        ? 0
+                        : standardMinutes(*made, now->get("Start").date(), now->get("Finish").date());
+                EXPECT_EQ(minutesOf(*now, "Duration"), expected);
+                EXPECT_EQ(now->get("PercentComplete").toLong(), was->get("PercentComplete").toLong());
+                EXPECT_EQ(now->get("Milestone"), was->get("Milestone"));
+            }
+            // Every summary task of the new plan spans its subtasks, none starts before the plan.
+            auto tasks = made->tasks();
+            const Variant planStart = made->projectstart();
+            for (long n = 1; n <= tasks->count(); ++n) {
+                auto task = tasks->Item(n);
+                if (!task || !task->get("Summary").toBool()) continue;
+                SCOPED_TRACE("summary " + task->get("Name").toText());
+                const long level = task->get("OutlineLevel").toLong();
+                std::optional<common::DateTime> first, last;
+                for (long k = n + 1; k <= tasks->count(); ++k) {
+                    auto sub = tasks->Item(k);
+                    if (sub->get("OutlineLevel").toLong() <= level) break;
+                    first = std::min(first.value_or(sub->get("Start").date()), sub->get("Start").date());
+                    last = std::max(last.value_or(sub->get("Finish").date()), sub->get("Finish").date());
+                }
+                ASSERT_TRUE(first && last);
+                EXPECT_GE(task->get("Start").date(), planStart.date());
+                if (gantt) continue; // a summary line's own bar stands as the chart shows it
+                EXPECT_EQ(task->get("Start").date(), *first);
+                EXPECT_EQ(task->get("Finish").date(), *last);
+            }
+        }
     }
 }
 

@@ -91,7 +91,8 @@ int pdfPages(const fs::path& pdf)
 
 } // namespace
 
-// One table of roads: exit code, the files made, the keys stored, the message on standard error.
+// One table of roads: exit code, the files made, the message on standard error; the road's keys
+// are the run's own and never reach the store, which keeps what it held.
 TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
 {
     struct Case {
@@ -108,22 +109,16 @@ TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
          0,
          "Import Complete",
          {"office-move.dya", "office-move.pdf"},
-         {{"ProjectInterfaceType", "msprojectcustom"},
-          {"MSProjectFileName2", examplePlan},
-          {"majortypestring", "gantt"},
-          {"minortypestring", "basicgantt"},
-          {"ptemplatename", "basicgantt"},
+         {{"ProjectInterfaceType", "(none)"},
+          {"MSProjectFileName2", "(none)"},
+          {"minortypestring", "(none)"},
           {"chartfontsize", "12"}}},
         {d + " new '" + examplePlan + "' --type criticaltasks --out crit.dya",
          0,
          "",
          {"crit.dya", "crit.pdf"},
-         {{"majortypestring", "gantt"}, {"minortypestring", "criticaltasks"}}},
-        {d + " new '" + examplePlan + "' --type finishdates --out finish.dya",
-         0,
-         "",
-         {"finish.dya"},
-         {{"majortypestring", "milestone"}}},
+         {{"minortypestring", "(none)"}, {"chartfontsize", "12"}}},
+        {d + " new '" + examplePlan + "' --type finishdates --out finish.dya", 0, "", {"finish.dya"}, {}},
         {d + " new '" + examplePlan + "' --type nosuchtype",
          2,
          "nosuchtype",
@@ -135,7 +130,7 @@ TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
          "does not exist",
          {},
          {{"ProjectInterfaceType", "(none)"}}},
-        {d + " new '" + notAPlan + "'", 4, "1101", {}, {{"ProjectInterfaceType", "msprojectcustom"}}},
+        {d + " new '" + notAPlan + "'", 4, "not-a-plan.xml", {}, {{"ProjectInterfaceType", "(none)"}}},
         {d + " frobnicate", 2, "unknown command", {}, {{"ProjectInterfaceType", "(none)"}}},
         {d + " new '" + examplePlan + "' --colour red",
          2,
@@ -146,7 +141,7 @@ TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
          4,
          "needs windows",
          {},
-         {{"ProjectInterfaceType", "build"}, {"msprojectfilename", examplePlan}},
+         {{"ProjectInterfaceType", "(none)"}, {"msprojectfilename", "(none)"}},
          "DRAYLINE_DESKTOP=scripted"},
     };
     for (const auto& c : cases) {
@@ -163,9 +158,9 @@ TEST_F(FrontTest, EachRoadWritesItsKeysAndPassesTheProgramsExitCodeOn)
         if (c.exitCode == 2) {
             EXPECT_EQ(readText(store), before); // refused before the store is touched
         }
-        if (c.exitCode != 0) {
-            // One line that repeats what went wrong.
-            EXPECT_NE(r.errors.rfind("drayline: "), std::string::npos) << r.errors;
+        if (c.exitCode != 0 && !c.message.empty()) {
+            // What went wrong is said once.
+            EXPECT_EQ(r.errors.find(c.message), r.errors.rfind(c.message)) << r.errors;
         }
     }
     // The kept chart has one line per task of the plan.
@@ -187,17 +182,20 @@ TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
     CommandRun r = run(drayline + " refresh office-move.dya '" + examplePlan + "'");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(fs::exists(chart + ".bak"));
-    EXPECT_EQ(key("RefreshdraylineFileName"), chart);
-    EXPECT_EQ(key("RefreshMSProjectFileName"), examplePlan);
+    EXPECT_EQ(r.out, chart + "\n" + (folder / "office-move.pdf").string() + "\n");
+    EXPECT_EQ(key("RefreshdraylineFileName"), "(none)");
     const std::string before = readText(chart);
     r = run(drayline + " export office-move.dya");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_EQ(key("ExportdraylineFileName"), chart);
+    EXPECT_EQ(key("ExportdraylineFileName"), "(none)");
     EXPECT_TRUE(fs::exists(folder / "office-move-export.xml"));
+    EXPECT_EQ(r.out, (folder / "office-move-export.xml").string() + "\n");
     EXPECT_EQ(readText(chart), before);
+    r = run(drayline + " export office-move.dya");
+    EXPECT_EQ(r.out, (folder / "office-move-export-2.xml").string() + "\n"); // the next name, printed
     r = run(drayline + " slides office-move.dya deck.pptx");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_EQ(key("draylinefilename"), chart);
+    EXPECT_EQ(key("draylinefilename"), "(none)");
     EXPECT_TRUE(fs::exists(folder / "deck.pptx"));
     EXPECT_EQ(readText(chart), before);
     EXPECT_NE(r.out.find((folder / "deck.pptx").string()), std::string::npos) << r.out;
@@ -256,25 +254,32 @@ TEST_F(FrontTest, RenderDrawsTheChartsPagesWithoutTheProgram)
     EXPECT_EQ(run(drayline + " render office-move.dya p9.png --page 9", "", false).exitCode, 2);
 }
 
-TEST_F(FrontTest, TypesListTheElevenCategoriesAndEveryCommandHasHelp)
+TEST_F(FrontTest, TypesListEachKeyWithItsNameAndCategoryAndEveryCommandHasHelp)
 {
     const CommandRun r = run(drayline + " types", "", false);
     EXPECT_EQ(r.exitCode, 0);
+    // key, name, category: the categories come in the wizard's order.
     std::vector<std::string> categories;
     std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] != ' ') categories.push_back(line.substr(0, line.find(' ')));
-    EXPECT_EQ(categories, (std::vector<std::string>{"gantt", "stoplight", "milestone", "summary",
-                                                    "earnedvalue", "resource", "status", "dashboard",
-                                                    "codedsummary", "special", "custom"}));
+    for (std::string line; std::getline(lines, line);) {
+        const std::string category = line.substr(line.find_last_of(' ') + 1);
+        if (categories.empty() || categories.back() != category) categories.push_back(category);
+    }
+    EXPECT_EQ(categories,
+              (std::vector<std::string>{"gantt", "stoplight", "milestone", "summary", "earnedvalue",
+                                        "resource", "status", "dashboard", "codedsummary", "special"}));
     EXPECT_NE(r.out.find("basicgantt"), std::string::npos);
     EXPECT_NE(r.out.find("Basic Gantt"), std::string::npos);
     const CommandRun all = run(drayline + " types --all", "", false);
     EXPECT_NE(all.out.find("codedpresentationtimeline"), std::string::npos) << all.out;
+    for (const char* key : {"budgetvsactual", "dashboardchart6", "colorcodedrollup1", "projectstatusreport2",
+                            "finishdates+cost", "combination"})
+        EXPECT_NE(all.out.find(std::string(key) + " "), std::string::npos) << key;
     for (const char* command : {"new", "wizard", "refresh", "export", "slides", "render", "types"}) {
         const CommandRun help = run(drayline + " " + command + " --help", "", false);
         EXPECT_EQ(help.exitCode, 0) << command;
         EXPECT_NE(help.out.find(std::string("usage: drayline ") + command), std::string::npos) << command;
+        EXPECT_EQ(run(drayline + " help " + command, "", false).out, help.out) << command;
     }
     EXPECT_EQ(run(drayline, "", false).exitCode, 2);
 }

@@ -410,9 +410,11 @@ TEST(WizardWindows, EnterGoesOnEscCancelsAndTabFollowsThePage)
     EXPECT_LT(position("Next"), position("Finish")) << ::testing::PrintToString(chain);
     EXPECT_LT(position("Finish"), position("Main")) << ::testing::PrintToString(chain);
 
-    // Enter in the type list presses Next.
-    run.desktop.widgetOf(first.MinorType)->setFocus();
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Return);
+    // The page opens with the focus on its first control, not on a button: Enter presses Next.
+    QWidget* focused = window->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(qobject_cast<QPushButton*>(focused), nullptr) << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_Return);
     EXPECT_FALSE(endedTheProgram(run.desktop));
     auto& text = wizard::charttext(run.p);
     ASSERT_NE(run.desktop.windowOf(text), nullptr);

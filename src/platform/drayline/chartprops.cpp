@@ -30,6 +30,7 @@ Variant ChartEngine::getmiscproperty(const std::string& name)
     if (key == "worksaturday") return Variant(doc_.work.saturday ? 1 : 0);
     if (key == "worksunday") return Variant(doc_.work.sunday ? 1 : 0);
     if (key == "weekstartday") return Variant(doc_.work.weekStart);
+    if (key == "valuesetdatealignment") return Variant(doc_.valueSetAlignment);
     if (const Variant* stored = doc_.misc.find(name)) return *stored;
     return Variant(std::string());
 }

@@ -48,6 +48,8 @@ void EngineFactory::save(ChartEngine& engine, const std::string& target)
     std::error_code ec;
     if (fs::path(target).has_parent_path()) fs::create_directories(fs::path(target).parent_path(), ec);
     ReplacingFile pagesFile(pages, fileWriter_);
+    // Saving a large chart takes seconds: the status line says what is being written.
+    desktop_.setStatusText("Writing the pages: " + pages);
     try {
         writePdf(engine.document(), pagesFile);
         pagesFile.finishWriting();
@@ -58,6 +60,7 @@ void EngineFactory::save(ChartEngine& engine, const std::string& target)
                                "drayline");
     }
     ReplacingFile chartFile(target, fileWriter_);
+    desktop_.setStatusText("Saving the chart: " + target);
     writeDocument(engine.document(), chartFile);
     chartFile.finishWriting();
     // The files they replace are kept as .bak, the chart's pages beside the chart's .bak.

@@ -557,6 +557,18 @@ void FormViews::show(forms::Form& form)
     window.widget->show();
     window.widget->raise();
     window.widget->activateWindow();
+    // The page opens with the focus on its first control, so that Enter goes on rather than
+    // pressing whichever button happened to come first.
+    QWidget* focused = window.widget->focusWidget();
+    if (!focused || qobject_cast<QPushButton*>(focused))
+        for (forms::Control* control : form.tabOrder()) {
+            QWidget* widget = window.widgets.at(control);
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(window.widget.get()) &&
+                widget->isEnabled()) {
+                widget->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
     window.applying--;
     if (onFormShown) onFormShown();
 }

@@ -2,12 +2,15 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "common/utf8.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -23,32 +26,25 @@ common::AppError badFile(const std::string& path, const std::string& problem)
 }
 
 // The member whose name matches without regard to case, or nullptr.
-template <typename Json> auto findMember(Json& object, std::string_view name) -> decltype(&object.begin().value())
+template <typename Json>
+auto findMember(Json& object, std::string_view name) -> decltype(&object.begin().value())
 {
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (common::iequals(it.key(), name))
-            return &it.value();
+        if (common::iequals(it.key(), name)) return &it.value();
     return nullptr;
 }
 
-// The store as the file holds it now; an absent or empty file is a fresh store.
-nlohmann::json load(const std::string& path)
+// Settings text as a store: application -> section -> key -> text; `path` names it in messages.
+nlohmann::json parsed(const std::string& text, const std::string& path)
 {
-    std::error_code error;
-    if (!fs::exists(path, error))
-        return nlohmann::json::object();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw badFile(path, "cannot be read.");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find_first_not_of(" \t\r\n") == std::string::npos)
-        return nlohmann::json::object();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return nlohmann::json::object();
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        throw badFile(path, std::string("is not valid JSON (") + e.what() + ").");
+        root = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw badFile(path, "is not valid JSON (at byte " + std::to_string(e.byte) + ").");
+    } catch (const nlohmann::json::exception&) {
+        throw badFile(path, "is not valid JSON.");
     }
     if (!root.is_object())
         throw badFile(path, "does not hold a JSON object of application, section, key and text.");
@@ -64,6 +60,28 @@ nlohmann::json load(const std::string& path)
         }
     }
     return root;
+}
+
+// The store as the file holds it now; an absent or empty file is a fresh store.
+nlohmann::json load(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::exists(path, error)) return nlohmann::json::object();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw badFile(path, "cannot be read.");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parsed(text.str(), path);
+}
+
+// The value of application/section/key in a store, or nullptr; names compare without case.
+template <typename Json>
+auto findValue(Json& root, std::string_view application, std::string_view section, std::string_view key)
+    -> decltype(&root.begin().value())
+{
+    auto* sections = findMember(root, application);
+    auto* keys = sections ? findMember(*sections, section) : nullptr;
+    return keys ? findMember(*keys, key) : nullptr;
 }
 
 // Holds the store's lock file for one write, so that two programs writing at once take turns.
@@ -92,11 +110,35 @@ class WriteLock {
     int fd_ = -1;
 };
 
+// What a run killed while it wrote the store left (`<store>.tmp<pid>` of a process that is gone);
+// called under the write lock, so no live writer's file is taken.
+void removeAbandonedTemporaries(const fs::path& target)
+{
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string pid = name.substr(prefix.size());
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+            fs::remove(entry.path(), error);
+    }
+}
+
 } // namespace
 
-SettingsFile::SettingsFile(std::string path) : path_(std::move(path))
+SettingsFile::SettingsFile(std::string path, const std::string& runSettings) : path_(std::move(path))
 {
+    run_ = parsed(runSettings, "of this run (DRAYLINE_RUN_SETTINGS)");
     root_ = load(path_);
+}
+
+std::string SettingsFile::defaultRunSettings()
+{
+    const char* text = std::getenv("DRAYLINE_RUN_SETTINGS");
+    return text ? text : "";
 }
 
 std::string SettingsFile::defaultPath()
@@ -116,31 +158,30 @@ std::string SettingsFile::defaultPath()
 std::optional<std::string> SettingsFile::read(std::string_view application, std::string_view section,
                                               std::string_view key) const
 {
-    const auto* sections = findMember(root_, application);
-    if (!sections)
-        return std::nullopt;
-    const auto* keys = findMember(*sections, section);
-    if (!keys)
-        return std::nullopt;
-    const auto* value = findMember(*keys, key);
-    if (!value)
-        return std::nullopt;
+    const auto* value = findValue(run_, application, section, key);
+    if (!value) value = findValue(root_, application, section, key);
+    if (!value) return std::nullopt;
     return value->template get<std::string>();
 }
 
 void SettingsFile::write(std::string_view application, std::string_view section, std::string_view key,
                          std::string_view value)
 {
+    if (!common::isUtf8(value) || !common::isUtf8(key))
+        throw badFile(path_, "cannot keep the text of \"" + common::leftChars(key, 60) +
+                                 "\": it is not UTF-8 text (a file name in another encoding?).");
+    if (auto* own = findValue(run_, application, section, key)) {
+        *own = std::string(value);
+        return;
+    }
     // Another program (the charting application's menus) may have written since: the key goes
     // into the store as the file holds it now, under the lock, so that nothing of theirs is lost.
     WriteLock lock(path_);
     root_ = load(path_);
     auto* sections = findMember(root_, application);
-    if (!sections)
-        sections = &(root_[std::string(application)] = nlohmann::json::object());
+    if (!sections) sections = &(root_[std::string(application)] = nlohmann::json::object());
     auto* keys = findMember(*sections, section);
-    if (!keys)
-        keys = &((*sections)[std::string(section)] = nlohmann::json::object());
+    if (!keys) keys = &((*sections)[std::string(section)] = nlohmann::json::object());
     if (auto* stored = findMember(*keys, key))
         *stored = std::string(value);
     else
@@ -152,13 +193,20 @@ void SettingsFile::save() const
 {
     fs::path target(path_);
     std::error_code error;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), error);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    // The text is made before any file is: a store that cannot be written leaves nothing behind.
+    std::string text;
+    try {
+        text = root_.dump(2) + '\n';
+    } catch (const nlohmann::json::exception&) {
+        throw badFile(path_, "cannot be written: it would hold a text that is not UTF-8.");
+    }
+    removeAbandonedTemporaries(target);
     fs::path temporary = target;
     temporary += ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << root_.dump(2) << '\n';
+        out << text;
         out.flush();
         if (!out) {
             fs::remove(temporary, error);

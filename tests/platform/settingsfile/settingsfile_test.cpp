@@ -34,6 +34,7 @@ class SettingsFileTest : public ::testing::Test {
         return s.str();
     }
     void writeFile(const std::string& text) const { std::ofstream(path) << text; }
+    static void writeText(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
     fs::path folder;
     std::string path;
 };
@@ -115,4 +116,53 @@ TEST_F(SettingsFileTest, AWriteKeepsWhatAnotherProgramWroteMeanwhile)
     writeFile("{ broken");
     EXPECT_THROW(mine.write("drayline", "zozuve", "third", "3"), common::AppError);
     EXPECT_EQ(contents(), "{ broken");
+}
+
+// A run's own keys are read before the file's, written to the run alone, and never reach the file;
+// the program's other keys still go into it.
+TEST_F(SettingsFileTest, ARunsOwnKeysLayerOverTheFileAndNeverReachIt)
+{
+    writeFile(
+        R"({ "drayline": { "zozuve": { "MSProjectFileName2": "/theirs.xml", "chartfontsize": "12" } } })");
+    const std::string before = contents();
+    SettingsFile store(
+        path,
+        R"({ "drayline": { "zozuve": { "MSProjectFileName2": "/mine.xml", "minortypestring": "basicgantt" } } })");
+    EXPECT_EQ(store.read("drayline", "zozuve", "msprojectfilename2"), "/mine.xml");
+    EXPECT_EQ(store.read("drayline", "zozuve", "chartfontsize"), "12");
+    store.write("drayline", "zozuve", "MinorTypeString", "criticaltasks");
+    EXPECT_EQ(store.read("drayline", "zozuve", "minortypestring"), "criticaltasks");
+    EXPECT_EQ(contents(), before);
+    store.write("drayline", "zozuve", "GanttOptionalSymbols1", "none"); // kept between runs
+    SettingsFile reread(path);
+    EXPECT_EQ(reread.read("drayline", "zozuve", "GanttOptionalSymbols1"), "none");
+    EXPECT_EQ(reread.read("drayline", "zozuve", "MSProjectFileName2"), "/theirs.xml");
+    EXPECT_FALSE(reread.read("drayline", "zozuve", "minortypestring"));
+
+    for (const char* broken : {"{ \"drayline\": ", "[1]", R"({"drayline": {"zozuve": {"x": 5}}})"})
+        EXPECT_THROW(SettingsFile(path, broken), common::AppError) << broken;
+}
+
+// A text that is not UTF-8 (a file name in another encoding) is refused with the key named, before
+// anything is written; no temporary is left, and one a killed run left is cleared by the next write.
+TEST_F(SettingsFileTest, ATextThatIsNotUtf8IsRefusedAndNoTemporaryIsLeft)
+{
+    writeFile(R"({ "drayline": { "zozuve": { "chartfontsize": "12" } } })");
+    const std::string before = contents();
+    writeText(path + ".tmp999999999", "");
+    SettingsFile store(path);
+    try {
+        store.write("drayline", "zozuve", "MSProjectFileName2", "/plans/plan-\xfc.xml");
+        ADD_FAILURE() << "accepted";
+    } catch (const common::AppError& e) {
+        EXPECT_NE(e.description.find("MSProjectFileName2"), std::string::npos) << e.description;
+        EXPECT_NE(e.description.find("UTF-8"), std::string::npos) << e.description;
+    }
+    EXPECT_EQ(contents(), before);
+    store.write("drayline", "zozuve", "k", "v");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"zozuve.json", "zozuve.json.lock"}));
 }

@@ -1,0 +1,174 @@
+#include "front/progress.h"
+
+#include "common/text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+namespace front {
+
+namespace {
+
+constexpr auto redrawEvery = std::chrono::milliseconds(80);
+constexpr const char* programPrefix = "projectrelaywizard: ";
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Runs of blanks become one: the program pads its numbers ("Task:  5 of:  13").
+std::string collapsed(const std::string& text)
+{
+    std::string out;
+    for (const char c : trimmed(text)) {
+        if (c == ' ' || c == '\t') {
+            if (!out.empty() && out.back() == ' ') continue;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The shape of a status text: its numbers left out and its blanks run together, so that
+// "Task:  5 of:  13" and "Task: 6 of: 13" are one phase. One pass: it runs for every status text.
+void phaseOf(const std::string& text, std::string& shape)
+{
+    shape.clear();
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isdigit(u)) {
+            if (shape.empty() || shape.back() != '#') shape += '#';
+        } else if (c == ' ' || c == '\t') {
+            if (!shape.empty() && shape.back() != ' ') shape += ' ';
+        } else {
+            shape += static_cast<char>(std::tolower(u));
+        }
+    }
+    while (!shape.empty() && shape.back() == ' ')
+        shape.pop_back();
+}
+
+// "... 5 of: 13" gets its percent.
+std::string withPercent(const std::string& text)
+{
+    static const std::regex count(R"((\d+)\s*of:?\s*(\d+))", std::regex::icase);
+    std::smatch found;
+    if (!std::regex_search(text, found, count)) return text;
+    const double done = std::stod(found[1].str());
+    const double all = std::stod(found[2].str());
+    if (all <= 0 || done > all) return text;
+    return text + "  " + std::to_string(static_cast<int>(100.0 * done / all)) + "%";
+}
+
+} // namespace
+
+std::string causeOf(const std::string& message)
+{
+    const std::string line = trimmed(message);
+    if (line.rfind("Error #:", 0) == 0) {
+        const auto desc = line.find(" Desc: ");
+        if (desc == std::string::npos) return line;
+        std::string cause = line.substr(desc + 7);
+        if (const auto source = cause.rfind(" Source: "); source != std::string::npos) cause.erase(source);
+        return trimmed(cause);
+    }
+    if (line.rfind(programPrefix, 0) == 0) {
+        std::string cause = line.substr(std::string(programPrefix).size());
+        // "error 1101: <cause> (<source>)"
+        static const std::regex numbered(R"(^error -?\d+: (.*) \(\S+\)$)");
+        std::smatch found;
+        if (std::regex_match(cause, found, numbered)) cause = found[1].str();
+        return trimmed(cause);
+    }
+    return {};
+}
+
+Progress::Progress(std::FILE* out, Talk talk, bool terminal, int width)
+    : out_(out), talk_(talk), terminal_(terminal), width_(width)
+{
+}
+
+void Progress::clearLine()
+{
+    if (!lineOpen_) return;
+    std::fputs("\r\033[K", out_);
+    lineOpen_ = false;
+}
+
+void Progress::draw(const std::string& text)
+{
+    // At most the terminal's width less one (a full line would wrap), never a part of a character.
+    const std::string shown =
+        common::leftChars(withPercent(collapsed(text)), static_cast<size_t>(std::max(1, width_ - 1)));
+    std::fprintf(out_, "\r%s\033[K", shown.c_str());
+    std::fflush(out_);
+    lineOpen_ = true;
+    pending_.clear();
+    lastDrawn_ = std::chrono::steady_clock::now();
+}
+
+void Progress::status(const std::string& text)
+{
+    switch (talk_) {
+    case Talk::quiet:
+        return;
+    case Talk::verbose:
+        std::fprintf(out_, "%s\n", text.c_str());
+        return;
+    case Talk::normal:
+        break;
+    }
+    if (!terminal_) {
+        phaseOf(text, shape_);
+        if (!shape_.empty() && phasesShown_.insert(shape_).second)
+            std::fprintf(out_, "%s\n", collapsed(text).c_str());
+        return;
+    }
+    if (text.find_first_not_of(" \t") == std::string::npos) return;
+    pending_ = text;
+    if (std::chrono::steady_clock::now() - lastDrawn_ >= redrawEvery) draw(text);
+}
+
+void Progress::message(const std::string& line)
+{
+    if (trimmed(line).empty()) return;
+    spoke_ = true;
+    if (talk_ == Talk::verbose) {
+        std::fprintf(out_, "%s\n", line.c_str());
+        return;
+    }
+    const std::string cause = causeOf(line);
+    const std::string text = cause.empty() ? trimmed(line) : "drayline: " + cause;
+    // The program's last word often repeats the message box before it.
+    if (text == lastSaid_) return;
+    lastSaid_ = text;
+    if (talk_ == Talk::quiet) {
+        heldBack_.push_back(text);
+        return;
+    }
+    clearLine();
+    std::fprintf(out_, "%s\n", text.c_str());
+    std::fflush(out_);
+}
+
+bool Progress::finish(bool failed)
+{
+    if (terminal_ && !pending_.empty()) draw(pending_);
+    if (lineOpen_) {
+        std::fputs("\n", out_);
+        lineOpen_ = false;
+    }
+    if (failed)
+        for (const auto& text : heldBack_)
+            std::fprintf(out_, "%s\n", text.c_str());
+    std::fflush(out_);
+    return spoke_;
+}
+
+} // namespace front

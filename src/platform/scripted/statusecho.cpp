@@ -1,0 +1,39 @@
+#include "platform/scripted/statusecho.h"
+
+namespace platform::scripted {
+
+namespace {
+
+constexpr auto flushEvery = std::chrono::milliseconds(100);
+
+} // namespace
+
+StatusEchoDesktop::StatusEchoDesktop(FILE* statusStream) : status_(statusStream) {}
+
+StatusEchoDesktop::~StatusEchoDesktop()
+{
+    if (status_) std::fclose(status_);
+}
+
+MessageAnswer StatusEchoDesktop::messageBox(const std::string& text, MessageButtons buttons,
+                                            const std::string& title)
+{
+    // What the status line said before the message comes first.
+    if (status_) std::fflush(status_);
+    return ScriptedDesktop::messageBox(text, buttons, title);
+}
+
+void StatusEchoDesktop::setStatusText(const std::string& text)
+{
+    statusTexts.push_back(text);
+    if (!status_) return;
+    std::fputs(text.c_str(), status_);
+    std::fputc('\n', status_);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - flushed_ >= flushEvery) {
+        std::fflush(status_);
+        flushed_ = now;
+    }
+}
+
+} // namespace platform::scripted

@@ -1,0 +1,432 @@
+// The drayline command as scripts and terminals meet it: every chart type it offers, runs side by
+// side on one store, command lines it refuses, and how it shows the program's progress.
+#include "bench/plangen.h"
+#include "platform/drayline/docfile.h"
+#include "platform/drayline/document.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string drayline = PRW_DRAYLINE;
+const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+long countOf(const std::string& text, const std::string& what)
+{
+    long count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+struct Finished {
+    int exitCode = -1;
+    std::string out, errors;
+};
+
+// Command lines started at once through the shell, each in its own folder with its own output
+// files; the environment is the test's, with XDG_CONFIG_HOME pointing into the scratch folder.
+class Batch {
+  public:
+    void start(const fs::path& folder, const std::string& commandLine)
+    {
+        const std::string script = "cd '" + folder.string() + "' && exec " + commandLine + " > '" +
+                                   (folder / "out.txt").string() + "' 2> '" + (folder / "err.txt").string() +
+                                   "'";
+        const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+        runs_.push_back({pid, folder});
+    }
+    std::vector<Finished> wait()
+    {
+        std::vector<Finished> done;
+        for (const auto& [pid, folder] : runs_) {
+            Finished f;
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                f.exitCode = WEXITSTATUS(status);
+            f.out = readText(folder / "out.txt");
+            f.errors = readText(folder / "err.txt");
+            done.push_back(f);
+        }
+        runs_.clear();
+        return done;
+    }
+
+  private:
+    std::vector<std::pair<pid_t, fs::path>> runs_;
+};
+
+struct RunsTest : ::testing::Test {
+    RunsTest()
+    {
+        folder =
+            fs::temp_directory_path() / ("prw-runs-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config" / "drayline");
+        store = folder / "config" / "drayline" / "zozuve.json";
+        writeText(store, R"({ "drayline": { "zozuve": { "chartfontsize": "12" } } })");
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::unsetenv("DRAYLINE_SETTINGS");
+        // The roads that leave the desktop to the caller get the scripted one: a window would wait.
+        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
+    }
+    ~RunsTest() override
+    {
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("DRAYLINE_DESKTOP");
+        fs::remove_all(folder);
+    }
+    Finished run(const std::string& arguments, const fs::path& where = {})
+    {
+        Batch batch;
+        batch.start(where.empty() ? folder : where, drayline + " " + arguments);
+        return batch.wait().front();
+    }
+    fs::path folder, store;
+};
+
+// The keys a stored settings file holds in drayline/zozuve.
+nlohmann::json storedKeys(const fs::path& store)
+{
+    const auto json = nlohmann::json::parse(readText(store), nullptr, false);
+    if (json.is_discarded() || !json.contains("drayline") || !json["drayline"].contains("zozuve"))
+        return nlohmann::json::object();
+    return json["drayline"]["zozuve"];
+}
+
+std::vector<std::string> typeKeys(const std::string& listing)
+{
+    std::vector<std::string> keys;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) keys.push_back(line.substr(0, line.find(' ')));
+    return keys;
+}
+
+// The cell texts of a chart, run together, to tell which plan it was built from.
+std::string chartTexts(const fs::path& chart)
+{
+    return readText(chart);
+}
+
+} // namespace
+
+// Every type the program builds, listed or not, builds through `new`; eight at a time, which is
+// also how a planner's `make -j` runs them.
+TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
+{
+    const Finished listing = run("types --all");
+    ASSERT_EQ(listing.exitCode, 0) << listing.errors;
+    const std::vector<std::string> keys = typeKeys(listing.out);
+    ASSERT_FALSE(keys.empty());
+    // Each listed key has a name and a category.
+    std::istringstream lines(listing.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> parts{std::istream_iterator<std::string>(words), {}};
+        EXPECT_GE(parts.size(), 3u) << line;
+    }
+    std::vector<std::pair<std::string, Finished>> results;
+    for (size_t first = 0; first < keys.size(); first += 8) {
+        Batch batch;
+        std::vector<std::string> started;
+        for (size_t i = first; i < std::min(keys.size(), first + 8); ++i) {
+            const fs::path own = folder / ("type-" + std::to_string(i));
+            fs::create_directories(own);
+            std::string extra = keys[i] == "singleresource" ? " --resource 'Facilities team'" : "";
+            batch.start(own, drayline + " new '" + examplePlan + "' --type '" + keys[i] + "' -o chart.dya" +
+                                 extra);
+            started.push_back(keys[i]);
+        }
+        const auto finished = batch.wait();
+        for (size_t k = 0; k < finished.size(); ++k)
+            results.emplace_back(started[k], finished[k]);
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        const auto& [key, result] = results[i];
+        SCOPED_TRACE(key);
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        const fs::path own = folder / ("type-" + std::to_string(i));
+        EXPECT_TRUE(fs::exists(own / "chart.dya"));
+        EXPECT_TRUE(fs::exists(own / "chart.pdf"));
+        EXPECT_NE(result.out.find((own / "chart.dya").string()), std::string::npos) << result.out;
+    }
+}
+
+// Eight builds at once on one store, each on its own plan in its own folder: each chart is built
+// from its own plan, the store keeps what it held and takes none of the runs' keys.
+TEST_F(RunsTest, RunsSideBySideEachBuildTheirOwnPlan)
+{
+    const std::string example = readText(examplePlan);
+    const std::string firstName = "<Name>Agree budget</Name>";
+    ASSERT_NE(example.find(firstName), std::string::npos);
+    Batch batch;
+    for (int i = 0; i < 8; ++i) {
+        const fs::path own = folder / ("run-" + std::to_string(i));
+        fs::create_directories(own);
+        std::string plan = example;
+        plan.replace(plan.find(firstName), firstName.size(),
+                     "<Name>Marker plan " + std::to_string(i) + "</Name>");
+        writeText(own / "plan.xml", plan);
+        batch.start(own, drayline + " new plan.xml --type " + (i % 2 ? "criticaltasks" : "basicgantt"));
+    }
+    const auto finished = batch.wait();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(finished[i].exitCode, 0) << finished[i].errors;
+        const std::string chart = chartTexts(folder / ("run-" + std::to_string(i)) / "plan.dya");
+        for (int other = 0; other < 8; ++other)
+            EXPECT_EQ(chart.find("Marker plan " + std::to_string(other)) != std::string::npos, other == i)
+                << other;
+    }
+    const nlohmann::json keys = storedKeys(store);
+    EXPECT_EQ(keys.value("chartfontsize", ""), "12");
+    for (const char* roadKey : {"ProjectInterfaceType", "MSProjectFileName2", "customprojecttemplate",
+                                "minortypestring", "sysfolder"})
+        EXPECT_FALSE(keys.contains(roadKey)) << roadKey;
+    for (const auto& entry : fs::directory_iterator(store.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // Renders and exports of the charts at once; a refresh of a chart another run is changing is
+    // refused, and the chart is left to that run.
+    Batch more;
+    for (int i = 0; i < 8; ++i) {
+        const fs::path own = folder / ("run-" + std::to_string(i));
+        more.start(own, drayline + (i % 2 ? " export plan.dya" : " render plan.dya pages.pdf"));
+    }
+    for (const auto& f : more.wait())
+        EXPECT_EQ(f.exitCode, 0) << f.errors;
+    const fs::path busy = folder / "run-0" / "plan.dya";
+    const std::string before = readText(busy);
+    const int held = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Finished refused = run("refresh plan.dya plan.xml", folder / "run-0");
+    ::close(held);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.errors.find("another drayline run"), std::string::npos) << refused.errors;
+    EXPECT_EQ(readText(busy), before);
+    const Finished refreshed = run("refresh plan.dya plan.xml", folder / "run-1");
+    EXPECT_EQ(refreshed.exitCode, 0) << refreshed.errors;
+}
+
+// Command lines the command refuses, before it writes anything; and the conventions of a command.
+TEST_F(RunsTest, CommandLinesAreRefusedWithAReasonBeforeAnythingIsWritten)
+{
+    fs::copy_file(examplePlan, folder / "plan.xml");
+    std::string oddName = "plan-\xff\xfe.xml";
+    fs::copy_file(examplePlan, folder / oddName);
+    struct Case {
+        std::string arguments;
+        std::string message; // on standard error, once
+    };
+    const std::vector<Case> refused{
+        {"new plan.xml --out chart.pdf", "not a chart document (.dya)"},
+        {"new plan.xml --out=chart.txt", "not a chart document (.dya)"},
+        {"new plan.xml --type nosuchtype", "nosuchtype"},
+        {"new plan.xml --type singleresource", "Facilities team"},
+        {"new plan.xml --type singleresource --resource Nobody", "no resource \"Nobody\""},
+        {"new plan.xml --set ProjectInterfaceType=export", "cannot change ProjectInterfaceType"},
+        {"new plan.xml --set novalue", "KEY=VALUE"},
+        {"new plan.xml --quiet --verbose", "cannot go together"},
+        {"new plan.xml --type", "--type needs a value"},
+        {"new plan.xml --all", "no option --all"},
+        {"new '" + oddName + "'", "not UTF-8"},
+        {"new plan.xml -o 'chart-\xff.dya'", "not UTF-8"},
+        {"new -- --type.xml", "--type.xml does not exist"},
+        {"refresh plan.xml", "needs a chart and a plan"},
+        {"help frobnicate", "unknown command"},
+        {"frobnicate", "unknown command"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments);
+        const std::string storeBefore = readText(store);
+        const Finished r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << r.errors;
+        EXPECT_EQ(countOf(r.errors, c.message), 1) << r.errors;
+        EXPECT_EQ(countOf(r.errors, "\n"), 1) << r.errors; // one line
+        EXPECT_EQ(readText(store), storeBefore);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.push_back(entry.path().filename().string());
+        std::vector<std::string> expected{"config", "err.txt", "out.txt", "plan.xml", oddName};
+        std::sort(files.begin(), files.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files, expected);
+    }
+
+    struct Accepted {
+        std::string arguments;
+        std::string out; // on standard output
+    };
+    const std::vector<Accepted> accepted{
+        {"--version", "drayline "},
+        {"help", "usage: drayline COMMAND"},
+        {"help new", "usage: drayline new"},
+        {"new --help", "usage: drayline new"},
+        {"types", "basicgantt"},
+        {"new plan.xml --type=criticaltasks --out=crit.dya", "crit.pdf"},
+        {"new plan.xml -o single.dya --type singleresource --resource 'Facilities team'", "single.dya"},
+        {"new plan.xml -o set.dya --set chartfontsize=9", "set.dya"},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.arguments);
+        const Finished r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    }
+    // --set reaches the program for that run only; the store keeps its own value.
+    EXPECT_EQ(storedKeys(store).value("chartfontsize", ""), "12");
+    // A failure says its cause once, in one line; the detail only with --verbose.
+    writeText(folder / "broken.xml", "<Project>");
+    const Finished failed = run("new broken.xml -o broken.dya");
+    EXPECT_EQ(failed.exitCode, 4);
+    EXPECT_EQ(countOf(failed.errors, "broken.xml"), 1) << failed.errors;
+    EXPECT_EQ(failed.errors.find("Source:"), std::string::npos) << failed.errors;
+    const Finished detailed = run("new broken.xml -o broken.dya --verbose");
+    EXPECT_EQ(detailed.exitCode, 4);
+    EXPECT_NE(detailed.errors.find("Source:"), std::string::npos) << detailed.errors;
+    EXPECT_FALSE(fs::exists(folder / "broken.dya"));
+}
+
+namespace {
+
+// A run on a pseudo-terminal: what it wrote there, and its exit code.
+Finished onTerminal(const fs::path& folder, const std::vector<std::string>& arguments)
+{
+    int terminal = -1;
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0) std::_Exit(126);
+        std::vector<char*> argv{const_cast<char*>(drayline.c_str())};
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        // Standard output goes to a file, so that the terminal holds what standard error showed.
+        const int out = ::open("terminal-out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, STDOUT_FILENO);
+        ::execv(drayline.c_str(), argv.data());
+        std::_Exit(127);
+    }
+    Finished f;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got > 0) {
+            f.errors.append(buffer, static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        break; // EIO once the run has closed the terminal
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(terminal);
+    f.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    f.out = readText(folder / "terminal-out.txt");
+    return f;
+}
+
+} // namespace
+
+// A build of thousands of tasks: on a terminal one line rewritten in place, on a pipe its phases,
+// with --quiet nothing, with --verbose every status text.
+TEST_F(RunsTest, ProgressIsOneLineOnATerminalAndThePhasesOnAPipe)
+{
+    constexpr int tasks = 3000;
+    writeText(folder / "big.xml", bench::generatePlan(tasks));
+    const Finished terminal = onTerminal(folder, {"new", "big.xml", "-o", "tty.dya"});
+    EXPECT_EQ(terminal.exitCode, 0) << terminal.errors;
+    EXPECT_LE(countOf(terminal.errors, "\n"), 3) << terminal.errors; // the line, closed at the end
+    EXPECT_GE(countOf(terminal.errors, "\r"), 2) << terminal.errors; // rewritten in place
+    EXPECT_NE(terminal.errors.find("%"), std::string::npos) << terminal.errors;
+    EXPECT_NE(terminal.errors.find("Saving the chart"), std::string::npos) << terminal.errors; // to the end
+    EXPECT_NE(terminal.out.find("tty.pdf"), std::string::npos) << terminal.out;
+
+    struct Case {
+        std::string options;
+        long mostLines, leastLines;
+    };
+    const std::vector<Case> cases{
+        {"", 20, 3},                    // the phases
+        {" --quiet", 0, 0},             // nothing but errors
+        {" --verbose", 1000000, tasks}, // every status text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Finished piped = run("new big.xml -o pipe.dya" + c.options);
+        EXPECT_EQ(piped.exitCode, 0) << piped.errors;
+        const long lines = countOf(piped.errors, "\n");
+        EXPECT_LE(lines, c.mostLines) << piped.errors.substr(0, 2000);
+        EXPECT_GE(lines, c.leastLines) << piped.errors.substr(0, 2000);
+        EXPECT_EQ(piped.errors.find('\r'), std::string::npos);
+        if (c.options.empty()) {
+            EXPECT_NE(piped.errors.find("Import Complete"), std::string::npos) << piped.errors;
+            EXPECT_NE(piped.errors.find("pipe.pdf"), std::string::npos) << piped.errors; // the saving phase
+        }
+    }
+}
+
+// `cmake --install` puts the command, the program and its system folder under one prefix; the
+// installed command builds a chart from any folder with what it finds there.
+TEST_F(RunsTest, AnInstalledCommandWorksFromAnyFolder)
+{
+    const fs::path prefix = folder / "prefix";
+    const std::string install = std::string("'") + PRW_CMAKE + "' --install '" + PRW_BINARY_DIR +
+                                "' --prefix '" + prefix.string() + "' > '" +
+                                (folder / "install.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << readText(folder / "install.txt");
+    for (const char* installed : {"bin/drayline", "libexec/projectrelaywizard/projectrelaywizard",
+                                  "share/projectrelaywizard/drayline/msp/basicgantt.dya"})
+        EXPECT_TRUE(fs::exists(prefix / installed)) << installed;
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::copy_file(examplePlan, elsewhere / "plan.xml");
+    Batch batch;
+    batch.start(elsewhere,
+                "'" + (prefix / "bin" / "drayline").string() + "' new plan.xml --type criticaltasks");
+    const Finished r = batch.wait().front();
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(fs::exists(elsewhere / "plan.dya"));
+    EXPECT_TRUE(fs::exists(elsewhere / "plan.pdf"));
+}
