@@ -126,7 +126,6 @@ std::map<std::string, FieldRow> buildTaskFieldTable()
              "responsepending",
              "resume",
              "rollup",
-             "spi",
              "statusindicator",
              "stop",
              "successors",
@@ -157,7 +156,7 @@ std::map<std::string, FieldRow> buildTaskFieldTable()
              "remainingwork", "work", "workvariance"},
             C::WorkText);
     addKeys(t, {"percentcomplete"}, C::WholePercent);
-    addKeys(t, {"cpi"}, C::TwoDecimals);
+    addKeys(t, {"cpi", "spi"}, C::TwoDecimals); // the performance indices read as ratios
     addKeys(t, {"constrainttype"}, C::ConstraintTypeText);
     addKeys(t, {"type"}, C::TaskTypeText);
     addKeys(t, {"status"}, C::StatusText);

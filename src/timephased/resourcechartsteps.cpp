@@ -150,6 +150,7 @@ std::string getworkstring(Program& p, const common::Variant& work, std::int16_t 
             number = days;
             unit = " d";
         }
+        number = roundto2(number); // a planner reads work to two decimals
         std::string text = blanksigned(number) + (letter ? unit : std::string());
         return common::trim(common::replaceAll(text, ".", separator));
     } catch (const common::AppError& error) {

@@ -37,6 +37,20 @@ std::string daystext(Program& p, const Variant& minutes, double minutesperday)
     return common::replaceAll(number, ".", p.fields.regional.decimalSeparator) + " Days";
 }
 
+// Work, baseline work and their variance of a resource or an assignment line. The variance is the
+// difference of the two figures beside it, so that the line never contradicts itself.
+template <typename Owner> void putworkcells(Program& p, long line, Owner& owner)
+{
+    auto& chart = *p.builder.objdrayline;
+    const Variant work = owner.get("work"), baseline = owner.get("BaselineWork");
+    const auto minutes = [](const Variant& value) {
+        return value.isNumber() ? value.toDouble() : common::val(value.toText());
+    };
+    chart.putcell(line, 11, getworkstring(p, work, 1));
+    chart.putcell(line, 12, getworkstring(p, baseline, 1));
+    chart.putcell(line, 13, getworkstring(p, Variant(minutes(work) - minutes(baseline)), 2));
+}
+
 } // namespace
 
 void ResourceSummary(Program& p)
@@ -116,10 +130,8 @@ void ResourceVariance(Program& p)
             ++line;
             chart.putcell(line, 1, resource->get("Name"));
             chart.putcell(line, 2, Variant(" "));
-            chart.putcell(line, 11, getworkstring(p, resource->get("work"), 1));
             chart.setoutlinelevel(line, 2);
-            chart.putcell(line, 12, getworkstring(p, resource->get("BaselineWork"), 1));
-            chart.putcell(line, 13, getworkstring(p, resource->get("workvariance"), 2));
+            putworkcells(p, line, *resource);
 
             eachassignment(p, resource->assignments(), [&](platform::Assignment& assignment) {
                 const std::string taskname = assignment.get("taskname").toText();
@@ -150,9 +162,7 @@ void ResourceVariance(Program& p)
                     chart.putcell(line, 2, wbs);
                 }
                 chart.setoutlinelevel(line, 3);
-                chart.putcell(line, 11, getworkstring(p, assignment.get("work"), 1));
-                chart.putcell(line, 12, getworkstring(p, assignment.get("BaselineWork"), 1));
-                chart.putcell(line, 13, getworkstring(p, assignment.get("workvariance"), 2));
+                putworkcells(p, line, assignment);
                 assignmentbar(p, line, start, finish, 4);
             });
             if (escapetest(p)) {

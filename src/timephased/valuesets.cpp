@@ -27,7 +27,7 @@ std::string lineOrBar(const std::string& kind)
     return kind == "line" ? "line" : "bar";
 }
 
-// One value set of a graph: named in its slot, shown as currency, filled and included.
+// One value set of a graph: named in its slot, shown as currency (work as time), filled and included.
 void addvalueset(Program& p, int graph, int& slot, const std::string& name, int position, int cumulative)
 {
     auto& chart = *p.builder.objdrayline;
@@ -35,6 +35,9 @@ void addvalueset(Program& p, int graph, int& slot, const std::string& name, int 
     chart.Setvaluesetname(slot, name);
     for (const char* show : {"numericOff", "ShowAverageOff", "UnderTasklinesOff", "CurrencyOn"})
         chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant(show));
+    // Work is time, not money: its values carry no currency sign.
+    if (common::lcase(name).find("work") != std::string::npos)
+        chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant("CurrencyOff"));
     // Graph 2 addresses its type and colour by name, graph 1 by slot, as the charts always have.
     const common::Variant address = graph == 1 ? common::Variant(slot) : common::Variant(name);
     chart.setvaluesetproperty(address, "Type", common::Variant(1));

@@ -75,7 +75,7 @@ TEST_F(ColumnValueTest, ConvertsEachKindOfField)
         {"CV%", "-6%"},
         {"Physical % Complete", " 0%"},
         {"CPI", "1.26"},
-        {"SPI", 0.9},
+        {"SPI", "0.90"}, // the indices read as ratios, to two decimals
         {"Constraint Type", "Start no Earlier Than"},
         {"Type", "Fixed Duration"},
         {"Status", "Future Task"},

@@ -405,6 +405,18 @@ void layToolbox(ChartDocument& doc)
     doc.baselineSummarySymbols = {11, 6, 12};
 }
 
+// Columns of money show it as money; the performance indices two decimals.
+bool moneyColumn(const ColumnRow& item)
+{
+    const std::string smart = item.smart, tag = item.tag, heading = item.heading1;
+    for (const char* kind : {"EV-PV", "EV-EV", "EV-AC", "EV-BAC", "EV-SV", "EV-CV"})
+        if (smart == kind) return true;
+    for (const char* field :
+         {"cv", "sv", "cost", "actualcost", "baselinecost", "remainingcost", "bcws", "bcwp", "acwp"})
+        if (tag == field) return true;
+    return tag == "leave" && heading == "Cost"; // the resource charts' own cost cells
+}
+
 void layColumns(ChartDocument& doc, Columns layout)
 {
     for (auto& column : doc.columns) {
@@ -421,6 +433,8 @@ void layColumns(ChartDocument& doc, Columns layout)
         c.smart = item.smart;
         c.textAlign = item.textAlign;
         c.indent = item.indent;
+        c.currency = moneyColumn(item);
+        if (std::string(item.smart) == "EV-SPI" || std::string(item.smart) == "EV-CPI") c.decimals = 2;
         // A stoplight column draws the symbol of the number its cell holds, as the builders'
         // own stoplight columns are set up.
         if (item.lights.empty()) continue;
