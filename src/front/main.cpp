@@ -170,10 +170,34 @@ std::string absolute(const std::string& path)
     return (ec ? fs::path(path) : full.lexically_normal()).string();
 }
 
-std::string existingFile(const std::string& path, const char* what)
+// What the path names when that is no file a road can read or replace; empty for a file.
+std::string notAFile(const std::string& path)
 {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) refuse(std::string("the ") + what + " " + path + " does not exist");
+    switch (fs::status(path, ec).type()) {
+    case fs::file_type::regular:
+        return {};
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+        return "does not exist";
+    case fs::file_type::directory:
+        return "is a folder, not a file";
+    case fs::file_type::fifo:
+        return "is a pipe, not a file";
+    case fs::file_type::socket:
+        return "is a socket, not a file";
+    case fs::file_type::character:
+    case fs::file_type::block:
+        return "is a device, not a file";
+    default:
+        return "is not a regular file";
+    }
+}
+
+std::string existingFile(const std::string& path, const char* what)
+{
+    const std::string problem = notAFile(path);
+    if (!problem.empty()) refuse(std::string("the ") + what + " " + path + " " + problem);
     return absolute(path);
 }
 
@@ -194,6 +218,10 @@ std::string writable(const std::string& path, const char* what)
         refuse(std::string("the folder of the ") + what + " " + path + " does not exist");
     if (::access(folder.c_str(), W_OK) != 0)
         refuse(std::string("the folder of the ") + what + " " + path + " cannot be written");
+    // Only a file is replaced: a pipe, folder or device under the name is said to be what it is.
+    const std::string problem = notAFile(full);
+    if (!problem.empty() && problem != "does not exist")
+        refuse(std::string("the ") + what + " " + path + " " + problem);
     return full;
 }
 
