@@ -12,7 +12,6 @@
 #include "fieldvalues/conversions.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
-#include "platform/services.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
 #include "startup/registry.h"
@@ -105,10 +104,8 @@ void commonend(Program& p)
     if (b.autodateheadings == 1) setdateheadings2(p);
     writescheduletag(p);
     refreshchart(p);
-    chart.KeepScheduleOpen();
-    // The chart is written before the build is reported complete.
-    if (p.os.drayline) p.os.drayline->finish();
     chart.setstatusmessage("Import Complete");
+    chart.KeepScheduleOpen();
     // The copy itself does nothing after a build stopped with Esc.
     const std::string powerpoint = startup::getregistrysetting(p, "PowerPoint", "no").toText();
     if (common::lcase(powerpoint) == "yes")

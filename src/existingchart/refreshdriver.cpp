@@ -13,7 +13,6 @@
 #include "fieldvalues/columnvalue.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
-#include "platform/services.h"
 #include "program/program.h"
 #include "startup/currentfunction.h"
 #include "startup/errorroutine.h"
@@ -152,14 +151,6 @@ void appendstep(Program& p, int deepest)
     common::ignoringErrors([&] { RecomputeDateRanges(p); });
     common::ignoringErrors([&] { chart.KeepScheduleOpen(); });
     common::ignoringErrors([&] { chart.Refresh(); });
-    // The refreshed chart is written before the refresh is reported complete.
-    try {
-        if (p.os.drayline) p.os.drayline->finish();
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-        closerefreshreport(p);
-        startup::Endprogram(p, common::EndReason::failed);
-    }
     e.reportline = "Refresh Complete. Date Changes: " + common::str(static_cast<double>(e.datechanges)) +
                    " Added: " + common::str(static_cast<double>(e.tasksadded));
     common::ignoringErrors([&] { chart.DisplayMessageBox(e.reportline); });

@@ -543,7 +543,7 @@ TEST_F(ChartTest, TextsFarLongerThanTheirPlaceShowOnlyWhatFits)
     std::string wide;
     while (wide.size() < 2'000'000)
         wide += "\u00e9t\u00e9 ";
-    for (const std::string* text : {&words, &digits, &wide}) {
+    for (const std::string* text : std::initializer_list<const std::string*>{&words, &digits, &wide}) {
         SCOPED_TRACE(text->substr(0, 12));
         clearChart();
         smallChart();
