@@ -49,6 +49,7 @@ struct TaskData {
     int outlinePosition = 0;                                      // place among its parent's subtasks, from 1
     std::vector<TimephasedRecord> timephased;                     // the task's own records, in file order
     std::unordered_map<std::string, common::Variant> written;     // fields set since reading, by key
+    bool defaultDates = false; // a new task's dates, its start and finish not set since it was added
 };
 
 struct ResourceData {
