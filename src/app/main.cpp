@@ -50,6 +50,13 @@ int fail(const std::string& text)
     return exitUnexpected;
 }
 
+std::string errorText(const common::AppError& error)
+{
+    std::string text = "error " + std::to_string(error.number) + ": " + error.description;
+    if (!error.source.empty()) text += " (" + error.source + ")";
+    return text;
+}
+
 int exitCodeOf(common::EndReason reason)
 {
     switch (reason) {
@@ -257,7 +264,11 @@ int run()
     } catch (const common::AppError& error) {
         if (!failure) failure = error;
     }
-    if (failure) throw *failure;
+    if (failure) {
+        // A chart, deck or plan that cannot be written: the run did not do its work.
+        fail(errorText(*failure));
+        return exitFailed;
+    }
     tellWhereTheChartIs(*desktop, drayline.keptCharts());
     return exitCodeOf(reason);
 }
@@ -269,9 +280,7 @@ int main()
     try {
         return run();
     } catch (const common::AppError& error) {
-        std::string text = "error " + std::to_string(error.number) + ": " + error.description;
-        if (!error.source.empty()) text += " (" + error.source + ")";
-        return fail(text);
+        return fail(errorText(error));
     } catch (const std::exception& error) {
         return fail(error.what());
     }

@@ -103,8 +103,8 @@ void openprojectserverobject2(Program& p)
             b.objproject = p.os.msproject->bindDocument(common::trim(s.MSProjectFilename));
             b.objprojectnew = b.objproject->application();
         } catch (const common::AppError& error) {
-            giveUp(p, "The plan " + common::trim(s.MSProjectFilename) +
-                          " cannot be opened: " + error.description + ". The chart is not refreshed.");
+            // The reader's description already names the plan and the cause.
+            giveUp(p, error.description + " The chart is not refreshed.");
         }
     } else {
         startup::setcurrentfunction(p, "openprojectserverobject");

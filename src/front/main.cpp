@@ -244,12 +244,34 @@ void expectUtf8Name(const std::string& path, const std::string& what)
         refuse("the " + what + " " + path + " has a name that is not UTF-8 text; rename it and try again");
 }
 
-std::string existingFile(const std::string& path, const std::string& what)
+// What the path names when that is no file a road can read or replace; empty for a file.
+std::string notAFile(const std::string& path)
 {
     std::error_code ec;
-    if (!fs::exists(path, ec)) refuse("the " + what + " " + path + " does not exist");
-    if (fs::is_directory(path, ec)) refuse("the " + what + " " + path + " is a folder, not a file");
-    if (!fs::is_regular_file(path, ec)) refuse("the " + what + " " + path + " is not a regular file");
+    switch (fs::status(path, ec).type()) {
+    case fs::file_type::regular:
+        return {};
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+        return "does not exist";
+    case fs::file_type::directory:
+        return "is a folder, not a file";
+    case fs::file_type::fifo:
+        return "is a pipe, not a file";
+    case fs::file_type::socket:
+        return "is a socket, not a file";
+    case fs::file_type::character:
+    case fs::file_type::block:
+        return "is a device, not a file";
+    default:
+        return "is not a regular file";
+    }
+}
+
+std::string existingFile(const std::string& path, const std::string& what)
+{
+    const std::string problem = notAFile(path);
+    if (!problem.empty()) refuse("the " + what + " " + path + " " + problem);
     expectUtf8Name(path, what);
     return absolute(path);
 }
@@ -271,7 +293,9 @@ std::string writable(const std::string& path, const std::string& what)
     if (!fs::is_directory(folder, ec)) refuse("the folder of the " + what + " " + path + " does not exist");
     if (::access(folder.c_str(), W_OK) != 0)
         refuse("the folder of the " + what + " " + path + " cannot be written");
-    if (fs::is_directory(full, ec)) refuse("the " + what + " " + path + " is a folder");
+    // Only a file is replaced: a pipe, folder or device under the name is said to be what it is.
+    const std::string problem = notAFile(full);
+    if (!problem.empty() && problem != "does not exist") refuse("the " + what + " " + path + " " + problem);
     return full;
 }
 

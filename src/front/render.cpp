@@ -4,14 +4,11 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
 #include "platform/drayline/pictures.h"
+#include "platform/drayline/replacingfile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <algorithm>
 
 namespace front {
-
-namespace fs = std::filesystem;
 
 bool renderChart(const std::string& chart, const std::string& out, const std::string& format, int page,
                  std::string& problem)
@@ -30,25 +27,11 @@ bool renderChart(const std::string& chart, const std::string& out, const std::st
             return false;
         }
         const std::string bytes = platform::drayline::renderPagePicture(doc, page, format);
-        const std::string temp = out + ".tmp-" + std::to_string(::getpid());
-        {
-            std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            file.flush();
-            if (!file) {
-                std::error_code ec;
-                fs::remove(temp, ec);
-                problem = "the picture " + out + " cannot be written";
-                return false;
-            }
-        }
-        std::error_code ec;
-        fs::rename(temp, out, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            problem = "the picture " + out + " cannot be written: " + ec.message();
-            return false;
-        }
+        // Written whole under a temporary name, then renamed over the picture (through a link,
+        // over the file it points to).
+        platform::drayline::ReplacingFile file(out);
+        file.write(bytes.data(), bytes.size());
+        file.commit();
         return true;
     } catch (const common::AppError& error) {
         problem = error.description;

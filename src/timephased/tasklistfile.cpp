@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace timephased {
@@ -38,6 +39,17 @@ void replacefile(const std::string& path, const std::string& content)
     std::string side = path + ".XXXXXX";
     const int fd = ::mkstemp(side.data());
     if (fd < 0) fileerror(path, "Cannot create a file beside");
+    // mkstemp makes the file for its owner alone; the list is a file of the user's like any other,
+    // with the mode the umask leaves.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(side.c_str());
+        errno = saved;
+        fileerror(path, "Cannot create a file beside");
+    }
     size_t written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +206,49 @@ TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.errors.find(store.string()), std::string::npos) << r.errors;
     EXPECT_EQ(readText(store), "{ not json");
+}
+
+// A pipe, folder or device where a road wants a file is named for what it is, before anything is
+// written; a file the run cannot write ends it with exit code 4, the message naming the file.
+TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
+{
+    ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.dya").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    fs::create_directories(folder / "folder.xml");
+    fs::create_directories(folder / "folder.dya");
+    const std::string d = drayline;
+    const std::pair<std::string, std::string> refused[] = {
+        {d + " new pipe.xml", "the plan pipe.xml is a pipe, not a file"},
+        {d + " new folder.xml", "the plan folder.xml is a folder, not a file"},
+        {d + " refresh pipe.dya '" + examplePlan + "'", "the chart pipe.dya is a pipe, not a file"},
+        {d + " export folder.dya", "the chart folder.dya is a folder, not a file"},
+        {d + " render /dev/null x.pdf", "the chart /dev/null is a device, not a file"},
+        {d + " new '" + examplePlan + "' --out pipe.dya", "the chart pipe.dya is a pipe, not a file"},
+        {d + " new '" + examplePlan + "' --out folder.dya", "the chart folder.dya is a folder, not a file"},
+        {d + " render office-move.dya pipe.png", "the picture pipe.png is a pipe, not a file"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        SCOPED_TRACE(arguments);
+        const bool render = arguments.find(" render ") != std::string::npos; // reads no store
+        const CommandRun r = run(arguments, "DRAYLINE_DESKTOP=scripted", !render);
+        EXPECT_EQ(r.exitCode, 2) << r.errors;
+        EXPECT_NE(r.errors.find(message), std::string::npos) << r.errors;
+    }
+    // The pages beside the chart cannot replace a folder of their name: the new chart and the
+    // refreshed one are not written.
+    fs::create_directories(folder / "blocked.pdf");
+    fs::copy_file(folder / "office-move.dya", folder / "blocked.dya");
+    const std::string before = readText(folder / "blocked.dya");
+    for (const std::string& arguments : {d + " new '" + examplePlan + "' --out blocked.dya",
+                                         d + " refresh blocked.dya '" + examplePlan + "'"}) {
+        SCOPED_TRACE(arguments);
+        const CommandRun r = run(arguments);
+        EXPECT_EQ(r.exitCode, 4) << r.errors;
+        EXPECT_NE(r.errors.find("blocked"), std::string::npos) << r.errors;
+        EXPECT_EQ(readText(folder / "blocked.dya"), before);
+    }
 }
 
 // A chart whose members are of the wrong type is refused naming the member, and the refresh

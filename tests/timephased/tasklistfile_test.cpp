@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -112,6 +113,21 @@ TEST_F(TaskListFile, TheExamplesListAndASecondRunReplacingIt)
     EXPECT_EQ(second.reason, common::EndReason::done);
     EXPECT_EQ(contents(folder / listName), " 1,Design, phase 2 3,Build 4,Test");
     EXPECT_EQ(files(), std::vector<std::string>{listName});
+}
+
+// The list is a file of the user's like any other: the umask decides its mode.
+TEST_F(TaskListFile, TheListHasTheModeTheUmaskLeaves)
+{
+    const std::pair<mode_t, mode_t> cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {002, 0664}};
+    for (const auto& [mask, mode] : cases) {
+        const mode_t before = ::umask(mask);
+        TaskListRun run(folder, fixture("resources.xml"));
+        ::umask(before);
+        EXPECT_EQ(run.reason, common::EndReason::done);
+        struct stat status {};
+        ASSERT_EQ(::stat((folder / listName).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, mode) << std::oct << mask;
+    }
 }
 
 TEST_F(TaskListFile, ALinkPlantedUnderTheNameIsReplacedNotFollowed)

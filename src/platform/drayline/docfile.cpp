@@ -355,9 +355,11 @@ void writeDocument(const ChartDocument& doc, ReplacingFile& file)
 
 void keepBackupOf(const std::string& path)
 {
+    // A chart reached through a link keeps its backup beside the file the link points to.
+    const std::string file = platform::files::writtenPath(path);
     std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
+    if (!fs::exists(file, ec)) return;
+    fs::copy_file(file, file + ".bak", fs::copy_options::overwrite_existing, ec);
     if (ec)
         throw common::AppError(common::err::badFile,
                                "File: " + path + " cannot be kept as " + path + ".bak (" + ec.message() +

@@ -44,7 +44,9 @@ void EngineFactory::save(ChartEngine& engine, const std::string& target)
     // The pages go beside the chart. Both files are written in full before either replaces
     // anything, and the pages are put in place first: a reader never finds the new chart beside
     // the pages of the old one, and a failure leaves both old files.
-    const std::string pages = fs::path(target).replace_extension(".pdf").string();
+    // A chart reached through a link has its pages beside the file the link points to.
+    const std::string pages =
+        fs::path(platform::files::writtenPath(target)).replace_extension(".pdf").string();
     std::error_code ec;
     if (fs::path(target).has_parent_path()) fs::create_directories(fs::path(target).parent_path(), ec);
     ReplacingFile pagesFile(pages, fileWriter_);

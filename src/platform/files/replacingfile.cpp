@@ -2,11 +2,14 @@
 
 #include "common/errors.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -41,6 +44,52 @@ bool processGone(pid_t pid)
     return ::kill(pid, 0) == -1 && errno == ESRCH;
 }
 
+// The temporaries this process has open, for the signal handler: a fixed table of pointers, since
+// a handler may neither allocate nor lock. A temporary that finds no free place is still removed
+// by the next run.
+std::array<std::atomic<const char*>, 64> liveTemporaries{};
+
+extern "C" void removeTemporariesAndEnd(int signal)
+{
+    for (auto& slot : liveTemporaries)
+        if (const char* path = slot.load()) ::unlink(path);
+    // The handler was reset on entry: the signal now ends the process as it would have.
+    ::raise(signal);
+}
+
+// Installed once, and only where nobody else handles or ignores the signal.
+void installSignalHandlers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            struct sigaction old {};
+            if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+            struct sigaction handler {};
+            handler.sa_handler = removeTemporariesAndEnd;
+            sigemptyset(&handler.sa_mask);
+            handler.sa_flags = SA_RESETHAND | SA_NODEFER;
+            ::sigaction(signal, &handler, nullptr);
+        }
+    });
+}
+
+void registerTemporary(const char* path)
+{
+    for (auto& slot : liveTemporaries) {
+        const char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, path)) return;
+    }
+}
+
+void unregisterTemporary(const char* path)
+{
+    for (auto& slot : liveTemporaries) {
+        const char* expected = path;
+        if (slot.compare_exchange_strong(expected, nullptr)) return;
+    }
+}
+
 void syncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -51,6 +100,20 @@ void syncFolder(const fs::path& folder)
 }
 
 } // namespace
+
+std::string writtenPath(const std::string& path)
+{
+    fs::path at(path);
+    // As many links as the system itself follows; a loop is left for the write to report.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) break;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return at.string();
+}
 
 void removeStaleTemporaries(const std::string& target)
 {
@@ -74,10 +137,14 @@ ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
         throw common::AppError(common::err::badFile, "A file cannot be written: no file name was given.",
                                "file");
     if (!writer_) writer_ = [](int fd, const void* data, size_t length) { return ::write(fd, data, length); };
-    removeStaleTemporaries(target_);
-    temporary_ = target_ + kTemporaryMark + "-" + std::to_string(::getpid());
+    written_ = writtenPath(target_);
+    removeStaleTemporaries(written_);
+    temporary_ = written_ + kTemporaryMark + "-" + std::to_string(::getpid());
+    installSignalHandlers();
+    registerTemporary(temporary_.c_str());
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
+        unregisterTemporary(temporary_.c_str());
         const int error = errno;
         throw common::AppError(common::err::badFile,
                                "File: " + target_ + " cannot be written: " + std::strerror(error), "file");
@@ -146,10 +213,11 @@ void ReplacingFile::commit()
 {
     finishWriting();
     std::error_code ec;
-    fs::rename(temporary_, target_, ec);
+    fs::rename(temporary_, written_, ec);
     if (ec) fail("cannot be written", ec.value());
     committed_ = true;
-    syncFolder(fs::path(target_).parent_path());
+    unregisterTemporary(temporary_.c_str());
+    syncFolder(fs::path(written_).parent_path());
 }
 
 bool ReplacingFile::commitAsNew(const std::string& name)
@@ -167,7 +235,9 @@ bool ReplacingFile::commitAsNew(const std::string& name)
         fail("cannot be written", errno);
     }
     target_ = name;
+    written_ = name;
     committed_ = true;
+    unregisterTemporary(temporary_.c_str());
     syncFolder(fs::path(target_).parent_path());
     return true;
 }
@@ -187,6 +257,7 @@ void ReplacingFile::discard() noexcept
     }
     std::error_code ignored;
     fs::remove(temporary_, ignored);
+    unregisterTemporary(temporary_.c_str());
 }
 
 } // namespace platform::files

@@ -3,7 +3,9 @@
 // temporary name beside its target ("chart.dya.tmp-<pid>"); commit() syncs it, renames it over the
 // target and syncs the folder, so a full disk, a killed run or a power loss leaves either the old
 // file or the new one, never a part of the new one. Temporaries that a killed run left beside the
-// target are cleared when the next one is made.
+// target are cleared when the next one is made. A target that is a symbolic link is written
+// through: the file it points to is replaced and the link stays. Ctrl-C (SIGINT) and SIGTERM
+// remove the temporaries of the run before it ends.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -47,8 +49,9 @@ class ReplacingFile {
     void writeOut(const char* bytes, size_t length) noexcept;
     void discard() noexcept;
 
-    std::string target_;
-    std::string temporary_;
+    std::string target_;    // as the caller named it, in messages
+    std::string written_;   // the file it replaces: the target, or where its links end
+    std::string temporary_; // beside written_
     FileWriter writer_;
     int fd_ = -1;
     std::string gathered_; // bytes not written yet
@@ -59,5 +62,9 @@ class ReplacingFile {
 
 // The temporaries of our own pattern beside `target` whose process is gone, removed.
 void removeStaleTemporaries(const std::string& target);
+
+// The file that writing `path` replaces: `path` itself, or where its chain of symbolic links ends
+// (a link to a file not yet made names that file).
+std::string writtenPath(const std::string& path);
 
 } // namespace platform::files

@@ -86,6 +86,9 @@ std::shared_ptr<PlanDocument> PlanApplication::open(const std::string& path)
     auto plan = std::make_shared<PlanDocument>(readPlanFile(disk, path), weak_from_this(), options_);
     plans_.push_back(plan);
     active_ = plan;
+    if (options_->desktop)
+        for (const std::string& notice : plan->data().notices)
+            options_->desktop->setStatusText(notice);
     return plan;
 }
 

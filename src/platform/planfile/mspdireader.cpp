@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/planfile/fieldids.h"
+#include "platform/planfile/fieldtable.h"
 #include "platform/planfile/timephasedrecords.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 
 namespace platform::planfile {
@@ -92,6 +94,69 @@ std::string describeTask(long uid)
     return "task with unique id " + std::to_string(uid);
 }
 
+// The outline levels a chart holds; tasks nested deeper are left off every chart.
+constexpr int deepestChartedLevel = 20;
+// The earliest year a chart reads back from its own date texts.
+constexpr int earliestYear = 100;
+
+// The elements of a task (and of its baselines) that hold dates.
+const std::unordered_set<std::string>& taskDateElements()
+{
+    static const std::unordered_set<std::string> elements = [] {
+        std::unordered_set<std::string> names;
+        for (const std::string& key : taskFieldKeys()) {
+            const FieldInfo* info = taskField(key);
+            if (info && info->kind == Kind::Date &&
+                (info->source == Source::Element || info->source == Source::Baseline))
+                names.insert(info->element);
+        }
+        return names;
+    }();
+    return elements;
+}
+
+// What is wrong with a date element's text, empty when it is a date every road can use (or no
+// date at all).
+std::string dateProblem(const char* text)
+{
+    if (*text == 0) return {};
+    const auto date = parseIsoDate(text);
+    if (!date) return std::string("\"") + text + "\" is not a date";
+    if (static_cast<int>(common::dayOf(*date).year()) < earliestYear)
+        return std::string("\"") + text + "\" lies before the year " + std::to_string(earliestYear);
+    return {};
+}
+
+// Every date of a task is read once here, so that no road meets a date it cannot use later, and
+// each road refuses the same plan with the same words.
+void checkTaskDates(pugi::xml_node node, long uid, const std::string& fullname)
+{
+    const auto& dates = taskDateElements();
+    auto check = [&](pugi::xml_node element, const std::string& name) {
+        const std::string problem = dateProblem(element.child_value());
+        if (!problem.empty())
+            fail(fullname, "the <" + name + "> of the " + describeTask(uid) + ": " + problem + ".");
+    };
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "Baseline") == 0) {
+            for (pugi::xml_node inner : child.children())
+                if (inner.type() == pugi::node_element && dates.count(inner.name()))
+                    check(inner, std::string("Baseline><") + inner.name());
+        } else if (dates.count(child.name())) {
+            check(child, child.name());
+        }
+    }
+}
+
+void checkPlanDates(pugi::xml_node project, const std::string& fullname)
+{
+    for (const char* name : {"StartDate", "FinishDate", "StatusDate", "CurrentDate"}) {
+        const std::string problem = dateProblem(project.child_value(name));
+        if (!problem.empty()) fail(fullname, std::string("the plan's <") + name + ">: " + problem + ".");
+    }
+}
+
 void readCalendars(PlanData& plan)
 {
     for (pugi::xml_node node : plan.project.child("Calendars").children("Calendar")) {
@@ -165,6 +230,7 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
     task.node = node;
     if (!node.child("UID")) fail(fullname, "task number " + std::to_string(position) + " has no unique id.");
     task.uid = longOf(node, "UID", 0);
+    checkTaskDates(node, task.uid, fullname);
     task.id = longOf(node, "ID", position);
     task.isNull = flagOf(node, "IsNull");
     std::string outlineNumber = childText(node, "OutlineNumber");
@@ -217,7 +283,9 @@ void readTasks(PlanData& plan, const std::string& fullname)
     }
 }
 
-// Parents, children, outline numbers and a sound outline level for every row.
+// Parents, children, places among siblings and a sound outline level for every row. Outline
+// numbers are made only when asked for: a plan nested a hundred thousand levels deep would
+// otherwise hold numbers as long as its depth for every task.
 void buildOutline(PlanData& plan)
 {
     std::vector<long> stack; // rows of the open outline path
@@ -231,37 +299,59 @@ void buildOutline(PlanData& plan)
         task.outlineLevel = level;
         stack.resize(static_cast<size_t>(level - 1));
         counters.resize(static_cast<size_t>(level), 0);
-        ++counters[static_cast<size_t>(level - 1)];
+        task.outlinePosition = ++counters[static_cast<size_t>(level - 1)];
         if (!stack.empty()) {
             task.parent = stack.back();
             plan.tasks[static_cast<size_t>(stack.back())].children.push_back(static_cast<long>(row));
         }
         stack.push_back(static_cast<long>(row));
-        if (task.outlineNumber.empty()) {
-            std::string number;
-            for (int i = 0; i < level; ++i)
-                number += (i ? "." : "") + std::to_string(counters[static_cast<size_t>(i)]);
-            task.outlineNumber = number;
-        }
     }
 }
 
+// A link to a task the plan does not hold is left out (the plan is still worth charting) and
+// counted for the notice.
 void buildLinks(PlanData& plan, const std::string& fullname)
 {
+    long leftOut = 0;
     for (size_t row = 0; row < plan.tasks.size(); ++row) {
-        for (const LinkData& link : plan.tasks[row].predecessors) {
-            if (link.crossProject) continue;
-            auto found = plan.taskRowByUid.find(link.predecessorUid);
-            if (found == plan.taskRowByUid.end())
-                fail(fullname, "the " + describeTask(plan.tasks[row].uid) +
-                                   " links to a predecessor with unique id " +
-                                   std::to_string(link.predecessorUid) + " that the plan does not hold.");
-            if (link.type < 0 || link.type > 3)
+        auto& links = plan.tasks[row].predecessors;
+        for (auto link = links.begin(); link != links.end();) {
+            if (link->crossProject) {
+                ++link;
+                continue;
+            }
+            auto found = plan.taskRowByUid.find(link->predecessorUid);
+            if (found == plan.taskRowByUid.end()) {
+                ++leftOut;
+                link = links.erase(link);
+                continue;
+            }
+            if (link->type < 0 || link->type > 3)
                 fail(fullname, "the " + describeTask(plan.tasks[row].uid) + " has a link of unknown type " +
-                                   std::to_string(link.type) + ".");
+                                   std::to_string(link->type) + ".");
             plan.tasks[static_cast<size_t>(found->second)].successors.push_back(static_cast<long>(row));
+            ++link;
         }
     }
+    if (leftOut > 0)
+        plan.notices.push_back(
+            "The plan \"" + fullname + "\": " + std::to_string(leftOut) +
+            (leftOut == 1 ? " link names a predecessor that the plan does not hold; it was left out."
+                          : " links name predecessors that the plan does not hold; they were left out."));
+}
+
+// Tasks nested deeper than a chart holds are counted for the notice.
+void countDeepTasks(PlanData& plan, const std::string& fullname)
+{
+    const auto deep = std::count_if(plan.tasks.begin(), plan.tasks.end(), [](const TaskData& task) {
+        return !task.isNull && task.outlineLevel > deepestChartedLevel;
+    });
+    if (deep > 0)
+        plan.notices.push_back("The plan \"" + fullname + "\": " + std::to_string(deep) +
+                               (deep == 1 ? " task lies" : " tasks lie") + " below outline level " +
+                               std::to_string(deepestChartedLevel) + " and " + (deep == 1 ? "is" : "are") +
+                               " left out: a chart holds " + std::to_string(deepestChartedLevel) +
+                               " outline levels.");
 }
 
 void readResources(PlanData& plan, const std::string& fullname)
@@ -342,9 +432,11 @@ PlanData readDocument(PlanData plan, const std::string& fullname)
         plan.calendarUid = longOf(root, "CalendarUID", 1);
         plan.saveVersion = longOf(root, "SaveVersion", 0);
         readExtendedNames(plan);
+        checkPlanDates(root, fullname);
         readCalendars(plan);
         readTasks(plan, fullname);
         buildOutline(plan);
+        countDeepTasks(plan, fullname);
         buildLinks(plan, fullname);
         readResources(plan, fullname);
         readAssignments(plan, fullname);
@@ -357,6 +449,19 @@ PlanData readDocument(PlanData plan, const std::string& fullname)
 }
 
 } // namespace
+
+std::string outlineNumberOf(const PlanData& plan, long row)
+{
+    const TaskData& task = plan.tasks[static_cast<size_t>(row)];
+    if (!task.outlineNumber.empty() || task.outlinePosition == 0) return task.outlineNumber;
+    std::vector<int> positions;
+    for (long at = row; at >= 0; at = plan.tasks[static_cast<size_t>(at)].parent)
+        positions.push_back(plan.tasks[static_cast<size_t>(at)].outlinePosition);
+    std::string number;
+    for (auto position = positions.rbegin(); position != positions.rend(); ++position)
+        number += (number.empty() ? "" : ".") + std::to_string(*position);
+    return number;
+}
 
 std::string childText(pugi::xml_node node, const char* name)
 {

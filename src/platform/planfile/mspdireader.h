@@ -15,6 +15,9 @@ PlanData readPlanFile(const std::string& diskPath, const std::string& fullname);
 // The same from XML text already in memory.
 PlanData readPlanText(std::string_view xml, const std::string& fullname);
 
+// The outline number of a task row: the file's own, else made from its place under its parents.
+std::string outlineNumberOf(const PlanData& plan, long row);
+
 // The text of a child element, empty when absent.
 std::string childText(pugi::xml_node node, const char* name);
 

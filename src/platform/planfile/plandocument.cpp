@@ -234,10 +234,13 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
     if (rule == "id") return Variant(task.id);
     if (rule == "uniqueid") return Variant(task.uid);
     if (rule == "outlinelevel") return Variant(task.outlineLevel);
-    if (rule == "outlinenumber") return Variant(row == summaryRow ? std::string("0") : task.outlineNumber);
+    if (rule == "outlinenumber")
+        return Variant(row == summaryRow ? std::string("0") : outlineNumberOf(data_, row));
     if (rule == "wbs") {
         pugi::xml_node wbs = task.node.child("WBS");
-        return Variant(wbs ? std::string(wbs.child_value()) : row == summaryRow ? "0" : task.outlineNumber);
+        return Variant(wbs                 ? std::string(wbs.child_value())
+                       : row == summaryRow ? "0"
+                                           : outlineNumberOf(data_, row));
     }
     if (rule == "summary") {
         pugi::xml_node summary = task.node.child("Summary");
@@ -532,8 +535,7 @@ void PlanDocument::placeLastRow()
     auto& siblings = parent >= 0 ? taskAt(parent).children : taskAt(summaryRow).children;
     siblings.push_back(row);
     const std::string position = std::to_string(siblings.size());
-    task.outlineNumber =
-        parent >= 0 ? data_.tasks[static_cast<size_t>(parent)].outlineNumber + "." + position : position;
+    task.outlineNumber = parent >= 0 ? outlineNumberOf(data_, parent) + "." + position : position;
 }
 
 long PlanDocument::addTask(const std::string& name)

@@ -45,7 +45,8 @@ struct TaskData {
     std::vector<long> successors;       // row indices of tasks that link to this one
     std::vector<long> assignments;      // indices into PlanData::assignments
     std::vector<std::pair<std::string, pugi::xml_node>> extended; // "text1" -> ExtendedAttribute
-    std::string outlineNumber;                                    // computed when the file has none
+    std::string outlineNumber;                                    // as the file gives it, else empty
+    int outlinePosition = 0;                                      // place among its parent's subtasks, from 1
     std::vector<TimephasedRecord> timephased;                     // the task's own records, in file order
     std::unordered_map<std::string, common::Variant> written;     // fields set since reading, by key
     bool defaultDates = false; // a new task's dates, its start and finish not set since it was added
@@ -113,6 +114,7 @@ struct PlanData {
     long calendarUid = 1;
     long saveVersion = 0;
     std::unordered_map<std::string, common::Variant> written; // plan properties set since reading
+    std::vector<std::string> notices; // what reading left out, said once when the plan opens
 };
 
 } // namespace platform::planfile

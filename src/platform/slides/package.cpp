@@ -1,6 +1,7 @@
 #include "platform/slides/package.h"
 
 #include "common/errors.h"
+#include "platform/files/replacingfile.h"
 
 #include <zip.h>
 
@@ -152,29 +153,20 @@ void Package::write(const std::string& path) const
     std::error_code ec;
     if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec))
         unwritable(path, "its folder does not exist");
-    const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            unwritable(path, "the disk is full or the folder cannot be written");
-        }
+    // Written whole under a temporary name beside the file it replaces (through a link, the file
+    // the link points to), which a killed run's successor clears away.
+    // A file that cannot be written is named with its cause by the replacing file.
+    files::ReplacingFile file(path);
+    file.write(bytes.data(), bytes.size());
+    file.finishWriting();
+    const std::string replaced = files::writtenPath(path);
+    if (fs::exists(replaced, ec)) {
+        fs::copy_file(replaced, replaced + ".bak", fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            unwritable(path,
+                       "the file it replaces cannot be kept as " + replaced + ".bak (" + ec.message() + ")");
     }
-    if (fs::exists(target, ec)) {
-        fs::copy_file(target, target.string() + ".bak", fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            unwritable(path, "the file it replaces cannot be kept as " + path + ".bak");
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        unwritable(path, ec.message());
-    }
+    file.commit();
 }
 
 } // namespace platform::slides

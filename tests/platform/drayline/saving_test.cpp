@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -160,6 +161,74 @@ TEST_F(DraylineSavingTest, TheNextSaveClearsTheTemporariesOfAKilledRun)
     EXPECT_EQ(left, (std::vector<std::string>{"chart.dya.tmp-" + alive, std::string("chart.dya.tmp-notes")}));
     EXPECT_EQ(platform::drayline::loadDocument(output).lines.size(), 2u);
     EXPECT_EQ(readAll(pages).rfind("%PDF", 0), 0u);
+}
+
+} // namespace
+} // namespace drayline_test
+
+namespace drayline_test {
+namespace {
+
+// A chart whose name is a link (to a file beside it, in another folder, or through a second
+// link) is written where the links end: the links stay links, and the backup and the pages go
+// beside the chart they point to.
+TEST_F(DraylineSavingTest, AChartReachedThroughLinksIsWrittenWhereTheyEnd)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link -> what it names
+    };
+    const fs::path kept = folder.string() + "-kept"; // another folder
+    const std::string elsewhere = "../" + kept.filename().string() + "/real.dya";
+    const Case cases[] = {
+        {"beside", {{"chart.dya", "real.dya"}}},
+        {"elsewhere", {{"chart.dya", elsewhere}}},
+        {"absolute", {{"chart.dya", ""}}},
+        {"chained", {{"chart.dya", "middle.dya"}, {"middle.dya", elsewhere}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::remove_all(kept);
+        fs::create_directories(folder);
+        fs::create_directories(kept);
+        const fs::path real = std::string(c.name) == "beside" ? folder / "real.dya" : kept / "real.dya";
+        for (const auto& [link, to] : c.links)
+            fs::create_symlink(to.empty() ? real : fs::path(to), folder / link);
+        keep("old", 1);
+        keep("new", 3);
+        for (const auto& [link, to] : c.links)
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / link)));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+        EXPECT_EQ(platform::drayline::loadDocument(real.string()).lines.size(), 3u);
+        EXPECT_EQ(platform::drayline::loadDocument(real.string() + ".bak").lines.size(), 1u);
+        EXPECT_EQ(readAll(fs::path(real).replace_extension(".pdf")).rfind("%PDF", 0), 0u);
+        EXPECT_TRUE(temporaries().empty());
+    }
+    fs::remove_all(kept);
+}
+
+// Ctrl-C or SIGTERM while a file is being written removes its temporary before the run ends, and
+// the signal still ends the run.
+TEST_F(DraylineSavingTest, AnInterruptedRunRemovesItsTemporaries)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::drayline::ReplacingFile pdf(pages);
+            platform::drayline::ReplacingFile chart(output);
+            chart.write("{", 1);
+            ::raise(signal);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(temporaries().empty());
+        EXPECT_FALSE(fs::exists(output));
+    }
 }
 
 } // namespace

@@ -611,3 +611,64 @@ TEST_F(ChartTest, PatternsShadowsAndBackgroundsAreDrawn)
 
 } // namespace
 } // namespace render_test
+
+namespace render_test {
+namespace {
+
+// A text far longer than its place (a document pasted into a cell, a name of a million
+// characters) is measured and drawn only as far as it can show: a name ends with an ellipsis
+// after the head that fits, a value reads "###", and the chart keeps the whole text.
+TEST_F(ChartTest, TextsFarLongerThanTheirPlaceShowOnlyWhatFits)
+{
+    std::string words;
+    while (words.size() < 2'000'000)
+        words += "Pour the foundations ";
+    const std::string digits(2'000'000, '7');
+    std::string wide;
+    while (wide.size() < 2'000'000)
+        wide += "\u00e9t\u00e9 ";
+    for (const std::string* text : std::initializer_list<const std::string*>{&words, &digits, &wide}) {
+        SCOPED_TRACE(text->substr(0, 12));
+        clearChart();
+        smallChart();
+        engine.settitle1(*text);
+        engine.putcell(1, 1, Variant(*text));
+        engine.AddSymbol(1, Variant("03/10/2025"), 7, 0, 0, 0, 0, 0, 0, 0, *text, "", "", "");
+        const PageList page = ChartLayout(doc()).page(1);
+        for (const Role role : {Role::Title, Role::Cell, Role::SymbolText}) {
+            SCOPED_TRACE(static_cast<int>(role));
+            const auto runs = shapes<TextRun>(page, role);
+            ASSERT_FALSE(runs.empty());
+            for (const TextRun& run : runs) {
+                EXPECT_LE(widthOf(run), run.box.w + 1e-6);
+                EXPECT_LT(run.text.size(), 2000u);
+                if (text == &digits && role == Role::Cell) {
+                    EXPECT_EQ(run.text, "###");
+                    continue;
+                }
+                ASSERT_GE(run.text.size(), 3u);
+                EXPECT_EQ(run.text.substr(run.text.size() - 3), "\u2026");
+                const std::string head = run.text.substr(0, run.text.size() - 3);
+                EXPECT_EQ(text->compare(0, head.size(), head), 0);
+            }
+        }
+        EXPECT_EQ(doc().lines[0].cells[0].text, *text);
+    }
+}
+
+// Only whole characters are kept when a text is cut to what can show.
+TEST(TextFit, AHeadEndsAfterAWholeCharacter)
+{
+    const std::string text = "a\u00e9\u20ac\U0001F600b";
+    const std::pair<size_t, std::string> cases[] = {
+        {0, ""},   {1, "a"},  {2, "a\u00e9"}, {3, "a\u00e9\u20ac"}, {4, "a\u00e9\u20ac\U0001F600"},
+        {5, text}, {9, text},
+    };
+    for (const auto& [characters, head] : cases)
+        EXPECT_EQ(headOf(text, characters), head) << characters;
+    EXPECT_EQ(showableHead(text, 0, 8), "");
+    EXPECT_EQ(showableHead(text, 100, 8), text);
+}
+
+} // namespace
+} // namespace render_test

@@ -2,14 +2,19 @@
 // leaves out.
 #include "planfiles.h"
 #include "platform/planfile/factory.h"
+#include "platform/scripted/desktop.h"
 
 #include "common/errors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace platform::planfile;
 using planfiletest::fixture;
@@ -22,6 +27,32 @@ std::shared_ptr<platform::ProjectApplication> openedApplication(PlanFileFactory&
     auto app = factory.create("MSProject.Application");
     app->fileopen(path, true);
     return app;
+}
+
+// A plan file of these tasks (each a <Task> element's inner XML) and project elements, written
+// where the test can open it; removed with the object.
+struct WrittenPlan {
+    std::string path;
+    WrittenPlan(const std::string& name, const std::vector<std::string>& tasks,
+                const std::string& project = "")
+        : path((std::filesystem::temp_directory_path() /
+                ("prw-planfile-" + std::to_string(::getpid()) + "-" + name + ".xml"))
+                   .string())
+    {
+        std::ofstream out(path);
+        out << "<Project xmlns=\"http://schemas.microsoft.com/project\">" << project << "<Tasks>";
+        for (const std::string& task : tasks)
+            out << "<Task>" << task << "</Task>";
+        out << "</Tasks></Project>";
+    }
+    ~WrittenPlan() { std::filesystem::remove(path); }
+};
+
+std::string task(long uid, int level, const std::string& more = "")
+{
+    return "<UID>" + std::to_string(uid) + "</UID><ID>" + std::to_string(uid) + "</ID><Name>T" +
+           std::to_string(uid) + "</Name><OutlineLevel>" + std::to_string(level) +
+           "</OutlineLevel><Start>2027-03-01T08:00:00</Start><Finish>2027-03-02T17:00:00</Finish>" + more;
 }
 
 } // namespace
@@ -38,7 +69,6 @@ TEST(PlanReader, BadFilesRaiseAClearErrorAndOpenNothing)
         {fixture("missing.xml"), "does not exist"},
         {fixture("broken.xml"), "not a readable XML file"},
         {fixture("not-a-plan.xml"), "not a Microsoft Project plan"},
-        {fixture("dangling-link.xml"), "predecessor with unique id 99"},
         {fixture("duplicate-uid.xml"), "two tasks have the unique id 1"},
         {empty, "empty"},
     };
@@ -183,4 +213,121 @@ TEST(PlanReader, WindowsPathsAndPlansSavedAsXml)
     EXPECT_TRUE(app->fileopen("p:\\PLANS\\office-move.mpp", true));
     EXPECT_EQ(app->activeproject(), plan);
     std::filesystem::remove_all(folder);
+}
+
+// A date element that no road could use is refused naming the task and the element, wherever
+// it stands; an empty one is no date.
+TEST(PlanReader, DatesThatCannotBeReadAreRefusedNamingTheTaskAndTheElement)
+{
+    struct Case {
+        std::string task;    // the second task's extra elements
+        std::string project; // project elements
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"<Deadline>yesterday</Deadline>", "",
+         "<Deadline> of the task with unique id 2: \"yesterday\" is not a date"},
+        {"<ActualStart>2027-13-45T99:99:99</ActualStart>", "",
+         "<ActualStart> of the task with unique id 2: \"2027-13-45T99:99:99\" is not a date"},
+        {"<EarlyFinish>2027-02-30T08:00:00</EarlyFinish>", "", "<EarlyFinish> of the task with unique id 2"},
+        {"<ConstraintDate>0001-01-01T08:00:00</ConstraintDate>", "",
+         "\"0001-01-01T08:00:00\" lies before the year 100"},
+        {"<Baseline><Number>0</Number><Start>NA</Start></Baseline>", "",
+         "<Baseline><Start> of the task with unique id 2: \"NA\" is not a date"},
+        {"", "<StartDate>soon</StartDate>", "the plan's <StartDate>: \"soon\" is not a date"},
+    };
+    for (const Case& c : cases) {
+        WrittenPlan plan("dates", {task(1, 1), task(2, 1, c.task)}, c.project);
+        PlanFileFactory factory;
+        try {
+            factory.bindDocument(plan.path);
+            ADD_FAILURE() << c.problem << ": opened";
+        } catch (const common::AppError& error) {
+            EXPECT_EQ(error.number, common::err::badFile);
+            EXPECT_NE(error.description.find(plan.path), std::string::npos) << error.description;
+            EXPECT_NE(error.description.find(c.problem), std::string::npos) << error.description;
+        }
+    }
+    WrittenPlan empty("empty-dates", {task(1, 1, "<Deadline></Deadline><Stop/>")});
+    PlanFileFactory factory;
+    auto opened = factory.bindDocument(empty.path);
+    EXPECT_EQ(opened->tasks()->Item(1)->get("Deadline").toText(), "NA");
+}
+
+// Links to tasks the plan does not hold are left out, the plan opens, and the status line says
+// so once; the links the plan can keep stay.
+TEST(PlanReader, LinksToTasksThePlanDoesNotHoldAreLeftOutAndSaidOnce)
+{
+    const std::string link =
+        "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink>";
+    const std::string dangling =
+        "<PredecessorLink><PredecessorUID>99</PredecessorUID><Type>1</Type></PredecessorLink>";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{task(1, 1), task(2, 1, link + dangling)}, "1 link names a predecessor that the plan does not hold"},
+        {{task(1, 1, dangling), task(2, 1, link + dangling + dangling)},
+         "3 links name predecessors that the plan does not hold"},
+    };
+    for (const auto& [tasks, notice] : cases) {
+        WrittenPlan plan("links", tasks);
+        platform::scripted::ScriptedDesktop desktop;
+        PlanFileFactory factory(&desktop);
+        auto opened = factory.bindDocument(plan.path);
+        ASSERT_EQ(opened->tasks()->count(), 2);
+        EXPECT_EQ(opened->tasks()->Item(1)->SuccessorTasks()->count(), 1);
+        ASSERT_EQ(desktop.statusTexts.size(), 1u);
+        EXPECT_NE(desktop.statusTexts[0].find(plan.path), std::string::npos) << desktop.statusTexts[0];
+        EXPECT_NE(desktop.statusTexts[0].find(notice), std::string::npos) << desktop.statusTexts[0];
+        // Opened again, the plan is the one already open: nothing is said twice.
+        factory.bindDocument(plan.path);
+        EXPECT_EQ(desktop.statusTexts.size(), 1u);
+    }
+    PlanFileFactory factory;
+    EXPECT_THROW(factory.bindDocument(fixture("duplicate-uid.xml")), common::AppError);
+}
+
+// A chart holds twenty outline levels: the tasks below them are counted once as the plan opens.
+TEST(PlanReader, TasksBelowTheTwentiethLevelAreCountedOnce)
+{
+    const std::pair<int, std::string> cases[] = {
+        {20, ""},
+        {21, "1 task lies below outline level 20 and is left out"},
+        {25, "5 tasks lie below outline level 20 and are left out"},
+    };
+    for (const auto& [deepest, notice] : cases) {
+        std::vector<std::string> tasks;
+        for (int level = 1; level <= deepest; ++level)
+            tasks.push_back(task(level, level));
+        WrittenPlan plan("levels", tasks);
+        platform::scripted::ScriptedDesktop desktop;
+        PlanFileFactory factory(&desktop);
+        factory.bindDocument(plan.path);
+        if (notice.empty()) {
+            EXPECT_TRUE(desktop.statusTexts.empty()) << deepest;
+            continue;
+        }
+        ASSERT_EQ(desktop.statusTexts.size(), 1u) << deepest;
+        EXPECT_NE(desktop.statusTexts[0].find(notice), std::string::npos) << desktop.statusTexts[0];
+    }
+}
+
+// Outline numbers are the file's own or made from the outline when asked for, however deep the
+// plan: a plan nested as deep as it has tasks reads as a flat one does.
+TEST(PlanReader, OutlineNumbersOfADeepPlanAreMadeWhenAskedFor)
+{
+    constexpr int depth = 30000;
+    std::vector<std::string> tasks;
+    for (int level = 1; level <= depth; ++level)
+        tasks.push_back(task(level, level, level == 3 ? "<OutlineNumber>9.9.9</OutlineNumber>" : ""));
+    tasks.push_back(task(depth + 1, 2));
+    WrittenPlan plan("deep", tasks);
+    PlanFileFactory factory;
+    auto all = factory.bindDocument(plan.path)->tasks();
+    ASSERT_EQ(all->count(), depth + 1);
+    EXPECT_EQ(all->Item(2)->get("OutlineNumber").text(), "1.1");
+    EXPECT_EQ(all->Item(3)->get("OutlineNumber").text(), "9.9.9");
+    EXPECT_EQ(all->Item(depth + 1)->get("OutlineNumber").text(), "1.2");
+    EXPECT_EQ(all->Item(depth + 1)->get("WBS").text(), "1.2");
+    const std::string deepest = all->Item(depth)->get("OutlineNumber").text();
+    EXPECT_EQ(std::count(deepest.begin(), deepest.end(), '.'), depth - 1);
+    EXPECT_EQ(all->Item(depth)->get("OutlineLevel").integer(), depth);
 }

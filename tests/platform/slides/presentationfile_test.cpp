@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::slides::Package;
 using platform::slides::PresentationFile;
@@ -161,6 +164,29 @@ TEST(PresentationFile, AWriteThatFailsChangesNothing)
     std::filesystem::create_directories(scratch.path("taken.pptx/inside"));
     EXPECT_THROW(file->save(scratch.path("taken.pptx")), common::AppError);
     EXPECT_EQ(readBytes(path), before);
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.folder))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// A save clears the temporary a killed run left beside the presentation, and a presentation
+// reached through a link is written where the link points, its backup beside it, the link kept.
+TEST(PresentationFile, ASaveClearsAKilledRunsTemporaryAndWritesThroughALink)
+{
+    Scratch scratch;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string left = scratch.path("real.pptx.tmp-" + std::to_string(child));
+    std::ofstream(left) << "left by a killed run";
+    slidestest::writePresentation(scratch.path("real.pptx"), 1);
+    std::filesystem::create_symlink("real.pptx", scratch.path("deck.pptx"));
+    auto file = PresentationFile::open(scratch.path("deck.pptx"));
+    file->addSlide(2, 12);
+    file->save(scratch.path("deck.pptx"));
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.path("deck.pptx")));
+    EXPECT_EQ(PresentationFile::open(scratch.path("real.pptx"))->slideCount(), 2);
+    EXPECT_EQ(PresentationFile::open(scratch.path("real.pptx.bak"))->slideCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(left));
     for (const auto& entry : std::filesystem::directory_iterator(scratch.folder))
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
 }

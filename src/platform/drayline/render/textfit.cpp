@@ -53,14 +53,21 @@ Fitted fitText(std::string_view text, double inches, double points, bool bold)
 Fitted fitText(std::string_view text, double inches, double points, bool bold, Fit fit)
 {
     if (text.empty() || inches <= 0 || points <= 0) return {};
-    if (fits(text, inches, points, bold)) return {std::string(text), points};
+    // Only what can show is measured: a text longer than its box can hold even at the smallest
+    // size does not fit whole, however long it is.
+    const double floor = std::min(points, kLegibleFloor);
+    const std::string_view whole = text;
+    text = showableHead(text, inches, fit == Fit::Value ? floor : points);
+    const bool cut = text.size() < whole.size();
+    if (!cut && fits(text, inches, points, bold)) return {std::string(text), points};
     if (fit == Fit::Value) {
         // The size at which the text just fits, when that is still legible.
-        const double floor = std::min(points, kLegibleFloor);
-        const double width = TextShaper::shared().width(text, points, bold);
-        double smaller = std::max(floor, std::floor(points * inches / width * 10) / 10);
-        for (; smaller >= floor; smaller -= 0.1)
-            if (fits(text, inches, smaller, bold)) return {std::string(text), smaller};
+        if (!cut) {
+            const double width = TextShaper::shared().width(text, points, bold);
+            double smaller = std::max(floor, std::floor(points * inches / width * 10) / 10);
+            for (; smaller >= floor; smaller -= 0.1)
+                if (fits(text, inches, smaller, bold)) return {std::string(text), smaller};
+        }
         for (std::string_view hashes : {"###", "##", "#"})
             if (fits(hashes, inches, points, bold)) return {std::string(hashes), points};
         return {};

@@ -78,6 +78,25 @@ std::string keyOf(std::string_view text, double points, bool bold)
 
 } // namespace
 
+std::string_view headOf(std::string_view text, size_t characters)
+{
+    if (text.size() <= characters) return text;
+    size_t counted = 0;
+    for (size_t at = 0; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && counted++ == characters)
+            return text.substr(0, at);
+    return text;
+}
+
+std::string_view showableHead(std::string_view text, double inches, double points)
+{
+    if (!(inches > 0) || !(points > 0)) return text.substr(0, 0);
+    const double most = inches * 72 / (points * kNarrowestGlyph);
+    const size_t characters =
+        most >= static_cast<double>(kLongestShapedText) ? kLongestShapedText : static_cast<size_t>(most) + 1;
+    return headOf(text, characters);
+}
+
 ShapedText::~ShapedText()
 {
     for (auto& run : runs)
@@ -92,6 +111,7 @@ TextShaper& TextShaper::shared()
 
 std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, double points, bool bold)
 {
+    text = headOf(text, kLongestShapedText);
     std::string key = keyOf(text, points, bold);
     // Each thread keeps the texts it used last: the same dates and headings come back on every
     // page, and looking them up here takes no lock that the other threads want too.

@@ -19,6 +19,18 @@ namespace platform::drayline::render {
 // The typeface of every text of a chart.
 inline constexpr const char* kFontFamily = "DejaVu Sans";
 
+// No glyph of the typeface that shows is narrower than this part of its size (a hair space).
+inline constexpr double kNarrowestGlyph = 0.1;
+// More of one text than any page could show: a longer text (a document pasted into a cell) is
+// shaped only this far, so that time and memory stay bounded by the page, not by the text.
+inline constexpr size_t kLongestShapedText = 4096;
+
+// The first `characters` characters of a UTF-8 text (all of it when it has fewer).
+std::string_view headOf(std::string_view text, size_t characters);
+// The head of `text` that can show in `inches` at `points`, and one character more: a text cut
+// here does not fit whole.
+std::string_view showableHead(std::string_view text, double inches, double points);
+
 // A glyph of a shaped text, in points from the pen position.
 struct ShapedGlyph {
     unsigned long glyph;
@@ -46,7 +58,7 @@ class TextShaper {
   public:
     static TextShaper& shared();
 
-    // The text shaped at `points` (typographic points, 72 to the inch).
+    // The text shaped at `points` (typographic points, 72 to the inch), as far as kLongestShapedText.
     std::shared_ptr<const ShapedText> shape(std::string_view text, double points, bool bold);
     // Its width in inches.
     double width(std::string_view text, double points, bool bold);
