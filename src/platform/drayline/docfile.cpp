@@ -60,60 +60,25 @@ json dateJson(const std::optional<DateTime>& value)
     return value ? json(dateKey(*value)) : json(nullptr);
 }
 
-json symbolJson(const Symbol& s)
+// The members of `full` that its default does not say: what the file holds of it.
+json differing(json full, const json& defaults)
 {
-    json bars = json::array();
-    for (const auto& b : s.bars)
-        bars.push_back({{"connector", b.connector},
-                        {"target", b.target},
-                        {"pendingIndex", b.pendingIndex},
-                        {"color", optionalJson(b.color)}});
-    json links = json::array();
-    for (const auto& l : s.links)
-        links.push_back(
-            {{"line", l.line}, {"target", l.target}, {"pendingIndex", l.pendingIndex}, {"type", l.type}});
-    return {{"id", s.id},
-            {"when", dateKey(s.when)},
-            {"toolbox", s.toolbox},
-            {"codes", s.codes},
-            {"text", s.text},
-            {"tag", s.tag},
-            {"notes", s.notes},
-            {"hyperlink", s.hyperlink},
-            {"color", optionalJson(s.color)},
-            {"textColor", optionalJson(s.textColor)},
-            {"size", optionalJson(s.size)},
-            {"textPosition", optionalJson(s.textPosition)},
-            {"datePosition", optionalJson(s.datePosition)},
-            {"verticalLevel", optionalJson(s.verticalLevel)},
-            {"bars", std::move(bars)},
-            {"links", std::move(links)},
-            {"highlight", s.highlight},
-            {"rollUp", s.rollUp},
-            {"constraint", s.constraint},
-            {"constraintType", s.constraintType},
-            {"extra", bagJson(s.extra)}};
+    for (auto it = full.begin(); it != full.end();) {
+        const auto d = defaults.find(it.key());
+        if (d != defaults.end() && *d == *it)
+            it = full.erase(it);
+        else
+            ++it;
+    }
+    return full;
 }
 
-json lineJson(const Line& line)
+// A list up to its last element that is not `unused`.
+json trimmed(json list, const json& unused)
 {
-    json cells = json::array();
-    for (const auto& c : line.cells)
-        cells.push_back({{"text", c.text}, {"tag", c.tag}});
-    json symbols = json::array();
-    for (const auto& s : line.symbols)
-        symbols.push_back(symbolJson(s));
-    json elements = json::object();
-    for (const auto& [n, e] : line.elements)
-        elements[std::to_string(n)] = {{"shade", optionalJson(e.shade)},
-                                       {"effectShade", optionalJson(e.effectShade)},
-                                       {"effect", e.effect},
-                                       {"gridColour", optionalJson(e.gridColour)},
-                                       {"gridStyle", e.gridStyle}};
-    return {{"cells", std::move(cells)},       {"symbols", std::move(symbols)},
-            {"outline", line.outline},         {"height", optionalJson(line.height)},
-            {"hyperlink", line.hyperlink},     {"percent", optionalJson(line.percent)},
-            {"elements", std::move(elements)}, {"rolledUp", line.rolledUp}};
+    while (!list.empty() && list.back() == unused)
+        list.erase(list.size() - 1);
+    return list;
 }
 
 json columnJson(const Column& c)
@@ -161,12 +126,42 @@ json connectorJson(const ToolboxConnector& c)
             {"role", c.role}, {"extra", bagJson(c.extra)}};
 }
 
-template <typename T, typename F> json numberedJson(const std::map<int, T>& items, F&& one)
+json toolboxLinkJson(const ToolboxLink& l)
 {
-    json j = json::object();
-    for (const auto& [n, item] : items)
-        j[std::to_string(n)] = one(item);
-    return j;
+    return {{"type", l.type},
+            {"color", l.color},
+            {"roundedCorners", l.roundedCorners},
+            {"extra", bagJson(l.extra)}};
+}
+
+json legendItemJson(const LegendItem& i)
+{
+    return {{"text1", i.text1}, {"text2", i.text2}, {"a", i.a}, {"b", i.b}, {"c", i.c}};
+}
+
+json textItemJson(const TextItem& t)
+{
+    return {
+        {"size", optionalJson(t.size)}, {"style", optionalJson(t.style)}, {"extra", variantJson(t.extra)}};
+}
+
+json headingJson(const DateHeading& h)
+{
+    return {{"unit", h.unit}, {"count", h.count}, {"props", bagJson(h.props)}};
+}
+
+json graphJson(const DataGraph& g)
+{
+    return {{"height", g.height},   {"show", g.show},   {"inSchedule", g.inSchedule},
+            {"lineBar", g.lineBar}, {"sets", g.sets},   {"lowY", g.lowY},
+            {"incY", g.incY},       {"highY", g.highY}, {"extra", bagJson(g.extra)}};
+}
+
+json workJson(const WorkTime& w)
+{
+    return {{"startHour", w.startHour},       {"startMinute", w.startMinute}, {"finishHour", w.finishHour},
+            {"finishMinute", w.finishMinute}, {"saturday", w.saturday},       {"sunday", w.sunday},
+            {"weekStart", w.weekStart}};
 }
 
 json valueSetJson(const ValueSet& v)
@@ -178,61 +173,46 @@ json valueSetJson(const ValueSet& v)
             {"lineColor", v.lineColor}, {"show", v.show}, {"values", values}, {"extra", bagJson(v.extra)}};
 }
 
-} // namespace
+// One part of the chart as the file holds it: the members its default (T{}) does not say.
+template <typename T> json leanJson(const T& item, json (*full)(const T&))
+{
+    static const json defaults = full(T{});
+    return differing(full(item), defaults);
+}
 
-json docjson::bagJson(const PropBag& bag)
+template <typename T> json numberedJson(const std::map<int, T>& items, json (*full)(const T&))
 {
     json j = json::object();
-    for (const auto& [key, value] : bag.values)
-        j[key] = variantJson(value);
+    for (const auto& [n, item] : items)
+        j[std::to_string(n)] = leanJson(item, full);
     return j;
 }
 
-json docjson::fileJson(const ChartDocument& d, bool withLines)
+// A fixed list of parts, up to the last that is not its default.
+template <typename T, size_t N> json partsJson(const std::array<T, N>& parts, json (*full)(const T&))
 {
-    json lines = json::array();
-    if (withLines)
-        for (const auto& line : d.lines)
-            lines.push_back(lineJson(line));
-    json columns = json::array();
-    for (const auto& c : d.columns)
-        columns.push_back(columnJson(c));
-    json legend = numberedJson(d.legend, [](const LegendItem& i) {
-        return json{{"text1", i.text1}, {"text2", i.text2}, {"a", i.a}, {"b", i.b}, {"c", i.c}};
-    });
-    json textItems = numberedJson(d.textItems, [](const TextItem& t) {
-        return json{{"size", optionalJson(t.size)},
-                    {"style", optionalJson(t.style)},
-                    {"extra", variantJson(t.extra)}};
-    });
-    json headings = json::array();
-    for (const auto& h : d.headings)
-        headings.push_back({{"unit", h.unit}, {"count", h.count}, {"props", bagJson(h.props)}});
+    json list = json::array();
+    for (const auto& part : parts)
+        list.push_back(leanJson(part, full));
+    return trimmed(std::move(list), json::object());
+}
+
+// The whole chart but its lines, every member written ("lines" left empty).
+json everyMember(const ChartDocument& d)
+{
     json holidays = json::array();
     for (const auto& h : d.holidays)
         holidays.push_back(dateKey(h));
-    json graphs = json::array();
-    for (const auto& g : d.graphs)
-        graphs.push_back({{"height", g.height},
-                          {"show", g.show},
-                          {"inSchedule", g.inSchedule},
-                          {"lineBar", g.lineBar},
-                          {"sets", g.sets},
-                          {"lowY", g.lowY},
-                          {"incY", g.incY},
-                          {"highY", g.highY},
-                          {"extra", bagJson(g.extra)}});
     json valueSets = json::array();
     for (const auto& v : d.valueSets)
-        valueSets.push_back(valueSetJson(v));
+        valueSets.push_back(leanJson(v, valueSetJson));
     json freeText = json::array();
     for (const auto& b : d.freeTextBlocks)
         freeText.push_back(bagJson(b));
     json grid = json::object();
     for (const auto& [n, codes] : d.scheduleGrid)
         grid[std::to_string(n)] = codes;
-
-    json doc = {
+    return {
         {"pageWidth", d.pageWidth},
         {"pageHeight", d.pageHeight},
         {"linesPerPage", d.linesPerPage},
@@ -240,35 +220,22 @@ json docjson::fileJson(const ChartDocument& d, bool withLines)
         {"titles", d.titles},
         {"titleProps", bagJson(d.titleProps)},
         {"legendHeight", d.legendHeight},
-        {"legend", std::move(legend)},
-        {"textItems", std::move(textItems)},
+        {"legend", numberedJson(d.legend, legendItemJson)},
+        {"textItems", numberedJson(d.textItems, textItemJson)},
         {"globalSymbolSize", d.globalSymbolSize},
         {"start", dateJson(d.start)},
         {"end", dateJson(d.end)},
         {"current", dateJson(d.current)},
         {"dateFormat", d.dateFormat},
-        {"headings", std::move(headings)},
-        {"work",
-         {{"startHour", d.work.startHour},
-          {"startMinute", d.work.startMinute},
-          {"finishHour", d.work.finishHour},
-          {"finishMinute", d.work.finishMinute},
-          {"saturday", d.work.saturday},
-          {"sunday", d.work.sunday},
-          {"weekStart", d.work.weekStart}}},
+        {"headings", partsJson(d.headings, headingJson)},
+        {"work", leanJson(d.work, workJson)},
         {"holidays", std::move(holidays)},
-        {"columns", std::move(columns)},
-        {"lines", std::move(lines)},
+        {"columns", partsJson(d.columns, columnJson)},
+        {"lines", json::array()},
         {"nextSymbolId", d.nextSymbolId},
         {"toolboxSymbols", numberedJson(d.toolboxSymbols, toolboxSymbolJson)},
         {"toolboxConnectors", numberedJson(d.toolboxConnectors, connectorJson)},
-        {"toolboxLinks", numberedJson(d.toolboxLinks,
-                                      [](const ToolboxLink& l) {
-                                          return json{{"type", l.type},
-                                                      {"color", l.color},
-                                                      {"roundedCorners", l.roundedCorners},
-                                                      {"extra", bagJson(l.extra)}};
-                                      })},
+        {"toolboxLinks", numberedJson(d.toolboxLinks, toolboxLinkJson)},
         {"summarySymbols", d.summarySymbols},
         {"baselineSummarySymbols", d.baselineSummarySymbols},
         {"toolboxProps", bagJson(d.toolboxProps)},
@@ -283,22 +250,54 @@ json docjson::fileJson(const ChartDocument& d, bool withLines)
         {"autosizeRows", optionalJson(d.autosizeRows)},
         {"scheduleGrid", std::move(grid)},
         {"misc", bagJson(d.misc)},
-        {"graphs", std::move(graphs)},
+        {"graphs", partsJson(d.graphs, graphJson)},
         {"valueSets", std::move(valueSets)},
         {"valueSetAlignment", d.valueSetAlignment},
         {"scheduleTag", d.scheduleTag},
         {"expandedScheduleTag", d.expandedScheduleTag},
         {"freeTextBlocks", std::move(freeText)},
         {"lastUsedPlanFile", d.lastUsedPlanFile},
+        {"masterSchedule", d.masterSchedule},
     };
-    // Only a master schedule holds the list: the files of other charts stay as they were.
-    if (!d.masterSchedule.empty()) doc["masterSchedule"] = d.masterSchedule;
+}
+
+} // namespace
+
+json docjson::bagJson(const PropBag& bag)
+{
+    json j = json::object();
+    for (const auto& [key, value] : bag.values)
+        j[key] = variantJson(value);
+    return j;
+}
+
+json docjson::elementsJson(const std::map<int, LineElement>& elements)
+{
+    json j = json::object();
+    for (const auto& [n, e] : elements) {
+        json element = json::object();
+        if (e.shade) element["shade"] = *e.shade;
+        if (e.effectShade) element["effectShade"] = *e.effectShade;
+        if (e.effect != LineElement{}.effect) element["effect"] = e.effect;
+        if (e.gridColour) element["gridColour"] = *e.gridColour;
+        if (e.gridStyle != LineElement{}.gridStyle) element["gridStyle"] = e.gridStyle;
+        j[std::to_string(n)] = std::move(element);
+    }
+    return j;
+}
+
+json docjson::fileJson(const ChartDocument& d)
+{
+    static const json defaults = everyMember(ChartDocument{});
+    json doc = differing(everyMember(d), defaults);
+    // The line writer fills the lines in; a chart without lines leaves them out.
+    if (!d.lines.empty()) doc["lines"] = json::array();
     return {{"format", std::string(kFormatName)}, {"version", kFormatVersion}, {"document", std::move(doc)}};
 }
 
 json toJson(const ChartDocument& d)
 {
-    return docjson::fileJson(d, true);
+    return json::parse(documentText(d));
 }
 
 namespace {
@@ -342,6 +341,61 @@ std::string documentText(const ChartDocument& doc)
     std::ostringstream out;
     writeJson(out, doc);
     return out.str();
+}
+
+namespace {
+
+// Two 64-bit FNV-1a hashes of different bases and the length: a changed text matching by chance is
+// out of reach.
+class DigestBuffer : public std::streambuf {
+  public:
+    DigestBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
+    std::string digest()
+    {
+        drain();
+        char text[64];
+        std::snprintf(text, sizeof text, "%016llx%016llx-%llu", static_cast<unsigned long long>(a_),
+                      static_cast<unsigned long long>(b_), static_cast<unsigned long long>(length_));
+        return text;
+    }
+
+  protected:
+    int_type overflow(int_type c) override
+    {
+        drain();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+  private:
+    void drain()
+    {
+        constexpr std::uint64_t prime = 0x100000001b3ULL;
+        for (const char* p = pbase(); p < pptr(); ++p) {
+            const auto byte = static_cast<unsigned char>(*p);
+            a_ = (a_ ^ byte) * prime;
+            b_ = (b_ ^ byte) * prime;
+        }
+        length_ += static_cast<std::uint64_t>(pptr() - pbase());
+        setp(buffer_, buffer_ + sizeof buffer_);
+    }
+
+    std::uint64_t a_ = 0xcbf29ce484222325ULL, b_ = 0x84222325cbf29ce4ULL, length_ = 0;
+    char buffer_[1 << 16];
+};
+
+} // namespace
+
+std::string documentDigest(const ChartDocument& doc)
+{
+    DigestBuffer buffer;
+    std::ostream out(&buffer);
+    writeJson(out, doc);
+    out.flush();
+    return buffer.digest();
 }
 
 void writeDocument(const ChartDocument& doc, ReplacingFile& file)

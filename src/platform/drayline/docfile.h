@@ -13,8 +13,11 @@ namespace platform::drayline {
 nlohmann::json toJson(const ChartDocument& doc);
 // The text of toJson(doc), written as it goes (the file of a chart with many lines).
 void writeJson(std::ostream& out, const ChartDocument& doc);
-// The text writeJson writes, whole: what tells whether a document changed.
+// The text writeJson writes, whole.
 std::string documentText(const ChartDocument& doc);
+// A digest of that text, made as it is written without keeping it: what tells whether a document
+// changed, at no cost of a second copy of a large chart.
+std::string documentDigest(const ChartDocument& doc);
 // Throws common::AppError (bad file) when the JSON is not a chart of a version we read.
 ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
 

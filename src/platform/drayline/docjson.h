@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,7 +18,40 @@ template <typename T> nlohmann::json optionalJson(const std::optional<T>& value)
 {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
-// The whole file; without its lines, "lines" is left empty for the line writer to fill.
-nlohmann::json fileJson(const ChartDocument& doc, bool withLines);
+// The file without its lines: the members their defaults do not say; "lines", when the chart has
+// any, is left empty for the line writer to fill.
+nlohmann::json fileJson(const ChartDocument& doc);
+// A line's element styles as the file holds them.
+nlohmann::json elementsJson(const std::map<int, LineElement>& elements);
+
+// Slots of a fixed list that hold nothing: the file leaves them out after the last one in use.
+inline bool unused(int code)
+{
+    return code == 0;
+}
+inline bool unused(const std::string& text)
+{
+    return text.empty();
+}
+inline bool unused(const Cell& cell)
+{
+    return cell.text.empty() && cell.tag.empty();
+}
+inline bool unused(const Bar& bar)
+{
+    return bar.connector == 0 && bar.target == 0 && bar.pendingIndex == 0 && !bar.color;
+}
+inline bool unused(const Link& link)
+{
+    return link.line == 0 && link.target == 0 && link.pendingIndex == 0 && link.type == 0;
+}
+// How many slots of the list the file holds.
+template <typename T, size_t N> size_t slotsWritten(const std::array<T, N>& slots)
+{
+    size_t n = N;
+    while (n > 0 && unused(slots[n - 1]))
+        --n;
+    return n;
+}
 
 } // namespace platform::drayline::docjson

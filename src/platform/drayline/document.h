@@ -23,8 +23,9 @@ using common::Variant;
 // A colour as the program passes it: red + 256 * green + 65536 * blue.
 using Rgb = std::int64_t;
 
-// The version written into every file; a file of a later version is refused.
-inline constexpr int kFormatVersion = 1;
+// The version written into every file; a file of a later version is refused. Version 1 wrote every
+// member; version 2 leaves out what a member's default says. Both read the same.
+inline constexpr int kFormatVersion = 2;
 // The "format" text that marks a file as ours.
 inline constexpr std::string_view kFormatName = "drayline-chart";
 

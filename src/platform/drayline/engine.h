@@ -26,7 +26,7 @@ struct Session {
     std::string modelessMessage;       // ZozuVEErrorMessage text while it is shown
     std::string boundPath;             // path the chart was bound by; a kept chart is saved there
     std::string loadedPath;            // file the document last came from
-    std::string boundText;             // the bound chart's document as it was read (its JSON text)
+    std::string boundDigest;           // digest of the bound chart's document as it was read
     long bitmapCounter = 0;            // makes every bitmap file name unique
     bool linksUsed = false;            // a symbol has a dependency link: deletion must look for them
 };

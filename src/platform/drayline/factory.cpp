@@ -96,7 +96,7 @@ void EngineFactory::finish()
         // A bound chart that nothing changed stays as it is, with its pages and without a backup.
         const ChartEngine& chart = *engine;
         if (!chart.session().boundPath.empty() &&
-            chart.session().boundText == documentText(chart.document())) {
+            chart.session().boundDigest == documentDigest(chart.document())) {
             engine->session().keepOpen = false;
             continue;
         }

@@ -75,166 +75,161 @@ class LineWriter {
     }
     void bag(const PropBag& bag) { text_ += bag.empty() ? std::string("{}") : bagJson(bag).dump(); }
 
+    // The members of one object, each written only where the model's default does not say it.
+    class Members {
+      public:
+        explicit Members(std::string& text) : text_(text) { text_ += '{'; }
+        ~Members() { text_ += '}'; }
+        Members(const Members&) = delete;
+        Members& operator=(const Members&) = delete;
+        void key(const char* name)
+        {
+            if (!first_) text_ += ',';
+            first_ = false;
+            text_ += '"';
+            text_ += name;
+            text_ += "\":";
+        }
+
+      private:
+        std::string& text_;
+        bool first_ = true;
+    };
+
     void line(const Line& line)
     {
-        text_ += '{';
-        key("cells");
-        text_ += '[';
-        for (size_t c = 0; c < line.cells.size(); ++c) {
-            if (c) text_ += ',';
-            text_ += '{';
-            key("tag");
-            string(line.cells[c].tag);
-            text_ += ',';
-            key("text");
-            string(line.cells[c].text);
-            text_ += '}';
+        Members m(text_);
+        if (const size_t cells = docjson::slotsWritten(line.cells)) {
+            m.key("cells");
+            text_ += '[';
+            for (size_t c = 0; c < cells; ++c) {
+                if (c) text_ += ',';
+                Members cell(text_);
+                if (!line.cells[c].tag.empty()) {
+                    cell.key("tag");
+                    string(line.cells[c].tag);
+                }
+                if (!line.cells[c].text.empty()) {
+                    cell.key("text");
+                    string(line.cells[c].text);
+                }
+            }
+            text_ += ']';
         }
-        text_ += "],";
-        key("elements");
-        if (line.elements.empty()) {
-            text_ += "{}";
-        } else {
-            json elements = json::object();
-            for (const auto& [n, e] : line.elements)
-                elements[std::to_string(n)] = {{"shade", optionalJson(e.shade)},
-                                               {"effectShade", optionalJson(e.effectShade)},
-                                               {"effect", e.effect},
-                                               {"gridColour", optionalJson(e.gridColour)},
-                                               {"gridStyle", e.gridStyle}};
-            text_ += elements.dump();
+        if (!line.elements.empty()) {
+            m.key("elements");
+            text_ += docjson::elementsJson(line.elements).dump();
         }
-        text_ += ',';
-        key("height");
-        optional(line.height);
-        text_ += ',';
-        key("hyperlink");
-        string(line.hyperlink);
-        text_ += ',';
-        key("outline");
-        whole(line.outline);
-        text_ += ',';
-        key("percent");
-        optional(line.percent);
-        text_ += ',';
-        key("rolledUp");
-        boolean(line.rolledUp);
-        text_ += ',';
-        key("symbols");
+        if (line.height) {
+            m.key("height");
+            optional(line.height);
+        }
+        if (!line.hyperlink.empty()) {
+            m.key("hyperlink");
+            string(line.hyperlink);
+        }
+        if (line.outline != Line{}.outline) {
+            m.key("outline");
+            whole(line.outline);
+        }
+        if (line.percent) {
+            m.key("percent");
+            optional(line.percent);
+        }
+        if (line.rolledUp) {
+            m.key("rolledUp");
+            boolean(line.rolledUp);
+        }
+        if (!line.symbols.empty()) {
+            m.key("symbols");
+            text_ += '[';
+            for (size_t n = 0; n < line.symbols.size(); ++n) {
+                if (n) text_ += ',';
+                symbol(line.symbols[n]);
+            }
+            text_ += ']';
+        }
+    }
+
+    // A list of the slots up to the last one in use.
+    template <typename T, size_t N, typename F>
+    void slots(Members& m, const char* name, const std::array<T, N>& list, F&& one)
+    {
+        const size_t used = docjson::slotsWritten(list);
+        if (used == 0) return;
+        m.key(name);
         text_ += '[';
-        for (size_t n = 0; n < line.symbols.size(); ++n) {
+        for (size_t n = 0; n < used; ++n) {
             if (n) text_ += ',';
-            symbol(line.symbols[n]);
+            one(list[n]);
         }
-        text_ += "]}";
+        text_ += ']';
+    }
+    template <typename T> void number(Members& m, const char* name, T value)
+    {
+        if (value == T{}) return;
+        m.key(name);
+        whole(value);
+    }
+    template <typename T> void optional(Members& m, const char* name, const std::optional<T>& value)
+    {
+        if (!value) return;
+        m.key(name);
+        optional(value);
+    }
+    void text(Members& m, const char* name, const std::string& value)
+    {
+        if (value.empty()) return;
+        m.key(name);
+        string(value);
+    }
+    void flag(Members& m, const char* name, bool value)
+    {
+        if (!value) return;
+        m.key(name);
+        boolean(value);
     }
 
     void symbol(const Symbol& s)
     {
-        text_ += '{';
-        key("bars");
-        text_ += '[';
-        for (size_t n = 0; n < s.bars.size(); ++n) {
-            const Bar& b = s.bars[n];
-            text_ += n ? ",{" : "{";
-            key("color");
-            optional(b.color);
-            text_ += ',';
-            key("connector");
-            whole(b.connector);
-            text_ += ',';
-            key("pendingIndex");
-            whole(b.pendingIndex);
-            text_ += ',';
-            key("target");
-            whole(b.target);
-            text_ += '}';
+        Members m(text_);
+        slots(m, "bars", s.bars, [&](const Bar& b) {
+            Members bar(text_);
+            optional(bar, "color", b.color);
+            number(bar, "connector", b.connector);
+            number(bar, "pendingIndex", b.pendingIndex);
+            number(bar, "target", b.target);
+        });
+        slots(m, "codes", s.codes, [&](int code) { whole(code); });
+        optional(m, "color", s.color);
+        text(m, "constraint", s.constraint);
+        number(m, "constraintType", s.constraintType);
+        optional(m, "datePosition", s.datePosition);
+        if (!s.extra.empty()) {
+            m.key("extra");
+            bag(s.extra);
         }
-        text_ += "],";
-        key("codes");
-        text_ += '[';
-        for (size_t n = 0; n < s.codes.size(); ++n) {
-            if (n) text_ += ',';
-            whole(s.codes[n]);
-        }
-        text_ += "],";
-        key("color");
-        optional(s.color);
-        text_ += ',';
-        key("constraint");
-        string(s.constraint);
-        text_ += ',';
-        key("constraintType");
-        whole(s.constraintType);
-        text_ += ',';
-        key("datePosition");
-        optional(s.datePosition);
-        text_ += ',';
-        key("extra");
-        bag(s.extra);
-        text_ += ',';
-        key("highlight");
-        boolean(s.highlight);
-        text_ += ',';
-        key("hyperlink");
-        string(s.hyperlink);
-        text_ += ',';
-        key("id");
-        whole(s.id);
-        text_ += ',';
-        key("links");
-        text_ += '[';
-        for (size_t n = 0; n < s.links.size(); ++n) {
-            const Link& l = s.links[n];
-            text_ += n ? ",{" : "{";
-            key("line");
-            whole(l.line);
-            text_ += ',';
-            key("pendingIndex");
-            whole(l.pendingIndex);
-            text_ += ',';
-            key("target");
-            whole(l.target);
-            text_ += ',';
-            key("type");
-            whole(l.type);
-            text_ += '}';
-        }
-        text_ += "],";
-        key("notes");
-        string(s.notes);
-        text_ += ',';
-        key("rollUp");
-        boolean(s.rollUp);
-        text_ += ',';
-        key("size");
-        optional(s.size);
-        text_ += ',';
-        key("tag");
-        string(s.tag);
-        text_ += ',';
-        key("text");
-        text_ += '[';
-        for (size_t n = 0; n < s.text.size(); ++n) {
-            if (n) text_ += ',';
-            string(s.text[n]);
-        }
-        text_ += "],";
-        key("textColor");
-        optional(s.textColor);
-        text_ += ',';
-        key("textPosition");
-        optional(s.textPosition);
-        text_ += ',';
-        key("toolbox");
-        whole(s.toolbox);
-        text_ += ',';
-        key("verticalLevel");
-        optional(s.verticalLevel);
-        text_ += ',';
-        key("when");
+        flag(m, "highlight", s.highlight);
+        text(m, "hyperlink", s.hyperlink);
+        number(m, "id", s.id);
+        slots(m, "links", s.links, [&](const Link& l) {
+            Members link(text_);
+            number(link, "line", l.line);
+            number(link, "pendingIndex", l.pendingIndex);
+            number(link, "target", l.target);
+            number(link, "type", l.type);
+        });
+        text(m, "notes", s.notes);
+        flag(m, "rollUp", s.rollUp);
+        optional(m, "size", s.size);
+        text(m, "tag", s.tag);
+        slots(m, "text", s.text, [&](const std::string& t) { string(t); });
+        optional(m, "textColor", s.textColor);
+        optional(m, "textPosition", s.textPosition);
+        number(m, "toolbox", s.toolbox);
+        optional(m, "verticalLevel", s.verticalLevel);
+        m.key("when");
         string(dateKey(s.when));
-        text_ += '}';
     }
 
     std::ostream& out_;
@@ -245,7 +240,7 @@ class LineWriter {
 
 void writeJson(std::ostream& out, const ChartDocument& d)
 {
-    const json file = docjson::fileJson(d, false);
+    const json file = docjson::fileJson(d);
     out << "{\n \"document\": {";
     bool first = true;
     for (const auto& [key, value] : file.at("document").items()) {

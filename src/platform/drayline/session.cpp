@@ -43,7 +43,7 @@ void ChartEngine::bindTo(const std::string& path)
     // A kept chart goes back where it came from, but never over a template of the system
     // folder: a chart built on the wizard's own chart is a new chart.
     if (!inSystemFolder(session_.loadedPath, systemFolder_)) session_.boundPath = session_.loadedPath;
-    session_.boundText = documentText(doc_);
+    session_.boundDigest = documentDigest(doc_);
 }
 
 void ChartEngine::loadInto(const std::string& path)

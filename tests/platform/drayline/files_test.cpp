@@ -146,6 +146,85 @@ TEST_F(DraylineFilesTest, TheSavedTextIsTheChartsJson)
         EXPECT_EQ(entry.path().filename().string().rfind("bad.dya", 0), std::string::npos) << entry.path();
 }
 
+// The file holds what the defaults do not say; a chart of the first version, which wrote every
+// member, reads the same and is written lean.
+TEST_F(DraylineFilesTest, TheFileLeavesOutWhatTheDefaultsSayAndOlderChartsReadTheSame)
+{
+    saveDocument(platform::drayline::ChartDocument{}, (temp / "empty.dya").string(), false);
+    EXPECT_EQ(nlohmann::json::parse(readAll(temp / "empty.dya"))["document"], nlohmann::json::object());
+
+    // A chart the first version of the format wrote, every member of the line, column and toolbox
+    // symbol written out.
+    const std::string version1 =
+        R"({"format":"drayline-chart","version":1,"document":{"columns":[{"calculation":{},"currency":false)"
+        R"(,"decimals":0,"extra":{},"fontSize":-1,"fontStyle":-1,"heading1":"Task name","heading2":"","hidd)"
+        R"(en":false,"indent":0.15,"smart":"none","tag":"name","textAlign":0,"width":3.3333333333333335}],")"
+        R"(lines":[{},{"cells":[{"tag":"2","text":"Planning"},{"tag":"2","text":"03/01/2027"},{"tag":"2","t)"
+        R"(ext":"03/11/2027"},{"tag":"2","text":""},{"tag":"2","text":""},{"tag":"2","text":""},{"tag":"2",)"
+        R"("text":""},{"tag":"2","text":""},{"tag":"2","text":""},{"tag":"2","text":""},{"tag":"2","text":")"
+        R"( 100"},{"tag":"2","text":""},{"tag":"2","text":""},{"tag":"2","text":""},{"tag":"2","text":""},{)"
+        R"("tag":"2","text":""},{"tag":"2","text":""},{"tag":"2","text":""},{"tag":"2","text":""},{"tag":"2)"
+        R"(","text":""}],"elements":{},"height":null,"hyperlink":"","outline":3,"percent":100.0,"rolledUp":)"
+        R"(false,"symbols":[{"bars":[{"color":null,"connector":1,"pendingIndex":0,"target":20},{"color":nul)"
+        R"(l,"connector":0,"pendingIndex":0,"target":0}],"codes":[1,2,2,0,1],"color":null,"constraint":"",")"
+        R"(constraintType":0,"datePosition":null,"extra":{},"highlight":false,"hyperlink":"","id":19,"links)"
+        R"(":[{"line":0,"pendingIndex":0,"target":0,"type":0},{"line":0,"pendingIndex":0,"target":0,"type":)"
+        R"(0},{"line":0,"pendingIndex":0,"target":0,"type":0},{"line":0,"pendingIndex":0,"target":0,"type":)"
+        R"(0},{"line":0,"pendingIndex":0,"target":0,"type":0}],"notes":"","rollUp":false,"size":null,"tag":)"
+        R"("2,start,name","text":["Planning","",""],"textColor":null,"textPosition":null,"toolbox":1,"verti)"
+        R"(calLevel":null,"when":"2027-03-01T08:00"},{"bars":[{"color":null,"connector":6,"pendingIndex":0,)"
+        R"("target":22},{"color":null,"connector":0,"pendingIndex":0,"target":0}],"codes":[6,4,0,0,0],"colo)"
+        R"(r":null,"constraint":"","constraintType":0,"datePosition":null,"extra":{},"highlight":false,"hyp)"
+        R"(erlink":"","id":21,"links":[{"line":0,"pendingIndex":0,"target":0,"type":0},{"line":0,"pendingIn)"
+        R"(dex":0,"target":0,"type":0},{"line":0,"pendingIndex":0,"target":0,"type":0},{"line":0,"pendingIn)"
+        R"(dex":0,"target":0,"type":0},{"line":0,"pendingIndex":0,"target":0,"type":0}],"notes":"","rollUp")"
+        R"(:false,"size":null,"tag":"2,BaselineStart","text":["","",""],"textColor":null,"textPosition":nul)"
+        R"(l,"toolbox":11,"verticalLevel":null,"when":"2027-03-01T08:00"},{"bars":[{"color":null,"connector)"
+        R"(":2,"pendingIndex":0,"target":0},{"color":null,"connector":0,"pendingIndex":0,"target":0}],"code)"
+        R"(s":[2,0,1,0,1],"color":null,"constraint":"","constraintType":0,"datePosition":null,"extra":{},"h)"
+        R"(ighlight":false,"hyperlink":"","id":20,"links":[{"line":0,"pendingIndex":0,"target":0,"type":0},)"
+        R"({"line":0,"pendingIndex":0,"target":0,"type":0},{"line":0,"pendingIndex":0,"target":0,"type":0},)"
+        R"({"line":0,"pendingIndex":0,"target":0,"type":0},{"line":0,"pendingIndex":0,"target":0,"type":0}])"
+        R"(,"notes":"","rollUp":false,"size":null,"tag":"2,finish,","text":["","",""],"textColor":null,"tex)"
+        R"(tPosition":null,"toolbox":2,"verticalLevel":null,"when":"2027-03-11T17:00"},{"bars":[{"color":nu)"
+        R"(ll,"connector":0,"pendingIndex":0,"target":0},{"color":null,"connector":0,"pendingIndex":0,"targ)"
+        R"(et":0}],"codes":[0,0,0,0,0],"color":null,"constraint":"","constraintType":0,"datePosition":null,)"
+        R"("extra":{},"highlight":false,"hyperlink":"","id":22,"links":[{"line":0,"pendingIndex":0,"target")"
+        R"(:0,"type":0},{"line":0,"pendingIndex":0,"target":0,"type":0},{"line":0,"pendingIndex":0,"target")"
+        R"(:0,"type":0},{"line":0,"pendingIndex":0,"target":0,"type":0},{"line":0,"pendingIndex":0,"target")"
+        R"(:0,"type":0}],"notes":"","rollUp":false,"size":null,"tag":"2,BaselineFinish","text":["","",""],")"
+        R"(textColor":null,"textPosition":null,"toolbox":12,"verticalLevel":null,"when":"2027-03-11T17:00"})"
+        R"(]}],"toolboxSymbols":{"1":{"dateBack":"Transparent","datePosition":13,"extra":{},"fill":0,"fillA)"
+        R"(fterStatus":16777215,"highlight":true,"outline":0,"role":"summary start","shadow":true,"shadowCo)"
+        R"(lor":14408667,"shadowSize":2,"shape":26,"textBack":"Transparent","textPosition":13,"usage":"norm)"
+        R"(al","verticalLevel":0}}}})";
+    writeAll(temp / "version1.dya", version1);
+    const auto old = loadDocument((temp / "version1.dya").string());
+    ASSERT_EQ(old.lines.size(), 2u);
+    const auto& line = old.lines[1];
+    EXPECT_EQ(line.outline, 3);
+    EXPECT_EQ(line.percent, 100.0);
+    EXPECT_EQ(line.cells[0].text, "Planning");
+    EXPECT_EQ(line.cells[10].text, " 100");
+    EXPECT_EQ(line.cells[19].tag, "2");
+    ASSERT_EQ(line.symbols.size(), 4u);
+    EXPECT_EQ(line.symbols[0].bars[0].connector, 1);
+    EXPECT_EQ(line.symbols[0].bars[0].target, 20u);
+    EXPECT_EQ(line.symbols[0].codes, (std::array<int, 5>{1, 2, 2, 0, 1}));
+    EXPECT_EQ(line.symbols[0].tag, "2,start,name");
+    EXPECT_EQ(line.symbols[3].toolbox, 12);
+    EXPECT_EQ(old.columns[0].heading1, "Task name");
+    EXPECT_DOUBLE_EQ(old.columns[0].indent, 0.15);
+    EXPECT_EQ(old.toolboxSymbols.at(1).role, "summary start");
+    EXPECT_EQ(old.toolboxSymbols.at(1).shadowColor, 14408667);
+
+    saveDocument(old, (temp / "version2.dya").string(), false);
+    const std::string lean = readAll(temp / "version2.dya");
+    EXPECT_EQ(nlohmann::json::parse(lean)["version"], platform::drayline::kFormatVersion);
+    EXPECT_LT(lean.size() * 3, version1.size()) << lean;
+    EXPECT_EQ(toJson(loadDocument((temp / "version2.dya").string())), toJson(old));
+}
+
 TEST_F(DraylineFilesTest, ABadFileFailsNamingItAndChangesNothing)
 {
     fill(*chart);
