@@ -115,6 +115,7 @@ void showpreviewpicture(Program& p, platform::forms::PictureBox& box)
     });
     // The picture boxes draw bitmaps: a drawing on the clipboard brings its PNG beside it.
     if (!picture) return;
+    picture = platform::drawnPicture(*picture);
     if (picture->format != "png") {
         if (picture->png.empty()) return;
         picture = platform::Picture{"png", picture->png, {}, picture->widthPoints, picture->heightPoints};

@@ -113,6 +113,29 @@ TEST_F(CopyTest, NoPastesThePagesAfterTheSelectedSlideInPageOrder)
     EXPECT_FALSE(fs::exists(newDeck));
 }
 
+// A new presentation needs nothing of the one a former run left open, however it is: that one
+// is not read at all.
+TEST_F(CopyTest, ANewPresentationReadsNothingOfTheOneLeftOpen)
+{
+    for (const std::string left : {"bomb.pptx", "broken.pptx"}) {
+        Rig t;
+        if (left == "bomb.pptx") {
+            platform::slides::Package bomb;
+            bomb.set("ppt/media/zeros.bin", std::string(size_t(4) << 20, '\0'));
+            bomb.write(t.scratch.path(left));
+        } else {
+            std::ofstream(t.scratch.path(left)) << "no zip";
+        }
+        t.store("ActivePresentation", t.scratch.path(left));
+        t.settings.set("ProjectInterfaceType", "copytopowerpointfromdrayline");
+        t.settings.set("draylinefilename", t.chartFile(2));
+        EXPECT_EQ(t.run([&] { startup::main(t.p); }), common::EndReason::done) << left;
+        t.finish();
+        EXPECT_EQ(slideOrder(t.newDeck).size(), 2u) << left;
+        EXPECT_EQ(t.stored("ActivePresentation"), t.newDeck) << left;
+    }
+}
+
 // Pages past the 98th are left out, and the user is told which.
 TEST_F(CopyTest, AChartOfMoreThan98PagesGivesTheFirst98AndSaysWhichWereLeftOut)
 {

@@ -186,15 +186,22 @@ TEST_F(OutputTest, ClipboardPictureIsTheCurrentPageAsSvg)
     threePages();
     engine.setcurrentpage(2);
     engine.copymetafiletoclipboard();
-    const auto picture = desktop.clipboardPicture();
-    ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->format, "svg");
+    const std::string pageAsCopied = renderPagePicture(doc(), 2, "svg");
+    // The picture is drawn when it is taken, but as the page was when it was copied.
+    engine.setcurrentpage(1);
+    engine.deletetaskline(5);
+    const auto delayed = desktop.clipboardPicture();
+    ASSERT_TRUE(delayed.has_value());
+    const auto picture = platform::drawnPicture(*delayed);
+    EXPECT_EQ(picture.format, "svg");
     // cairo numbers the surfaces of a process; apart from those numbers it is page 2's picture.
     const auto plain = [](const std::string& svg) {
         return std::regex_replace(svg, std::regex("surface[0-9]+"), "surface");
     };
-    EXPECT_EQ(plain(picture->bytes), plain(renderPagePicture(doc(), 2, "svg")));
-    EXPECT_NE(plain(picture->bytes), plain(renderPagePicture(doc(), 1, "svg")));
+    EXPECT_EQ(plain(picture.bytes), plain(pageAsCopied));
+    EXPECT_NE(plain(picture.bytes), plain(renderPagePicture(doc(), 2, "svg")));
+    EXPECT_NE(plain(picture.bytes), plain(renderPagePicture(doc(), 1, "svg")));
+    EXPECT_EQ(picture.png.compare(1, 3, "PNG"), 0);
 }
 
 TEST_F(OutputTest, EveryTemplateDrawsItsPageAndItsToolbox)
@@ -382,7 +389,7 @@ TEST_F(OutputTest, TheClipboardBitmapIsPrintQualityUpToAPictureBoxsSize)
         SCOPED_TRACE(size.w);
         threePages();
         engine.setpagesize(size.w, size.h);
-        const auto [w, h] = pngSize(clipboardPagePicture(doc(), 1).png);
+        const auto [w, h] = pngSize(platform::drawnPicture(clipboardPagePicture(doc(), 1)).png);
         EXPECT_NEAR(static_cast<double>(w) / static_cast<double>(h), size.w / size.h, 0.01);
         EXPECT_LE(static_cast<double>(w) * static_cast<double>(h), kMaxPicturePixels * 1.001);
         if (size.printQuality) {
