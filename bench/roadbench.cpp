@@ -173,7 +173,8 @@ bool runChild(const fs::path& folder, int tasks, const std::string& type, RunFig
 
 int usage()
 {
-    std::fprintf(stderr, "usage: prw_roadbench [--roads] [--runs <n>] [--keep <folder>] [number of tasks ...]\n");
+    std::fprintf(stderr,
+                 "usage: prw_roadbench [--roads] [--runs <n>] [--keep <folder>] [number of tasks ...]\n");
     return 2;
 }
 

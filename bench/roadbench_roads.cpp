@@ -87,15 +87,20 @@ const Road roads[] = {
          return withSettings({"refresh", (folder / "road.dya").string(), (folder / "changed.xml").string()},
                              folder);
      }},
-    {"export", [](const fs::path& folder) { return withSettings({"export", (folder / "road.dya").string()}, folder); }},
+    {"export",
+     [](const fs::path& folder) {
+         return withSettings({"export", (folder / "road.dya").string()}, folder);
+     }},
     {"slides",
      [](const fs::path& folder) {
-         return withSettings({"slides", (folder / "road.dya").string(), (folder / "deck.pptx").string()}, folder);
+         return withSettings({"slides", (folder / "road.dya").string(), (folder / "deck.pptx").string()},
+                             folder);
      }},
     {"render page",
      [](const fs::path& folder) {
-         return std::vector<std::string>{drayline, "render", (folder / "road.dya").string(),
-                                         (folder / "page.png").string(), "--page", "1"};
+         return std::vector<std::string>{
+             drayline, "render", (folder / "road.dya").string(), (folder / "page.png").string(),
+             "--page", "1"};
      }},
     {"render all",
      [](const fs::path& folder) {

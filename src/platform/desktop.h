@@ -62,7 +62,7 @@ inline Picture drawnPicture(Picture picture)
 }
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     // A modal message box; the answer is one of the buttons asked for.
@@ -78,7 +78,8 @@ public:
     // Opens the help file at a context id; never fails the caller.
     virtual void showHelp(const std::string& helpFile, long contextId) = 0;
     // The File Open dialog; nullopt when the user cancels.
-    virtual std::optional<std::string> fileOpenDialog(const std::string& title, const std::string& filter) = 0;
+    virtual std::optional<std::string> fileOpenDialog(const std::string& title,
+                                                      const std::string& filter) = 0;
 
     virtual int twipsPerPixelX() const = 0;
     virtual int twipsPerPixelY() const = 0;

@@ -144,14 +144,12 @@ class Shapes : public platform::PowerPointShapes {
         // Only a drawing in SVG goes beside the bitmap.
         const bool drawing = withDrawing && picture && picture->format == "svg";
         if (picture && picture->drawer && picture->widthPoints > 0 && picture->heightPoints > 0) {
-            pugi::xml_node node = presentation_->file->addPicture(slide_, picture->drawer, drawing,
-                                                                  picture->widthPoints, picture->heightPoints);
+            pugi::xml_node node = presentation_->file->addPicture(
+                slide_, picture->drawer, drawing, picture->widthPoints, picture->heightPoints);
             return std::make_shared<Shape>(presentation_, slide_, node);
         }
         const platform::Picture drawn = picture ? platform::drawnPicture(*picture) : platform::Picture{};
-        const std::string png = !picture                ? std::string()
-                                : drawn.format == "png" ? drawn.bytes
-                                                        : drawn.png;
+        const std::string png = !picture ? std::string() : drawn.format == "png" ? drawn.bytes : drawn.png;
         if (png.empty())
             throw common::AppError(
                 common::err::unknownMember,

@@ -21,7 +21,8 @@ namespace {
 
 std::string megabytes(zip_uint64_t bytes)
 {
-    return bytes >= (zip_uint64_t(1) << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+    return bytes >= (zip_uint64_t(1) << 20) ? std::to_string(bytes >> 20) + " MB"
+                                            : std::to_string(bytes) + " bytes";
 }
 
 // Pictures that are packed already: deflating them again costs time and saves nothing.
@@ -83,13 +84,15 @@ Package Package::read(const std::string& path, const PackageLimits& limits)
         zip_stat_t& stat = stats[static_cast<size_t>(i)];
         zip_stat_init(&stat);
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
-            !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE))
+            !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE) ||
+            !(stat.valid & ZIP_STAT_COMP_SIZE))
             unreadable(path, "an entry of the zip is damaged");
         const std::string part = std::string("its part ") + stat.name;
         if (stat.size > limits.part)
             unreadable(path, part + " unpacks to " + megabytes(stat.size) + ", more than the " +
                                  megabytes(limits.part) + " a part may hold");
-        if (stat.size > limits.ratioFrom && stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits.ratio)
+        if (stat.size > limits.ratioFrom &&
+            stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits.ratio)
             unreadable(path, part + " unpacks to more than " + std::to_string(limits.ratio) +
                                  " times its packed size, as no part of a presentation does");
         total += stat.size;

@@ -429,7 +429,8 @@ pugi::xml_node PresentationFile::addPicture(const std::string& slidePart,
         pending.svgPart = freePartName("ppt/media/chartpage", ".svg");
         package_.set(pending.svgPart, {});
     }
-    pugi::xml_node picture = placePicture(slidePart, pending.pngPart, pending.svgPart, widthPoints, heightPoints);
+    pugi::xml_node picture =
+        placePicture(slidePart, pending.pngPart, pending.svgPart, widthPoints, heightPoints);
     pending.shape = picture;
     pending_.push_back(std::move(pending));
     return picture;
@@ -504,9 +505,8 @@ void PresentationFile::drawPending()
 {
     if (pending_.empty()) return;
     for (auto& picture : pending_) {
-        const double shownEmu = static_cast<double>(child(child(child(picture.shape, "spPr"), "xfrm"), "ext")
-                                                        .attribute("cx")
-                                                        .as_llong(0));
+        const double shownEmu = static_cast<double>(
+            child(child(child(picture.shape, "spPr"), "xfrm"), "ext").attribute("cx").as_llong(0));
         picture.shownWidthInches = shownEmu / kEmuPerPoint / kPointsPerInch;
     }
     std::vector<DrawnPicture> drawn = drawPictures(pending_);

@@ -51,8 +51,9 @@ class PresentationFile {
                               double widthPoints, double heightPoints);
     // The same for a picture drawn when the file is written: its PNG at the size the slide then
     // shows it, at print quality, with its drawing beside it when `withDrawing`.
-    pugi::xml_node addPicture(const std::string& slidePart, std::shared_ptr<const platform::PictureDrawer> drawer,
-                              bool withDrawing, double widthPoints, double heightPoints);
+    pugi::xml_node addPicture(const std::string& slidePart,
+                              std::shared_ptr<const platform::PictureDrawer> drawer, bool withDrawing,
+                              double widthPoints, double heightPoints);
     // Marks a part whose XML was changed in place.
     void touch(const std::string& part) { dirty_.insert(part); }
     bool modified() const { return !dirty_.empty(); }
@@ -86,8 +87,8 @@ class PresentationFile {
     void declareExtension(const std::string& extension, const std::string& contentType);
     std::string freePartName(const std::string& stem, const std::string& extension) const;
     void writeSlideOrder();
-    pugi::xml_node placePicture(const std::string& slidePart, const std::string& image, const std::string& drawing,
-                                double widthPoints, double heightPoints);
+    pugi::xml_node placePicture(const std::string& slidePart, const std::string& image,
+                                const std::string& drawing, double widthPoints, double heightPoints);
     // The pictures still to draw, drawn side by side into their parts.
     void drawPending();
 

@@ -10,7 +10,8 @@ namespace platform::slides {
 
 double shownPixelsPerInch(double naturalInches, double shownInches, double printPixelsPerInch)
 {
-    if (!(naturalInches > 0) || !(shownInches > 0) || !std::isfinite(naturalInches) || !std::isfinite(shownInches))
+    if (!(naturalInches > 0) || !(shownInches > 0) || !std::isfinite(naturalInches) ||
+        !std::isfinite(shownInches))
         return printPixelsPerInch;
     return std::min(printPixelsPerInch, kSlidePrintDpi * shownInches / naturalInches);
 }

@@ -193,7 +193,9 @@ TEST(SlidePictures, AZipPastItsLimitsIsRefusedBeforeItIsUnpacked)
     const std::vector<Case> cases{
         {"bomb.pptx", {}, "times its packed size"},
         {"pictures.pptx", {}, ""},
-        {"pictures.pptx", {100, std::uint64_t(1) << 20, 100, std::uint64_t(1) << 20}, "a presentation may hold"},
+        {"pictures.pptx",
+         {100, std::uint64_t(1) << 20, 100, std::uint64_t(1) << 20},
+         "a presentation may hold"},
         {"pictures.pptx", {std::uint64_t(1) << 30, 100, 100, std::uint64_t(1) << 20}, "a part may hold"},
     };
     for (const auto& c : cases) {

@@ -67,21 +67,22 @@ std::string fastPng(cairo_surface_t* surface)
             packed.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
         } while (z.avail_out == 0);
     };
+    // Filter 2 (Up) on every row: each byte less the one above it. A chart's rows mostly repeat
+    // the row above (white, bars, rules), which makes them zeros; it packs far better than Sub.
+    std::vector<unsigned char> above(3 * static_cast<size_t>(width), 0), rgb(above.size());
+    row[0] = 2;
     for (int y = 0; y < height; ++y) {
         const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<size_t>(y) * stride);
-        // Filter 1 (Sub): each byte less the one a pixel before it; flat areas become zeros.
-        row[0] = 1;
-        unsigned char before[3] = {0, 0, 0};
-        for (int x = 0; x < width; ++x) {
+        unsigned char* out = rgb.data();
+        for (int x = 0; x < width; ++x, out += 3) {
             const std::uint32_t pixel = source[x];
-            const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
-                                          static_cast<unsigned char>(pixel >> 8), static_cast<unsigned char>(pixel)};
-            unsigned char* out = &row[1 + 3 * static_cast<size_t>(x)];
-            for (int c = 0; c < 3; ++c) {
-                out[c] = static_cast<unsigned char>(rgb[c] - before[c]);
-                before[c] = rgb[c];
-            }
+            out[0] = static_cast<unsigned char>(pixel >> 16);
+            out[1] = static_cast<unsigned char>(pixel >> 8);
+            out[2] = static_cast<unsigned char>(pixel);
         }
+        for (size_t i = 0; i < rgb.size(); ++i)
+            row[i + 1] = static_cast<unsigned char>(rgb[i] - above[i]);
+        above.swap(rgb);
         z.next_in = row.data();
         z.avail_in = static_cast<uInt>(row.size());
         pump(Z_NO_FLUSH);

@@ -161,7 +161,8 @@ class Painter : public Canvas {
 
 void checkDrawable(const PageList& page)
 {
-    const double w = drawableInches(page.width) * kPointsPerInch, h = drawableInches(page.height) * kPointsPerInch;
+    const double w = drawableInches(page.width) * kPointsPerInch,
+                 h = drawableInches(page.height) * kPointsPerInch;
     if (w > kMaxDrawingPoints || h > kMaxDrawingPoints) {
         std::ostringstream size;
         size << page.width << " x " << page.height;

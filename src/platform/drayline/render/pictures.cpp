@@ -38,7 +38,8 @@ namespace {
 // A page laid out when it was put on the clipboard, drawn when a program takes it.
 class PageDrawer : public platform::PictureDrawer {
   public:
-    explicit PageDrawer(PageList list) : list_(std::move(list)), printDpi_(pictureDpi(list_.width, list_.height))
+    explicit PageDrawer(PageList list)
+        : list_(std::move(list)), printDpi_(pictureDpi(list_.width, list_.height))
     {
     }
     std::string drawing() const override { return paintSvg(list_); }
