@@ -12,7 +12,12 @@
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/registry.h"
+#include "timephased/calendar.h"
+#include "timephased/earnedvalue.h"
+#include "timephased/valuesets.h"
 #include "wizard/pages.h"
+
+#include <initializer_list>
 
 namespace builder {
 
@@ -402,6 +407,16 @@ void finishvariance(Program& p)
     col(p, 11, "Textalign", Variant(0));
 }
 
+// Names the earned-value sets and includes those of the type's graph, before the task loop; the
+// sets are filled after it (`timephased::setearnedvaluevaluesets`).
+void earnedvaluegraph(Program& p, std::initializer_list<const char*> sets)
+{
+    timephased::createearnedvaluevaluesets(p);
+    timephased::setvaluesetalignments(p);
+    for (const char* set : sets)
+        timephased::includevalueset(p, set, 1);
+}
+
 // "dashboardchart4", "dashboardchart5": the short wizard path keeps the template's schedule format.
 void dashboardchart4(Program& p)
 {
@@ -427,8 +442,10 @@ void earnedvaluedashboard(Program& p)
         col(p, column, "columntag", Variant(tag));
     p.wizard.wizardpath = "short";
     setupchartpage(p);
+    earnedvaluegraph(p, {"PV", "EV", "AC"});
     customlinksoff(p);
     PutOutTasks(p);
+    timephased::setearnedvaluevaluesets(p);
     chartof(p).Refresh();
     const long lines = static_cast<long>(chartof(p).getnumberoflines().toDouble());
     for (long line = 1; line <= lines; ++line)
@@ -442,6 +459,7 @@ void condensedearnedvalue(Program& p)
     // a build without the wizard must not lay the column page's fields over them either.
     p.wizard.wizardpath = "short";
     setupchartpage(p);
+    earnedvaluegraph(p, {"PV", "EV", "AC"});
     if (custom(p)) p.builder.chartrefreshable = false;
     const std::pair<int, const char*> tags[] = {
         {1, "leave"},  {2, "leave"},  {3, "actualcost"}, {4, "baselinecost"}, {5, "name"},
@@ -449,6 +467,7 @@ void condensedearnedvalue(Program& p)
     for (const auto& [column, tag] : tags)
         col(p, column, "columntag", Variant(tag));
     PutOutTasks(p);
+    timephased::setearnedvaluevaluesets(p);
     const std::pair<int, const char*> smart[] = {{1, "EV-EV"},   {2, "EV-PV"},   {3, "EV-AC"},
                                                  {4, "EV-BAC"},  {11, "EV-SV"},  {12, "EV-CV"},
                                                  {13, "EV-SPI"}, {14, "EV-CPI"}, {15, "percentcomplete"}};
@@ -477,10 +496,13 @@ void unstartedtasks(Program& p)
     customlinkson(p);
 }
 
+// The graph shows what the plan costs against its baseline, period by period.
 void costsummarywithgraph(Program& p)
 {
     setupchartpage(p);
+    earnedvaluegraph(p, {"Cost", "Baseline Cost"});
     setpagesizeandtasks(p);
+    timephased::setearnedvaluevaluesets(p);
 }
 
 void toplevelwithcostpluswork(Program& p)

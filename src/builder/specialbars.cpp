@@ -118,7 +118,8 @@ void PutOutSPIPercentageBar(Program& p, platform::Task& task, long& tasknumber)
     p.startup.statustext = "start, taskno: " + common::str(static_cast<double>(tasknumber));
     try {
         if (b.spibartype != "date") {
-            double factor = common::cdbl(fieldvalues::columnvalue(p, task, b.spibarstring));
+            std::string field = b.spibarstring; // the stored choice stays as the user wrote it
+            double factor = common::cdbl(fieldvalues::columnvalue(p, task, field));
             setexpectedpercentcomplete(p, tasknumber, factor);
         } else {
             putoutspipercentagebardate(p, task, tasknumber);
@@ -135,7 +136,8 @@ void putoutspipercentagebardate(Program& p, platform::Task& task, long& line)
     auto& chart = *b.objdrayline;
     long symbols = common::clng(chart.getnumberofsymbolsinline(line));
     if (symbols < 1) return;
-    common::Variant value = fieldvalues::columnvalue(p, task, b.spibarstring);
+    std::string field = b.spibarstring;
+    common::Variant value = fieldvalues::columnvalue(p, task, field);
     if (common::lcase(value.toText()) == "na") return;
     for (int i = 1; i <= symbols; ++i)
         if (common::clng(chart.getsymbolproperty(line, i, "symboltype")) == 32)

@@ -23,6 +23,15 @@ namespace builder {
 
 namespace {
 
+// A column's smart kind: while the lines are put out the smart columns are switched off and their
+// kinds put aside.
+std::string smartkind(Program& p, int column)
+{
+    const auto& b = p.builder;
+    return b.smartcolumnssaved ? b.savedsmartcolumns[static_cast<size_t>(column - 1)]
+                               : b.objdrayline->getcolumnproperty(column, "SmartColumn").toText();
+}
+
 // The cost writer fills columns 11 and 12 with a task's cost and actual cost. It serves every type
 // without a writer of its own, but only where both columns are shown and left for it: a column
 // that shows a field of its own (a Gantt's % complete, the budget of a cost chart) or works out its
@@ -35,12 +44,8 @@ bool costcolumnsleftforwriter(Program& p)
         if (!(tag.empty() || tag == "leave" || tag == "special" || tag == field)) return false;
         if (!(chart.getcolumnproperty(column, "Width").toDouble() > 0)) return false;
         if (chart.getcolumnproperty(column, "Hidden").toDouble() != 0) return false;
-        // A smart column works its values out itself (an earned-value column, a stoplight); while
-        // the lines are put out the smart columns are switched off and their kinds put aside.
-        const auto& b = p.builder;
-        const std::string smart = b.smartcolumnssaved
-                                      ? b.savedsmartcolumns[static_cast<size_t>(column - 1)]
-                                      : chart.getcolumnproperty(column, "SmartColumn").toText();
+        // A smart column works its values out itself (an earned-value column, a stoplight).
+        const std::string smart = smartkind(p, column);
         if (!smart.empty() && common::lcase(smart) != "none") return false;
     }
     return true;
@@ -97,6 +102,18 @@ void roadMapSteps(Program& p, platform::Task& task, long& tasknumber)
     }
 }
 
+// The task field that an earned-value smart column ("EV-PV" ...) shows; empty for any other.
+std::string earnedvaluefield(const std::string& smart)
+{
+    static const std::pair<const char*, const char*> fields[] = {{"ev-pv", "bcws"}, {"ev-ev", "bcwp"},
+                                                                 {"ev-sv", "sv"},   {"ev-cv", "cv"},
+                                                                 {"ev-spi", "spi"}, {"ev-cpi", "cpi"}};
+    const std::string key = common::lcase(smart);
+    for (const auto& [kind, field] : fields)
+        if (key == kind) return field;
+    return std::string();
+}
+
 } // namespace
 
 void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, long& tasknumber)
@@ -146,6 +163,9 @@ void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, l
                 PutOutAheadBehind(p, *task, tasknumber);
             else
                 PutOutSingleRowOfSymbology(p, *task, tasknumber);
+            // The SPI percentage-bar types prepare their bars in the task loop, so they draw them.
+            if (typekey == "evspipercentagebar" || typekey == "spipercentagebar")
+                PutOutSPIPercentageBar(p, *task, line);
             putOutIndicatorWriter(p, *task);
             putoutstatuscells(p, *task, b.currentline);
         }
@@ -171,8 +191,10 @@ void PutOutColumnValues(Program& p, platform::Task& task, long& line)
             if (tag.empty()) return;
             p.startup.statustext = "column 1, taskno: " + common::str(static_cast<double>(b.currentrow)) +
                                    " columnleft1: " + p.wizard.columnleft1;
-            // "leave" and "special" columns are filled by the chart type, not from a field.
-            if (tag == "leave" || tag == "special") return;
+            // "leave" and "special" columns are filled by the chart type, not from a field; the
+            // earned-value columns of the dashboards show the task's own figures.
+            if (tag == "leave") tag = earnedvaluefield(smartkind(p, column));
+            if (tag.empty() || tag == "special") return;
             b.objdrayline->putcell(line, column, fieldvalues::columnvalue(p, task, tag));
         });
     }

@@ -4,10 +4,12 @@
 
 #include "builder/dispatch.h"
 #include "builder/dispatchrows.h"
+#include "common/text.h"
 #include "wizard/pages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -378,7 +380,7 @@ TEST(TaskLoopArms, EachArmLeavesItsSettings)
              EXPECT_EQ(h.names(), allTasks);
          }},
         // Its own columns, never the column page's fields laid over them; the earned-value columns
-        // are left to work out their values.
+        // show the task's own figures (Agree budget earned what it planned: no schedule variance).
         {"condensedearnedvalue",
          false,
          {},
@@ -388,7 +390,7 @@ TEST(TaskLoopArms, EachArmLeavesItsSettings)
              EXPECT_DOUBLE_EQ(c[0].width, 0.8);
              EXPECT_EQ(c[4].tag, "name");
              EXPECT_EQ(h.cell(3, 5), "Agree budget");
-             EXPECT_EQ(h.cell(3, 11), "");
+             EXPECT_EQ(h.cell(3, 11), "0");
              EXPECT_EQ(c[10].smart, "EV-SV");
          }},
         {"toplevelwithcostpluswork",
@@ -481,6 +483,25 @@ TEST(TaskLoopArms, TheSpiBarKeepsTheUsersStatusField)
     auto h = buildExample("spipercentagebar", false);
     EXPECT_EQ(h->p.builder.spibartype, "number");
     EXPECT_EQ(h->p.builder.spibarstring, "spi");
+}
+
+// Each task line of the SPI percentage bar charts gets its bar: the share of its days passed by the
+// chart's current date, scaled by the task's SPI (Order furniture earned 10800 of the 18000 it had
+// planned by then: 0.6).
+TEST(TaskLoopArms, TheSpiBarsScaleEachLinesExpectedProgressByItsSpi)
+{
+    for (const char* key : {"spipercentagebar", "evspipercentagebar"}) {
+        SCOPED_TRACE(key);
+        auto h = buildExample(key, false);
+        long line = 0;
+        for (long l = 1; l <= static_cast<long>(h->chart->getnumberoflines().toDouble()) && !line; ++l)
+            if (common::trim(h->cell(l, 1)) == "Order furniture") line = l;
+        ASSERT_GT(line, 0);
+        const double ratio = common::cdbl(common::Variant(h->cell(line, 13)));
+        ASSERT_GT(ratio, 0);
+        EXPECT_NEAR(common::cdbl(common::Variant(h->cell(line, 14))), std::min(100.0, ratio * 0.6 * 100),
+                    0.01);
+    }
 }
 
 } // namespace

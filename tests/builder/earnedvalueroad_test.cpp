@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -66,6 +67,80 @@ TEST(EarnedValueRoad, EveryKeyDrawsTheExamplesCurvesEndingAtThePlansFigures)
                   common::startOfDay(plan->statusdate().date()));
         keepPicture(h, key);
     }
+}
+
+// The line of the example's task of that name (the dashboards show the name in column 5).
+long lineOf(Harness& h, const std::string& name, int column = 5)
+{
+    const long lines = static_cast<long>(h.chart->getnumberoflines().toDouble());
+    for (long line = 1; line <= lines; ++line)
+        if (common::trim(h.cell(line, column)) == name) return line;
+    return 0;
+}
+
+double number(Harness& h, long line, int column)
+{
+    const std::string text = h.cell(line, column);
+    return common::cdbl(common::Variant(text));
+}
+
+// The dashboards' earned-value columns show the plan's own figures of each line (Order furniture:
+// 60 % of its 18000 budget earned against 11500 spent, planned in full by the status date), and
+// their graph draws the curves of the same figures.
+TEST(EarnedValueRoad, DashboardsFillTheirColumnsAndGraphFromThePlansFigures)
+{
+    const double planned = 18000, earned = 18000 * 0.6, spent = 11500;
+    const struct {
+        const char* key;
+        std::vector<std::pair<int, double>> columns;
+    } cases[] = {
+        {"earnedvaluedashboard",
+         {{1, planned}, {2, earned}, {12, earned - planned}, {13, earned - spent}, {14, earned / spent}}},
+        {"condensedearnedvalue",
+         {{1, earned},
+          {2, planned},
+          {11, earned - planned},
+          {12, earned - spent},
+          {13, earned / planned},
+          {14, earned / spent}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, c.key));
+        EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
+        const long line = lineOf(h, "Order furniture");
+        ASSERT_GT(line, 0);
+        for (const auto& [column, value] : c.columns) {
+            SCOPED_TRACE(column);
+            EXPECT_NEAR(number(h, line, column), value, 0.01);
+        }
+        EXPECT_GT(last(h, "PV"), 0);
+        EXPECT_GT(last(h, "EV"), 0);
+        EXPECT_GT(last(h, "AC"), 0);
+        keepPicture(h, c.key);
+    }
+}
+
+// Cost Summary With Graph graphs the plan's cost and its baseline cost, period by period.
+TEST(EarnedValueRoad, TheCostSummaryGraphsCostAgainstBaselineCost)
+{
+    platform::planfile::PlanFileFactory factory;
+    auto summary = factory.bindDocument(armstest::exampleplan())->projectsummarytask();
+    Harness h;
+    ASSERT_TRUE(armstest::buildtype(h, "costsummarywithgraph"));
+    for (const auto& [set, field] : {std::pair{"Cost", "Cost"}, {"Baseline Cost", "BaselineCost"}}) {
+        SCOPED_TRACE(set);
+        double total = 0;
+        for (const auto& valueSet : h.document().valueSets)
+            if (common::iequals(valueSet.name, set))
+                for (const auto& [when, value] : valueSet.values)
+                    total += value;
+        EXPECT_NEAR(total, summary->get(field).toDouble(), 0.01);
+    }
+    const auto& sets = h.document().graphs[0].sets;
+    EXPECT_NE(std::find(sets.begin(), sets.end(), "Cost"), sets.end());
+    keepPicture(h, "costsummarywithgraph");
 }
 
 TEST(EarnedValueRoad, SharedPlansBuildWithoutAnErrorBox)

@@ -2,13 +2,19 @@
 // chart, the plans written beside the chart and read back by the plan reader.
 #include "refreshharness.h"
 
+#include "../platform/planfile/schemasequence.h"
+
 #include "existingchart/exportscreen.h"
 #include "platform/drayline/docfile.h"
+#include "platform/planfile/application.h"
 #include "platform/planfile/factory.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {

@@ -72,14 +72,15 @@ TEST(EarnedValueSeries, EachSeriesStoresItsValuesAtItsPeriods)
                                        {10, 6000},
                                        {11, 6800},
                                        {12, 7600}}));
-    EXPECT_EQ(stored(h, "AC"), (Values{{1, 700}, {2, 1400}, {3, 2100}, {4, 2900}, {5, 3700}}));
+    // Design's fixed 300 is prorated along its actual work: 100 on each of its three days.
+    EXPECT_EQ(stored(h, "AC"), (Values{{1, 800}, {2, 1600}, {3, 2400}, {4, 3200}, {5, 4000}}));
     EXPECT_EQ(stored(h, "Cost").size(), 10u);
     EXPECT_EQ(stored(h, "Baseline Cost").at(2), 700);
     // Negative variances are what a variance chart is for: they are stored.
     EXPECT_EQ(stored(h, "SV"), (Values{{2, -100}}));
-    EXPECT_EQ(stored(h, "CV"), (Values{{1, -100}, {2, -200}, {3, -100}, {4, -100}, {5, -100}}));
+    EXPECT_EQ(stored(h, "CV"), (Values{{1, -200}, {2, -400}, {3, -400}, {4, -400}, {5, -400}}));
     EXPECT_NEAR(stored(h, "SPI").at(2), 1200.0 / 1300, 1e-3);
-    EXPECT_NEAR(stored(h, "CPI").at(1), 600.0 / 700, 1e-3);
+    EXPECT_NEAR(stored(h, "CPI").at(1), 600.0 / 800, 1e-3);
     EXPECT_TRUE(h.desktop.messages.empty());
 }
 
@@ -118,7 +119,7 @@ TEST(EarnedValueSeries, OlderPlanApplicationsGetTheIndicesWorkedOut)
     h.p.builder.msprojectversion = 9;
     timephased::setearnedvaluevaluesets(h.p);
     EXPECT_NEAR(stored(h, "SPI").at(2), 1200.0 / 1300, 1e-3);
-    EXPECT_NEAR(stored(h, "CPI").at(5), 3600.0 / 3700, 1e-3);
+    EXPECT_NEAR(stored(h, "CPI").at(5), 3600.0 / 4000, 1e-3);
     // No actual cost after the status date: no index either.
     EXPECT_EQ(stored(h, "CPI").count(6), 0u);
     EXPECT_EQ(stored(h, "SPI").count(6), 0u);

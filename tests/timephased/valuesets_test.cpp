@@ -107,7 +107,7 @@ TEST(GetTimeScaledFieldNumber, EachNameReadsItsOwnSeriesFromThePlan)
     } cases[] = {
         {"Work", 4800},         {"Actual Work", 2400},   {"Overtime Work", 0}, {"Actual Overtime Work", 0},
         {"Regular Work", 4800}, {"Baseline Work", 4800}, {"Cost", 8000},       {"Baseline Cost", 7600},
-        {"Actual Cost", 3700},  {"BCWS", 47500},         {"BCWP", 10200},      {"Baseline 1 Cost", 1800},
+        {"Actual Cost", 4000},  {"BCWS", 47500},         {"BCWP", 10200},      {"Baseline 1 Cost", 1800},
     };
     auto summary = h.p.builder.objproject->projectsummarytask();
     for (auto c : cases) {

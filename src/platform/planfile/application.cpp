@@ -332,23 +332,37 @@ void PlanApplication::baselinesave(bool all)
     }
 }
 
+namespace {
+
+// The comments hold the chart's path: its own name, whatever it holds, names the plan. Only the
+// file name is taken (a Windows path's too), so no text of a chart places the plan outside the
+// folder; a name too long for the folder with the plan's ending and the temporary's is cut at a
+// whole character.
+std::string planStem(const std::string& comments)
+{
+    const bool windows = comments.find('/') == std::string::npos;
+    const size_t slash = comments.find_last_of(windows ? "\\" : "/");
+    std::string stem = comments.substr(slash == std::string::npos ? 0 : slash + 1);
+    stem = stem.substr(0, stem.rfind('.'));
+    constexpr size_t kLongestName = 255 - std::char_traits<char>::length("-export-9999.xml.tmp-4194304");
+    if (stem.size() > kLongestName) {
+        size_t cut = kLongestName;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+            --cut;
+        stem.resize(cut);
+    }
+    return (stem.empty() ? "plan" : stem) + "-export";
+}
+
+} // namespace
+
 std::vector<std::string> PlanApplication::writeNewPlans(const std::string& folder)
 {
     std::vector<std::string> written;
     while (flushed_ < newPlans_.size()) {
         // A plan is written once, or given up when it cannot be: it is not tried again.
         PlanDocument& plan = *newPlans_[flushed_++];
-        // The comments hold the chart's path: only its file stem names the plan, so no text in a
-        // chart can place the file outside the folder.
-        std::string comments = plan.Comments();
-        const size_t slash = comments.find_last_of("\\/");
-        std::string stem = comments.substr(slash == std::string::npos ? 0 : slash + 1);
-        stem = stem.substr(0, stem.rfind('.'));
-        std::string safe;
-        for (char c : stem)
-            safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ' ' ? c : '_';
-        if (safe.empty()) safe = "plan";
-        written.push_back(writeNewPlanFile(plan, folder.empty() ? "." : folder, safe + "-export"));
+        written.push_back(writeNewPlanFile(plan, folder.empty() ? "." : folder, planStem(plan.Comments())));
         record("writeNewPlans(" + written.back() + ")");
     }
     return written;

@@ -8,9 +8,14 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace platform::planfile {
 
@@ -61,31 +66,120 @@ void date(pugi::xml_node parent, const char* name, const Variant& value)
     if (value.isDate()) text(parent, name, isoDateText(value.date()));
 }
 
-std::string timeText(const Variant& value)
+std::string minuteText(int minutes)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:00", common::hourOf(value.date()),
-                  common::minuteOf(value.date()));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:00", minutes / 60 % 100, minutes % 60);
     return buffer;
 }
 
-// The working minutes between two dates, counted in whole working days of the plan's calendar.
-double workingMinutes(PlanDocument& plan, const Variant& start, const Variant& finish)
+std::string timeText(const Variant& value)
 {
-    if (!start.isDate() || !finish.isDate() || finish.date() <= start.date()) return 0;
-    const PlanData& data = plan.data();
-    long days = 0;
-    for (auto day = common::startOfDay(start.date()); day <= finish.date(); day = common::addDays(day, 1)) {
-        auto ymd = common::dayOf(day);
-        if (dayWorks(data, data.calendarUid, static_cast<int>(ymd.year()),
-                     static_cast<int>(static_cast<unsigned>(ymd.month())),
-                     static_cast<int>(static_cast<unsigned>(ymd.day()))))
-            ++days;
-    }
-    return static_cast<double>(std::max(days, 1L)) * data.lengths.minutesPerDay;
+    return minuteText(common::hourOf(value.date()) * 60 + common::minuteOf(value.date()));
 }
 
-void writeCalendar(PlanDocument& plan, pugi::xml_node calendars)
+// The working week of the calendar the file is written with: the plan calendar's working weekdays,
+// each working the standard day (the plan keeps no working times of its own).
+class WrittenWeek {
+  public:
+    explicit WrittenWeek(const PlanData& data)
+    {
+        for (int day = 1; day <= 7; ++day)
+            if (weekdayWorks(data, data.calendarUid, day)) spans_[static_cast<size_t>(day)] = standardDay();
+        for (int day = 1; day <= 7; ++day)
+            weekMinutes_ += within(day, 0, 24 * 60);
+    }
+
+    static std::vector<std::pair<int, int>> standardDay() { return {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}}; }
+    const std::vector<std::pair<int, int>>& spans(int weekday) const
+    {
+        return spans_[static_cast<size_t>(weekday)];
+    }
+
+    // The working minutes from one date to a later one: the parts of the first and the last day,
+    // whole weeks at once, and the days left over.
+    double minutesBetween(common::DateTime from, common::DateTime to) const
+    {
+        if (to <= from) return 0;
+        const common::DateTime firstDay = common::startOfDay(from), lastDay = common::startOfDay(to);
+        const int fromMinute = static_cast<int>((from - firstDay).count());
+        const int toMinute = static_cast<int>((to - lastDay).count());
+        if (firstDay == lastDay) return within(common::weekdayOf(firstDay), fromMinute, toMinute);
+        double total = within(common::weekdayOf(firstDay), fromMinute, 24 * 60) +
+                       within(common::weekdayOf(lastDay), 0, toMinute);
+        const long between = common::daysBetween(firstDay, lastDay) - 1;
+        total += static_cast<double>(between / 7) * weekMinutes_;
+        for (long k = 1; k <= between % 7; ++k)
+            total += within(common::weekdayOf(common::addDays(lastDay, -k)), 0, 24 * 60);
+        return total;
+    }
+
+  private:
+    // The working minutes of a weekday between two minutes of the day.
+    double within(int weekday, int from, int to) const
+    {
+        double minutes = 0;
+        for (const auto& [start, finish] : spans_[static_cast<size_t>(weekday)])
+            minutes += std::max(0, std::min(to, finish) - std::max(from, start));
+        return minutes;
+    }
+
+    std::array<std::vector<std::pair<int, int>>, 8> spans_; // 1 Sunday .. 7 Saturday
+    double weekMinutes_ = 0;
+};
+
+// A task as the file holds it. A task with subtasks that was given no dates of its own spans them,
+// as a plan application rolls a summary task up: from the earliest start to the latest finish, its
+// percent complete the subtasks' weighted by their working time (their plain mean when none has
+// any). One that was given dates (a summary line's own bar) keeps them, as the chart shows them.
+struct WrittenTask {
+    Variant start, finish;
+    double minutes = 0;
+    long percent = 0;
+};
+
+std::vector<WrittenTask> writtenTasks(PlanDocument& plan, const WrittenWeek& week)
+{
+    struct Rollup {
+        std::optional<common::DateTime> first, last;
+        double weighted = 0, minutes = 0, percents = 0;
+        long leaves = 0;
+    };
+    const PlanData& data = plan.data();
+    std::vector<WrittenTask> written(data.tasks.size());
+    std::vector<Rollup> rollups(data.tasks.size());
+    // Subtasks come after their summary task: from the last row up, each is whole before its parent.
+    for (size_t row = data.tasks.size(); row-- > 0;) {
+        const TaskData& task = data.tasks[row];
+        if (task.isNull) continue;
+        const long at = static_cast<long>(row);
+        WrittenTask& w = written[row];
+        const Rollup& own = rollups[row];
+        const bool milestone = plan.taskValue(at, "milestone").toBool();
+        const bool rolledUp = task.defaultDates && !task.children.empty() && own.first && own.last;
+        w.start = rolledUp ? Variant(*own.first) : plan.taskValue(at, "start");
+        w.finish = rolledUp ? Variant(*own.last) : plan.taskValue(at, "finish");
+        if (!milestone && w.start.isDate() && w.finish.isDate())
+            w.minutes = week.minutesBetween(w.start.date(), w.finish.date());
+        w.percent = plan.taskValue(at, "percentcomplete").toLong();
+        if (rolledUp && own.leaves > 0)
+            w.percent = std::lround(own.minutes > 0 ? own.weighted / own.minutes : own.percents / own.leaves);
+        if (task.parent < 0) continue;
+        Rollup& up = rollups[static_cast<size_t>(task.parent)];
+        if (w.start.isDate() && (!up.first || w.start.date() < *up.first)) up.first = w.start.date();
+        if (w.finish.isDate() && (!up.last || w.finish.date() > *up.last)) up.last = w.finish.date();
+        if (rolledUp) {
+            up.weighted += own.weighted, up.minutes += own.minutes;
+            up.percents += own.percents, up.leaves += own.leaves;
+        } else {
+            up.weighted += static_cast<double>(w.percent) * w.minutes, up.minutes += w.minutes;
+            up.percents += static_cast<double>(w.percent), ++up.leaves;
+        }
+    }
+    return written;
+}
+
+void writeCalendar(PlanDocument& plan, const WrittenWeek& week, pugi::xml_node calendars)
 {
     const PlanData& data = plan.data();
     pugi::xml_node calendar = calendars.append_child("Calendar");
@@ -98,20 +192,20 @@ void writeCalendar(PlanDocument& plan, pugi::xml_node calendars)
     for (int day = 1; day <= 7; ++day) {
         pugi::xml_node weekDay = weekDays.append_child("WeekDay");
         number(weekDay, "DayType", day);
-        bool working = weekdayWorks(data, data.calendarUid, day);
-        number(weekDay, "DayWorking", working ? 1 : 0);
-        if (!working) continue;
+        const auto& spans = week.spans(day);
+        number(weekDay, "DayWorking", spans.empty() ? 0 : 1);
+        if (spans.empty()) continue;
         pugi::xml_node times = weekDay.append_child("WorkingTimes");
-        for (const auto& [from, to] :
-             {std::pair{"08:00:00", "12:00:00"}, std::pair{"13:00:00", "17:00:00"}}) {
+        for (const auto& [from, to] : spans) {
             pugi::xml_node time = times.append_child("WorkingTime");
-            text(time, "FromTime", from);
-            text(time, "ToTime", to);
+            text(time, "FromTime", minuteText(from));
+            text(time, "ToTime", minuteText(to));
         }
     }
 }
 
-void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::vector<long>& fieldIds)
+void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const WrittenTask& dates,
+               const std::vector<long>& fieldIds)
 {
     pugi::xml_node task = tasks.append_child("Task");
     number(task, "UID", plan.taskValue(row, "uniqueid").toLong());
@@ -127,16 +221,15 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
     text(task, "OutlineNumber", plan.taskValue(row, "outlinenumber").toText());
     number(task, "OutlineLevel", plan.taskValue(row, "outlinelevel").toLong());
     const bool summary = plan.taskValue(row, "summary").toBool();
-    Variant start = plan.taskValue(row, "start"), finish = plan.taskValue(row, "finish");
-    bool milestone = plan.taskValue(row, "milestone").toBool();
+    const Variant& start = dates.start;
     date(task, "Start", start);
-    date(task, "Finish", finish);
-    text(task, "Duration", durationText(milestone ? 0 : workingMinutes(plan, start, finish)));
+    date(task, "Finish", dates.finish);
+    text(task, "Duration", durationText(dates.minutes));
     number(task, "DurationFormat", 7);
     number(task, "Estimated", plan.taskValue(row, "estimated").toBool() ? 1 : 0);
-    number(task, "Milestone", milestone ? 1 : 0);
+    number(task, "Milestone", plan.taskValue(row, "milestone").toBool() ? 1 : 0);
     number(task, "Summary", summary ? 1 : 0);
-    number(task, "PercentComplete", plan.taskValue(row, "percentcomplete").toLong());
+    number(task, "PercentComplete", dates.percent);
     date(task, "ActualStart", plan.taskValue(row, "actualstart"));
     date(task, "ActualFinish", plan.taskValue(row, "actualfinish"));
     // A start that was set holds the task there, as setting a start does in Microsoft Project
@@ -145,6 +238,13 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
         number(task, "ConstraintType", 4);
         text(task, "ConstraintDate", isoDateText(start.date()));
     }
+    for (int n = 1; n <= 30; ++n) {
+        std::string value = plan.taskValue(row, "text" + std::to_string(n)).toText();
+        if (value.empty()) continue;
+        pugi::xml_node attribute = task.append_child("ExtendedAttribute");
+        number(attribute, "FieldID", fieldIds[static_cast<size_t>(n)]);
+        text(attribute, "Value", value);
+    }
     Variant baselineStart = plan.taskValue(row, "baselinestart"),
             baselineFinish = plan.taskValue(row, "baselinefinish");
     if (baselineStart.isDate() || baselineFinish.isDate()) {
@@ -152,13 +252,6 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const std::ve
         number(baseline, "Number", 0);
         date(baseline, "Start", baselineStart);
         date(baseline, "Finish", baselineFinish);
-    }
-    for (int n = 1; n <= 30; ++n) {
-        std::string value = plan.taskValue(row, "text" + std::to_string(n)).toText();
-        if (value.empty()) continue;
-        pugi::xml_node attribute = task.append_child("ExtendedAttribute");
-        number(attribute, "FieldID", fieldIds[static_cast<size_t>(n)]);
-        text(attribute, "Value", value);
     }
 }
 
@@ -199,11 +292,14 @@ std::string planFileText(PlanDocument& plan, const std::string& fileName)
         auto alias = data.written.find("alias:text" + std::to_string(n));
         if (alias != data.written.end()) text(attribute, "Alias", alias->second.toText());
     }
-    writeCalendar(plan, project.append_child("Calendars"));
+    const WrittenWeek week(data);
+    writeCalendar(plan, week, project.append_child("Calendars"));
     pugi::xml_node tasks = project.append_child("Tasks");
-    writeTask(plan, tasks, summaryRow, fieldIds);
+    writeTask(plan, tasks, summaryRow, WrittenTask{}, fieldIds);
+    const std::vector<WrittenTask> written = writtenTasks(plan, week);
     for (long row = 0; row < static_cast<long>(data.tasks.size()); ++row)
-        if (!data.tasks[static_cast<size_t>(row)].isNull) writeTask(plan, tasks, row, fieldIds);
+        if (!data.tasks[static_cast<size_t>(row)].isNull)
+            writeTask(plan, tasks, row, written[static_cast<size_t>(row)], fieldIds);
 
     std::ostringstream bytes;
     document.save(bytes, "\t", pugi::format_default, pugi::encoding_utf8);

@@ -473,6 +473,7 @@ void PlanDocument::setTaskValue(long row, const std::string& key, const Variant&
             task.written[writtenKey(taskField("start"), "start")] = converted;
     }
     task.written[writtenKey(info, key)] = converted;
+    if (key == "start" || key == "finish") task.defaultDates = false;
     if (info->element == "PercentComplete") {
         double percent = numberOf(converted);
         if (percent > 0 && !taskValue(row, "actualstart").isDate())
@@ -550,8 +551,10 @@ long PlanDocument::addTask(const std::string& name)
     data_.taskRowByUid[task.uid] = row;
     data_.tasks.push_back(std::move(task));
     TaskData& added = data_.tasks.back();
-    // A new task starts with the plan, lasts one day and is estimated.
-    Variant planStart = projectstart();
+    // A new task starts with the plan, lasts one day and is estimated. The plan's own start date is
+    // taken: widening it to the tasks' dates would read every task for each one added.
+    Variant planStart = planDate("StartDate", "projectstart");
+    if (!planStart.isDate()) planStart = projectstart();
     common::DateTime begin = planStart.isDate() ? planStart.date() : common::startOfDay(options_->now());
     added.written[writtenKey(taskField("name"), "name")] = Variant(name);
     added.written[writtenKey(taskField("start"), "start")] = Variant(begin);
@@ -559,6 +562,7 @@ long PlanDocument::addTask(const std::string& name)
         Variant(common::addMinutes(begin, static_cast<long>(data_.lengths.minutesPerDay) + 60));
     added.written[writtenKey(taskField("duration"), "duration")] = Variant(data_.lengths.minutesPerDay);
     added.written[writtenKey(taskField("estimated"), "estimated")] = Variant(true);
+    added.defaultDates = true;
     placeLastRow();
     return row;
 }

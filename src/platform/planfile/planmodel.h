@@ -27,10 +27,10 @@ struct LinkData {
 
 // One time-phased record of a task or an assignment: the amount of one data type between two dates.
 struct TimephasedRecord {
-    int type = 0;              // 1 remaining work, 2 actual work, 4/5 baseline work/cost, 6 actual cost ...
-    common::DateTime start{};  // the amount lies in [start, finish)
+    int type = 0;             // 1 remaining work, 2 actual work, 4/5 baseline work/cost, 6 actual cost ...
+    common::DateTime start{}; // the amount lies in [start, finish)
     common::DateTime finish{};
-    double value = 0;          // minutes of work, currency units of cost, percent gained
+    double value = 0; // minutes of work, currency units of cost, percent gained
 };
 
 struct TaskData {
@@ -48,6 +48,7 @@ struct TaskData {
     std::string outlineNumber;                                    // computed when the file has none
     std::vector<TimephasedRecord> timephased;                     // the task's own records, in file order
     std::unordered_map<std::string, common::Variant> written;     // fields set since reading, by key
+    bool defaultDates = false; // a new task's dates, its start and finish not set since it was added
 };
 
 struct ResourceData {
@@ -63,8 +64,8 @@ struct ResourceData {
 struct AssignmentData {
     pugi::xml_node node;
     long uid = 0;
-    long taskRow = -1;     // row of the task; -2 for the project summary task
-    long resourceRow = -1; // row of the resource; -1 when unassigned (resource UID -65535)
+    long taskRow = -1;                        // row of the task; -2 for the project summary task
+    long resourceRow = -1;                    // row of the resource; -1 when unassigned (resource UID -65535)
     std::vector<TimephasedRecord> timephased; // the assignment's records, in file order
     std::unordered_map<std::string, common::Variant> written;
 };

@@ -74,7 +74,10 @@ struct Series {
 
 class Spreader {
   public:
-    Spreader(PlanDocument& plan, Series& series) : plan_(plan), series_(series)
+    // With `until`, only what lies up to that moment is added: earned value and actual cost end at
+    // the status date, inside the period that holds it too.
+    Spreader(PlanDocument& plan, Series& series, std::optional<DateTime> until = std::nullopt)
+        : plan_(plan), series_(series), until_(until)
     {
         // Work happens in the plan's default working hours of each working day.
         dayStart_ = common::hourOf(plan.defaultstarttime().date()) * 60 +
@@ -89,7 +92,10 @@ class Spreader {
     {
         if (total == 0) return;
         const PlanData& data = plan_.data();
-        std::vector<std::pair<DateTime, double>> shares;
+        struct Share {
+            DateTime begin, end;
+        };
+        std::vector<Share> shares;
         double sum = 0;
         for (DateTime day = common::startOfDay(from); day < to; day = common::addDays(day, 1)) {
             auto ymd = common::dayOf(day);
@@ -101,16 +107,24 @@ class Spreader {
             DateTime end = std::min(common::addMinutes(day, dayFinish_), to);
             double minutes = static_cast<double>((end - begin).count());
             if (minutes > 0) {
-                shares.emplace_back(begin, minutes);
+                shares.push_back({begin, end});
                 sum += minutes;
             }
         }
         if (sum == 0) {
-            add(from, total); // a milestone, or dates on non-working days only
+            at(from, total); // a milestone, or dates on non-working days only
             return;
         }
-        for (const auto& [when, minutes] : shares)
-            add(when, total * minutes / sum);
+        for (const auto& [begin, end] : shares) {
+            const DateTime stop = until_ ? std::min(end, *until_) : end;
+            if (stop > begin) add(begin, total * static_cast<double>((stop - begin).count()) / sum);
+        }
+    }
+
+    // Adds `value` at one moment, as a fixed cost accrued at a task's start or finish.
+    void at(DateTime when, double value)
+    {
+        if (!until_ || when <= *until_) add(when, value);
     }
 
   private:
@@ -125,6 +139,7 @@ class Spreader {
 
     PlanDocument& plan_;
     Series& series_;
+    std::optional<DateTime> until_;
     long dayStart_ = 0;
     long dayFinish_ = 24 * 60;
 };
@@ -174,15 +189,7 @@ class RecordReader {
 
     bool read(long row, Measure measure, int baseline)
     {
-        const TaskData& task = plan_.taskAt(row);
-        row_ = row;
-        assignments_.clear();
-        for (long index : task.assignments) {
-            // Assignments without a resource and without work hold the task's duration, not work.
-            const AssignmentData& a = plan_.data().assignments[static_cast<size_t>(index)];
-            if (a.resourceRow < 0 && assignmentNumber(plan_, index, "work") == 0) continue;
-            assignments_.push_back(index);
-        }
+        select(row);
         switch (measure) {
         case Measure::Work:
             return work(false);
@@ -204,7 +211,102 @@ class RecordReader {
         }
     }
 
+    // Adds a task's fixed cost as its accrual says: all at the start, all at the finish, or along
+    // the task's dates. Returns the fixed cost.
+    double accrueFixedCost(long row)
+    {
+        const double fixed = numberField(plan_, row, "fixedcost");
+        auto start = dateField(plan_, row, "start"), finish = dateField(plan_, row, "finish");
+        if (fixed == 0 || !start || !finish) return fixed;
+        switch (accrual(row)) {
+        case Accrual::Start:
+            spreader_.at(*start, fixed);
+            break;
+        case Accrual::End:
+            spreader_.at(*finish, fixed);
+            break;
+        case Accrual::Prorated:
+            spreader_.spread(fixed, *start, *finish);
+            break;
+        }
+        return fixed;
+    }
+    // Adds the part of a task's fixed cost that its progress has accrued: all of it once the task
+    // has started (start accrual) or finished (end accrual), else its percent complete of it along
+    // the actual work, the percent gained or the actual dates. Returns the accrued amount.
+    double accrueActualFixedCost(long row, DateTime statusDate)
+    {
+        select(row);
+        return actualFixed_ = actualFixedCost(row, statusDate);
+    }
+
   private:
+    double actualFixedCost(long row, DateTime statusDate)
+    {
+        const double fixed = numberField(plan_, row, "fixedcost");
+        if (fixed == 0) return 0;
+        const auto actualStart = dateField(plan_, row, "actualstart");
+        const auto actualFinish = dateField(plan_, row, "actualfinish");
+        switch (accrual(row)) {
+        case Accrual::Start:
+            if (!actualStart) return 0;
+            spreader_.at(*actualStart, fixed);
+            return fixed;
+        case Accrual::End:
+            if (!actualFinish) return 0;
+            spreader_.at(*actualFinish, fixed);
+            return fixed;
+        case Accrual::Prorated:
+            break;
+        }
+        const double accrued =
+            actualFinish ? fixed
+                         : fixed * std::clamp(numberField(plan_, row, "percentcomplete"), 0.0, 100.0) / 100;
+        if (accrued == 0) return 0;
+        double minutes = 0;
+        for (long index : assignments_)
+            minutes += recordMinutes(index, true);
+        if (minutes > 0) {
+            for (long index : assignments_)
+                spreadRecords(assignment(index).timephased, {record::actualWork}, accrued / minutes);
+            return accrued;
+        }
+        const auto& own = plan_.taskAt(row).timephased;
+        double percent = 0;
+        for (const auto& r : own)
+            if (r.type == record::percentGained) percent += r.value;
+        if (percent > 0) {
+            spreadRecords(own, {record::percentGained}, accrued / percent);
+            return accrued;
+        }
+        if (!actualStart) return 0;
+        auto to = actualFinish ? actualFinish : dateField(plan_, row, "stop");
+        spreader_.spread(accrued, *actualStart, to.value_or(std::max(*actualStart, statusDate)));
+        return accrued;
+    }
+
+    enum class Accrual { Start, End, Prorated };
+    Accrual accrual(long row)
+    {
+        // The application's numbers: 1 start, 2 end, 3 prorated.
+        const Variant code = plan_.taskValue(row, "fixedcostaccrual");
+        const long number = code.isNumber() ? static_cast<long>(code.toDouble()) : 3;
+        return number == 1 ? Accrual::Start : number == 2 ? Accrual::End : Accrual::Prorated;
+    }
+    void select(long row)
+    {
+        const TaskData& task = plan_.taskAt(row);
+        row_ = row;
+        assignments_.clear();
+        const bool taskWorks = numberField(plan_, row, "work") != 0;
+        for (long index : task.assignments) {
+            // Assignments without a resource hold the task's duration, not work, when they or their
+            // task have none.
+            const AssignmentData& a = plan_.data().assignments[static_cast<size_t>(index)];
+            if (a.resourceRow < 0 && (!taskWorks || assignmentNumber(plan_, index, "work") == 0)) continue;
+            assignments_.push_back(index);
+        }
+    }
     const AssignmentData& assignment(long index) const
     {
         return plan_.data().assignments[static_cast<size_t>(index)];
@@ -273,8 +375,10 @@ class RecordReader {
             work += minutes.back();
         }
         if (own != 0 || work == 0) return costs;
-        double task = numberField(plan_, row, key);
-        if (!actualOnly) task -= numberField(plan_, row, "fixedcost");
+        // The task's figure holds its fixed cost, which is accrued on its own.
+        double task =
+            numberField(plan_, row, key) - (actualOnly ? actualFixed_ : numberField(plan_, row, "fixedcost"));
+        if (task <= 0) return costs;
         for (size_t i = 0; i < costs.size(); ++i)
             costs[i] = task * minutes[i] / work;
         return costs;
@@ -293,8 +397,7 @@ class RecordReader {
             else
                 spreadOverAssignment(index, costs[i]);
         }
-        auto start = dateField(plan_, row, "start"), finish = dateField(plan_, row, "finish");
-        if (start && finish) spreader_.spread(numberField(plan_, row, "fixedcost"), *start, *finish);
+        accrueFixedCost(row);
         return true;
     }
     // The assignments' actual cost records, else their actual cost along their actual work.
@@ -342,16 +445,20 @@ class RecordReader {
     Spreader& spreader_;
     std::vector<long> assignments_;
     long row_ = 0;
+    double actualFixed_ = 0; // what the task's fixed cost accrued, kept out of its shared actual cost
 };
 
 // Fills one measure's series from every leaf task.
 void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, int baseline,
-          DateTime statusDate, Series& series)
+          DateTime statusDate, Series& series, std::optional<DateTime> until)
 {
-    Spreader spreader(plan, series);
+    Spreader spreader(plan, series, until);
     RecordReader records(plan, spreader);
     std::string prefix = baseline == 0 ? "baseline" : "baseline" + std::to_string(baseline);
     for (long row : leaves) {
+        // A task's fixed cost is accrued on its own; its cost and actual cost figures hold it.
+        double fixed = 0;
+        if (measure == Measure::ActualCost) fixed = records.accrueActualFixedCost(row, statusDate);
         if (records.read(row, measure, baseline)) continue;
         auto start = dateField(plan, row, "start");
         auto finish = dateField(plan, row, "finish");
@@ -363,10 +470,11 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
             spreader.spread(numberField(plan, row, "work"), *start, *finish);
             break;
         case Measure::Cost:
-            spreader.spread(numberField(plan, row, "cost"), *start, *finish);
+            fixed = records.accrueFixedCost(row);
+            spreader.spread(std::max(0.0, numberField(plan, row, "cost") - fixed), *start, *finish);
             break;
         case Measure::FixedCost:
-            spreader.spread(numberField(plan, row, "fixedcost"), *start, *finish);
+            records.accrueFixedCost(row);
             break;
         case Measure::OvertimeWork:
             spreader.spread(numberField(plan, row, "overtimework"), *start, *finish);
@@ -391,6 +499,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
                                        spreadAs == Measure::ActualWork           ? "actualwork"
                                        : spreadAs == Measure::ActualOvertimeWork ? "actualovertimework"
                                                                                  : "actualcost");
+            if (spreadAs == Measure::ActualCost) total = std::max(0.0, total - fixed);
             spreader.spread(total, *from, to.value_or(std::max(*from, statusDate)));
             break;
         }
@@ -410,7 +519,28 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
     }
 }
 
+// Earned values are measured at the status date; a plan without one at its current date.
+DateTime statusDateOf(PlanDocument& plan)
+{
+    Variant status = plan.statusdate();
+    return status.isDate() ? status.date() : plan.currentdate().date();
+}
+
 } // namespace
+
+double earnedValueToStatus(PlanDocument& plan, long row, long type)
+{
+    const Measure measure = type == 11    ? Measure::Bcwp
+                            : type == 12  ? Measure::BaselineCost
+                            : type == 120 ? Measure::ActualCost
+                                          : Measure::Zero;
+    std::vector<long> leaves;
+    leavesOf(plan, row, leaves);
+    Series series{{common::makeDate(1900, 1, 1), common::makeDate(3000, 1, 1)}, {0}};
+    const DateTime statusDate = statusDateOf(plan);
+    fill(plan, leaves, measure, 0, statusDate, series, statusDate);
+    return series.values[0];
+}
 
 TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& startDate,
                               const std::string& finishDate, long type, int unit, int count)
@@ -433,12 +563,11 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
 
     std::vector<long> leaves;
     leavesOf(plan, row, leaves);
-    Variant status = plan.statusdate();
-    DateTime statusDate = status.isDate() ? status.date() : plan.currentdate().date();
+    const DateTime statusDate = statusDateOf(plan);
 
-    auto measured = [&](Measure measure, int baseline = 0) {
+    auto measured = [&](Measure measure, int baseline = 0, std::optional<DateTime> until = std::nullopt) {
         Series copy = series;
-        fill(plan, leaves, measure, baseline, statusDate, copy);
+        fill(plan, leaves, measure, baseline, statusDate, copy, until);
         return copy.values;
     };
     // Earned values stop at the status date.
@@ -475,9 +604,11 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
         for (size_t i = 0; i < periods; ++i)
             values.push_back(series.starts[i] >= statusDate ? Variant("") : Variant(numbers[i]));
     };
-    auto bcwp = [&] { return untilStatus(measured(Measure::Bcwp)); };
+    auto bcwp = [&] { return untilStatus(measured(Measure::Bcwp, 0, statusDate)); };
     auto bcws = [&] { return measured(Measure::BaselineCost); };
-    auto acwp = [&] { return untilStatus(measured(Measure::ActualCost)); };
+    // The planned value the variances and the schedule index weigh against: the status date's.
+    auto bcwsToStatus = [&] { return measured(Measure::BaselineCost, 0, statusDate); };
+    auto acwp = [&] { return untilStatus(measured(Measure::ActualCost, 0, statusDate)); };
     auto difference = [&](std::vector<double> a, const std::vector<double>& b) {
         for (size_t i = 0; i < a.size(); ++i)
             a[i] -= b[i];
@@ -542,7 +673,7 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
             break;
         case 13:
         case 16:
-            toStatus(cumulative(difference(bcwp(), bcws())));
+            toStatus(cumulative(difference(bcwp(), bcwsToStatus())));
             break;
         case 17:
         case 83:
@@ -557,7 +688,7 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
         }
         case 49:
         case 538:
-            values = indexToStatus(ratio(cumulative(bcwp()), cumulative(bcws()), 1));
+            values = indexToStatus(ratio(cumulative(bcwp()), cumulative(bcwsToStatus()), 1));
             break;
         case 537:
             values = indexToStatus(ratio(cumulative(bcwp()), cumulative(acwp()), 1));
@@ -566,7 +697,8 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
             values = indexToStatus(ratio(cumulative(difference(bcwp(), acwp())), cumulative(bcwp()), 100));
             break;
         case 51:
-            values = indexToStatus(ratio(cumulative(difference(bcwp(), bcws())), cumulative(bcws()), 100));
+            values = indexToStatus(
+                ratio(cumulative(difference(bcwp(), bcwsToStatus())), cumulative(bcwsToStatus()), 100));
             break;
         case 120:
             toStatus(cumulative(acwp()));

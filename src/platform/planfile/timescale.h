@@ -15,4 +15,8 @@ class PlanDocument;
 TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& startDate,
                               const std::string& finishDate, long type, int unit, int count);
 
+// What a task (or a summary task's subtasks) earned (type 11), planned (12) or cost (120) up to
+// the plan's status date, by the same rules as the time-phased values.
+double earnedValueToStatus(PlanDocument& plan, long row, long type);
+
 } // namespace platform::planfile

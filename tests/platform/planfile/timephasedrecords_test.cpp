@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
@@ -56,11 +57,13 @@ TEST(TimephasedRecords, EachDataTypeReadsItsOwnRecordsDayByDay)
         {"cost", 5, {800, 800, 800, 800, 800, 0, 0, 800, 800, 800, 800, 800}},
         // Design's own baseline cost records, Build's assignment records, Handover spread.
         {"baseline cost", 6, {600, 700, 700, 800, 800, 0, 0, 800, 800, 800, 800, 800}},
-        // Design's actual cost records; Build's actual cost along its actual work.
-        {"actual cost", 7, {700, 700, 700, 800, 800, 0, 0, 0, 0, 0, 0, 0}},
+        // Design's actual cost records and its fixed 300, prorated along its actual work; Build's
+        // actual cost along its actual work.
+        {"actual cost", 7, {800, 800, 800, 800, 800, 0, 0, 0, 0, 0, 0, 0}},
         {"baseline work", 10, {480, 480, 480, 480, 480, 0, 0, 480, 480, 480, 480, 480}},
-        // Percent gained times the baseline cost, up to the status date.
-        {"earned value", 11, {600, 600, 800, 800, 800, 0, 0, 0, 0, 0, 0, 0}},
+        // Percent gained times the baseline cost, a running total up to the status date and no
+        // value after it.
+        {"earned value", 11, {600, 1200, 2000, 2800, 3600, -1, -1, -1, -1, -1, -1, -1}},
         {"regular work", 19, {480, 480, 480, 480, 480, 0, 0, 480, 480, 480, 480, 480}},
         // Work done as a share of all work: the 32768 and the unreadable records count nothing.
         {"percent complete", 21, {9, 18, 30, 40, 50, 50, 50, 50, 50, 50, 50, 50}},
@@ -106,7 +109,8 @@ TEST(TimephasedRecords, SharedPlansTotalTheirWork)
         auto summary = plan->projectsummarytask();
         const std::string from = common::formatDate(plan->start().date(), "mm/dd/yyyy");
         const std::string to = common::formatDate(plan->Finish().date(), "mm/dd/yyyy");
-        EXPECT_NEAR(total(summary->TimeScaleData(from, to, 0, 4, 1)), work, 1.0);
+        // Records of seconds add up to a minute or two over a long plan.
+        EXPECT_NEAR(total(summary->TimeScaleData(from, to, 0, 4, 1)), work, std::max(1.0, work * 1e-5));
     }
 }
 

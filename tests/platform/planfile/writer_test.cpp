@@ -2,6 +2,7 @@
 #include "planfiles.h"
 #include "platform/planfile/application.h"
 #include "platform/planfile/factory.h"
+#include "schemasequence.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,122 @@ TEST(PlanWriter, AddedTasksTakeTheirOutlinePlaces)
     tasks->Item(2)->set("OutlineLevel", 1);
     EXPECT_EQ(tasks->Item(3)->get("OutlineNumber").text(), "2.1");
     EXPECT_EQ(tasks->Item(6)->get("OutlineNumber").text(), "2.2");
+}
+
+// Every element the writer writes stands where the schema's sequence puts it, in the plan and in
+// each of its calendars, tasks, baselines and custom fields; the example plans are models too.
+TEST(PlanWriter, WritesEveryElementInTheSchemasSequence)
+{
+    OutFolder folder("prw-planfile-order");
+    PlanFileFactory factory;
+    factory.setClock([] { return common::makeDate(2025, 6, 2, 10, 0); });
+    auto app = factory.create("MSProject.Application");
+    auto plan = app->addProject();
+    plan->Comments("/charts/order.dya");
+    plan->Title("Order");
+    plan->Subject("Every element");
+    plan->Calendar()->weekdays()(7).working(true);
+    plan->projectstart(Variant(common::makeDate(2025, 6, 2, 8, 0)));
+    plan->projectfinish(Variant(common::makeDate(2025, 7, 2, 17, 0)));
+    app->TableEdit({Variant("AFEntry1"), Variant(true), Variant(false), Variant(true), Variant(), Variant(),
+                    Variant("text2"), Variant("Owner"), Variant(10), Variant(0), Variant(true),
+                    Variant(false), Variant(), Variant(), Variant(-1)});
+    auto phase = plan->tasks()->Add("Phase");
+    phase->set("Text1", "phase text");
+    auto step = plan->tasks()->Add("Step");
+    step->set("OutlineLevel", 2);
+    step->set("start", "6/3/2025 8:00");
+    step->set("Finish", "6/5/2025 17:00");
+    step->set("Text2", "owner");
+    step->set("Text30", "17");
+    step->set("baselinestart", "6/2/2025 8:00");
+    step->set("baselinefinish", "6/4/2025 17:00");
+    step->set("percentcomplete", 100);
+    step->set("estimated", "No");
+    auto done = plan->tasks()->Add("Done");
+    done->set("OutlineLevel", 2);
+    done->set("milestone", true);
+    const auto written = app->writeNewPlans(folder.path.string());
+    ASSERT_EQ(written.size(), 1u);
+
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(written[0].c_str()));
+    for (const std::string& fault : schemasequence::faultsOf(document))
+        ADD_FAILURE() << fault;
+    // The plan above holds every element the writer writes: each is looked at.
+    for (const char* path :
+         {"/Project/ExtendedAttributes/ExtendedAttribute/Alias",
+          "/Project/Calendars/Calendar/WeekDays/WeekDay/WorkingTimes/WorkingTime/ToTime",
+          "/Project/Tasks/Task/Notes", "/Project/Tasks/Task/ActualFinish",
+          "/Project/Tasks/Task/ConstraintDate", "/Project/Tasks/Task/ExtendedAttribute/Value",
+          "/Project/Tasks/Task/Baseline/Finish"})
+        EXPECT_TRUE(document.select_node(path)) << path;
+
+    for (const char* example : {"office-move.xml", "office-move-changed.xml"}) {
+        const std::string path = std::string(PRW_SOURCE_DIR) + "/examples/" + example;
+        for (const std::string& fault : schemasequence::faultsOfFile(path))
+            ADD_FAILURE() << example << ": " << fault;
+    }
+}
+
+// The checker itself: a file out of the sequence, or with an element the schema does not know
+// there, is found out.
+TEST(PlanWriter, TheSequenceCheckFindsElementsOutOfPlace)
+{
+    struct Case {
+        const char* xml;
+        size_t faults;
+    };
+    const Case cases[] = {
+        {"<Project><SaveVersion>14</SaveVersion><Tasks><Task><UID>1</UID><Name>a</Name></Task></Tasks></"
+         "Project>",
+         0},
+        {"<Project><Name>a</Name><SaveVersion>14</SaveVersion></Project>", 1},
+        {"<Project><Tasks><Task><UID>1</UID><Baseline><Number>0</Number></Baseline>"
+         "<ExtendedAttribute><FieldID>1</FieldID></ExtendedAttribute></Task></Tasks></Project>",
+         1},
+        {"<Project><Tasks><Task><UID>1</UID><Baseline><Start>x</Start><Number>0</Number></Baseline></Task>"
+         "</Tasks></Project>",
+         1},
+        {"<Project><Tasks><Task><UID>1</UID><Colour>red</Colour></Task></Tasks></Project>", 1},
+        {"<Project><Assignments><Assignment><UID>1</UID><Start>x</Start><Finish>y</Finish></Assignment>"
+         "</Assignments></Project>",
+         1},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(c.xml));
+        EXPECT_EQ(schemasequence::faultsOf(document).size(), c.faults) << c.xml;
+    }
+}
+
+// The chart's own name names its plan, whatever characters it holds; only its folder is left out.
+TEST(PlanWriter, ThePlanKeepsTheChartsOwnName)
+{
+    OutFolder folder("prw-planfile-own-names");
+    const std::string longName(300, 'n');
+    struct Case {
+        std::string comments;
+        std::string plan;
+    };
+    const Case cases[] = {
+        {"/charts/ch\xC3\xA4rt \xC3\xB1.dya", "ch\xC3\xA4rt \xC3\xB1-export.xml"},
+        {"/charts/a*b?c:d \"e\" <f>|g.dya", "a*b?c:d \"e\" <f>|g-export.xml"},
+        {"/charts/back\\slash.dya", "back\\slash-export.xml"},
+        {"C:\\charts\\windows.dya", "windows-export.xml"},
+        {"/charts/archive.tar.dya", "archive.tar-export.xml"},
+        {"/charts/.dya", "plan-export.xml"},
+        {"/charts/" + longName + ".dya", std::string(227, 'n') + "-export.xml"},
+        {"/charts/" + std::string(226, 'n') + "\xC3\xA9\xC3\xA9.dya", std::string(226, 'n') + "-export.xml"},
+    };
+    PlanFileFactory factory;
+    auto app = factory.create("MSProject.Application");
+    for (const Case& c : cases)
+        app->addProject()->Comments(c.comments);
+    const auto written = app->writeNewPlans(folder.path.string());
+    ASSERT_EQ(written.size(), std::size(cases));
+    for (size_t n = 0; n < written.size(); ++n) {
+        EXPECT_EQ(std::filesystem::path(written[n]).filename().string(), cases[n].plan) << cases[n].comments;
+        EXPECT_EQ(std::filesystem::path(written[n]).parent_path(), folder.path);
+    }
 }

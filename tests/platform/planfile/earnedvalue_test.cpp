@@ -1,0 +1,157 @@
+// Earned value at the status date, against figures worked out by hand from the records of
+// earnedvalue-accruals.xml (status date Wednesday 17 March 2027, 17:00):
+//   BCWP: baseline cost times the percent gained up to the status date;
+//   BCWS: the baseline's time-phased cost up to the status date (Survey's own records, the others
+//         spread evenly over their baseline working days);
+//   ACWP: the actual cost recorded up to the status date, plus each task's fixed cost as accrued by
+//         then (at the actual start, at the actual finish, or its percent complete of it along the
+//         actual work or the percent gained).
+// Every alignment must give the same figures in the period that holds the status date, though
+// Survey and Wiring record progress on the 18th, inside that week, month, quarter and year.
+#include "planfiles.h"
+#include "platform/planfile/factory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform::planfile;
+using planfiletest::fixture;
+
+namespace {
+
+struct Figures {
+    double bcwp, bcws, acwp;
+};
+
+const struct {
+    const char* name;
+    long id;
+    Figures at;
+} tasks[] = {
+    // 10 % a day of 3000 for 8 days; 1200 on the first day then 200 a day; 250 a day for 8 days
+    // and the fixed 1000 accrued at the start.
+    {"Survey", 1, {3000 * 0.8, 1200 + 7 * 200, 8 * 250 + 1000}},
+    // 30 % of 4000; 3 of 10 days of 4000; the fixed 4000 prorated: 30 % of it along the gains.
+    {"Fit-out", 2, {4000 * 0.3, 4000 * 3 / 10.0, 4000 * 0.3}},
+    // Finished: its 1000 of work and the fixed 500 accrued at its finish on the 5th.
+    {"Design", 3, {1500, 1500, 1000 + 500}},
+    // 25 % a day for 2 days of 1600; 2 of 4 days; 200 a day of work and the fixed 800 prorated
+    // along the actual work (75 % of it over 3 days of work, 200 a day) for 2 days.
+    {"Wiring", 4, {1600 * 0.5, 1600 * 2 / 4.0, 2 * 200 + 2 * 200}},
+    // 40 % of 500; 3 of 5 days; not finished, so its fixed cost accrued at the end is not spent.
+    {"Permits", 5, {500 * 0.4, 500 * 3 / 5.0, 0}},
+};
+
+Figures plan()
+{
+    Figures sum{0, 0, 0};
+    for (const auto& task : tasks)
+        sum.bcwp += task.at.bcwp, sum.bcws += task.at.bcws, sum.acwp += task.at.acwp;
+    return sum;
+}
+
+// Within half a percent, as a controller compares a chart with the plan.
+void expectClose(const common::Variant& value, double expected, const char* what)
+{
+    ASSERT_TRUE(value.isNumber()) << what << " holds no number";
+    EXPECT_NEAR(value.toDouble(), expected, std::abs(expected) * 0.005 + 1e-9) << what;
+}
+
+// The index of the period that holds the status date.
+long statusPeriod(const platform::TimeScaleValues& values, common::DateTime status)
+{
+    for (long i = 1; i <= values.count(); ++i)
+        if (values.Item(i).enddate > status) return i;
+    return 0;
+}
+
+} // namespace
+
+TEST(EarnedValueAtStatusDate, EverySeriesGivesThePlansFiguresInEveryAlignment)
+{
+    PlanFileFactory factory;
+    auto project = factory.bindDocument(fixture("earnedvalue-accruals.xml"));
+    auto summary = project->projectsummarytask();
+    const auto status = common::makeDate(2027, 3, 17, 17, 0);
+    const Figures want = plan();
+    const struct {
+        const char* what;
+        long type;
+        double expected;
+    } series[] = {
+        {"EV", 11, want.bcwp},
+        {"AC", 120, want.acwp},
+        {"SV", 16, want.bcwp - want.bcws},
+        {"CV", 17, want.bcwp - want.acwp},
+        {"CV (the cost variance series)", 83, want.bcwp - want.acwp},
+        {"SPI", 49, want.bcwp / want.bcws},
+        {"CPI", 537, want.bcwp / want.acwp},
+    };
+    const struct {
+        const char* name;
+        int unit;
+    } alignments[] = {{"yearly", 0}, {"quarterly", 1}, {"monthly", 2}, {"weekly", 3}, {"daily", 4}};
+    for (const auto& alignment : alignments) {
+        for (const auto& s : series) {
+            SCOPED_TRACE(std::string(alignment.name) + " " + s.what);
+            const auto values = summary->TimeScaleData("3/1/2027", "3/26/2027", s.type, alignment.unit, 1);
+            const long at = statusPeriod(values, status);
+            ASSERT_GT(at, 0);
+            expectClose(values.Item(at).value, s.expected, s.what);
+            // What is earned or spent after the status date is in no period.
+            if (at < values.count()) {
+                EXPECT_FALSE(values.Item(at + 1).value.isNumber());
+            }
+        }
+    }
+    // Planned value runs on to each period's end; at a day's end it is the plan's BCWS.
+    const auto daily = summary->TimeScaleData("3/1/2027", "3/26/2027", 12, 4, 1);
+    expectClose(daily.Item(statusPeriod(daily, status)).value, want.bcws, "PV");
+}
+
+TEST(EarnedValueAtStatusDate, ColumnsLeftOutOfTheFileAgreeWithTheCurves)
+{
+    PlanFileFactory factory;
+    auto project = factory.bindDocument(fixture("earnedvalue-accruals.xml"));
+    for (const auto& task : tasks) {
+        SCOPED_TRACE(task.name);
+        auto line = project->tasks()->Item(task.id);
+        expectClose(line->get("BCWP"), task.at.bcwp, "BCWP");
+        expectClose(line->get("BCWS"), task.at.bcws, "BCWS");
+        expectClose(line->get("ACWP"), task.at.acwp, "ACWP");
+        expectClose(line->get("CV"), task.at.bcwp - task.at.acwp, "CV");
+        expectClose(line->get("SV"), task.at.bcwp - task.at.bcws, "SV");
+    }
+    // The summary line's figures are the final values of the chart's own curves.
+    auto summary = project->projectsummarytask();
+    const Figures want = plan();
+    for (const auto& [field, type] :
+         {std::pair{"BCWP", 11L}, {"ACWP", 120L}, {"CV", 17L}, {"SV", 16L}, {"CPI", 537L}, {"SPI", 49L}}) {
+        SCOPED_TRACE(field);
+        const auto curve = summary->TimeScaleData("3/1/2027", "3/26/2027", type, 3, 1);
+        const auto last = curve.Item(statusPeriod(curve, common::makeDate(2027, 3, 17, 17, 0))).value;
+        ASSERT_TRUE(last.isNumber());
+        expectClose(summary->get(field), last.toDouble(), field);
+    }
+    expectClose(summary->get("CPI"), want.bcwp / want.acwp, "CPI");
+}
+
+// The fixed cost of each task lies where its accrual puts it: Design's 500 at its finish on the
+// 5th, Survey's 1000 at its start on the 8th, Fit-out's 4000 over its ten days, Wiring's 800 over
+// its four and Permits' 500 at its finish on the 19th.
+TEST(EarnedValueAtStatusDate, FixedCostsLieWhereTheirAccrualPutsThem)
+{
+    PlanFileFactory factory;
+    auto summary = factory.bindDocument(fixture("earnedvalue-accruals.xml"))->projectsummarytask();
+    const auto fixedCost = summary->TimeScaleData("3/1/2027", "3/26/2027", 9, 4, 1);
+    const struct {
+        int day;
+        double value;
+    } days[] = {{1, 0},    {5, 500}, {8, 1000}, {12, 0}, {15, 400}, {16, 400 + 200}, {19, 400 + 200 + 500},
+                {22, 400}, {26, 400}};
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.day);
+        EXPECT_NEAR(fixedCost.Item(d.day).value.toDouble(), d.value, 0.01);
+    }
+}
