@@ -17,6 +17,7 @@
 #include "startup/registry.h"
 #include "timephased/calendar.h"
 #include "wizard/pages.h"
+#include "wizard/wizardservices.h"
 
 #include <utility>
 
@@ -46,7 +47,7 @@ void startofbuild(Program& p)
     auto& chart = *b.objdrayline;
 
     hidewizardpages(p);
-    w.bshowbaseline = 1;
+    if (!wizard::symbologychosen(p)) w.bshowbaseline = 1;
     b.skipdependencies = 0;
     b.autodateheadings = 1;
     if (w.maxoutlinelevel < 1 || w.maxoutlinelevel > 20) w.maxoutlinelevel = 20;
@@ -216,11 +217,13 @@ void setupchartpage(Program& p)
     // The page size comes from the template; when it cannot be read the sizes stay as they were.
     try {
         const double width = common::val(chart.getpagewidth().toText());
-        w.showdependencies = 1;
+        // Links and baselines are on, unless the planner set them on the symbology page.
+        const bool chosen = wizard::symbologychosen(p);
+        if (!chosen) w.showdependencies = 1;
         const double height = common::val(chart.getpageheight().toText());
         b.pagesizex = width;
         b.pagesizey = height;
-        w.bshowbaseline = 1;
+        if (!chosen) w.bshowbaseline = 1;
     } catch (const common::AppError&) {
     }
     if (custom(p)) {

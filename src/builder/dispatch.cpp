@@ -70,6 +70,10 @@ void ganttstepbystep(Program& p)
         wizard::setuptoolboxsymbols(p);
     }
 
+    // The symbology page's date line box, on the program's own template as on a custom one.
+    if (!custom(p) && wizard::symbologychosen(p))
+        chart.setmiscproperty("Showcurrentdateline", common::Variant(w.showcurrentdateline == 1 ? 1 : 0));
+
     const int showdatagraph1 =
         static_cast<int>(common::val(chart.getdatagraphproperty(1, "Visible").toText()));
     const int showdatagraph2 =

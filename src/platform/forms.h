@@ -82,6 +82,14 @@ class FormHost {
     virtual void refresh(Control& control) = 0;
     // The form object is going away: drop its window without reading its controls.
     virtual void forget(Form& form) = 0;
+    // Runs the step once the input that waits has been handled, so that drawing never holds the
+    // windows; a step given under the same key before the last one ran takes its place. A host
+    // that does not wait runs it at once.
+    virtual void later(const void* key, std::function<void()> step)
+    {
+        (void)key;
+        step();
+    }
 };
 
 // The form itself and the frames and picture boxes hold controls; option buttons are exclusive
@@ -180,8 +188,16 @@ class CommandButton : public Control {
     CommandButton(Container& parent, std::string name, Bounds at, std::string caption = {});
     std::function<void()> onClick;
 
+    // Enter presses the form's first default button that a user can reach; Esc its cancel button.
+    bool isDefault() const { return default_; }
+    void setDefault(bool on) { default_ = on; }
+    bool isCancel() const { return cancel_; }
+    void setCancel(bool on) { cancel_ = on; }
+
   private:
     friend class UserInput;
+    bool default_ = false;
+    bool cancel_ = false;
 };
 
 // An editable drop-down list, unsorted; entries compare exactly.
@@ -383,8 +399,12 @@ class Form : public Container {
     void showModal(Form* owner = nullptr);
     bool modal() const { return modal_; }
 
-    // Every control of the form, in the order they were declared (the focus order).
+    // Every control of the form, in the order they were declared.
     const std::vector<Control*>& controls() const { return controls_; }
+    // The order Tab moves the focus in: the controls as they stand on the form, row by row from
+    // the top and left to right in a row, then the ones given to setTabLast, in that order.
+    std::vector<Control*> tabOrder();
+    void setTabLast(std::vector<Control*> controls) { tabLast_ = std::move(controls); }
     Control* control(const std::string& name) const;
     Control* focusedControl() const { return focused_; }
 
@@ -416,6 +436,7 @@ class Form : public Container {
     std::string name_;
     FormHost* host_;
     std::vector<Control*> controls_;
+    std::vector<Control*> tabLast_;
     Control* focused_ = nullptr;
     std::string caption_;
     Bounds bounds_{0, 0, 4800, 3600};
@@ -455,6 +476,10 @@ class UserInput {
     static void moveForm(Form& form, long left, long top);
     // The close box: QueryUnload, then the form hides unless it was cancelled.
     static bool close(Form& form);
+    // Enter and Esc on the form: a click of its first default (cancel) button a user can reach;
+    // false when there is none.
+    static bool pressEnter(Form& form);
+    static bool pressEscape(Form& form);
 };
 
 } // namespace platform::forms

@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
 #include "startup/registry.h"
@@ -21,6 +22,10 @@ void takevaluesets(Program& p)
     std::array<std::string*, 6> names = {&w.costtype1, &w.costtype2, &w.costtype3,
                                          &w.costtype4, &w.costtype5, &w.costtype6};
     const bool shown = w.datagraphsPage && w.datagraphsPage->loaded();
+    // The pages' cumulative boxes and kinds of graph as they stand, whichever page Finish is on.
+    if (shown) wizard::Datagraphs(p).savedgsettings();
+    w.graph1valuesets = 0;
+    w.graph2valuesets = 0;
     for (int i = 0; i < 6; ++i) {
         std::string& name = *names[static_cast<size_t>(i)];
         if (shown)
@@ -28,6 +33,14 @@ void takevaluesets(Program& p)
                          : wizard::DataGraph2(p).valueSetList(i - 2).text();
         else
             name = getregistrysetting(p, "costtype" + std::to_string(i + 1), "none").toText();
+        // The graphs hold what the lists hold now, not what they held when the pages loaded.
+        if (common::lcase(common::trim(name)) != "none" && name.size() >= 3)
+            ++(i < 3 ? w.graph1valuesets : w.graph2valuesets);
+    }
+    // The settings block saves the first two cumulative flags from the builder's copies.
+    if (shown) {
+        p.builder.graphcumulative1 = static_cast<short>(w.graphcum1);
+        p.builder.graphcumulative2 = static_cast<short>(w.graphcum2);
     }
 }
 
@@ -39,6 +52,9 @@ void makedraylinechart(Program& p)
     saveregistrysetting(p, "majortypestring", w.majortypestring);
     saveregistrysetting(p, "ptemplatename", w.minortypestring);
     takevaluesets(p);
+    // A chart type whose pages offer no finish symbol text gets none, as it does when it is built
+    // without the pages.
+    if (!w.finishtextenabled) w.finishtextfield = "none";
     wizard::getsettemplatesettings(p, 1);
     StartDRL(p);
 }

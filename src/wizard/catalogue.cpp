@@ -255,6 +255,14 @@ const std::vector<std::string>& categoryListTexts()
     return texts;
 }
 
+std::string categoryText(std::string_view categoryKey)
+{
+    const std::string key = common::keyOf(categoryKey);
+    for (const auto& text : categoryListTexts())
+        if (common::keyOf(text) == key) return text;
+    return std::string(categoryKey);
+}
+
 std::vector<std::string> typeEntriesOf(std::string_view categoryKey)
 {
     const Category* category = categoryOf(categoryKey);
@@ -311,7 +319,8 @@ void AddStringsToSubTypesList(Program& p)
         page.MinorType.setText("Finish Dates");
         page.typelistrows = 8;
     }
-    if (w.minortypestring == p.startup.savedminortypestring) page.MajorType.setText(w.majortypestring);
+    if (w.minortypestring == p.startup.savedminortypestring)
+        page.MajorType.setText(categoryText(w.majortypestring));
 }
 
 void setcomboboxes(Program& p)

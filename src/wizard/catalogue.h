@@ -11,6 +11,9 @@ namespace wizard {
 
 // The categories in the order of the category list.
 const std::vector<std::string>& categoryListTexts();
+// The category list's text of a category key ("codedsummary" gives "Coded Summary"); a key that no
+// entry has is given back as it is.
+std::string categoryText(std::string_view categoryKey);
 // The entries a category key lists ("gantt", "earnedvalue" ...); empty for Custom and keys not known.
 std::vector<std::string> typeEntriesOf(std::string_view categoryKey);
 

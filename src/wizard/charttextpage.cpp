@@ -86,12 +86,17 @@ void ChartTextPage::previewtitles()
         w.title3 = title3override.text();
     }
     reportingErrors(p, [this] {
-        auto& chart = startup::wizardChart(p);
-        chart.settitle1(title1override.text());
-        chart.settitle2(title2override.text());
-        chart.settitle3(title3override.text());
+        sendtitles();
         showpreviewpicture(p, Picture3);
     });
+}
+
+void ChartTextPage::sendtitles()
+{
+    auto& chart = startup::wizardChart(p);
+    chart.settitle1(title1override.text());
+    chart.settitle2(title2override.text());
+    chart.settitle3(title3override.text());
 }
 
 void ChartTextPage::savecharttextsettings()
@@ -102,6 +107,8 @@ void ChartTextPage::savecharttextsettings()
     w.title3 = title3override.text();
     w.starttextfield = StartText.text();
     w.finishtextfield = FinishText.text();
+    // What the boxes show is the chart's title, whether or not a box was left before the button.
+    reportingErrors(p, [this] { sendtitles(); });
 }
 
 } // namespace wizard

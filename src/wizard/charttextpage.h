@@ -30,6 +30,8 @@ class ChartTextPage : public WizardPage {
   private:
     // The three title boxes get the custom titles (Custom on) or the plan's title and subject.
     void showtitles(bool custom, const std::string& third);
+    // The three boxes into the working chart's titles.
+    void sendtitles();
 };
 
 } // namespace wizard

@@ -14,12 +14,15 @@
 #include "startup/startup.h"
 #include "wizard/catalogue.h"
 #include "wizard/chartoptions.h"
+#include "wizard/choosecolumnspage.h"
 #include "wizard/fieldfillers.h"
 #include "wizard/pageflow.h"
 #include "wizard/pages.h"
 #include "wizard/preview.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace wizard {
 
@@ -38,6 +41,15 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
     MinorType.onKeyDown = [this](int, int) { MinorType.setText(""); };
     Next.onClick = [this] {
         auto& w = this->p.wizard;
+        // The template's columns come once per chart type: back on this page and on again with
+        // the same type, the column page keeps what the planner picked there.
+        auto& columns = choosecolumns(this->p);
+        const std::string type = w.majortypestring + "|" + w.minortypestring + "|" +
+                                 (w.majortypestring == "custom" ? w.customptemplatename : "");
+        const bool sameType = columnsfromtemplate == type;
+        std::vector<std::pair<std::string, bool>> picked;
+        for (int k = 1; k <= 10; ++k)
+            picked.emplace_back(columns.box(k).text(), columns.box(k).enabled());
         setchartoptions(this->p);
         auto& layout = FinalOptions(this->p);
         layout.LinesPerPage.setText(std::to_string(this->p.builder.linesperpage));
@@ -51,6 +63,12 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
         layout.Next.setEnabled(true);
         const std::string& path = w.wizardpath;
         if (path == "standard" || path == "full" || path == "nosize") setcolumnsfromtemplate(this->p);
+        if (sameType)
+            for (int k = 1; k <= 10; ++k) {
+                columns.box(k).setText(picked[static_cast<size_t>(k - 1)].first);
+                columns.box(k).setEnabled(picked[static_cast<size_t>(k - 1)].second);
+            }
+        columnsfromtemplate = type;
         if (path == "codedpresentationtimeline") timelineDates();
         if (path == "percentcompletebargraph") layout.Next.setEnabled(false);
         if (path == "codedsymbols" && w.minortypestring != "codedsymbolswithslips") {

@@ -38,6 +38,8 @@ class ChartTypesPage : public WizardPage {
 
     // The Custom category's template paths: entry i of MinorType is the file name of element i.
     std::vector<std::string> customtemplatepaths;
+    // The chart type (and custom template) whose columns the column page last took.
+    std::string columnsfromtemplate;
     // Rows the type list shows when dropped down, set for the category listed last.
     std::int16_t typelistrows = 8;
 

@@ -20,9 +20,10 @@ class DynamicRollupPage : public WizardPage {
         *this, "MatchingColors", {contentLeft, 1740, 3600, 255}, "Use Matching Colors"};
     platform::forms::CommandButton Command4{
         *this, "Command4", {contentLeft, 2220, 2400, 375}, "Set Code Names"};
-    platform::forms::PictureBox picture1{*this, "picture1", {5160, 600, 4440, 255}};
-    platform::forms::PictureBox Picture5{*this, "Picture5", {5160, 960, 4440, 255}};
-    platform::forms::PictureBox Picture4{*this, "Picture4", {5160, 1320, 4440, 255}};
+    // The live preview, where every page shows it; the two strips of decoration under it.
+    platform::forms::PictureBox picture1{*this, "picture1", previewBounds};
+    platform::forms::PictureBox Picture5{*this, "Picture5", {5160, 4200, 4440, 255}};
+    platform::forms::PictureBox Picture4{*this, "Picture4", {5160, 4560, 4440, 255}};
 };
 
 class SetCodeNamesDialog : public WizardDialog {

@@ -234,6 +234,8 @@ FinalOptions2Page::FinalOptions2Page(Program& p)
 {
     {
         auto design = designing();
+        // No page follows this one: Enter finishes.
+        Next.setDefault(false);
         TagWith.setToolTip("Usually the UniqueID: the field whose value tags the chart's symbols, so that a "
                            "later refresh finds each task again.");
         MaxOutlineLevel.setToolTip(

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "platform/desktop.h"
 #include "platform/drayline.h"
+#include "platform/pagepreview.h"
 #include "program/program.h"
 #include "startup/charttypenames.h"
 #include "startup/currentfunction.h"
@@ -12,28 +13,13 @@
 #include "wizard/catalogue.h"
 #include "wizard/charttypespage.h"
 #include "wizard/pages.h"
+#include "wizard/wizardpage.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 namespace wizard {
 
 namespace {
-
-constexpr const char* clipboardMessage =
-    "Unable to access clipboard.  Please exit and restart this application.";
-
-// A busy clipboard is tried again for about two seconds.
-constexpr int clipboardTries = 10;
-constexpr std::chrono::milliseconds clipboardPause{200};
-
-void waitForTheClipboard(Program& p)
-{
-    if (p.wizard.clipboardwait)
-        p.wizard.clipboardwait(clipboardPause);
-    else
-        std::this_thread::sleep_for(clipboardPause);
-}
 
 std::vector<platform::forms::PictureBox*> previewBoxes(Program& p)
 {
@@ -70,59 +56,40 @@ void clearoutschedule(Program& p, platform::DraylineObject& chart)
             chart.deletetaskline(line);
 }
 
-bool WriteToClipBoard(Program& p)
+namespace {
+
+void drawpreview(Program& p, platform::forms::PictureBox& box)
 {
-    for (int tries = 1;; ++tries) {
-        try {
-            startup::wizardChart(p).copymetafiletoclipboard();
-            return true;
-        } catch (const common::AppError& error) {
-            if (error.number != common::err::clipboardBusy) {
-                p.os.desktop->messageBox(error.description, platform::MessageButtons::OK);
-                return false;
-            }
-            if (tries >= clipboardTries) {
-                // The wizard goes on with the pictures it has; the message comes once a run.
-                if (!p.wizard.clipboardmessageshown) {
-                    p.wizard.clipboardmessageshown = true;
-                    p.os.desktop->messageBox(clipboardMessage, platform::MessageButtons::OK);
-                }
-                return false;
-            }
-            waitForTheClipboard(p);
-        }
+    // A chart that cannot draw its page small leaves every box as it was.
+    auto* preview = dynamic_cast<platform::PagePreview*>(&startup::wizardChart(p));
+    if (!preview) return;
+    // Drawn at the size the boxes show it (they all have the preview's size), not at print
+    // quality, and without touching the planner's clipboard.
+    const int across = std::max(1, p.os.desktop->twipsPerPixelX());
+    const int down = std::max(1, p.os.desktop->twipsPerPixelY());
+    platform::Picture picture;
+    try {
+        picture = preview->previewpicture(static_cast<int>(previewBounds.width / across),
+                                          static_cast<int>(previewBounds.height / down));
+    } catch (const common::AppError& error) {
+        p.os.desktop->messageBox(error.description, platform::MessageButtons::OK);
+        return;
     }
+    box.setPicture(picture);
+    for (auto* shown : previewBoxes(p))
+        shown->setPicture(picture);
 }
+
+} // namespace
 
 void showpreviewpicture(Program& p, platform::forms::PictureBox& box)
 {
-    auto& desktop = *p.os.desktop;
-    // What the user had on the clipboard is put back once the picture is taken.
-    std::optional<platform::Picture> keptPicture;
-    std::string keptText;
-    common::ignoringErrors([&] {
-        keptPicture = desktop.clipboardPicture();
-        if (!keptPicture) keptText = desktop.clipboardText();
-    });
-    if (!WriteToClipBoard(p)) return;
-    std::optional<platform::Picture> picture;
-    common::ignoringErrors([&] { picture = desktop.clipboardPicture(); });
-    common::ignoringErrors([&] {
-        if (keptPicture)
-            desktop.setClipboardPicture(*keptPicture);
-        else
-            desktop.setClipboardText(keptText);
-    });
-    // The picture boxes draw bitmaps: a drawing on the clipboard brings its PNG beside it.
-    if (!picture) return;
-    picture = platform::drawnPicture(*picture);
-    if (picture->format != "png") {
-        if (picture->png.empty()) return;
-        picture = platform::Picture{"png", picture->png, {}, picture->widthPoints, picture->heightPoints};
-    }
-    box.setPicture(*picture);
-    for (auto* preview : previewBoxes(p))
-        preview->setPicture(*picture);
+    // Where windows show the pages the picture is drawn once the waiting input is handled, and a
+    // later change's picture takes the place of one not yet drawn.
+    if (auto* host = p.os.desktop->formHost())
+        host->later(&p.wizard, [&p, &box] { drawpreview(p, box); });
+    else
+        drawpreview(p, box);
 }
 
 void ShowPreview3(Program& p)

@@ -17,10 +17,9 @@ namespace wizard {
 void ShowPreview3(Program& p);
 // Empties the chart before a template is loaded: its pages, else its lines.
 void clearoutschedule(Program& p, platform::DraylineObject& chart);
-// The current page onto the clipboard; false when the clipboard stayed busy.
-bool WriteToClipBoard(Program& p);
-// The clipboard's picture into the box and the eleven preview boxes; nothing changes when the
-// clipboard holds none.
+// The working chart's current page, drawn at the preview's size, into the box and the eleven
+// preview boxes (the clipboard is left alone); where windows show the pages, once the input that
+// waits is handled, a later call's picture replacing one not yet drawn.
 void showpreviewpicture(Program& p, platform::forms::PictureBox& box);
 
 } // namespace wizard

@@ -13,6 +13,7 @@
 #include "wizard/pages.h"
 #include "wizard/preview.h"
 #include "wizard/symbologysets.h"
+#include "wizard/wizardservices.h"
 
 namespace wizard {
 
@@ -132,6 +133,18 @@ void ChooseSymbologyPage::takesymbologyset()
     w.whichsymbology = VScroll1.value();
     if (w.whichsymbology < 1 || w.whichsymbology > w.symbologysetcount)
         w.whichsymbology = w.symbologysetcount;
+    // The boxes as they stand are the chart's, also those the planner never clicked.
+    w.showcurrentdateline = DateLine.value() == 1 ? 1 : 0;
+    w.showdependencies = ShowDependencies.value() == 1 ? 1 : 0;
+    w.shadetoshowpercentcomplete = ShadeSymbolsAndBars.value() == 1 ? 1 : 0;
+    w.colorcriticalred = COLORCRITICALRED.value() == 1 ? 1 : 0;
+    w.bshowbaseline = baseline.value() == 1 ? 1 : 0;
+}
+
+bool symbologychosen(Program& p)
+{
+    const auto& w = p.wizard;
+    return w.chooseSymbologyPage && w.chooseSymbologyPage->loaded() && w.wizardpath == "full";
 }
 
 void ChooseSymbologyPage::showsymbologypic()

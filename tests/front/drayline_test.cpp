@@ -209,6 +209,27 @@ TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
     EXPECT_EQ(readText(store), "{ not json");
 }
 
+// A chart whose members are of the wrong type is refused naming the member, and the refresh
+// leaves it exactly as it was: no empty chart written over it, no backup, no PDF.
+TEST_F(FrontTest, ARefreshNeverRewritesAChartItCannotRead)
+{
+    const char* const documents[] = {R"({"lines": "x"})", R"({"lines": {}})", R"({"columns": null})",
+                                     R"({"lines": [{"cells": 5}]})",
+                                     R"({"lines": [{"symbols": [{"when": 123}]}]})"};
+    for (const char* document : documents) {
+        const std::string text =
+            std::string(R"({"format": "drayline-chart", "version": 1, "document": )") + document + "}";
+        std::ofstream(folder / "hostile.dya", std::ios::trunc) << text;
+        const CommandRun r = run(drayline + " refresh hostile.dya '" + examplePlan + "'");
+        EXPECT_NE(r.exitCode, 0) << document;
+        EXPECT_NE(r.errors.find("is not a"), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("json"), std::string::npos) << r.errors;
+        EXPECT_EQ(readText(folder / "hostile.dya"), text);
+        EXPECT_FALSE(fs::exists(folder / "hostile.dya.bak")) << document;
+        EXPECT_FALSE(fs::exists(folder / "hostile.pdf")) << document;
+    }
+}
+
 TEST_F(FrontTest, RenderDrawsTheChartsPagesWithoutTheProgram)
 {
     ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);

@@ -87,7 +87,11 @@ TEST_F(WizardTest, TheCategoryListShowsTheStoredCategoryOnlyForTheStoredType)
     p.wizard.majortypestring = "gantt";
     p.wizard.minortypestring = "roadmap";
     wizard::AddStringsToSubTypesList(p);
-    EXPECT_EQ(page.MajorType.text(), "gantt");
+    EXPECT_EQ(page.MajorType.text(), "Gantt"); // as the list shows it
+    p.wizard.majortypestring = "codedsummary";
+    wizard::AddStringsToSubTypesList(p);
+    EXPECT_EQ(page.MajorType.text(), "Coded Summary");
+    p.wizard.majortypestring = "gantt";
     page.MajorType.setText("Summary");
     p.wizard.minortypestring = "compactgantt";
     wizard::AddStringsToSubTypesList(p);

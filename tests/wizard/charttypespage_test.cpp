@@ -242,28 +242,19 @@ TEST_F(ChartTypesTest, EveryPreviewBoxShowsThePageAsPngAndAnotherTypeChangesIt)
     EXPECT_NEAR(static_cast<double>(ww) / wh, 2.0, 0.01);
 }
 
-TEST_F(ChartTypesTest, ABusyClipboardKeepsTheOldPicturesAndSaysSoOnce)
+// The preview is drawn without the clipboard: one that another program holds neither holds the
+// preview nor brings a message.
+TEST_F(ChartTypesTest, ABusyClipboardDoesNotHoldThePreview)
 {
-    std::vector<std::chrono::milliseconds> waits;
-    p.wizard.clipboardwait = [&](std::chrono::milliseconds pause) { waits.push_back(pause); };
     page();
     chooseCategory("Gantt");
     chooseType("Basic Gantt");
     const auto before = previews();
     desktop.clipboardBusy = true;
     EXPECT_FALSE(ends([&] { chooseType("Roadmap"); }));
-    EXPECT_FALSE(ends([&] { chooseType("Detailed Gantt"); }));
-    EXPECT_EQ(previews(), before);
-    ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text,
-              "Unable to access clipboard.  Please exit and restart this application.");
-    std::chrono::milliseconds waited{0};
-    for (auto pause : waits)
-        waited += pause;
-    EXPECT_NEAR(static_cast<double>(waited.count()), 2 * 1800.0, 2 * 400.0); // about 2 s per preview
-    desktop.clipboardBusy = false;
-    chooseType("Roadmap");
     EXPECT_NE(previews(), before);
+    EXPECT_TRUE(desktop.messages.empty());
+    desktop.clipboardBusy = false;
 }
 
 TEST_F(ChartTypesTest, ThePreviewPutsBackWhatTheUserHadOnTheClipboard)
@@ -291,7 +282,7 @@ struct PagelessChart : platform::drayline::ChartEngine {
 
 } // namespace
 
-TEST(ChartPreview, AClipboardWithoutAPictureLeavesThePicturesAsTheyWere)
+TEST(ChartPreview, IsDrawnAtTheSizeItIsShownWithoutTheClipboard)
 {
     TextOnlyDesktop desktop;
     platform::scripted::MemorySettings settings;
@@ -300,12 +291,19 @@ TEST(ChartPreview, AClipboardWithoutAPictureLeavesThePicturesAsTheyWere)
     Program p{services};
     p.startup.sysfolder = wizardtest::systemFolder;
     p.startup.objdraywizard = charts.create("drayline");
+    desktop.setClipboardText("someone's notes");
     auto& box = wizard::ChartTypes(p).picture1;
     const platform::Picture old{"png", "\x89PNG old"};
     box.setPicture(old);
     wizard::showpreviewpicture(p, box);
     ASSERT_TRUE(box.picture().has_value());
-    EXPECT_EQ(box.picture()->bytes, old.bytes);
+    EXPECT_NE(box.picture()->bytes, old.bytes);
+    EXPECT_EQ(desktop.clipboardText(), "someone's notes");
+    // No wider and no higher than the box in the screen's pixels.
+    const auto [width, height] = pngSize(box.picture()->bytes);
+    EXPECT_LE(width, wizard::previewBounds.width / desktop.twipsPerPixelX());
+    EXPECT_LE(height, wizard::previewBounds.height / desktop.twipsPerPixelY());
+    EXPECT_GT(width, 0);
 }
 
 TEST(ChartPreview, ClearingTheScheduleLeavesNoPageAndNoLine)
@@ -380,8 +378,7 @@ TEST_F(ChartTypesTest, TheScatterChartsFinishWantsAWholeNumberOfSymbolsPerRow)
 TEST_F(ChartTypesTest, TheTypeListDropsDownItsCategorysRowsAndTypingEmptiesIt)
 {
     auto& first = page();
-    const std::vector<std::pair<const char*, int>> rows{
-        {"Earned Value", 14}, {"Status", 8}, {"Gantt", 11}};
+    const std::vector<std::pair<const char*, int>> rows{{"Earned Value", 14}, {"Status", 8}, {"Gantt", 11}};
     for (const auto& [category, expected] : rows) {
         chooseCategory(category);
         EXPECT_EQ(first.MinorType.dropDownRows(), expected) << category;

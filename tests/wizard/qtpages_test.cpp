@@ -8,13 +8,20 @@
 #include "platform/qt/qtdesktop.h"
 #include "platform/scripted/memorysettings.h"
 #include "program/program.h"
+#include "startup/fieldlists.h"
 #include "startup/startup.h"
+#include "wizard/charttextpage.h"
+#include "wizard/charttypespage.h"
+#include "wizard/datagraphpages.h"
 #include "wizard/pages.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -321,4 +329,105 @@ TEST(WizardWindows, TheStandardRoadGoesThroughItsPagesToAKeptChartAndItsPages)
     pages.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// The widest of a combo box's entries, in the pixels of its list.
+int widestEntry(QComboBox& combo)
+{
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, combo.view()->fontMetrics().horizontalAdvance(combo.itemText(i)));
+    return widest;
+}
+
+} // namespace
+
+TEST(WizardWindows, NothingOnAPageIsCutOff)
+{
+    QtWizard run;
+    run.chartReady();
+    // The longest field names the lists offer, and a category longer than its box.
+    startup::setupenterprisefields(run.p);
+    startup::setupnumberfields(run.p);
+    wizard::Datagraphs(run.p).initnums();
+    auto& first = wizard::ChartTypes(run.p);
+    first.MajorType.setText("Coded Summary");
+    for (auto name : wizard::pageNames()) {
+        auto* form = wizard::pageNamed(run.p, name);
+        form->show();
+        QApplication::processEvents();
+        for (auto* control : form->controls()) {
+            QWidget* widget = run.desktop.widgetOf(*control);
+            if (!control->visible() || !widget) continue;
+            const std::string where = std::string(name) + "." + control->name();
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                if (needed > label->width()) {
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << where;
+                } else {
+                    EXPECT_LE(label->heightForWidth(label->width()), label->height() + 2) << where;
+                }
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
+                       button && control->kind() != platform::forms::ControlKind::CommandButton) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << where << " " << button->text().toStdString();
+            } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                EXPECT_GE(combo->view()->minimumWidth(), widestEntry(*combo)) << where;
+                if (!combo->lineEdit()->hasFocus()) {
+                    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << where;
+                }
+            }
+        }
+        form->hide();
+    }
+}
+
+TEST(WizardWindows, EnterGoesOnEscCancelsAndTabFollowsThePage)
+{
+    QtWizard run;
+    run.chartReady();
+    auto& first = wizard::ChartTypes(run.p);
+    first.show();
+    run.p.wizard.majortypestring = "gantt";
+    run.p.wizard.minortypestring = "nocolumns";
+    QWidget* window = run.desktop.windowOf(first);
+    // The Tab chain: the page's own controls top to bottom, then the buttons that go on.
+    std::vector<std::string> chain;
+    QWidget* at = run.desktop.widgetOf(first.MajorType);
+    for (int i = 0; i < 12 && at; ++i, at = at->nextInFocusChain()) {
+        while (at && !at->isVisible())
+            at = at->nextInFocusChain();
+        if (!at || !(at->focusPolicy() & Qt::TabFocus)) continue;
+        if (!at->objectName().isEmpty()) chain.push_back(at->objectName().toStdString());
+    }
+    const auto position = [&](const char* name) {
+        return std::find(chain.begin(), chain.end(), name) - chain.begin();
+    };
+    EXPECT_LT(position("MajorType"), position("MinorType")) << ::testing::PrintToString(chain);
+    EXPECT_LT(position("MinorType"), position("Next")) << ::testing::PrintToString(chain);
+    EXPECT_LT(position("Next"), position("Finish")) << ::testing::PrintToString(chain);
+    EXPECT_LT(position("Finish"), position("Main")) << ::testing::PrintToString(chain);
+
+    // Enter in the type list presses Next.
+    run.desktop.widgetOf(first.MinorType)->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Return);
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    auto& text = wizard::charttext(run.p);
+    ASSERT_NE(run.desktop.windowOf(text), nullptr);
+    EXPECT_TRUE(run.desktop.windowOf(text)->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    // The last title box hands Tab to the buttons that go on, not to the row's first.
+    QWidget* last = run.desktop.widgetOf(text.title2override);
+    QWidget* after = last->nextInFocusChain();
+    while (after && (!after->isVisible() || !(after->focusPolicy() & Qt::TabFocus)))
+        after = after->nextInFocusChain();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after->objectName().toStdString(), "Main");
+    // Esc presses Cancel: the program ends.
+    run.desktop.widgetOf(text.title1override)->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : run.desktop.windowOf(text),
+                    Qt::Key_Escape);
+    EXPECT_TRUE(endedTheProgram(run.desktop));
 }

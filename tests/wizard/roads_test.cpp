@@ -218,7 +218,8 @@ std::vector<Road> roads()
          .linesPerPage = 30,
          .tags = textFiveTags,
          .customTitles = {},
-         .titles = {"Project Schedule", "Wall Sized Gantt", ""}},
+         // The plan has no title and no subject: the title boxes, and so the chart, show none.
+         .titles = {"", "", ""}},
         {.path = "nocolumns",
          .category = "Stoplight",
          .type = "Stoplight Indicators",
@@ -236,7 +237,7 @@ std::vector<Road> roads()
          .linesPerPage = 12,
          .tags = {"1"},
          .customTitles = {},
-         .titles = {"Project Schedule", "Stoplight Indicators", ""}},
+         .titles = {"", "", ""}},
         // Straight to the layout page, whose Finish is the road's end; the chart has no name column.
         {.path = "percentcompletebargraph",
          .category = "Special",

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "platform/drayline/document.h"
+#include "platform/pagepreview.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,7 +31,7 @@ struct Session {
     bool linksUsed = false;            // a symbol has a dependency link: deletion must look for them
 };
 
-class ChartEngine : public platform::DraylineObject {
+class ChartEngine : public platform::DraylineObject, public platform::PagePreview {
   public:
     ChartEngine(platform::Desktop& desktop, std::string systemFolder);
 
@@ -181,6 +182,7 @@ class ChartEngine : public platform::DraylineObject {
     void ResetEscapeKey() override;
     Variant CheckForEscapeKey() override;
     void copymetafiletoclipboard() override;
+    platform::Picture previewpicture(int widthPixels, int heightPixels) override;
     Variant getsymbolbitmap(int toolboxSymbol, int size) override;
     Variant Getconnectorbitmap(int connector) override;
     void setmiscproperty(const std::string& name, const Variant& value) override;

@@ -23,6 +23,9 @@ double pictureDpi(double widthInches, double heightInches);
 // One page (1-based) for the clipboard, laid out now and drawn when it is taken: its SVG, a PNG of
 // it at pictureDpi (or less) beside it, and the page's size in points.
 platform::Picture clipboardPagePicture(const ChartDocument& doc, int page);
+// One page (1-based) as a PNG fitted into widthPixels by heightPixels, for a preview box: drawn
+// at the size it is shown, not at print quality.
+platform::Picture previewPagePicture(const ChartDocument& doc, int page, int widthPixels, int heightPixels);
 // Every page of the chart into one PDF file at `path` (written beside a kept .dya); the file is
 // replaced only when all of it was written.
 void writePdf(const ChartDocument& doc, const std::string& path);

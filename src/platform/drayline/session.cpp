@@ -214,6 +214,13 @@ void ChartEngine::copymetafiletoclipboard()
     desktop_.setClipboardPicture(clipboardPagePicture(doc_, page));
 }
 
+platform::Picture ChartEngine::previewpicture(int widthPixels, int heightPixels)
+{
+    const int pages = pageCount(doc_);
+    const int page = std::clamp(doc_.currentPage, 1, std::max(1, pages));
+    return previewPagePicture(doc_, page, widthPixels, heightPixels);
+}
+
 std::string ChartEngine::bitmapPath(const std::string& kind, int number)
 {
     const fs::path folder =

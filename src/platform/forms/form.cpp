@@ -274,6 +274,43 @@ void Form::showModal(Form* owner)
     if (host_) host_->showModal(*this, owner);
 }
 
+std::vector<Control*> Form::tabOrder()
+{
+    struct Place {
+        Control* control;
+        long top, left;
+    };
+    std::vector<Place> places;
+    for (Control* control : controls_) {
+        if (std::find(tabLast_.begin(), tabLast_.end(), control) != tabLast_.end()) continue;
+        // Positions inside a frame or picture box count from the container's own.
+        long top = control->top(), left = control->left();
+        for (auto* holder = dynamic_cast<Control*>(&control->parent()); holder;
+             holder = dynamic_cast<Control*>(&holder->parent())) {
+            top += holder->top();
+            left += holder->left();
+        }
+        places.push_back({control, top, left});
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place& a, const Place& b) { return a.top < b.top; });
+    // Controls within a small step of a row's first top stand in that row (a label beside its box).
+    constexpr long rowStep = 150;
+    for (size_t first = 0; first < places.size();) {
+        size_t end = first + 1;
+        while (end < places.size() && places[end].top <= places[first].top + rowStep)
+            ++end;
+        std::stable_sort(places.begin() + static_cast<long>(first), places.begin() + static_cast<long>(end),
+                         [](const Place& a, const Place& b) { return a.left < b.left; });
+        first = end;
+    }
+    std::vector<Control*> order;
+    for (const auto& place : places)
+        order.push_back(place.control);
+    order.insert(order.end(), tabLast_.begin(), tabLast_.end());
+    return order;
+}
+
 Control* Form::control(const std::string& name) const
 {
     auto found =

@@ -201,6 +201,30 @@ void UserInput::moveForm(Form& form, long left, long top)
     form.bounds_.top = top;
 }
 
+namespace {
+
+bool pressButton(Form& form, bool (CommandButton::*marked)() const)
+{
+    for (Control* control : form.controls())
+        if (control->kind() == ControlKind::CommandButton) {
+            auto& button = static_cast<CommandButton&>(*control);
+            if ((button.*marked)() && button.availableToUser()) return UserInput::click(button);
+        }
+    return false;
+}
+
+} // namespace
+
+bool UserInput::pressEnter(Form& form)
+{
+    return pressButton(form, &CommandButton::isDefault);
+}
+
+bool UserInput::pressEscape(Form& form)
+{
+    return pressButton(form, &CommandButton::isCancel);
+}
+
 bool UserInput::close(Form& form)
 {
     int cancel = 0;

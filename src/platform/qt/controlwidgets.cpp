@@ -36,15 +36,19 @@ void PictureWidget::setPicture(const std::optional<Picture>& picture)
     if (same) return;
     picture_ = picture;
     image_ = QImage();
-    if (picture_)
-        image_.loadFromData(reinterpret_cast<const uchar*>(picture_->bytes.data()),
-                            static_cast<int>(picture_->bytes.size()));
+    // Decoded when the box is painted: the preview boxes of hidden pages cost nothing.
+    decoded_ = false;
     update();
 }
 
 void PictureWidget::paintEvent(QPaintEvent*)
 {
     if (!picture_) return;
+    if (!decoded_) {
+        decoded_ = true;
+        image_.loadFromData(reinterpret_cast<const uchar*>(picture_->bytes.data()),
+                            static_cast<int>(picture_->bytes.size()));
+    }
     QPainter painter(this);
     if (image_.isNull()) {
         // A picture Qt cannot draw here (svg, pdf): say what it is rather than show nothing.

@@ -36,6 +36,7 @@ class PictureWidget : public QWidget {
   private:
     std::optional<Picture> picture_;
     QImage image_;
+    bool decoded_ = false;
 };
 
 class LineWidget : public QWidget {

@@ -2,11 +2,15 @@
 
 #include "platform/qt/controlwidgets.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,7 +111,46 @@ QString toMultiLine(const std::string& text)
     return toQt(text).replace("\r\n", "\n");
 }
 
+// The drop-down list is as wide as its longest entry, however narrow the box.
+void fitDropDown(QComboBox& combo)
+{
+    const QFontMetrics metrics(combo.view()->font());
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
+    const int frame =
+        2 * combo.view()->frameWidth() + combo.view()->verticalScrollBar()->sizeHint().width() + 16;
+    combo.view()->setMinimumWidth(std::max(combo.width(), widest + frame));
+}
+
 } // namespace
+
+void FormViews::fitToText(Window& window, forms::Control& control, QWidget& widget)
+{
+    // The text's own width; a label wraps only what does not fit in the room there is.
+    const QString text = control.kind() == ControlKind::Label ? static_cast<QLabel&>(widget).text()
+                                                              : static_cast<QAbstractButton&>(widget).text();
+    if (text.isEmpty()) return;
+    int needed = widget.fontMetrics().horizontalAdvance(text) + 4;
+    if (control.kind() != ControlKind::Label) needed = std::max(needed, widget.sizeHint().width());
+    QRect at = widget.geometry();
+    if (needed <= at.width()) return;
+    // The room: up to the next control to its right on the same row, or the edge of its window.
+    QWidget* parent = widget.parentWidget();
+    int room = parent ? parent->width() - at.left() : needed;
+    for (auto& [other, otherWidget] : window.widgets) {
+        if (other == &control || otherWidget->parentWidget() != parent || !otherWidget->isVisibleTo(parent))
+            continue;
+        const QRect them = otherWidget->geometry();
+        if (them.left() >= at.left() + at.width() / 2 && them.top() < at.bottom() && them.bottom() > at.top())
+            room = std::min(room, them.left() - at.left() - 2);
+    }
+    const int width = std::max(at.width(), std::min(needed, room));
+    int height = at.height();
+    if (control.kind() == ControlKind::Label && width < needed)
+        height = std::max(height, static_cast<QLabel&>(widget).heightForWidth(width));
+    widget.setGeometry(at.left(), at.top(), width, height);
+}
 
 FormViews::FormViews(int twipsPerPixelX, int twipsPerPixelY)
     : twipsPerPixelX_(std::max(1, twipsPerPixelX)), twipsPerPixelY_(std::max(1, twipsPerPixelY))
@@ -245,6 +288,14 @@ void FormViews::build(Window& window)
     applyForm(window);
     for (forms::Control* control : window.form->controls())
         apply(window, *control);
+    // Tab goes through the controls as they stand on the form, not as they were declared.
+    QWidget* previous = nullptr;
+    for (forms::Control* control : window.form->tabOrder()) {
+        QWidget* widget = window.widgets.at(control);
+        if (!(widget->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
     window.applying--;
 }
 
@@ -428,7 +479,10 @@ void FormViews::apply(Window& window, forms::Control& control)
         if (combo->currentIndex() != model.listIndex()) combo->setCurrentIndex(model.listIndex());
         QString text = toQt(model.text());
         if (combo->lineEdit()->text() != text) combo->setEditText(text);
+        // A text longer than the box shows its start, as the user reads it.
+        if (!combo->lineEdit()->hasFocus()) combo->lineEdit()->setCursorPosition(0);
         combo->setMaxVisibleItems(model.dropDownRows());
+        if (!added.isEmpty() || !appendedOnly) fitDropDown(*combo);
         break;
     }
     case ControlKind::CheckBox: {
@@ -488,6 +542,9 @@ void FormViews::apply(Window& window, forms::Control& control)
         break;
     }
     }
+    if (control.kind() == ControlKind::Label || control.kind() == ControlKind::CheckBox ||
+        control.kind() == ControlKind::OptionButton)
+        fitToText(window, control, *widget);
     widget->setVisible(control.visible());
     window.applying--;
 }
@@ -563,13 +620,61 @@ void FormViews::forget(forms::Form& form)
     windows_.erase(found);
 }
 
+bool FormViews::pressesButton(Window& window, forms::Control* control, const QKeyEvent& key)
+{
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool escape = key.key() == Qt::Key_Escape;
+    if ((!enter && !escape) || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    // An open drop-down list and a text of several lines keep their own Enter and Esc.
+    if (control && control->kind() == ControlKind::ComboBox &&
+        static_cast<QComboBox*>(window.widgets.at(control))->view()->isVisible())
+        return false;
+    if (control && control->kind() == ControlKind::TextBox &&
+        static_cast<forms::TextBox*>(control)->multiLine() && enter)
+        return false;
+    forms::Form& form = *window.form;
+    bool pressed = false;
+    guard([&] {
+        // Enter on a button presses that button, as it always has.
+        if (enter && control && control->kind() == ControlKind::CommandButton)
+            pressed = UserInput::click(*control);
+        else
+            pressed = enter ? UserInput::pressEnter(form) : UserInput::pressEscape(form);
+    });
+    return pressed;
+}
+
+void FormViews::later(const void* key, std::function<void()> step)
+{
+    for (auto& [waitingKey, waitingStep] : waiting_)
+        if (waitingKey == key) {
+            waitingStep = std::move(step);
+            return;
+        }
+    waiting_.emplace_back(key, std::move(step));
+    if (waiting_.size() == 1) QTimer::singleShot(0, this, [this] { runWaitingSteps(); });
+}
+
+void FormViews::runWaitingSteps()
+{
+    auto steps = std::exchange(waiting_, {});
+    for (auto& [key, step] : steps)
+        guard([&] { step(); });
+}
+
 bool FormViews::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         Window* window = nullptr;
         forms::Control* control = controlAt(watched, &window);
-        if (!control) return false;
         auto& key = static_cast<QKeyEvent&>(*event);
+        if (!control) {
+            // A window without a focused control still takes Enter and Esc.
+            for (auto& entry : windows_)
+                if (entry.second->widget.get() == watched) return pressesButton(*entry.second, nullptr, key);
+            return false;
+        }
+        if (pressesButton(*window, control, key)) return true;
         if (key.key() == Qt::Key_F1) {
             guard([&] { UserInput::keyDown(*control, forms::keys::F1, shiftOf(key)); });
             return true;

@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QEventLoop;
+class QKeyEvent;
 class QWidget;
 
 namespace platform::qt {
@@ -27,6 +29,10 @@ class FormViews : public QObject, public forms::FormHost {
     void refreshForm(forms::Form& form) override;
     void refresh(forms::Control& control) override;
     void forget(forms::Form& form) override;
+    // Posted behind the input that waits; a newer step under the same key replaces a waiting one.
+    void later(const void* key, std::function<void()> step) override;
+    // Runs the steps that wait now (a test's way to see what a posted step did).
+    void runWaitingSteps();
 
     // The window of a form once it was shown, and the widget of a control in it.
     QWidget* windowOf(const forms::Form& form) const;
@@ -56,6 +62,10 @@ class FormViews : public QObject, public forms::FormHost {
     void applyForm(Window& window);
     void apply(Window& window, forms::Control& control);
     forms::Control* controlAt(QObject* object, Window** window = nullptr) const;
+    // A label, check box or option button widened to show its whole caption where there is room.
+    void fitToText(Window& window, forms::Control& control, QWidget& widget);
+    // Enter and Esc press the form's default and cancel buttons; true when the key was used.
+    bool pressesButton(Window& window, forms::Control* control, const QKeyEvent& key);
     template <typename Step> void guard(Step&& step);
     void checkShown();
     int pixelsX(long twips) const;
@@ -68,6 +78,7 @@ class FormViews : public QObject, public forms::FormHost {
     std::vector<QEventLoop*> loops_;
     std::exception_ptr failure_;
     bool checkPending_ = false;
+    std::vector<std::pair<const void*, std::function<void()>>> waiting_;
 };
 
 } // namespace platform::qt

@@ -51,6 +51,16 @@ bool FormDriver::close(forms::Form& form)
     return UserInput::close(form);
 }
 
+bool FormDriver::pressEnter(forms::Form& form)
+{
+    return form.visible() && UserInput::pressEnter(form);
+}
+
+bool FormDriver::pressEscape(forms::Form& form)
+{
+    return form.visible() && UserInput::pressEscape(form);
+}
+
 ScriptedDesktop& FormDriver::desktop() const
 {
     if (!desktop_) throw std::logic_error("FormDriver: this needs a scripted desktop");

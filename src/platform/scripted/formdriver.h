@@ -31,6 +31,9 @@ class FormDriver {
     bool pressKey(forms::Control& control, int keyCode, int shift = 0);
     // The window's close box.
     bool close(forms::Form& form);
+    // Enter and Esc on the form: its default or cancel button.
+    bool pressEnter(forms::Form& form);
+    bool pressEscape(forms::Form& form);
     // Esc, as the next poll of the desktop sees it.
     void pressEsc();
 

@@ -69,6 +69,36 @@ class DraylineFilesTest : public DraylineEngineTest {
         c.setmiscproperty("ShowPageNumber", Variant(1));
         c.setscheduletag("refreshable,tag");
     }
+
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* problem; // part of the description
+    };
+    static std::string chartOf(const std::string& document)
+    {
+        return R"({"format": "drayline-chart", "version": 1, "document": )" + document + "}";
+    }
+    // Each file fails to load as a bad chart (1101) naming the file and the problem, in the
+    // library's words nowhere, and leaves the open chart as it was.
+    template <size_t N> void check(const Case (&cases)[N])
+    {
+        const auto before = toJson(doc());
+        for (const auto& c : cases) {
+            const fs::path path = temp / c.name;
+            writeAll(path, c.content);
+            try {
+                chart->loadfileastemplate(path.string());
+                ADD_FAILURE() << c.name << " was loaded";
+            } catch (const common::AppError& e) {
+                EXPECT_EQ(e.number, common::err::badFile) << c.name;
+                EXPECT_NE(e.description.find(path.string()), std::string::npos) << e.description;
+                EXPECT_NE(e.description.find(c.problem), std::string::npos) << e.description;
+                EXPECT_EQ(e.description.find("json"), std::string::npos) << e.description;
+            }
+            EXPECT_EQ(toJson(doc()), before) << c.name;
+        }
+    }
 };
 
 TEST_F(DraylineFilesTest, SaveThenLoadGivesTheSameChart)
@@ -171,15 +201,6 @@ TEST_F(DraylineFilesTest, ABadFileFailsNamingItAndChangesNothing)
 TEST_F(DraylineFilesTest, ValuesAChartFieldCannotHoldAreRefusedNamingTheFile)
 {
     fill(*chart);
-    const auto before = toJson(doc());
-    struct Case {
-        const char* name;
-        const char* content;
-        const char* problem; // part of the description
-    };
-    const auto chartOf = [](const std::string& document) {
-        return R"({"format": "drayline-chart", "version": 1, "document": )" + document + "}";
-    };
     const std::string linesPerPage = chartOf(R"({"linesPerPage": 1e10})");
     const std::string fontStyle = chartOf(R"({"columns": [{"fontStyle": 2222222220.0}]})");
     const std::string negativeId = chartOf(R"({"nextSymbolId": -1})");
@@ -200,19 +221,95 @@ TEST_F(DraylineFilesTest, ValuesAChartFieldCannotHoldAreRefusedNamingTheFile)
         {"flag.dya", flag.c_str(), "\"showLinks\""},
         {"width.dya", width.c_str(), "\"pageWidth\""},
     };
-    for (const auto& c : cases) {
-        const fs::path path = temp / c.name;
-        writeAll(path, c.content);
-        try {
-            chart->loadfileastemplate(path.string());
-            ADD_FAILURE() << c.name << " was loaded";
-        } catch (const common::AppError& e) {
-            EXPECT_EQ(e.number, common::err::badFile) << c.name;
-            EXPECT_NE(e.description.find(path.string()), std::string::npos) << e.description;
-            EXPECT_NE(e.description.find(c.problem), std::string::npos) << e.description;
-        }
-        EXPECT_EQ(toJson(doc()), before) << c.name;
-    }
+    check(cases);
+}
+
+// A member of the wrong JSON type is refused by its name and where it is, never read as an empty
+// chart (that a refresh would then write back) and never with the JSON library's own words.
+TEST_F(DraylineFilesTest, MembersOfTheWrongTypeAreRefusedByName)
+{
+    fill(*chart);
+    const auto symbolWhen = [](const char* when) {
+        return chartOf(std::string(R"({"lines": [{"symbols": [{"when": )") + when + "}]}]}");
+    };
+    const std::string lines = chartOf(R"({"lines": "x"})"), linesObject = chartOf(R"({"lines": {}})"),
+                      columns = chartOf(R"({"columns": null})"),
+                      cells = chartOf(R"({"lines": [{"cells": 5}]})"), when = symbolWhen("123"),
+                      noWhen = chartOf(R"({"lines": [{"symbols": [{}]}]})"),
+                      line = chartOf(R"({"lines": [{}, 7]})"),
+                      tag = chartOf(R"({"lines": [{}, {"cells": [{}, {"tag": 5}]}]})"),
+                      legend = chartOf(R"({"legend": "x"})"), legendKey = chartOf(R"({"legend": {"x": {}}})"),
+                      bag = chartOf(R"({"misc": {"ShowPageNumber": [1]}})"), work = chartOf(R"({"work": 8})"),
+                      holidays = chartOf(R"({"holidays": [20250317]})"),
+                      show = chartOf(R"({"valueSets": [{"show": {"Cumulative": "yes"}}]})"),
+                      bars =
+                          chartOf(R"({"lines": [{"symbols": [{"when": "2025-03-10T00:00", "bars": [3]}]}]})"),
+                      title = chartOf(R"({"titles": [7]})");
+    const Case cases[] = {
+        {"lines.dya", lines.c_str(), "\"lines\" is not a list: \"x\""},
+        {"linesobject.dya", linesObject.c_str(), "\"lines\" is not a list: {}"},
+        {"columns.dya", columns.c_str(), "\"columns\" is not a list: null"},
+        {"cells.dya", cells.c_str(), "line 1: \"cells\" is not a list: 5"},
+        {"when.dya", when.c_str(), "line 1, symbol 1: \"when\" is not a date: 123"},
+        {"nowhen.dya", noWhen.c_str(), "line 1, symbol 1: \"when\" is missing"},
+        {"line.dya", line.c_str(), "line 2 is not an object: 7"},
+        {"tag.dya", tag.c_str(), "line 2, cell 2: \"tag\" is not a text: 5"},
+        {"legend.dya", legend.c_str(), "\"legend\" is not an object"},
+        {"legendkey.dya", legendKey.c_str(), "\"legend\" has a key that is not a number: \"x\""},
+        {"bag.dya", bag.c_str(), "\"ShowPageNumber\" is not a property value"},
+        {"work.dya", work.c_str(), "\"work\" is not an object: 8"},
+        {"holidays.dya", holidays.c_str(), "\"holidays\" is not a date: 20250317"},
+        {"show.dya", show.c_str(), "value set 1: \"show\" is not true or false"},
+        {"bars.dya", bars.c_str(), "line 1, symbol 1, bar 1 is not an object: 3"},
+        {"title.dya", title.c_str(), "\"titles\" is not a text: 7"},
+    };
+    check(cases);
+}
+
+// Every number that becomes a drawing size is held to what a page can show when the chart is
+// read: no page, font, symbol or line size the drawing libraries cannot take gets past the file.
+TEST_F(DraylineFilesTest, DrawingSizesBeyondAnyPageAreRefusedNamingMemberAndValue)
+{
+    fill(*chart);
+    const auto symbolSize = [](const char* size) {
+        return chartOf(std::string(R"({"lines": [{"symbols": [{"when": "2025-03-10T00:00", "size": )") +
+                       size + "}]}]}");
+    };
+    const std::string wide = chartOf(R"({"pageWidth": 1e6})"), huge = chartOf(R"({"pageWidth": 1e308})"),
+                      none = chartOf(R"({"pageHeight": 0})"), negative = chartOf(R"({"pageHeight": -8.5})"),
+                      legend = chartOf(R"({"legendHeight": 5000})"),
+                      global = chartOf(R"({"globalSymbolSize": 1e9})"), symbol = symbolSize("1e9"),
+                      height = chartOf(R"({"lines": [{}, {}, {"height": 1e7}]})"),
+                      column = chartOf(R"({"columns": [{}, {"width": 1e7}]})"),
+                      indent = chartOf(R"({"columns": [{"indent": 300}]})"),
+                      font = chartOf(R"({"columns": [{"fontSize": 100000}]})"),
+                      text = chartOf(R"({"textItems": {"1": {"size": 1e9}}})"),
+                      graph = chartOf(R"({"graphs": [{"height": 1e6}]})"),
+                      shadow = chartOf(R"({"toolboxSymbols": {"3": {"shadowSize": 2000000}}})");
+    const Case cases[] = {
+        {"wide.dya", wide.c_str(), "\"pageWidth\" is out of range: 1000000.0"},
+        {"huge.dya", huge.c_str(), "\"pageWidth\" is out of range: 1e+308"},
+        {"none.dya", none.c_str(), "\"pageHeight\" is out of range: 0"},
+        {"negative.dya", negative.c_str(), "\"pageHeight\" is out of range: -8.5"},
+        {"legend.dya", legend.c_str(), "\"legendHeight\" is out of range: 5000"},
+        {"global.dya", global.c_str(), "\"globalSymbolSize\" is out of range"},
+        {"symbol.dya", symbol.c_str(), "line 1, symbol 1: \"size\" is out of range"},
+        {"height.dya", height.c_str(), "line 3: \"height\" is out of range"},
+        {"column.dya", column.c_str(), "column 2: \"width\" is out of range"},
+        {"indent.dya", indent.c_str(), "column 1: \"indent\" is out of range: 300"},
+        {"font.dya", font.c_str(), "column 1: \"fontSize\" is out of range: 100000"},
+        {"text.dya", text.c_str(), "text item 1: \"size\" is out of range"},
+        {"graph.dya", graph.c_str(), "graph 1: \"height\" is out of range"},
+        {"shadow.dya", shadow.c_str(), "toolbox symbol 3: \"shadowSize\" is out of range: 2000000"},
+    };
+    check(cases);
+    // The largest sizes a page holds still read.
+    const fs::path path = temp / "largest.dya";
+    writeAll(path,
+             chartOf(R"({"pageWidth": 200, "pageHeight": 200, "legendHeight": 0, "globalSymbolSize": 100,
+                               "columns": [{"width": 200, "fontSize": 1000}], "textItems": {"1": {"size": 1000}}})"));
+    chart->loadfileastemplate(path.string());
+    EXPECT_EQ(doc().pageWidth, 200);
 }
 
 TEST_F(DraylineFilesTest, WindowsPathsAreFoundInTheSystemFolder)

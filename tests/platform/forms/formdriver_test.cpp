@@ -245,3 +245,46 @@ TEST(FormDriver, EscAndMessageBoxesGoThroughTheScriptedDesktop)
     FormDriver withoutDesktop;
     EXPECT_THROW(withoutDesktop.pressEsc(), std::logic_error);
 }
+
+TEST(FormDriver, EnterPressesTheFirstDefaultButtonAUserCanReachAndEscTheCancelButton)
+{
+    ColumnsPage page;
+    page.show();
+    FormDriver user;
+    page.Next.setDefault(true);
+    page.Finish.setDefault(true);
+    EXPECT_FALSE(user.pressEscape(page)); // no cancel button yet
+    page.Finish.setCancel(true);
+    user.type(page.Title, "Move");
+    page.log.clear();
+    EXPECT_TRUE(user.pressEnter(page));
+    EXPECT_EQ(page.log, (Log{"Title_LostFocus", "Next_Click Name"}));
+    page.Next.setEnabled(false); // the last page: Enter finishes
+    page.log.clear();
+    EXPECT_TRUE(user.pressEnter(page));
+    EXPECT_EQ(page.log, (Log{"Finish_Click"}));
+    page.log.clear();
+    EXPECT_TRUE(user.pressEscape(page));
+    EXPECT_EQ(page.log, (Log{"Finish_Click"}));
+    page.hide();
+    EXPECT_FALSE(user.pressEnter(page));
+}
+
+TEST(FormDriver, TabGoesRowByRowAsTheControlsStandThenToTheControlsPutLast)
+{
+    ColumnsPage page;
+    auto names = [&] {
+        std::vector<std::string> order;
+        for (auto* control : page.tabOrder())
+            order.push_back(control->name());
+        return order;
+    };
+    // The scroll bar and the month view stand on the first row, right of the combo box.
+    EXPECT_EQ(names(), (Log{"columnleft1", "Lines", "MonthView1", "Title", "ShowGraph", "Option1", "Option2",
+                            "Caption1", "Picture1", "Next", "Finish"}));
+    page.setTabLast({&page.Finish, &page.Next});
+    const auto order = names();
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[order.size() - 2], "Finish");
+    EXPECT_EQ(order.back(), "Next");
+}

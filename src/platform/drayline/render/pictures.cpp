@@ -69,6 +69,21 @@ platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
     return picture;
 }
 
+platform::Picture previewPagePicture(const ChartDocument& doc, int page, int widthPixels, int heightPixels)
+{
+    const ChartLayout layout(doc);
+    const PageList list = layout.page(std::clamp(page, 1, layout.pages()));
+    // The page's shape is kept: the side that fills its room first decides the resolution.
+    double dpi = kPngDpi;
+    if (list.width > 0 && list.height > 0 && widthPixels > 0 && heightPixels > 0)
+        dpi = std::min(widthPixels / list.width, heightPixels / list.height);
+    return platform::Picture{"png",
+                             paintPng(list, std::max(1.0, dpi)),
+                             {},
+                             list.width * kPointsPerInch,
+                             list.height * kPointsPerInch};
+}
+
 namespace {
 
 // The pages are laid out and written on up to eight threads at once.
