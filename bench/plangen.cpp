@@ -179,4 +179,20 @@ std::string generatePlan(int tasks, unsigned seed)
     return xml.str();
 }
 
+// The generator writes <Finish>yyyy-mm-ddThh:mm:ss.
+std::string movedFinishes(std::string plan)
+{
+    long task = 0;
+    for (size_t at = plan.find("<Task><UID>"); at != std::string::npos;
+         at = plan.find("<Task><UID>", at + 1)) {
+        if (++task % 10 != 0) continue;
+        const size_t day = plan.find("<Finish>", at) + 8 + 8; // past "<Finish>yyyy-mm-"
+        const int d = std::stoi(plan.substr(day, 2));
+        if (d >= 28) continue;
+        const std::string next = (d + 1 < 10 ? "0" : "") + std::to_string(d + 1);
+        plan.replace(day, 2, next);
+    }
+    return plan;
+}
+
 } // namespace bench

@@ -8,4 +8,7 @@ namespace bench {
 // task, baselines, a few custom fields, resources and assignments. The same seed gives the same plan.
 std::string generatePlan(int tasks, unsigned seed = 1);
 
+// The same plan with every tenth task's finish a day later, as a plan changed since its chart was built.
+std::string movedFinishes(std::string plan);
+
 } // namespace bench

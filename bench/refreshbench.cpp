@@ -37,22 +37,6 @@ double secondsOf(const std::function<void()>& step)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Every tenth task's finish a day later (the generator writes <Finish>yyyy-mm-ddThh:mm:ss).
-std::string moved(std::string plan)
-{
-    long task = 0;
-    for (size_t at = plan.find("<Task><UID>"); at != std::string::npos;
-         at = plan.find("<Task><UID>", at + 1)) {
-        if (++task % 10 != 0) continue;
-        const size_t day = plan.find("<Finish>", at) + 8 + 8; // past "<Finish>yyyy-mm-"
-        const int d = std::stoi(plan.substr(day, 2));
-        if (d >= 28) continue;
-        const std::string next = (d + 1 < 10 ? "0" : "") + std::to_string(d + 1);
-        plan.replace(day, 2, next);
-    }
-    return plan;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,7 +48,7 @@ int main(int argc, char** argv)
     const std::string changed = (folder / "changed.xml").string();
     const std::string text = bench::generatePlan(tasks);
     std::ofstream(plan) << text;
-    std::ofstream(changed) << moved(text);
+    std::ofstream(changed) << bench::movedFinishes(text);
     const std::string systemFolder = PRW_SYSTEM_FOLDER "/";
 
     platform::scripted::ScriptedDesktop desktop;

@@ -1,12 +1,15 @@
 // Times the unattended build road on synthetic plans: reading the plan, the build through the
 // start-up and chart driver, saving the chart and writing the PDF of its pages, per plan size and
-// chart type, with the peak memory of each run.
+// chart type, with the peak memory of each run. With --roads it times every road of the drayline
+// command instead (new, refresh, export, slides, render of one page and of all), each against new.
 //
-//   prw_roadbench [--runs <n>] [--keep <folder>] [tasks ...]     (default: 3 runs, 1000 10000 50000 tasks)
+//   prw_roadbench [--roads] [--runs <n>] [--keep <folder>] [tasks ...]
+//                 (default: 3 runs, 1000 10000 50000 tasks)
 //
 // Every run of a size and chart type is a child process of its own, so the peak memory is that run's.
 // Each phase reports its fastest run: other work on the machine only ever adds time.
 #include "bench/plangen.h"
+#include "bench/roadbench_roads.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/drayline/docfile.h"
@@ -170,7 +173,8 @@ bool runChild(const fs::path& folder, int tasks, const std::string& type, RunFig
 
 int usage()
 {
-    std::fprintf(stderr, "usage: prw_roadbench [--runs <n>] [--keep <folder>] [number of tasks ...]\n");
+    std::fprintf(stderr,
+                 "usage: prw_roadbench [--roads] [--runs <n>] [--keep <folder>] [number of tasks ...]\n");
     return 2;
 }
 
@@ -207,8 +211,11 @@ int main(int argc, char** argv)
     std::vector<int> sizes;
     fs::path keep;
     int runs = 3;
+    bool everyRoad = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--roads") == 0) {
+            everyRoad = true;
+        } else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
             keep = argv[++i];
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) >= 1) {
             runs = std::atoi(argv[++i]);
@@ -230,6 +237,11 @@ int main(int argc, char** argv)
         folder = pattern;
     }
     fs::create_directories(folder);
+    if (everyRoad) {
+        const int failed = bench::runRoads(folder, sizes, runs);
+        if (keep.empty()) fs::remove_all(folder);
+        return failed ? 1 : 0;
+    }
 
     std::printf("Fastest of %d runs per phase; peak memory is the largest of the runs.\n", runs);
     std::printf("%-16s %7s %8s %8s %8s %8s %8s %7s %6s %8s\n", "chart", "tasks", "read s", "build s",

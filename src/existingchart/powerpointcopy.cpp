@@ -124,8 +124,14 @@ class PageCopy {
         chartOf(p_).setcurrentpage(page);
         copyPageToClipboard(p_);
     }
+    // The slide the page goes on, made before the page is pasted.
+    void slide(std::shared_ptr<platform::PowerPointSlide> slide) { unfinished_ = std::move(slide); }
     // The page's slide is made.
-    void copied() { copied_ = static_cast<std::int16_t>(page_); }
+    void copied()
+    {
+        copied_ = static_cast<std::int16_t>(page_);
+        unfinished_.reset();
+    }
 
     // Says why nothing is copied and ends the copy.
     [[noreturn]] void stop(const std::string& message)
@@ -137,6 +143,9 @@ class PageCopy {
     // The copy stopped part way: the slides made so far are kept.
     [[noreturn]] void failed(const common::AppError& error)
     {
+        // A slide the page never reached is no slide made: it goes, so that a copy that copied
+        // nothing leaves nothing behind.
+        if (unfinished_) common::ignoringErrors([&] { unfinished_->Delete(); });
         pages_ = copied_;
         say(p_, failureText(page_, copied_, error));
         endcopy(p_, common::EndReason::failed);
@@ -154,6 +163,7 @@ class PageCopy {
     int page_ = 0;
     std::int16_t copied_ = 0;
     std::optional<int> leftOut_;
+    std::shared_ptr<platform::PowerPointSlide> unfinished_;
 };
 
 } // namespace
@@ -213,6 +223,7 @@ void formatslides(Program& p, std::int16_t& pages)
             copy.topage(page);
             const long index = powerpoint->activepresentation()->Slides()->count() + 1;
             auto slide = presentation->Slides()->Add(index, 12);
+            copy.slide(slide);
             pastePage(p, *slide, version);
             copy.copied();
         }
@@ -243,6 +254,7 @@ void formatslidesafterselection(Program& p, std::int16_t& pages)
         for (int page = 1; page <= count; ++page) {
             copy.topage(page);
             auto slide = presentation->Slides()->Add(index, 12);
+            copy.slide(slide);
             pastePage(p, *slide, version);
             ++index;
             slide->moveto(index);

@@ -1,6 +1,7 @@
 #pragma once
 // What the program uses of the desktop: message boxes, clipboard, help, the file dialog,
 // the screen, the Esc key, the status line and the user's folders.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,20 @@ class FormHost;
 
 enum class MessageButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageAnswer { OK, Cancel, Yes, No, Retry };
+
+// What draws a picture that was put on the clipboard to be drawn only when a program takes it, as
+// a clipboard renders a format only when it is pasted: a program that takes one of its formats
+// pays for that one alone, at the size it shows it.
+class PictureDrawer {
+  public:
+    virtual ~PictureDrawer() = default;
+    // The drawing in the picture's format.
+    virtual std::string drawing() const = 0;
+    // The picture as PNG at `pixelsPerInch`; 0 gives its print resolution.
+    virtual std::string bitmap(double pixelsPerInch = 0) const = 0;
+    // The print resolution: the most pixels per inch worth making of it.
+    virtual double printPixelsPerInch() const = 0;
+};
 
 // A picture as the renderer makes it: "svg", "png" or "pdf" bytes.
 struct Picture {
@@ -32,10 +47,22 @@ struct Picture {
     // Its natural size in points (1/72 inch); 0 when unknown.
     double widthPoints = 0;
     double heightPoints = 0;
+    // Set for a picture drawn when it is taken: `bytes` and `png` stay empty until then.
+    std::shared_ptr<const PictureDrawer> drawer;
 };
 
+// The picture with its bytes and its PNG drawn: as it was when it holds them already.
+inline Picture drawnPicture(Picture picture)
+{
+    if (!picture.drawer) return picture;
+    picture.bytes = picture.drawer->drawing();
+    if (picture.format != "png") picture.png = picture.drawer->bitmap();
+    picture.drawer.reset();
+    return picture;
+}
+
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     // A modal message box; the answer is one of the buttons asked for.
@@ -51,7 +78,8 @@ public:
     // Opens the help file at a context id; never fails the caller.
     virtual void showHelp(const std::string& helpFile, long contextId) = 0;
     // The File Open dialog; nullopt when the user cancels.
-    virtual std::optional<std::string> fileOpenDialog(const std::string& title, const std::string& filter) = 0;
+    virtual std::optional<std::string> fileOpenDialog(const std::string& title,
+                                                      const std::string& filter) = 0;
 
     virtual int twipsPerPixelX() const = 0;
     virtual int twipsPerPixelY() const = 0;

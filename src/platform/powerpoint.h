@@ -42,6 +42,8 @@ class PowerPointSlide {
     virtual void moveto(long index) = 0;
     // Selects the slide in the window of its presentation, which becomes the active one.
     virtual void Select() = 0;
+    // Takes the slide out of its presentation.
+    virtual void Delete() = 0;
 };
 
 class PowerPointSlides {

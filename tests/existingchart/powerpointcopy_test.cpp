@@ -113,6 +113,55 @@ TEST_F(CopyTest, NoPastesThePagesAfterTheSelectedSlideInPageOrder)
     EXPECT_FALSE(fs::exists(newDeck));
 }
 
+// A chart whose pages cannot be drawn copies nothing, says so, and leaves no presentation and
+// no slide behind, whichever presentation it was to go into.
+TEST_F(CopyTest, PagesThatCannotBeDrawnCopyNothingAndWriteNothing)
+{
+    for (const double width : {1e6, 1e308})
+        for (const bool newPresentation : {true, false}) {
+            Rig t;
+            const std::string deck = t.scratch.path("review.pptx");
+            slidestest::writePresentation(deck, 2);
+            if (!newPresentation) {
+                t.store("ActivePresentation", deck);
+                t.desktop.answers.push_back(MessageAnswer::No);
+            }
+            t.settings.set("ProjectInterfaceType", "copytopowerpointfromdrayline");
+            t.settings.set("draylinefilename", t.chartFile(2, width, 8.5));
+            const std::string name = std::to_string(width) + (newPresentation ? " new" : " after");
+            EXPECT_EQ(t.run([&] { startup::main(t.p); }), common::EndReason::failed) << name;
+            ASSERT_FALSE(t.desktop.messages.empty()) << name;
+            EXPECT_NE(t.desktop.messages.back().text.find("Nothing was copied"), std::string::npos)
+                << name << ": " << t.desktop.messages.back().text;
+            t.finish();
+            EXPECT_FALSE(fs::exists(t.newDeck)) << name;
+            EXPECT_EQ(slideOrder(deck).size(), 2u) << name;
+        }
+}
+
+// A new presentation needs nothing of the one a former run left open, however it is: that one
+// is not read at all.
+TEST_F(CopyTest, ANewPresentationReadsNothingOfTheOneLeftOpen)
+{
+    for (const std::string left : {"bomb.pptx", "broken.pptx"}) {
+        Rig t;
+        if (left == "bomb.pptx") {
+            platform::slides::Package bomb;
+            bomb.set("ppt/media/zeros.bin", std::string(size_t(4) << 20, '\0'));
+            bomb.write(t.scratch.path(left));
+        } else {
+            std::ofstream(t.scratch.path(left)) << "no zip";
+        }
+        t.store("ActivePresentation", t.scratch.path(left));
+        t.settings.set("ProjectInterfaceType", "copytopowerpointfromdrayline");
+        t.settings.set("draylinefilename", t.chartFile(2));
+        EXPECT_EQ(t.run([&] { startup::main(t.p); }), common::EndReason::done) << left;
+        t.finish();
+        EXPECT_EQ(slideOrder(t.newDeck).size(), 2u) << left;
+        EXPECT_EQ(t.stored("ActivePresentation"), t.newDeck) << left;
+    }
+}
+
 // Pages past the 98th are left out, and the user is told which.
 TEST_F(CopyTest, AChartOfMoreThan98PagesGivesTheFirst98AndSaysWhichWereLeftOut)
 {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +28,12 @@ void writeExpectations(const std::string& deck, long slides, const std::vector<l
     nlohmann::json expect;
     expect["slides"] = slides;
     expect["newSlides"] = newSlides;
-    const double dpi = platform::drayline::pictureDpi(pageWidth, pageHeight);
+    // Each page is drawn at print quality at the size its slide shows it.
+    const auto presentation = platform::slides::PresentationFile::open(deck);
+    const double shown = std::min(presentation->slideWidthPoints() / 72 / pageWidth,
+                                  presentation->slideHeightPoints() / 72 / pageHeight);
+    const double dpi = std::min(platform::drayline::pictureDpi(pageWidth, pageHeight),
+                                platform::slides::kSlidePrintDpi * shown);
     expect["pagePixels"] = {std::lround(pageWidth * dpi), std::lround(pageHeight * dpi)};
     expect["original"] = original.empty() ? nlohmann::json() : nlohmann::json(original);
     std::ofstream(deck + ".expect.json") << expect.dump(2) << '\n';

@@ -20,8 +20,8 @@ inline constexpr double kMaxPicturePixels = 24e6;
 // The clipboard bitmap's pixels per inch for a page of that size: kPrintDpi, or less for a page
 // too large for kMaxPicturePixels at it.
 double pictureDpi(double widthInches, double heightInches);
-// One page (1-based) for the clipboard: its SVG, a PNG of it at pictureDpi beside it, and the
-// page's size in points.
+// One page (1-based) for the clipboard, laid out now and drawn when it is taken: its SVG, a PNG of
+// it at pictureDpi (or less) beside it, and the page's size in points.
 platform::Picture clipboardPagePicture(const ChartDocument& doc, int page);
 // One page (1-based) as a PNG fitted into widthPixels by heightPixels, for a preview box: drawn
 // at the size it is shown, not at print quality.

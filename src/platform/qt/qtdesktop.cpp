@@ -239,8 +239,10 @@ std::string QtDesktop::clipboardText()
     return QGuiApplication::clipboard()->text().toStdString();
 }
 
-void QtDesktop::setClipboardPicture(const Picture& picture)
+void QtDesktop::setClipboardPicture(const Picture& delayed)
 {
+    // Other programs take the clipboard's formats at once: each is drawn now.
+    const Picture picture = drawnPicture(delayed);
     auto data = std::make_unique<QMimeData>();
     auto bytesOf = [](const std::string& text) {
         return QByteArray(text.data(), static_cast<qsizetype>(text.size()));

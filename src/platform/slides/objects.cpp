@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -140,23 +141,29 @@ class Shapes : public platform::PowerPointShapes {
     std::shared_ptr<platform::PowerPointShape> paste(bool withDrawing)
     {
         const auto picture = server_->desktop().clipboardPicture();
-        const std::string png = !picture                   ? std::string()
-                                : picture->format == "png" ? picture->bytes
-                                                           : picture->png;
+        // Only a drawing in SVG goes beside the bitmap.
+        const bool drawing = withDrawing && picture && picture->format == "svg";
+        if (picture && picture->drawer && picture->widthPoints > 0 && picture->heightPoints > 0) {
+            pugi::xml_node node = presentation_->file->addPicture(
+                slide_, picture->drawer, drawing, picture->widthPoints, picture->heightPoints);
+            return std::make_shared<Shape>(presentation_, slide_, node);
+        }
+        const platform::Picture drawn = picture ? platform::drawnPicture(*picture) : platform::Picture{};
+        const std::string png = !picture ? std::string() : drawn.format == "png" ? drawn.bytes : drawn.png;
         if (png.empty())
             throw common::AppError(
                 common::err::unknownMember,
                 "Shapes.Paste : Clipboard is empty or contains data which may not be pasted "
                 "here.",
                 "PowerPoint");
-        double width = picture->widthPoints, height = picture->heightPoints;
+        double width = drawn.widthPoints, height = drawn.heightPoints;
         if (width <= 0 || height <= 0) {
             // A bitmap of unknown size is taken at the screen's 96 pixels per inch.
             const auto [pixelsWide, pixelsHigh] = pngPixels(png);
             width = pixelsWide * 72.0 / 96.0;
             height = pixelsHigh * 72.0 / 96.0;
         }
-        const std::string svg = withDrawing && picture->format == "svg" ? picture->bytes : std::string();
+        const std::string svg = drawing ? drawn.bytes : std::string();
         pugi::xml_node node = presentation_->file->addPicture(slide_, png, svg, width, height);
         return std::make_shared<Shape>(presentation_, slide_, node);
     }
@@ -183,6 +190,17 @@ class Slide : public platform::PowerPointSlide {
     {
         presentation_->selectedPart = part_;
         server_->activate(presentation_);
+    }
+    void Delete() override
+    {
+        const long index = presentation_->file->indexOf(part_);
+        presentation_->file->deleteSlide(part_);
+        // The window shows the slide before it, or the one that took its place.
+        if (presentation_->selectedPart == part_) {
+            const long count = presentation_->file->slideCount();
+            presentation_->selectedPart =
+                count == 0 ? std::string() : presentation_->file->slidePart(std::clamp(index - 1, 1L, count));
+        }
     }
 
   private:

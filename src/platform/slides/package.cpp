@@ -5,11 +5,14 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::slides {
 
@@ -17,8 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// More than any presentation of chart pages holds; a zip claiming more is not read into memory.
-constexpr zip_uint64_t maximumPackageBytes = zip_uint64_t(2) << 30;
+std::string megabytes(zip_uint64_t bytes)
+{
+    return bytes >= (zip_uint64_t(1) << 20) ? std::to_string(bytes >> 20) + " MB"
+                                            : std::to_string(bytes) + " bytes";
+}
+
+// Pictures that are packed already: deflating them again costs time and saves nothing.
+bool packedAlready(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = name.substr(dot + 1);
+    for (auto& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "gif";
+}
 
 [[noreturn]] void unreadable(const std::string& path, const std::string& why)
 {
@@ -48,7 +65,7 @@ std::string zipErrorText(int code)
 
 } // namespace
 
-Package Package::read(const std::string& path)
+Package Package::read(const std::string& path, const PackageLimits& limits)
 {
     std::error_code ec;
     if (!fs::exists(path, ec)) unreadable(path, "the file does not exist");
@@ -61,21 +78,40 @@ Package Package::read(const std::string& path)
     }
     Package package;
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    std::vector<zip_stat_t> stats(static_cast<size_t>(std::max<zip_int64_t>(entries, 0)));
     zip_uint64_t total = 0;
+    // Every part is measured before any is unpacked.
     for (zip_int64_t i = 0; i < entries; ++i) {
-        zip_stat_t stat;
+        zip_stat_t& stat = stats[static_cast<size_t>(i)];
         zip_stat_init(&stat);
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
-            !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE))
+            !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE) ||
+            !(stat.valid & ZIP_STAT_COMP_SIZE))
             unreadable(path, "an entry of the zip is damaged");
+        const std::string part = std::string("its part ") + stat.name;
+        if (stat.size > limits.part)
+            unreadable(path, part + " unpacks to " + megabytes(stat.size) + ", more than the " +
+                                 megabytes(limits.part) + " a part may hold");
+        if (stat.size > limits.ratioFrom &&
+            stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits.ratio)
+            unreadable(path, part + " unpacks to more than " + std::to_string(limits.ratio) +
+                                 " times its packed size, as no part of a presentation does");
         total += stat.size;
-        if (total > maximumPackageBytes) unreadable(path, "it is larger than a presentation can be");
+        if (total > limits.total)
+            unreadable(path, "its parts unpack to more than the " + megabytes(limits.total) +
+                                 " a presentation may hold");
+    }
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const zip_stat_t& stat = stats[static_cast<size_t>(i)];
         std::string bytes(static_cast<size_t>(stat.size), '\0');
         zip_file_t* file = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0);
         if (!file) unreadable(path, std::string("the part ") + stat.name + " cannot be opened");
         const zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
+        // A part that holds more than its entry says is damaged too.
+        char beyond = 0;
+        const zip_int64_t more = zip_fread(file, &beyond, 1);
         zip_fclose(file);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size)
+        if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size || more != 0)
             unreadable(path, std::string("the part ") + stat.name + " is damaged");
         package.parts_.push_back({stat.name, std::move(bytes)});
     }
@@ -99,6 +135,11 @@ void Package::set(const std::string& name, std::string bytes)
     parts_.push_back({name, std::move(bytes)});
 }
 
+void Package::remove(const std::string& name)
+{
+    std::erase_if(parts_, [&](const PackagePart& part) { return part.name == name; });
+}
+
 std::string Package::zipBytes() const
 {
     zip_error_t error;
@@ -120,7 +161,8 @@ std::string Package::zipBytes() const
                 packed = false;
                 break;
             }
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                     packedAlready(part.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
         }
         if (packed) {
             packed = zip_close(archive) == 0;

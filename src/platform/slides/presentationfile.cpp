@@ -316,6 +316,50 @@ void PresentationFile::moveSlide(const std::string& part, long index)
     writeSlideOrder();
 }
 
+void PresentationFile::deleteSlide(const std::string& part)
+{
+    const long index = indexOf(part);
+    if (index == 0) return;
+    const std::string relationship = slides_[static_cast<size_t>(index - 1)].relationship;
+    slides_.erase(slides_.begin() + (index - 1));
+    pugi::xml_node presentation = xml(main_).document_element();
+    for (auto slide : child(presentation, "sldIdLst").children())
+        if (relationshipAttribute(slide, "id") == relationship) {
+            slide.parent().remove_child(slide);
+            break;
+        }
+    pugi::xml_node rels = relationships(main_).document_element();
+    for (auto item : rels.children())
+        if (relationship == item.attribute("Id").value()) {
+            rels.remove_child(item);
+            break;
+        }
+    pugi::xml_node types = xml("[Content_Types].xml").document_element();
+    for (auto item : types.children())
+        if (localName(item.name()) == "Override" &&
+            common::iequals(item.attribute("PartName").value(), "/" + part)) {
+            types.remove_child(item);
+            break;
+        }
+    // The pictures still to draw for it go with it.
+    for (auto it = pending_.begin(); it != pending_.end();)
+        if (it->slidePart == part) {
+            package_.remove(it->pngPart);
+            if (!it->svgPart.empty()) package_.remove(it->svgPart);
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    for (const std::string& gone : {part, relationshipsPart(part)}) {
+        package_.remove(gone);
+        xml_.erase(gone);
+        dirty_.erase(gone);
+    }
+    dirty_.insert(main_);
+    dirty_.insert(relationshipsPart(main_));
+    dirty_.insert("[Content_Types].xml");
+}
+
 void PresentationFile::writeSlideOrder()
 {
     pugi::xml_document& doc = xml(main_);
@@ -360,6 +404,42 @@ std::vector<pugi::xml_node> PresentationFile::shapes(const std::string& slidePar
 pugi::xml_node PresentationFile::addPicture(const std::string& slidePart, const std::string& png,
                                             const std::string& svg, double widthPoints, double heightPoints)
 {
+    const std::string image = freePartName("ppt/media/chartpage", ".png");
+    package_.set(image, png);
+    std::string drawing;
+    if (!svg.empty()) {
+        drawing = freePartName("ppt/media/chartpage", ".svg");
+        package_.set(drawing, svg);
+    }
+    return placePicture(slidePart, image, drawing, widthPoints, heightPoints);
+}
+
+pugi::xml_node PresentationFile::addPicture(const std::string& slidePart,
+                                            std::shared_ptr<const platform::PictureDrawer> drawer,
+                                            bool withDrawing, double widthPoints, double heightPoints)
+{
+    // The parts are named now and drawn when the file is written, at the size the slide shows.
+    PendingPicture pending;
+    pending.drawer = std::move(drawer);
+    pending.pngPart = freePartName("ppt/media/chartpage", ".png");
+    pending.naturalWidthInches = widthPoints / kPointsPerInch;
+    pending.slidePart = slidePart;
+    package_.set(pending.pngPart, {});
+    if (withDrawing) {
+        pending.svgPart = freePartName("ppt/media/chartpage", ".svg");
+        package_.set(pending.svgPart, {});
+    }
+    pugi::xml_node picture =
+        placePicture(slidePart, pending.pngPart, pending.svgPart, widthPoints, heightPoints);
+    pending.shape = picture;
+    pending_.push_back(std::move(pending));
+    return picture;
+}
+
+pugi::xml_node PresentationFile::placePicture(const std::string& slidePart, const std::string& image,
+                                              const std::string& drawing, double widthPoints,
+                                              double heightPoints)
+{
     pugi::xml_document& doc = xml(slidePart);
     pugi::xml_node tree = child(child(doc.document_element(), "cSld"), "spTree");
     if (!tree)
@@ -367,14 +447,10 @@ pugi::xml_node PresentationFile::addPicture(const std::string& slidePart, const 
                                "The slide " + slidePart + " of " + source_ + " has no shape tree.",
                                "PowerPoint");
 
-    const std::string image = freePartName("ppt/media/chartpage", ".png");
-    package_.set(image, png);
     declareExtension("png", contenttype::png);
     const std::string imageId = relate(slidePart, reltype::image, image);
     std::string drawingId;
-    if (!svg.empty()) {
-        const std::string drawing = freePartName("ppt/media/chartpage", ".svg");
-        package_.set(drawing, svg);
+    if (!drawing.empty()) {
         declareExtension("svg", contenttype::svg);
         drawingId = relate(slidePart, reltype::image, drawing);
     }
@@ -425,8 +501,25 @@ pugi::xml_node PresentationFile::addPicture(const std::string& slidePart, const 
     return picture;
 }
 
+void PresentationFile::drawPending()
+{
+    if (pending_.empty()) return;
+    for (auto& picture : pending_) {
+        const double shownEmu = static_cast<double>(
+            child(child(child(picture.shape, "spPr"), "xfrm"), "ext").attribute("cx").as_llong(0));
+        picture.shownWidthInches = shownEmu / kEmuPerPoint / kPointsPerInch;
+    }
+    std::vector<DrawnPicture> drawn = drawPictures(pending_);
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        package_.set(pending_[i].pngPart, std::move(drawn[i].png));
+        if (!pending_[i].svgPart.empty()) package_.set(pending_[i].svgPart, std::move(drawn[i].svg));
+    }
+    pending_.clear();
+}
+
 const Package& PresentationFile::package()
 {
+    drawPending();
     for (const auto& part : dirty_) {
         auto found = xml_.find(part);
         if (found == xml_.end()) continue;

@@ -1,7 +1,9 @@
 #pragma once
 // One presentation as its package holds it: the slide order, the slide size, the layouts, and
 // the slides this program adds (one picture each). Parts it does not change keep their bytes.
+#include "platform/desktop.h"
 #include "platform/slides/package.h"
+#include "platform/slides/slidepictures.h"
 
 #include <pugixml.hpp>
 
@@ -15,6 +17,7 @@ namespace platform::slides {
 
 // EMU (English metric units) per point.
 inline constexpr double kEmuPerPoint = 12700;
+inline constexpr double kPointsPerInch = 72;
 
 class PresentationFile {
   public:
@@ -37,12 +40,19 @@ class PresentationFile {
     // layout); answers its part.
     std::string addSlide(long index, long layout);
     void moveSlide(const std::string& part, long index);
+    // Takes the slide out of the presentation, with its pictures still to draw.
+    void deleteSlide(const std::string& part);
 
     // The shapes of a slide, in their order on the slide.
     std::vector<pugi::xml_node> shapes(const std::string& slidePart);
     // A picture on the slide at the top left corner in its natural size: the PNG, with the drawing
     // (SVG) beside it when there is one. Answers the picture's element.
     pugi::xml_node addPicture(const std::string& slidePart, const std::string& png, const std::string& svg,
+                              double widthPoints, double heightPoints);
+    // The same for a picture drawn when the file is written: its PNG at the size the slide then
+    // shows it, at print quality, with its drawing beside it when `withDrawing`.
+    pugi::xml_node addPicture(const std::string& slidePart,
+                              std::shared_ptr<const platform::PictureDrawer> drawer, bool withDrawing,
                               double widthPoints, double heightPoints);
     // Marks a part whose XML was changed in place.
     void touch(const std::string& part) { dirty_.insert(part); }
@@ -51,7 +61,7 @@ class PresentationFile {
     // Writes the package to `path` (temporary file, rename, <path>.bak of a file replaced).
     void save(const std::string& path);
 
-    // The file's package, with every changed part put back.
+    // The file's package, with every changed part put back and every picture drawn.
     const Package& package();
 
   private:
@@ -77,6 +87,10 @@ class PresentationFile {
     void declareExtension(const std::string& extension, const std::string& contentType);
     std::string freePartName(const std::string& stem, const std::string& extension) const;
     void writeSlideOrder();
+    pugi::xml_node placePicture(const std::string& slidePart, const std::string& image,
+                                const std::string& drawing, double widthPoints, double heightPoints);
+    // The pictures still to draw, drawn side by side into their parts.
+    void drawPending();
 
     Package package_;
     std::string source_; // the file it was read from, for messages
@@ -88,6 +102,7 @@ class PresentationFile {
     std::map<std::string, std::unique_ptr<pugi::xml_document>> xml_;
     std::set<std::string> dirty_;
     std::set<std::string> newParts_; // parts this program adds (names not yet in the package)
+    std::vector<PendingPicture> pending_;
 };
 
 // The local name of an element or attribute ("sldId" of "p:sldId").

@@ -61,8 +61,9 @@ void Server::restore()
         if (count > 0)
             presentation->selectedPart =
                 presentation->file->slidePart(std::clamp(static_cast<long>(selected), 1L, count));
-        open_.push_back(presentation);
-        active_ = presentation;
+        // It was open before anything this run opened, and active unless this run chose another.
+        open_.insert(open_.begin(), presentation);
+        if (!active_) active_ = presentation;
     } catch (const common::AppError& error) {
         restoreFailure_ = error;
     }
@@ -76,7 +77,8 @@ const std::vector<std::shared_ptr<OpenPresentation>>& Server::presentations()
 
 std::shared_ptr<OpenPresentation> Server::add()
 {
-    restore();
+    // A new presentation needs nothing of the one a former run left open: that one is read only
+    // when the run asks for the open presentations.
     auto presentation = std::make_shared<OpenPresentation>();
     presentation->file = PresentationFile::blank();
     open_.push_back(presentation);
@@ -104,6 +106,7 @@ std::shared_ptr<OpenPresentation> Server::open(const std::string& path)
 
 std::shared_ptr<OpenPresentation> Server::active()
 {
+    if (active_) return active_;
     restore();
     if (active_) return active_;
     if (restoreFailure_) throw *restoreFailure_;

@@ -42,7 +42,8 @@ class Server : public std::enable_shared_from_this<Server> {
     std::string version = "16.0";
 
   private:
-    // The presentation a former run left active, opened once when first asked for.
+    // The presentation a former run left active, opened once when the run first asks for the
+    // open presentations or for the active one before it made or opened one itself.
     void restore();
 
     platform::Desktop& desktop_;

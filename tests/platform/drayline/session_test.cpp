@@ -76,7 +76,7 @@ TEST_F(DraylineSessionTest, ClipboardBusyFailsWith521AndAPictureArrivesOtherwise
     auto picture = desktop.clipboardPicture();
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->format, "svg");
-    EXPECT_NE(picture->bytes.find("<svg"), std::string::npos);
+    EXPECT_NE(platform::drawnPicture(*picture).bytes.find("<svg"), std::string::npos);
 }
 
 TEST_F(DraylineSessionTest, BitmapsAreNewPngFilesInTheTemporaryFolder)

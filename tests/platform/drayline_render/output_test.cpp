@@ -9,14 +9,17 @@
 
 #include "common/errors.h"
 
+#include <cairo.h>
 #include <pugixml.hpp>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -39,6 +42,34 @@ fs::path freshFolder()
 }
 
 // Width and height from a PNG's header.
+// The pixels of a PNG as cairo reads them back, row by row; empty when it is no PNG.
+std::string pixelsOf(const std::string& png)
+{
+    struct Reader {
+        const std::string& bytes;
+        size_t at = 0;
+    } reader{png};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+            auto& r = *static_cast<Reader*>(closure);
+            if (r.at + length > r.bytes.size()) return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(data, r.bytes.data() + r.at, length);
+            r.at += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    std::string pixels;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface));
+        for (int y = 0; y < h; ++y)
+            pixels.append(data + static_cast<size_t>(y) * stride, 4 * static_cast<size_t>(w));
+    }
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
 std::pair<long, long> pngSize(const std::string& png)
 {
     EXPECT_GE(png.size(), 24u);
@@ -186,15 +217,22 @@ TEST_F(OutputTest, ClipboardPictureIsTheCurrentPageAsSvg)
     threePages();
     engine.setcurrentpage(2);
     engine.copymetafiletoclipboard();
-    const auto picture = desktop.clipboardPicture();
-    ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->format, "svg");
+    const std::string pageAsCopied = renderPagePicture(doc(), 2, "svg");
+    // The picture is drawn when it is taken, but as the page was when it was copied.
+    engine.setcurrentpage(1);
+    engine.deletetaskline(5);
+    const auto delayed = desktop.clipboardPicture();
+    ASSERT_TRUE(delayed.has_value());
+    const auto picture = platform::drawnPicture(*delayed);
+    EXPECT_EQ(picture.format, "svg");
     // cairo numbers the surfaces of a process; apart from those numbers it is page 2's picture.
     const auto plain = [](const std::string& svg) {
         return std::regex_replace(svg, std::regex("surface[0-9]+"), "surface");
     };
-    EXPECT_EQ(plain(picture->bytes), plain(renderPagePicture(doc(), 2, "svg")));
-    EXPECT_NE(plain(picture->bytes), plain(renderPagePicture(doc(), 1, "svg")));
+    EXPECT_EQ(plain(picture.bytes), plain(pageAsCopied));
+    EXPECT_NE(plain(picture.bytes), plain(renderPagePicture(doc(), 2, "svg")));
+    EXPECT_NE(plain(picture.bytes), plain(renderPagePicture(doc(), 1, "svg")));
+    EXPECT_EQ(picture.png.compare(1, 3, "PNG"), 0);
 }
 
 TEST_F(OutputTest, EveryTemplateDrawsItsPageAndItsToolbox)
@@ -371,6 +409,49 @@ TEST_F(OutputTest, HugePageIsScaledDownNotRefused)
     EXPECT_EQ(h, 500);
 }
 
+// The PNG packed for speed shows the very pixels of the one packed small, odd sizes included.
+TEST_F(OutputTest, AFastPackedPngHasThePixelsOfTheSmallOne)
+{
+    threePages();
+    engine.putcell(2, 1, Variant("Fish & chips"));
+    const PageList page = ChartLayout(doc()).page(1);
+    for (const double dpi : {96.0, 37.0, 150.5}) {
+        SCOPED_TRACE(dpi);
+        const std::string small = paintPng(page, dpi);
+        const std::string fast = paintPng(page, dpi, 8000, PngPacking::fast);
+        EXPECT_EQ(pixelsOf(fast), pixelsOf(small));
+        EXPECT_FALSE(pixelsOf(fast).empty());
+    }
+}
+
+// A page too large for a drawing's numbers is refused with a message, on the clipboard as soon
+// as it is copied; its bitmap is still made, scaled down.
+TEST_F(OutputTest, APageTooLargeToDrawIsRefusedNotDrawn)
+{
+    struct Case {
+        double width;
+        bool bitmap; // a bitmap of it is made
+    };
+    for (const Case c : {Case{1e6, true}, Case{1e308, false}}) {
+        SCOPED_TRACE(c.width);
+        threePages();
+        engine.setpagesize(c.width, 8.5);
+        for (const auto& attempt : std::vector<std::function<void()>>{
+                 [&] { renderPagePicture(doc(), 1, "svg"); }, [&] { clipboardPagePicture(doc(), 1); }}) {
+            try {
+                attempt();
+                ADD_FAILURE() << "drawn";
+            } catch (const common::AppError& error) {
+                EXPECT_NE(error.description.find("larger than a drawing can be"), std::string::npos)
+                    << error.description;
+            }
+        }
+        if (c.bitmap) {
+            EXPECT_NO_THROW(renderPagePicture(doc(), 1, "png"));
+        }
+    }
+}
+
 TEST_F(OutputTest, TheClipboardBitmapIsPrintQualityUpToAPictureBoxsSize)
 {
     struct Case {
@@ -382,7 +463,7 @@ TEST_F(OutputTest, TheClipboardBitmapIsPrintQualityUpToAPictureBoxsSize)
         SCOPED_TRACE(size.w);
         threePages();
         engine.setpagesize(size.w, size.h);
-        const auto [w, h] = pngSize(clipboardPagePicture(doc(), 1).png);
+        const auto [w, h] = pngSize(platform::drawnPicture(clipboardPagePicture(doc(), 1)).png);
         EXPECT_NEAR(static_cast<double>(w) / static_cast<double>(h), size.w / size.h, 0.01);
         EXPECT_LE(static_cast<double>(w) * static_cast<double>(h), kMaxPicturePixels * 1.001);
         if (size.printQuality) {

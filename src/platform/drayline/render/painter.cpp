@@ -1,5 +1,6 @@
 #include "platform/drayline/render/painter.h"
 
+#include "platform/drayline/render/fastpng.h"
 #include "platform/drayline/render/itemwalk.h"
 
 #include "common/errors.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace platform::drayline::render {
@@ -157,8 +159,20 @@ class Painter : public Canvas {
 
 } // namespace
 
+void checkDrawable(const PageList& page)
+{
+    const double w = drawableInches(page.width) * kPointsPerInch,
+                 h = drawableInches(page.height) * kPointsPerInch;
+    if (w > kMaxDrawingPoints || h > kMaxDrawingPoints) {
+        std::ostringstream size;
+        size << page.width << " x " << page.height;
+        fail("The page cannot be drawn: it is " + size.str() + " inches, larger than a drawing can be");
+    }
+}
+
 std::string paintSvg(const PageList& page)
 {
+    checkDrawable(page);
     std::string bytes;
     const double w = drawableInches(page.width) * kPointsPerInch,
                  h = drawableInches(page.height) * kPointsPerInch;
@@ -178,7 +192,7 @@ std::string paintSvg(const PageList& page)
     return bytes;
 }
 
-std::string paintPng(const PageList& page, double dpi, int maxPixels)
+std::string paintPng(const PageList& page, double dpi, int maxPixels, PngPacking packing)
 {
     const double w = drawableInches(page.width), h = drawableInches(page.height);
     dpi = std::min(dpi, maxPixels / std::max(w, h));
@@ -196,6 +210,7 @@ std::string paintPng(const PageList& page, double dpi, int maxPixels)
         check(cairo_status(cr.get()), "The picture cannot be drawn");
     }
     cairo_surface_flush(surface.get());
+    if (packing == PngPacking::fast) return fastPng(surface.get());
     std::string bytes;
     check(cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes),
           "The picture cannot be written");

@@ -11,8 +11,18 @@ namespace platform::drayline::render {
 // Pixels per inch of PNG pictures.
 inline constexpr double kPngDpi = 96;
 
+// The largest side of a page drawn as SVG, in points: the drawing's coordinates past it no longer
+// fit the numbers cairo draws with.
+inline constexpr double kMaxDrawingPoints = 1e6;
+// Fails with an AppError when the page is too large to be drawn as SVG.
+void checkDrawable(const PageList& page);
+
 std::string paintSvg(const PageList& page);
+// How a PNG is packed: as small as the PNG library makes it, or fast (fastpng.h).
+enum class PngPacking { small, fast };
+
 // The picture is scaled down when the page would exceed maxPixels on a side.
-std::string paintPng(const PageList& page, double dpi = kPngDpi, int maxPixels = 8000);
+std::string paintPng(const PageList& page, double dpi = kPngDpi, int maxPixels = 8000,
+                     PngPacking packing = PngPacking::small);
 
 } // namespace platform::drayline::render

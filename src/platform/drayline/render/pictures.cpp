@@ -33,12 +33,40 @@ double pictureDpi(double widthInches, double heightInches)
     return std::min(kPrintDpi, std::sqrt(kMaxPicturePixels / area));
 }
 
+namespace {
+
+// A page laid out when it was put on the clipboard, drawn when a program takes it.
+class PageDrawer : public platform::PictureDrawer {
+  public:
+    explicit PageDrawer(PageList list)
+        : list_(std::move(list)), printDpi_(pictureDpi(list_.width, list_.height))
+    {
+    }
+    std::string drawing() const override { return paintSvg(list_); }
+    std::string bitmap(double pixelsPerInch) const override
+    {
+        // A clipboard bitmap is shown or put on a slide at once: time counts more than its size.
+        return paintPng(list_, pixelsPerInch > 0 ? std::min(pixelsPerInch, printDpi_) : printDpi_, 8000,
+                        PngPacking::fast);
+    }
+    double printPixelsPerInch() const override { return printDpi_; }
+
+  private:
+    const PageList list_;
+    const double printDpi_;
+};
+
+} // namespace
+
 platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
 {
     const ChartLayout layout(doc);
-    const PageList list = layout.page(std::clamp(page, 1, layout.pages()));
-    return platform::Picture{"svg", paintSvg(list), paintPng(list, pictureDpi(list.width, list.height)),
-                             list.width * kPointsPerInch, list.height * kPointsPerInch};
+    PageList list = layout.page(std::clamp(page, 1, layout.pages()));
+    // Drawn later, it is known now whether it can be.
+    checkDrawable(list);
+    platform::Picture picture{"svg", {}, {}, list.width * kPointsPerInch, list.height * kPointsPerInch};
+    picture.drawer = std::make_shared<const PageDrawer>(std::move(list));
+    return picture;
 }
 
 platform::Picture previewPagePicture(const ChartDocument& doc, int page, int widthPixels, int heightPixels)

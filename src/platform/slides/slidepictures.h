@@ -1,0 +1,40 @@
+#pragma once
+// The pictures pasted on slides, drawn when the presentation is written: each at the size its
+// slide shows it, all of them side by side.
+#include "platform/desktop.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::slides {
+
+// Pixels per inch of a picture as its slide shows it: print quality.
+inline constexpr double kSlidePrintDpi = 300;
+
+struct PendingPicture {
+    std::shared_ptr<const platform::PictureDrawer> drawer;
+    std::string pngPart;
+    std::string svgPart; // empty: the bitmap alone
+    double naturalWidthInches = 0;
+    std::string slidePart;
+    pugi::xml_node shape;        // the picture on its slide
+    double shownWidthInches = 0; // as the slide shows it when the file is written
+};
+
+struct DrawnPicture {
+    std::string png;
+    std::string svg;
+};
+
+// The pixels per inch of the picture's own size that give kSlidePrintDpi at the size shown, no
+// more than its print resolution; its print resolution when either size is unknown.
+double shownPixelsPerInch(double naturalInches, double shownInches, double printPixelsPerInch);
+
+// Draws every picture, on as many threads as the machine has cores (at most eight); answers them
+// in the order given. The first failure, in that order, is thrown once all have stopped.
+std::vector<DrawnPicture> drawPictures(const std::vector<PendingPicture>& pictures);
+
+} // namespace platform::slides
