@@ -152,16 +152,8 @@ TEST_F(GraphTest, GraphOverTheScheduleTakesNoBandAndLiesBehindTheBars)
         if (page.items[i].role == Role::Bar) firstBar = std::min(firstBar, i);
     }
     EXPECT_LT(firstGraph, firstBar);
-    // One curve; the other lines are the value axis and the key's sample.
-    auto lines = shapes<LineShape>(page, Role::Graph);
-    lines.erase(
-        std::remove_if(lines.begin(), lines.end(), [](const LineShape& l) { return l.points.size() < 3; }),
-        lines.end());
+    const auto lines = shapes<LineShape>(page, Role::Graph);
     ASSERT_EQ(lines.size(), 1u);
-    // Its key names the set and its axis labels the levels, inside the schedule.
-    const auto texts = this->texts(page, Role::Graph);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Cost"), texts.end());
-    EXPECT_GE(texts.size(), 3u);
     // The lower 40 % of the task-line area holds the graph's scale.
     const Box& s = layout.schedule();
     for (const Point& point : lines[0].points) {

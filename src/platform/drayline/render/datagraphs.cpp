@@ -178,9 +178,7 @@ class GraphPainter {
     {
         const Box& s = frame_.schedule;
         const double share = std::clamp(graph.height, 0.05, 1.0);
-        const Box area{s.x, s.bottom() - s.h * share + kPad, s.w, s.h * share - 2 * kPad};
-        draw(graph, area, true);
-        key(graph, area, true);
+        draw(graph, Box{s.x, s.bottom() - s.h * share + kPad, s.w, s.h * share - 2 * kPad}, true);
     }
 
   private:
@@ -225,10 +223,7 @@ class GraphPainter {
                 (std::clamp(value, scale.low, scale.high) - scale.low) / (scale.high - scale.low);
             return area.bottom() - share * area.h;
         };
-        if (!over)
-            grid(scale, area, yOf, currency);
-        else
-            axis(scale, area, yOf, currency);
+        if (!over) grid(scale, area, yOf, currency);
 
         const bool bars = graph.lineBar != "line";
         const double labelPoints = std::max(kLegibleFloor, frame_.points * 0.75);
@@ -296,33 +291,13 @@ class GraphPainter {
         }
     }
 
-    // The value axis of a graph over the task lines: its levels at the schedule's right edge,
-    // inside it, so that they cover no cell of the table.
-    template <typename YOf> void axis(const Scale& scale, const Box& area, YOf yOf, bool currency)
-    {
-        const double labelPoints = std::max(5.0, frame_.points * 0.75);
-        const double labelH = labelPoints / 72 * 1.3;
-        const int steps = static_cast<int>(std::round((scale.high - scale.low) / scale.step));
-        const int every = std::max(1, static_cast<int>(std::ceil(labelH / (area.h / std::max(1, steps)))));
-        add(items_,
-            LineShape{{{area.right(), area.y}, {area.right(), area.bottom()}}, kRule, kHairline, false});
-        for (int i = 0; i <= steps; i += every) {
-            const double value = scale.low + scale.step * i;
-            const double y = yOf(value);
-            add(items_, LineShape{{{area.right() - 0.06, y}, {area.right(), y}}, kRule, kHairline, false});
-            text(items_, numberText(value, currency, currency_, scale.decimals),
-                 Box{area.right() - kLabelStrip - 0.08, y - labelH / 2, kLabelStrip, labelH}, labelPoints,
-                 Align::Right);
-        }
-    }
-
     // The names of the graph's sets in their colours, left of the labels (or inside the plot
-    // when the table leaves no room, or the graph lies over the task lines).
-    void key(const DataGraph& graph, const Box& plot, bool inside = false)
+    // when the table leaves no room).
+    void key(const DataGraph& graph, const Box& plot)
     {
         const auto sets = setsOf(graph);
         if (sets.empty()) return;
-        const double roomLeft = inside ? 0 : plot.x - kLabelStrip - frame_.tableLeft;
+        const double roomLeft = plot.x - kLabelStrip - frame_.tableLeft;
         double x = roomLeft >= 0.8 ? frame_.tableLeft + 0.08 : plot.x + 0.08;
         const double width = roomLeft >= 0.8 ? roomLeft - 0.12 : std::min(2.0, plot.w / 3);
         double y = plot.y + kPad;
