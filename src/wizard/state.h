@@ -42,9 +42,6 @@ struct State {
     bool finaloptions2check2 = false;       // the status field is shown (and the layout page's legend box)
     bool legendenabled = true;              // the legend check box can be used
     std::array<bool, 21> fieldlistfilled{}; // list code k (1 to 20) holds its field list
-    bool clipboardmessageshown = false;     // the busy-clipboard message was shown this run
-    // How the preview waits for a busy clipboard between tries; empty: it sleeps
-    std::function<void(std::chrono::milliseconds)> clipboardwait;
     std::string columnleft1 = "name";  // field of left column 1 ("none" = not used)
     std::string columnleft2 = "none";  // field of left column 2
     std::string columnleft3 = "none";  // field of left column 3
