@@ -210,6 +210,9 @@ int run()
 
     auto desktop = makeDesktop();
     platform::drayline::EngineFactory drayline(*desktop, systemFolder());
+    // A road says its chart is done only once it is written, and a chart that cannot be written
+    // is the road's failure.
+    drayline.writeKeptChartsAtOnce();
     platform::planfile::PlanFileFactory plans(desktop.get());
     std::string chartPath; // the chart of the run, known once the run is over
     platform::slides::PresentationFactory presentations(*desktop, *settings,
@@ -264,6 +267,9 @@ int run()
     } catch (const common::AppError& error) {
         if (!failure) failure = error;
     }
+    // A chart that could not be written when the road kept it ended the road with that message; a
+    // road that went on past it did not do its work either.
+    if (!failure && reason == common::EndReason::done) failure = drayline.keepFailure();
     if (failure) {
         // A chart, deck or plan that cannot be written: the run did not do its work.
         fail(errorText(*failure));

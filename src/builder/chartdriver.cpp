@@ -5,6 +5,7 @@
 #include "builder/columns.h"
 #include "builder/datetext.h"
 #include "builder/dispatch.h"
+#include "builder/planconnection.h"
 #include "builder/schedulelayout.h"
 #include "builder/taskloop.h"
 #include "common/text.h"
@@ -105,8 +106,9 @@ void commonend(Program& p)
     if (b.autodateheadings == 1) setdateheadings2(p);
     writescheduletag(p);
     refreshchart(p);
-    chart.setstatusmessage("Import Complete");
+    // Kept first: where the chart is written at once, the message follows the write.
     chart.KeepScheduleOpen();
+    chart.setstatusmessage("Import Complete");
     // The copy itself does nothing after a build stopped with Esc.
     const std::string powerpoint = startup::getregistrysetting(p, "PowerPoint", "no").toText();
     if (common::lcase(powerpoint) == "yes")
@@ -128,6 +130,7 @@ void buildchart(Program& p)
             throw common::AppError(common::err::objectRequired, "Object required", "buildchart");
         if (!b.objproject)
             throw common::AppError(common::err::objectRequired, "No plan is open", "buildchart");
+        requireplandates(p);
         // The status line of a build is the chart's own when no wizard window holds one.
         if (!p.startup.objdraywizard) p.startup.objdraywizard = b.objdrayline;
         startofbuild(p);

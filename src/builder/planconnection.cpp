@@ -229,6 +229,19 @@ void GetProjectInformation(Program& p)
     p.startup.statustext = "finish";
 }
 
+void requireplandates(Program& p)
+{
+    if (!p.builder.objproject) noObject("objproject");
+    auto& plan = *p.builder.objproject;
+    const bool start = holdsDate(plan.start().toText());
+    if (start && holdsDate(plan.Finish().toText())) return;
+    throw common::AppError(common::err::badFile,
+                           "The plan \"" + plan.fullname() +
+                               "\" cannot be charted: neither the plan nor any of its tasks has a " +
+                               (start ? "finish" : "start") + " date.",
+                           "requireplandates");
+}
+
 void GetProjectTasks(Program& p, common::Variant& count)
 {
     auto& b = p.builder;

@@ -24,6 +24,9 @@ void FileOpenProjectObject(Program& p);
 void FileOpenProjectServerObject(Program& p);
 // Title, view, units, dates and version of the plan; selects the tasks to put out.
 void GetProjectInformation(Program& p);
+// Refuses a plan with nothing to place on a time scale, where neither the plan nor any of its
+// tasks has a start (or a finish), naming the plan; every road that charts the plan asks first.
+void requireplandates(Program& p);
 // Selects the tasks to put out; count gets their number (0 when none could be taken).
 void GetProjectTasks(Program& p, common::Variant& count);
 // The builder's stored choices: custom template, refresh field, category, cumulative flags.

@@ -3,6 +3,7 @@
 #include "builder/charttags.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
+#include "builder/planconnection.h"
 #include "builder/schedulelayout.h"
 #include "builder/taskline.h"
 #include "common/text.h"
@@ -149,8 +150,15 @@ void appendstep(Program& p, int deepest)
     std::int16_t restore = 1;
     common::ignoringErrors([&] { builder::setresetsmartcolumns(p, restore); });
     common::ignoringErrors([&] { RecomputeDateRanges(p); });
-    common::ignoringErrors([&] { chart.KeepScheduleOpen(); });
     common::ignoringErrors([&] { chart.Refresh(); });
+    // Kept before the report: where the chart is written at once, one that cannot be written ends
+    // the refresh on that error, and no report says the refresh is complete.
+    try {
+        chart.KeepScheduleOpen();
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        startup::Endprogram(p, common::EndReason::failed);
+    }
     e.reportline = "Refresh Complete. Date Changes: " + common::str(static_cast<double>(e.datechanges)) +
                    " Added: " + common::str(static_cast<double>(e.tasksadded));
     common::ignoringErrors([&] { chart.DisplayMessageBox(e.reportline); });
@@ -213,6 +221,8 @@ void RefreshTheUsersChart(Program& p)
         builder::getdateformat(p);
         const long lines = chart.getnumberoflines().toLong();
         if (lines < 1) closingsteps(p);
+        // Lines to place on the time scale need the plan's dates; a chart without lines needs none.
+        builder::requireplandates(p);
 
         for (int column = 1; column <= 20; ++column) {
             chart.use20columns();

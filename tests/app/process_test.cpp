@@ -164,6 +164,21 @@ TEST_F(ProcessTest, TheTaskListGoesIntoTheTemporaryFolder)
     std::stringstream records;
     records << list.rdbuf();
     EXPECT_EQ(records.str().rfind(" 1,Office move 2,Planning 3,Agree budget", 0), 0u) << records.str();
+
+    // The list needs no dates: a plan without any, which no chart takes, still gives its tasks.
+    std::ofstream(folder / "nodates.xml")
+        << R"(<Project xmlns="http://schemas.microsoft.com/project"><Tasks>)"
+        << "<Task><UID>1</UID><ID>1</ID><Name>A</Name></Task>"
+        << "<Task><UID>2</UID><ID>2</ID><Name>B</Name></Task></Tasks></Project>";
+    settings.replace(settings.find(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml"),
+                     std::string(PRW_SOURCE_DIR).size() + std::string("/examples/office-move.xml").size(),
+                     (folder / "nodates.xml").string());
+    writeSettings(settings);
+    EXPECT_EQ(runProgram("env -u TEMP TMPDIR='" + temp.string() + "'").exitCode, 0);
+    std::ifstream dateless(temp / "75633808.txt", std::ios::binary);
+    std::stringstream listed;
+    listed << dateless.rdbuf();
+    EXPECT_EQ(listed.str().rfind(" 1,A 2,B", 0), 0u) << listed.str();
 }
 
 // The example's roads one after the other, as examples/run.sh runs them: the chart, its pages on

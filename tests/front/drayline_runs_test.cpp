@@ -380,7 +380,8 @@ TEST_F(RunsTest, ProgressIsOneLineOnATerminalAndThePhasesOnAPipe)
     EXPECT_LE(countOf(terminal.errors, "\n"), 3) << terminal.errors; // the line, closed at the end
     EXPECT_GE(countOf(terminal.errors, "\r"), 2) << terminal.errors; // rewritten in place
     EXPECT_NE(terminal.errors.find("%"), std::string::npos) << terminal.errors;
-    EXPECT_NE(terminal.errors.find("Saving the chart"), std::string::npos) << terminal.errors; // to the end
+    // to the end: the chart is said to be done once it is written
+    EXPECT_NE(terminal.errors.find("Import Complete"), std::string::npos) << terminal.errors;
     EXPECT_NE(terminal.out.find("tty.pdf"), std::string::npos) << terminal.out;
 
     struct Case {

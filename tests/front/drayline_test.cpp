@@ -236,19 +236,84 @@ TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
         EXPECT_EQ(r.exitCode, 2) << r.errors;
         EXPECT_NE(r.errors.find(message), std::string::npos) << r.errors;
     }
-    // The pages beside the chart cannot replace a folder of their name: the new chart and the
-    // refreshed one are not written.
+    // The pages beside the chart cannot replace a folder of their name, and (where the run is not
+    // the superuser's) a read-only folder takes no file: the new chart and the refreshed one are not
+    // written, and neither road says it is complete.
     fs::create_directories(folder / "blocked.pdf");
     fs::copy_file(folder / "office-move.dya", folder / "blocked.dya");
-    const std::string before = readText(folder / "blocked.dya");
-    for (const std::string& arguments : {d + " new '" + examplePlan + "' --out blocked.dya",
-                                         d + " refresh blocked.dya '" + examplePlan + "'"}) {
+    fs::create_directories(folder / "readonly");
+    fs::copy_file(folder / "office-move.dya", folder / "readonly" / "kept.dya");
+    fs::permissions(folder / "readonly",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const bool readOnlyHolds = ::access((folder / "readonly").c_str(), W_OK) != 0;
+    struct Unwritable {
+        std::string arguments;
+        fs::path chart;
+    };
+    const std::vector<Unwritable> unwritable{
+        {d + " new '" + examplePlan + "' --out blocked.dya --verbose", folder / "blocked.dya"},
+        {d + " refresh blocked.dya '" + examplePlan + "' --verbose", folder / "blocked.dya"},
+        {d + " new '" + examplePlan + "' --out readonly/new.dya --verbose", folder / "readonly" / "new.dya"},
+        {d + " refresh readonly/kept.dya '" + examplePlan + "' --verbose", folder / "readonly" / "kept.dya"},
+    };
+    for (const auto& [arguments, chart] : unwritable) {
         SCOPED_TRACE(arguments);
+        if (!readOnlyHolds && arguments.find("readonly") != std::string::npos) continue;
+        const std::string before = fs::exists(chart) ? readText(chart) : std::string();
         const CommandRun r = run(arguments);
         EXPECT_EQ(r.exitCode, 4) << r.errors;
-        EXPECT_NE(r.errors.find("blocked"), std::string::npos) << r.errors;
-        EXPECT_EQ(readText(folder / "blocked.dya"), before);
+        EXPECT_NE(r.errors.find(chart.parent_path().string()), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("Complete"), std::string::npos) << r.errors;
+        EXPECT_EQ(r.out, "") << r.out;
+        EXPECT_EQ(fs::exists(chart) ? readText(chart) : std::string(), before);
     }
+    fs::permissions(folder / "readonly", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A plan with nothing to place on a time scale is refused by every road that charts it, with the
+// same one line naming the plan and what it lacks; the chart a refresh was given stays as it was.
+TEST_F(FrontTest, APlanWithoutDatesIsRefusedAlikeOnEveryRoad)
+{
+    ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
+    const std::string chart = readText(folder / "office-move.dya");
+    const std::string tasks =
+        "<Tasks><Task><UID>1</UID><ID>1</ID><Name>A</Name><OutlineLevel>1</OutlineLevel></Task>"
+        "<Task><UID>2</UID><ID>2</ID><Name>B</Name><OutlineLevel>1</OutlineLevel></Task></Tasks>";
+    std::ofstream(folder / "nodates.xml")
+        << R"(<Project xmlns="http://schemas.microsoft.com/project">)" << tasks << "</Project>";
+    std::ofstream(folder / "startonly.xml")
+        << R"(<Project xmlns="http://schemas.microsoft.com/project">)"
+        << "<StartDate>2027-03-01T08:00:00</StartDate>" << tasks << "</Project>";
+    const std::string d = drayline;
+    struct Case {
+        std::string arguments, plan, lacks;
+    };
+    const Case cases[] = {
+        {d + " new nodates.xml", "nodates.xml", "start"},
+        {d + " new nodates.xml --type finishdates -o m.dya", "nodates.xml", "start"},
+        {d + " new nodates.xml --type tasksbyresource -o r.dya", "nodates.xml", "start"},
+        {d + " new startonly.xml", "startonly.xml", "finish"},
+        {d + " refresh office-move.dya nodates.xml", "nodates.xml", "start"},
+        {d + " refresh office-move.dya startonly.xml", "startonly.xml", "finish"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 4) << r.errors;
+        const std::string message = "/" + c.plan +
+                                    "\" cannot be charted: neither the plan nor any of its tasks has a " +
+                                    c.lacks + " date.";
+        const size_t at = r.errors.find(message);
+        EXPECT_NE(at, std::string::npos) << r.errors;
+        EXPECT_EQ(at, r.errors.rfind(message)) << "said once: " << r.errors;
+        EXPECT_EQ(r.errors.find("Type mismatch"), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("Complete"), std::string::npos) << r.errors;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(readText(folder / "office-move.dya"), chart);
+    for (const char* made : {"nodates.dya", "startonly.dya", "m.dya", "r.dya", "office-move.dya.bak"})
+        EXPECT_FALSE(fs::exists(folder / made)) << made;
 }
 
 // A chart whose members are of the wrong type is refused naming the member, and the refresh

@@ -1,12 +1,14 @@
 #pragma once
 // The chart engine: one open chart document and the application session around it
 // (Esc latch, status line, window state). Implements every member the program calls.
+#include "common/errors.h"
 #include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "platform/drayline/document.h"
 #include "platform/pagepreview.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +29,11 @@ struct Session {
     std::string boundPath;             // path the chart was bound by; a kept chart is saved there
     std::string loadedPath;            // file the document last came from
     std::string boundDigest;           // digest of the bound chart's document as it was read
+    std::string keptDigest;            // digest of the document when it was last saved at once
     long bitmapCounter = 0;            // makes every bitmap file name unique
     bool linksUsed = false;            // a symbol has a dependency link: deletion must look for them
+    // Why the last save at once failed (none when it held).
+    std::optional<common::AppError> keepFailure;
 };
 
 class ChartEngine : public platform::DraylineObject, public platform::PagePreview {
@@ -46,6 +51,8 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     const Session& session() const { return session_; }
     // Opens the chart at `path` as the bound chart (the factory's bind).
     void bindTo(const std::string& path);
+    // What KeepScheduleOpen does beyond marking the chart kept (the factory writing it at once).
+    void whenKept(std::function<void(ChartEngine&)> keep) { whenKept_ = std::move(keep); }
 
     void Activate() override;
     void use20columns() override;
@@ -221,6 +228,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     std::string systemFolder_;
     ChartDocument doc_;
     Session session_;
+    std::function<void(ChartEngine&)> whenKept_;
     // Links that wait for their target symbol, where they were made: binding looks at these only,
     // so that a chart of many links is not searched whole for every link and every sort.
     struct PendingLink {

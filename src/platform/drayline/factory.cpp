@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -27,7 +28,7 @@ std::shared_ptr<platform::DraylineObject> EngineFactory::create(const std::strin
         throw common::AppError(common::err::cannotCreateObject,
                                "ActiveX component can't create object: " + progId, "drayline");
     auto engine = std::make_shared<ChartEngine>(desktop_, systemFolder_);
-    engines_.push_back(engine);
+    adopt(engine);
     return engine;
 }
 
@@ -35,8 +36,64 @@ std::shared_ptr<platform::DraylineObject> EngineFactory::bind(const std::string&
 {
     auto engine = std::make_shared<ChartEngine>(desktop_, systemFolder_);
     engine->bindTo(path);
-    engines_.push_back(engine);
+    adopt(engine);
     return engine;
+}
+
+void EngineFactory::adopt(const std::shared_ptr<ChartEngine>& engine)
+{
+    if (atOnce_) writeWhenKept(*engine);
+    engines_.push_back(engine);
+}
+
+void EngineFactory::writeWhenKept(ChartEngine& engine)
+{
+    engine.whenKept([this](ChartEngine& chart) { keepAtOnce(chart); });
+}
+
+void EngineFactory::writeKeptChartsAtOnce()
+{
+    atOnce_ = true;
+    for (const auto& engine : engines_)
+        writeWhenKept(*engine);
+}
+
+// Whether the kept chart's file already holds its document: the last save at once wrote it, or
+// it is a bound chart that nothing changed since it was read. A new chart never saved is changed.
+bool EngineFactory::unchanged(const ChartEngine& engine)
+{
+    const Session& session = engine.session();
+    if (session.keptDigest.empty() && session.boundPath.empty()) return false;
+    const std::string digest = documentDigest(engine.document());
+    if (!session.keptDigest.empty()) return digest == session.keptDigest;
+    return digest == session.boundDigest;
+}
+
+void EngineFactory::keepAtOnce(ChartEngine& engine)
+{
+    Session& session = engine.session();
+    if (unchanged(engine)) {
+        // The same document again: written already, or failed already.
+        if (session.keepFailure) throw *session.keepFailure;
+        return;
+    }
+    const std::string target = keptPathOf(engine);
+    session.keepFailure.reset();
+    try {
+        save(engine, target);
+        if (std::find(kept_.begin(), kept_.end(), target) == kept_.end()) kept_.push_back(target);
+    } catch (const common::AppError& e) {
+        session.keepFailure = e;
+    }
+    session.keptDigest = documentDigest(engine.document());
+    if (session.keepFailure) throw *session.keepFailure;
+}
+
+std::optional<common::AppError> EngineFactory::keepFailure() const
+{
+    for (const auto& engine : engines_)
+        if (engine->session().keepFailure) return engine->session().keepFailure;
+    return std::nullopt;
 }
 
 void EngineFactory::save(ChartEngine& engine, const std::string& target)
@@ -93,17 +150,16 @@ void EngineFactory::finish()
     std::optional<common::AppError> firstFailure;
     for (const auto& engine : engines_) {
         if (!engine->session().keepOpen) continue;
-        // A bound chart that nothing changed stays as it is, with its pages and without a backup.
-        const ChartEngine& chart = *engine;
-        if (!chart.session().boundPath.empty() &&
-            chart.session().boundDigest == documentDigest(chart.document())) {
+        // A bound chart that nothing changed stays as it is, with its pages and without a backup;
+        // a chart saved at once is not saved again unless it changed (a failed save was told).
+        if (unchanged(*engine)) {
             engine->session().keepOpen = false;
             continue;
         }
         const std::string target = keptPathOf(*engine);
         try {
             save(*engine, target);
-            kept_.push_back(target);
+            if (std::find(kept_.begin(), kept_.end(), target) == kept_.end()) kept_.push_back(target);
             engine->session().keepOpen = false; // saved once, even when finish runs again
         } catch (const common::AppError& e) {
             if (!firstFailure) firstFailure = e;

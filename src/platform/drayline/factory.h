@@ -5,7 +5,10 @@
 #include "platform/drayline.h"
 #include "platform/drayline/replacingfile.h"
 
+#include "common/errors.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,13 @@ class EngineFactory : public platform::DraylineFactory {
     // written in full before either replaces anything, the pages first, the old files kept as
     // .bak: a failure (a full disk) leaves the old chart with its own pages and is reported.
     void finish() override;
-    // The charts finish() saved, in order: the .dya paths (each with its .pdf beside it).
+    // From now on a chart asked to stay open is saved at once, as finish() saves it, so that what
+    // the program says after follows a real write; a save that fails is thrown to the caller of
+    // KeepScheduleOpen. finish() saves such a chart again only when it changed since.
+    void writeKeptChartsAtOnce();
+    // Why a chart saved at once could not be written; none when every such save held.
+    std::optional<common::AppError> keepFailure() const;
+    // The charts saved, in order: the .dya paths (each with its .pdf beside it).
     const std::vector<std::string>& keptCharts() const { return kept_; }
 
     const std::string& systemFolder() const { return systemFolder_; }
@@ -42,6 +51,10 @@ class EngineFactory : public platform::DraylineFactory {
 
   private:
     static std::string keptPathOf(const ChartEngine& engine);
+    static bool unchanged(const ChartEngine& engine);
+    void adopt(const std::shared_ptr<ChartEngine>& engine);
+    void writeWhenKept(ChartEngine& engine);
+    void keepAtOnce(ChartEngine& engine);
     void save(ChartEngine& engine, const std::string& target);
 
     platform::Desktop& desktop_;
@@ -49,6 +62,7 @@ class EngineFactory : public platform::DraylineFactory {
     std::vector<std::shared_ptr<ChartEngine>> engines_; // kept until finish() has saved them
     std::vector<std::string> kept_;
     FileWriter fileWriter_;
+    bool atOnce_ = false;
 };
 
 } // namespace platform::drayline

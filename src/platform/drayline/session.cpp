@@ -90,6 +90,7 @@ void ChartEngine::SetLastUsedMPPFile(const std::string& planFile)
 void ChartEngine::KeepScheduleOpen()
 {
     session_.keepOpen = true;
+    if (whenKept_) whenKept_(*this);
 }
 
 void ChartEngine::Close(const std::string&)
