@@ -161,8 +161,11 @@ std::string Package::zipBytes() const
                 packed = false;
                 break;
             }
+            // Deflated at the fastest level: a deck of many slides carries a drawing for each,
+            // which packs nearly as small at a fraction of the default's time.
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     packedAlready(part.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+                                     packedAlready(part.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     packedAlready(part.name) ? 0 : 1);
         }
         if (packed) {
             packed = zip_close(archive) == 0;
