@@ -41,6 +41,22 @@ inline std::uint32_t minus(std::uint32_t pixel, std::uint32_t above)
     return (((pixel | high) - (above & ~high)) ^ ((pixel ^ ~above) & high)) & kRgb;
 }
 
+// The first pixel from `x` on that differs from the one above it; `width` when none does. Four
+// pixels are compared at a time while they can be.
+size_t unchangedUpTo(const std::uint32_t* pixels, const std::uint32_t* above, size_t x, size_t width)
+{
+    constexpr std::uint64_t kTwo = std::uint64_t{kRgb} << 32 | kRgb;
+    for (; x + 4 <= width; x += 4) {
+        std::uint64_t p[2], a[2];
+        std::memcpy(p, pixels + x, sizeof p);
+        std::memcpy(a, above + x, sizeof a);
+        if (((p[0] ^ a[0]) | (p[1] ^ a[1])) & kTwo) break;
+    }
+    while (x < width && ((pixels[x] ^ above[x]) & kRgb) == 0)
+        ++x;
+    return x;
+}
+
 } // namespace
 
 FastPngWriter::FastPngWriter(int width, int height)
@@ -79,8 +95,7 @@ void FastPngWriter::row(const std::uint32_t* pixels, const std::uint32_t* above)
         const std::uint32_t d = minus(pixels[x], above[x]);
         size_t end = x + 1;
         if (d == 0) {
-            while (end < width && ((pixels[end] ^ above[end]) & kRgb) == 0)
-                ++end;
+            end = unchangedUpTo(pixels, above, end, width);
             std::uint64_t zeros = 3 * (end - x);
             if (!zeroBefore) {
                 deflate_.literal(0);
@@ -94,9 +109,7 @@ void FastPngWriter::row(const std::uint32_t* pixels, const std::uint32_t* above)
                 ++end;
             deflate_.repeatPixel(d, end - x);
         } else {
-            deflate_.literal(d >> 16);
-            deflate_.literal((d >> 8) & 255);
-            deflate_.literal(d & 255);
+            deflate_.pixel(d);
             zeroBefore = (d & 255) == 0;
             last = d;
         }

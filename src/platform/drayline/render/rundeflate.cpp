@@ -20,7 +20,7 @@ constexpr int kLongestCopy = 258;
 // The distance codes of a copy of the byte before (1) and of the pixel before (3).
 constexpr int kByteDistance = 0, kPixelDistance = 2;
 // Tokens from these on are copies of the byte or of the pixel before, of the length above them.
-constexpr int kByteCopy = 256, kPixelCopy = 1024;
+constexpr int kByteCopy = 256, kPixelCopy = 512;
 
 struct LengthCodes {
     std::array<std::uint8_t, kLongestCopy + 1> code{};
@@ -165,7 +165,7 @@ void RunDeflate::copies(std::uint64_t bytes, bool pixel)
                 tokens_.push_back(0);
             break;
         }
-        tokens_.push_back(static_cast<std::uint16_t>((pixel ? kPixelCopy : kByteCopy) + take));
+        tokens_.push_back(static_cast<std::uint16_t>((pixel ? kPixelCopy : kByteCopy) + take - 3));
         bytes -= take;
     }
     if (tokens_.size() >= kBlockTokens) block(false);
@@ -178,7 +178,7 @@ void RunDeflate::block(bool last)
         if (t < 256) {
             ++literals[t];
         } else {
-            const int length = t >= kPixelCopy ? t - kPixelCopy : t - kByteCopy;
+            const int length = (t >= kPixelCopy ? t - kPixelCopy : t - kByteCopy) + 3;
             ++literals[static_cast<size_t>(257 + lengthCodes.code[static_cast<size_t>(length)])];
             ++distances[t >= kPixelCopy ? kPixelDistance : kByteDistance];
         }
@@ -244,19 +244,52 @@ void RunDeflate::block(bool last)
         put(lengthCodesOfBlock[c.symbol], lengthLengths[c.symbol]);
         if (extraBits[c.symbol]) put(c.extra, extraBits[c.symbol]);
     }
-    for (const auto t : tokens_) {
-        if (t < 256) {
-            put(literalCodes[t], literalLengths[t]);
-            continue;
-        }
-        const int length = t >= kPixelCopy ? t - kPixelCopy : t - kByteCopy;
+    // Every token's code (a copy's with its extra bits) looked up once, then written with the
+    // bits kept in registers.
+    struct Code {
+        std::uint32_t bits;
+        std::uint8_t length;
+    };
+    std::array<Code, 3 * 256> table{};
+    for (size_t t = 0; t < 256; ++t)
+        table[t] = {literalCodes[t], literalLengths[t]};
+    for (int length = 3; length <= kLongestCopy; ++length) {
         const int code = lengthCodes.code[static_cast<size_t>(length)];
-        put(literalCodes[static_cast<size_t>(257 + code)], literalLengths[static_cast<size_t>(257 + code)]);
-        if (kLengthExtra[code])
-            put(static_cast<std::uint32_t>(length - kLengthBase[code]), kLengthExtra[code]);
-        const size_t distance = t >= kPixelCopy ? kPixelDistance : kByteDistance;
-        put(distanceCodes[distance], distanceLengths[distance]);
+        const size_t symbol = static_cast<size_t>(257 + code);
+        const Code c{literalCodes[symbol] | static_cast<std::uint32_t>(length - kLengthBase[code])
+                                                << literalLengths[symbol],
+                     static_cast<std::uint8_t>(literalLengths[symbol] + kLengthExtra[code])};
+        table[static_cast<size_t>(kByteCopy - 3 + length)] = c;
+        table[static_cast<size_t>(kPixelCopy - 3 + length)] = c;
     }
+    const Code byteDistance{distanceCodes[kByteDistance], distanceLengths[kByteDistance]},
+        pixelDistance{distanceCodes[kPixelDistance], distanceLengths[kPixelDistance]};
+    const size_t start = out_.size();
+    out_.resize(start + 8 * tokens_.size() + 8);
+    char* at = out_.data() + start;
+    std::uint64_t bits = bits_;
+    int count = count_;
+    auto add = [&](const Code& c) {
+        bits |= static_cast<std::uint64_t>(c.bits) << count;
+        count += c.length;
+        if (count >= 32) {
+            const std::uint32_t word = static_cast<std::uint32_t>(bits);
+            at[0] = static_cast<char>(word);
+            at[1] = static_cast<char>(word >> 8);
+            at[2] = static_cast<char>(word >> 16);
+            at[3] = static_cast<char>(word >> 24);
+            at += 4;
+            bits >>= 32;
+            count -= 32;
+        }
+    };
+    for (const auto t : tokens_) {
+        add(table[t]);
+        if (t >= kByteCopy) add(t >= kPixelCopy ? pixelDistance : byteDistance);
+    }
+    out_.resize(static_cast<size_t>(at - out_.data()));
+    bits_ = bits;
+    count_ = count;
     put(literalCodes[256], literalLengths[256]);
     tokens_.clear();
 }

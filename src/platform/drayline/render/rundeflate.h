@@ -19,7 +19,19 @@ class RunDeflate {
         tokens_.push_back(static_cast<std::uint16_t>(byte));
         a_ += byte;
         b_ += a_;
-        if (++unreduced_ == kMostUnreduced) reduce();
+        if (++unreduced_ >= kMostUnreduced) reduce();
+        if (tokens_.size() >= kBlockTokens) block(false);
+    }
+    // The three bytes of a pixel, the high byte of `pattern`'s three first.
+    void pixel(std::uint32_t pattern)
+    {
+        const unsigned p0 = (pattern >> 16) & 255, p1 = (pattern >> 8) & 255, p2 = pattern & 255;
+        tokens_.push_back(static_cast<std::uint16_t>(p0));
+        tokens_.push_back(static_cast<std::uint16_t>(p1));
+        tokens_.push_back(static_cast<std::uint16_t>(p2));
+        b_ += 3 * a_ + 3 * p0 + 2 * p1 + p2;
+        a_ += p0 + p1 + p2;
+        if ((unreduced_ += 3) >= kMostUnreduced) reduce();
         if (tokens_.size() >= kBlockTokens) block(false);
     }
     // `count` more times the three bytes just written, the last of them `pattern`'s low byte.
@@ -55,7 +67,8 @@ class RunDeflate {
     // The stream's Adler-32, its two sums reduced now and then.
     std::uint64_t a_ = 1, b_ = 0;
     int unreduced_ = 0;
-    // 0..255 a literal; 256 + length a copy of the byte before, 1024 + length of the pixel before.
+    // 0..255 a literal; 256 + length - 3 a copy of the byte before, 512 + length - 3 of the pixel
+    // before.
     std::vector<std::uint16_t> tokens_;
 };
 
