@@ -152,14 +152,54 @@ TEST_F(GraphTest, GraphOverTheScheduleTakesNoBandAndLiesBehindTheBars)
         if (page.items[i].role == Role::Bar) firstBar = std::min(firstBar, i);
     }
     EXPECT_LT(firstGraph, firstBar);
-    const auto lines = shapes<LineShape>(page, Role::Graph);
-    ASSERT_EQ(lines.size(), 1u);
+    // One curve; the other lines are the axis, its ticks and the key's sample.
+    std::vector<LineShape> curves;
+    for (const LineShape& line : shapes<LineShape>(page, Role::Graph))
+        if (line.points.size() > 2) curves.push_back(line);
+    ASSERT_EQ(curves.size(), 1u);
     // The lower 40 % of the task-line area holds the graph's scale.
     const Box& s = layout.schedule();
-    for (const Point& point : lines[0].points) {
+    for (const Point& point : curves[0].points) {
         EXPECT_GE(point.y, s.bottom() - 0.4 * s.h);
         EXPECT_LE(point.y, s.bottom());
     }
+}
+
+TEST_F(GraphTest, GraphOverTheScheduleLabelsItsLevelsBesideTheScheduleAndNamesItsSetsInTheFoot)
+{
+    smallChart();
+    engine.AddSymbol(1, Variant("03/05/2025"), 3);
+    const double widthBefore = ChartLayout(doc()).schedule().w;
+    graph(1, "line", {{"Cost", {1, 2, 3}}, {"Baseline Cost", {2, 2}}});
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("CurrencyOn"));
+    engine.setdatagraphproperty(1, "PlotInScheduleArea", Variant("on"));
+    const ChartLayout layout(doc());
+    const PageList page = layout.page(1);
+    const Box& s = layout.schedule();
+    // The time scale gives up a strip for the levels; the columns move right, not over it.
+    EXPECT_LT(s.w, widthBefore);
+    std::vector<std::string> levels, key;
+    for (const TextRun& run : shapes<TextRun>(page, Role::Graph)) {
+        EXPECT_FALSE(run.box.x < s.right() && run.box.bottom() > s.y && run.box.y < s.bottom())
+            << '"' << run.text << "\" stands in the schedule";
+        (run.box.y >= doc().pageHeight - kMargin ? key : levels).push_back(run.text);
+    }
+    // Money levels at whole units, never "$0.5".
+    EXPECT_EQ(levels, (std::vector<std::string>{"$0", "$1", "$2", "$3"}));
+    EXPECT_EQ(key, (std::vector<std::string>{"Cost", "Baseline Cost"}));
+}
+
+TEST_F(GraphTest, GraphOverTheScheduleOfNothingButZeroesDrawsNoAxisNoKeyAndTakesNoStrip)
+{
+    smallChart();
+    const double widthBefore = ChartLayout(doc()).schedule().w;
+    graph(1, "line", {{"PV", {}}, {"EV", {}}});
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("CurrencyOn"));
+    engine.setdatagraphproperty(1, "PlotInScheduleArea", Variant("on"));
+    const ChartLayout layout(doc());
+    EXPECT_DOUBLE_EQ(layout.schedule().w, widthBefore);
+    EXPECT_TRUE(this->texts(layout.page(1), Role::Graph).empty());
+    EXPECT_TRUE(shapes<LineShape>(layout.page(1), Role::Graph).empty());
 }
 
 TEST_F(GraphTest, EmptyGraphKeepsFrameAxisAndKeyAndThreeGraphsStackInNumberOrder)

@@ -1,6 +1,7 @@
 #include "platform/drayline/render/datagraphs.h"
 
 #include "platform/drayline/render/textfit.h"
+#include "platform/drayline/render/textshaper.h"
 #include "platform/drayline/render/timescale.h"
 
 #include "common/text.h"
@@ -20,6 +21,8 @@ constexpr Colour kRule{170, 170, 170};
 constexpr Colour kFaintRule{225, 225, 225};
 constexpr double kHairline = 0.005;
 constexpr double kLabelStrip = 0.6; // inches of axis labels left of the plot
+constexpr double kAxisStrip = 0.65; // inches of axis labels right of a graph over the task lines
+constexpr double kTick = 0.05;
 constexpr double kKeyRow = 0.16;
 constexpr double kPad = 0.04;
 
@@ -87,7 +90,7 @@ int decimalsOf(double step)
 
 // The graph's own scale when it set one; else 0 (or the lowest value) to a rounded top in 4 to
 // 6 steps.
-Scale scaleOf(const DataGraph& graph, double lowest, double highest, bool any)
+Scale scaleOf(const DataGraph& graph, double lowest, double highest, bool any, bool currency)
 {
     Scale s;
     if (graph.highY > graph.lowY) {
@@ -106,7 +109,8 @@ Scale scaleOf(const DataGraph& graph, double lowest, double highest, bool any)
     const double raw = (high - low) / 5;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0, 20.0}) {
-        const double step = factor * magnitude;
+        // Money is levelled at whole units of the currency, never "$0.2".
+        const double step = currency ? std::max(1.0, factor * magnitude) : factor * magnitude;
         const double from = std::floor(low / step + 1e-9) * step;
         const int steps = static_cast<int>(std::ceil((high - from) / step - 1e-9));
         if (steps <= 6) {
@@ -118,6 +122,32 @@ Scale scaleOf(const DataGraph& graph, double lowest, double highest, bool any)
     }
     s.decimals = decimalsOf(s.step);
     return s;
+}
+
+// The value sets a graph includes, by name.
+std::vector<const ValueSet*> setsOf(const ChartDocument& doc, const DataGraph& graph)
+{
+    std::vector<const ValueSet*> sets;
+    for (const auto& name : graph.sets)
+        for (const auto& set : doc.valueSets)
+            if (!set.name.empty() && common::iequals(common::trim(set.name), common::trim(name))) {
+                sets.push_back(&set);
+                break;
+            }
+    return sets;
+}
+
+bool holdsOtherThanZero(const ChartDocument& doc, const DataGraph& graph)
+{
+    for (const ValueSet* set : setsOf(doc, graph))
+        for (const auto& [when, value] : set->values)
+            if (value != 0) return true;
+    return false;
+}
+
+bool overSchedule(const DataGraph& graph)
+{
+    return graphShown(graph) && graph.inSchedule;
 }
 
 // One period's value of a set, with the dates it covers.
@@ -173,12 +203,52 @@ class GraphPainter {
     }
 
     // A graph over the task-line area: its lines behind the bars, its scale from the bottom of
-    // the area up to `Height` of it (all of it for a height of 1 or more).
+    // the area up to `Height` of it (all of it for a height of 1 or more), its levels in the
+    // strip right of the schedule and its sets named in the page's foot. Sets of nothing but
+    // zeroes (a plan without costs) draw neither a flat line nor a meaningless axis.
     void overlay(const DataGraph& graph)
     {
         const Box& s = frame_.schedule;
         const double share = std::clamp(graph.height, 0.05, 1.0);
-        draw(graph, Box{s.x, s.bottom() - s.h * share + kPad, s.w, s.h * share - 2 * kPad}, true);
+        const Box area{s.x, s.bottom() - s.h * share + kPad, s.w, s.h * share - 2 * kPad};
+        const auto drawn = draw(graph, area, true);
+        if (!drawn) return;
+        // One strip holds one scale: a second graph over the task lines is named, not levelled.
+        if (!axisDrawn_) axis(drawn->scale, area, drawn->currency);
+        axisDrawn_ = true;
+        for (const ValueSet* set : setsOf(doc_, graph))
+            keyed_.push_back({set, graph.lineBar == "line"});
+    }
+
+    // The key of the graphs over the task lines: one row centred in the page's foot, between
+    // its date and its page number.
+    void footKey()
+    {
+        const Box& band = frame_.keyBand;
+        if (keyed_.empty() || band.w <= 0 || band.h <= 0) return;
+        const double points = std::max(kLegibleFloor, frame_.points * 0.8);
+        constexpr double sample = 0.26, gap = 0.15;
+        std::vector<double> widths;
+        double total = 0;
+        for (const Keyed& k : keyed_) {
+            const double w = sample + TextShaper::shared().width(k.set->name, points, false) + 0.02;
+            if (total + w > band.w) break;
+            widths.push_back(w);
+            total += w + gap;
+        }
+        double x = band.x + std::max(0.0, (band.w - (total - gap)) / 2);
+        const double mid = band.y + band.h / 2;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const Keyed& k = keyed_[i];
+            const Colour colour = colourOf(k.set->lineColor);
+            if (k.line)
+                add(items_, LineShape{{{x, mid}, {x + 0.2, mid}}, colour, 0.02, false});
+            else
+                add(items_, RectShape{Box{x + 0.04, mid - 0.04, 0.12, 0.08}, colour, std::nullopt});
+            text(items_, k.set->name, Box{x + sample, band.y, widths[i] - sample, band.h}, points,
+                 Align::Left, colour);
+            x += widths[i] + gap;
+        }
     }
 
   private:
@@ -188,25 +258,21 @@ class GraphPainter {
                static_cast<double>((when - frame_.start).count()) / minutesPerInch_;
     }
 
-    std::vector<const ValueSet*> setsOf(const DataGraph& graph) const
-    {
-        std::vector<const ValueSet*> sets;
-        for (const auto& name : graph.sets)
-            for (const auto& set : doc_.valueSets)
-                if (!set.name.empty() && common::iequals(common::trim(set.name), common::trim(name))) {
-                    sets.push_back(&set);
-                    break;
-                }
-        return sets;
-    }
+    // What a graph drew: its scale, and whether its values are money.
+    struct Drawn {
+        Scale scale;
+        bool currency = false;
+    };
 
-    void draw(const DataGraph& graph, Box area, bool over)
+    // The graph's sets in `area`; nothing, and no result, for a graph over the task lines whose
+    // values in the window are all 0.
+    std::optional<Drawn> draw(const DataGraph& graph, Box area, bool over)
     {
-        if (area.h <= 0.02) return;
-        const auto sets = setsOf(graph);
+        if (area.h <= 0.02) return std::nullopt;
+        const auto sets = setsOf(doc_, graph);
         std::vector<std::vector<Period>> series;
         double lowest = 0, highest = 0;
-        bool any = false, currency = false;
+        bool any = false, currency = false, nonZero = false;
         for (const ValueSet* set : sets) {
             series.push_back(periodsOf(*set, unit_, doc_.work.weekStart));
             currency = currency || flag(*set, "currency");
@@ -215,9 +281,11 @@ class GraphPainter {
                 lowest = any ? std::min(lowest, period.value) : period.value;
                 highest = any ? std::max(highest, period.value) : period.value;
                 any = true;
+                nonZero = nonZero || period.value != 0;
             }
         }
-        const Scale scale = scaleOf(graph, lowest, highest, any);
+        if (over && !nonZero) return std::nullopt;
+        const Scale scale = scaleOf(graph, lowest, highest, any, currency);
         auto yOf = [&](double value) {
             const double share =
                 (std::clamp(value, scale.low, scale.high) - scale.low) / (scale.high - scale.low);
@@ -269,6 +337,7 @@ class GraphPainter {
             }
             flush();
         }
+        return Drawn{scale, currency};
     }
 
     template <typename YOf> void grid(const Scale& scale, const Box& area, YOf yOf, bool currency)
@@ -291,11 +360,38 @@ class GraphPainter {
         }
     }
 
+    // The value axis of a graph over the task lines: a rule down the schedule's right edge, its
+    // levels ticked and labelled in the strip beside it, clear of every cell and bar.
+    void axis(const Scale& scale, const Box& area, bool currency)
+    {
+        const Box& strip = frame_.axisStrip;
+        if (strip.w <= kTick + 0.1) return;
+        const double labelPoints = std::max(kLegibleFloor, frame_.points * 0.75);
+        const double labelH = labelPoints / 72 * 1.3;
+        const int steps = static_cast<int>(std::round((scale.high - scale.low) / scale.step));
+        const int every = std::max(1, static_cast<int>(std::ceil(labelH / (area.h / std::max(1, steps)))));
+        const double x = strip.x;
+        add(items_, LineShape{{{x, area.y}, {x, area.bottom()}}, kRule, kHairline, false});
+        for (int i = 0; i <= steps; ++i) {
+            const double value = scale.low + scale.step * i;
+            const double y = area.bottom() - (value - scale.low) / (scale.high - scale.low) * area.h;
+            add(items_, LineShape{{{x, y}, {x + kTick, y}}, kRule, kHairline, false});
+            if (i % every != 0) continue;
+            const double width = strip.w - kTick - 0.04;
+            const Fitted fitted = fitText(numberText(value, currency, currency_, scale.decimals), width,
+                                          labelPoints, false, Fit::Value);
+            // Kept within the strip's height, so that the lowest label does not reach the band below.
+            const double top =
+                std::clamp(y - labelH / 2, strip.y, std::max(strip.y, strip.bottom() - labelH));
+            text(items_, fitted.text, Box{x + kTick + 0.03, top, width, labelH}, fitted.points, Align::Left);
+        }
+    }
+
     // The names of the graph's sets in their colours, left of the labels (or inside the plot
     // when the table leaves no room).
     void key(const DataGraph& graph, const Box& plot)
     {
-        const auto sets = setsOf(graph);
+        const auto sets = setsOf(doc_, graph);
         if (sets.empty()) return;
         const double roomLeft = plot.x - kLabelStrip - frame_.tableLeft;
         double x = roomLeft >= 0.8 ? frame_.tableLeft + 0.08 : plot.x + 0.08;
@@ -315,9 +411,16 @@ class GraphPainter {
         }
     }
 
+    struct Keyed {
+        const ValueSet* set;
+        bool line;
+    };
+
     const ChartDocument& doc_;
     const GraphFrame& frame_;
     std::vector<Item>& items_;
+    std::vector<Keyed> keyed_;
+    bool axisDrawn_ = false;
     TimeUnit unit_ = TimeUnit::Month;
     double minutesPerInch_ = 1;
     std::string currency_ = "$";
@@ -338,12 +441,20 @@ double dataGraphBands(const ChartDocument& doc)
     return bands;
 }
 
+double scheduleAxisStrip(const ChartDocument& doc)
+{
+    for (const auto& graph : doc.graphs)
+        if (overSchedule(graph) && holdsOtherThanZero(doc, graph)) return kAxisStrip;
+    return 0;
+}
+
 std::vector<Item> layoutDataGraphs(const ChartDocument& doc, const GraphFrame& frame)
 {
     std::vector<Item> items;
     GraphPainter painter(doc, frame, items);
     for (const auto& graph : doc.graphs)
-        if (graphShown(graph) && graph.inSchedule) painter.overlay(graph);
+        if (overSchedule(graph)) painter.overlay(graph);
+    painter.footKey();
     double top = frame.bandsTop;
     for (const auto& graph : doc.graphs) {
         if (!graphShown(graph) || graph.inSchedule) continue;

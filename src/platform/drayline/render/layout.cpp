@@ -59,13 +59,16 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc), pageStarts_(page
     double columnsWidth = 0;
     for (const auto& column : doc.columns)
         if (column.width > 0 && !column.hidden) columnsWidth += column.width;
-    const double scheduleWidth = std::max(kMinSchedule, doc.pageWidth - 2 * kMargin - columnsWidth);
+    // A graph over the task lines takes a strip right of the time scale for its levels.
+    const double axisStrip = scheduleAxisStrip(doc);
+    const double scheduleWidth =
+        std::max(kMinSchedule, doc.pageWidth - 2 * kMargin - columnsWidth - axisStrip);
     double x = kMargin;
     tableLeft_ = x;
     for (int c = 1; c <= kColumns; ++c) {
         if (c == 11) {
             schedule_ = Box{x, linesTop, scheduleWidth, linesHeight};
-            x += scheduleWidth;
+            x += scheduleWidth + axisStrip;
         }
         const Column& column = doc.columns[static_cast<size_t>(c - 1)];
         if (column.width > 0 && !column.hidden) {
@@ -105,9 +108,21 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc), pageStarts_(page
     columnHeadings(furniture_);
     timeScale(furniture_);
     legend(furniture_);
-    for (Item& item :
-         layoutDataGraphs(doc, GraphFrame{schedule_, tableLeft_, tableRight_, linesTop + linesHeight, start_,
-                                          end_, edgeMargin_, cellPoints_}))
+    GraphFrame graphs;
+    graphs.schedule = schedule_;
+    graphs.tableLeft = tableLeft_;
+    graphs.tableRight = tableRight_;
+    graphs.bandsTop = linesTop + linesHeight;
+    graphs.start = start_;
+    graphs.end = end_;
+    graphs.margin = edgeMargin_;
+    graphs.points = cellPoints_;
+    graphs.axisStrip = Box{schedule_.right(), linesTop, axisStrip, linesHeight};
+    // The foot's middle, clear of the date at its left and the page number at its right.
+    const double footSide = TextShaper::shared().width("Page 888 of 888", footerPoints(), false) + 0.2;
+    const Box foot = footerBox();
+    graphs.keyBand = Box{foot.x + footSide, foot.y, std::max(0.0, foot.w - 2 * footSide), foot.h};
+    for (Item& item : layoutDataGraphs(doc, graphs))
         furniture_.items.push_back(std::move(item));
     shapeTexts(furniture_.items);
 }
@@ -503,10 +518,20 @@ void ChartLayout::legend(PageList& list) const
     }
 }
 
+Box ChartLayout::footerBox() const
+{
+    return Box{kMargin, doc_.pageHeight - kMargin, doc_.pageWidth - 2 * kMargin, kMargin * 0.45};
+}
+
+double ChartLayout::footerPoints() const
+{
+    return std::min(8.0, chartPoints_);
+}
+
 void ChartLayout::footer(PageList& list, int page) const
 {
-    const Box box{kMargin, doc_.pageHeight - kMargin, doc_.pageWidth - 2 * kMargin, kMargin * 0.45};
-    const double points = std::min(8.0, chartPoints_);
+    const Box box = footerBox();
+    const double points = footerPoints();
     if (miscSwitch(doc_, "ShowPageNumber", true))
         text(list, Role::Footer, 0, "Page " + std::to_string(page) + " of " + std::to_string(pages()), box,
              points, Align::Right);

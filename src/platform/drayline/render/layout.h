@@ -73,6 +73,9 @@ class ChartLayout {
                const std::vector<std::vector<SymbolSpot>>& spots, const PageList& labels) const;
     void legend(PageList& list) const;
     void footer(PageList& list, int page) const;
+    // Where the page's date and number stand, and their size.
+    Box footerBox() const;
+    double footerPoints() const;
 
     void rollUpSummaries();
     // Size of a line's symbols at factor 1: the chart's symbol size, kept within the row.
