@@ -116,6 +116,11 @@ std::string earnedvaluefield(const std::string& smart)
 
 } // namespace
 
+std::string earnedvaluecolumnfield(Program& p, int column)
+{
+    return earnedvaluefield(smartkind(p, column));
+}
+
 void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, long& tasknumber)
 {
     auto& b = p.builder;
@@ -193,7 +198,7 @@ void PutOutColumnValues(Program& p, platform::Task& task, long& line)
                                    " columnleft1: " + p.wizard.columnleft1;
             // "leave" and "special" columns are filled by the chart type, not from a field; the
             // earned-value columns of the dashboards show the task's own figures.
-            if (tag == "leave") tag = earnedvaluefield(smartkind(p, column));
+            if (tag == "leave") tag = earnedvaluecolumnfield(p, column);
             if (tag.empty() || tag == "special") return;
             b.objdrayline->putcell(line, column, fieldvalues::columnvalue(p, task, tag));
         });

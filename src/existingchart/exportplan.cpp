@@ -45,6 +45,55 @@ long rowheightof(size_t longest)
     return std::min(10L, static_cast<long>(common::roundHalfEven(static_cast<double>(longest) / 10.0 + 1.0)));
 }
 
+// The calendar of the plan the chart was built from, as far as the chart keeps it: the week start,
+// Monday to Friday and the weekend days it marks working, its working day and its holidays on
+// working days. The day keeps the standard day's hour off at noon when it spans it.
+platform::WorkingCalendar chartcalendar(platform::DraylineObject& chart)
+{
+    platform::WorkingCalendar calendar;
+    const long weekstart = chart.getmiscproperty("WeekStartDay").toLong();
+    if (weekstart >= 1 && weekstart <= 7) calendar.weekStart = static_cast<int>(weekstart);
+    // A build for weekly values (the program's default period) marks the chart's Saturday and Sunday
+    // working whatever the plan's were, so that no week of its value sets loses days; a resource
+    // chart then aligns its values to its own period. Both days marked, or a chart aligned to weeks,
+    // say nothing of the plan it was built from: the new plan keeps its weekend off.
+    const bool saturday = common::val(chart.getmiscproperty("WorkSaturday").toText()) == 1;
+    const bool sunday = common::val(chart.getmiscproperty("WorkSunday").toText()) == 1;
+    const bool weekly = common::lcase(chart.getmiscproperty("valuesetdatealignment").toText()) == "weekly";
+    const bool marked = weekly || (saturday && sunday);
+    calendar.working[7] = !marked && saturday;
+    calendar.working[1] = !marked && sunday;
+
+    const long start = chart.getmiscproperty("workdaystart").toLong();
+    const long finish = chart.getmiscproperty("workdayfinish").toLong();
+    constexpr int noon = 12 * 60, afternoon = 13 * 60;
+    if (start >= 0 && start < finish && finish <= 24 * 60) {
+        const int from = static_cast<int>(start), to = static_cast<int>(finish);
+        if (from < noon && to > afternoon)
+            calendar.hours = {{from, noon}, {afternoon, to}};
+        else
+            calendar.hours = {{from, to}};
+    }
+    calendar.minutesPerDay = 0;
+    for (const auto& [from, to] : calendar.hours)
+        calendar.minutesPerDay += to - from;
+    calendar.minutesPerWeek =
+        calendar.minutesPerDay *
+        static_cast<double>(std::count(calendar.working.begin() + 1, calendar.working.end(), true));
+
+    const std::string holidays = chart.getmiscproperty("holidays").toText();
+    for (size_t at = 0; at < holidays.size();) {
+        size_t comma = holidays.find(',', at);
+        if (comma == std::string::npos) comma = holidays.size();
+        const std::string text = common::trim(holidays.substr(at, comma - at));
+        at = comma + 1;
+        if (text.empty()) continue;
+        const common::DateTime day = common::startOfDay(chartdate(chart, text));
+        if (calendar.working[static_cast<size_t>(common::weekdayOf(day))]) calendar.daysOff.push_back(day);
+    }
+    return calendar;
+}
+
 void finishplan(Program& p, platform::Project& plan, platform::DraylineObject& chart)
 {
     auto& e = p.existing;
@@ -94,14 +143,7 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
     setuptable(p, plan, "name", columnheading(chart, e.namecolumn), width);
     plan.Title(chart.gettitle1().toText());
     plan.Subject(chart.gettitle2().toText());
-    // A chart aligned to weeks marks its Saturday and Sunday working whatever the plan's were (so
-    // that no week of its value sets loses days): then they say nothing of the plan it was built
-    // from, and the new plan keeps its weekend.
-    const bool weekly = common::lcase(chart.getmiscproperty("valuesetdatealignment").toText()) == "weekly";
-    if (!weekly && common::val(chart.getmiscproperty("WorkSaturday").toText()) == 1)
-        plan.Calendar()->weekdays()(7).working(true);
-    if (!weekly && common::val(chart.getmiscproperty("WorkSunday").toText()) == 1)
-        plan.Calendar()->weekdays()(1).working(true);
+    plan.workingcalendar(chartcalendar(chart));
     application->TableApply("afentry1");
 
     const long lastline = chart.getlastusedline().toLong();
@@ -138,8 +180,11 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                 longest = std::max(longest, common::charCount(raw));
                 cells[static_cast<size_t>(column)] = cleanedcell(raw);
             }
+            // A new task's texts are empty: only the cells that hold text are set, so that a plan of
+            // many lines does not keep an empty text per column and task.
             for (int column = 1; column <= 20; ++column)
-                task->set("Text" + std::to_string(column), Variant(cells[static_cast<size_t>(column)]));
+                if (!cells[static_cast<size_t>(column)].empty())
+                    task->set("Text" + std::to_string(column), Variant(cells[static_cast<size_t>(column)]));
             task->set("Name", Variant(cells[static_cast<size_t>(e.namecolumn)]));
             if (level < 20) task->set("OutlineLevel", Variant(level));
             if (e.resizerowsflag) {

@@ -16,6 +16,7 @@
 #include "program/program.h"
 #include "startup/currentfunction.h"
 #include "startup/errorroutine.h"
+#include "timephased/earnedvalue.h"
 
 #include <algorithm>
 
@@ -159,6 +160,16 @@ void appendstep(Program& p, int deepest)
     startup::Endprogram(p, common::EndReason::done);
 }
 
+// Whether a column of the chart shows the tasks' earned-value figures (the dashboards).
+bool holdsearnedvaluecolumns(Program& p)
+{
+    for (int column = 1; column <= 20; ++column)
+        if (p.existing.columntags[static_cast<size_t>(column)] == "leave" &&
+            !builder::earnedvaluecolumnfield(p, column).empty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::int16_t findunusedsymboltype(Program& p)
@@ -258,6 +269,11 @@ void RefreshTheUsersChart(Program& p)
             if (e.refreshallcolumns == 1 || e.refreshpc == 1)
                 common::ignoringErrors([&] { RefreshColumnsOnTaskRow(p, line); });
         }
+
+        // With its columns a dashboard's earned-value curves are read again from the changed
+        // plan, so that the two agree.
+        if (e.refreshallcolumns == 1 && holdsearnedvaluecolumns(p))
+            common::ignoringErrors([&] { timephased::refreshearnedvaluevaluesets(p); });
 
         if (e.appendnewtasks == 1) appendstep(p, deepest);
     } catch (const common::AppError& error) {

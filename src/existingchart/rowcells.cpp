@@ -1,8 +1,10 @@
 #include "existingchart/rowcells.h"
 
+#include "builder/taskline.h"
 #include "common/text.h"
 #include "existingchart/refreshkeys.h"
 #include "existingchart/refreshreport.h"
+#include "fieldvalues/columnvalue.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -66,7 +68,16 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
     if (e.refreshallcolumns == 1)
         for (int column = 1; column <= 20; ++column) {
             const std::string& tag = e.columntags[static_cast<size_t>(column)];
-            if (tag.empty() || tag == "leave" || tag == "special") continue;
+            if (tag == "leave") {
+                // The dashboards' earned-value columns read the changed plan as the build did.
+                common::ignoringErrors([&] {
+                    std::string field = builder::earnedvaluecolumnfield(p, column);
+                    if (!field.empty())
+                        chart.putcell(line, column, fieldvalues::columnvalue(p, *task, field));
+                });
+                continue;
+            }
+            if (tag.empty() || tag == "special") continue;
             common::ignoringErrors([&] { chart.putcell(line, column, refreshfieldtext(p, tag, *task)); });
         }
 

@@ -19,9 +19,11 @@
 #include "common/errors.h"
 #include "common/variant.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -251,6 +253,16 @@ class ProjectCalendar {
     CalendarYear year(int y) { return CalendarYear(*this, y); }
 };
 
+// The working calendar a new plan is written with (export): the week, the working day and the
+// dates off, as a chart keeps them of the plan it was built from.
+struct WorkingCalendar {
+    int weekStart = 1;                                                              // 1 Sunday .. 7 Saturday
+    std::array<bool, 8> working{false, false, true, true, true, true, true, false}; // [1] Sunday .. [7]
+    std::vector<std::pair<int, int>> hours{{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};  // minutes of the day
+    double minutesPerDay = 480, minutesPerWeek = 2400;
+    std::vector<common::DateTime> daysOff; // midnights of working weekdays that do not work
+};
+
 // `subprojects`: only the count is used.
 struct Subprojects {
     long number = 0;
@@ -310,7 +322,9 @@ class Project {
     virtual double COST() = 0;
     virtual double BaselineCost() = 0;
 
-    virtual void AutoSplitTasks(bool split) = 0;        // export
+    virtual void AutoSplitTasks(bool split) = 0; // export
+    // The plan's calendar, week start, default times and day and week lengths (export).
+    virtual void workingcalendar(const WorkingCalendar& calendar) = 0;
     virtual void Comments(const std::string& text) = 0; // export: the chart's path
     virtual std::string Comments() = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "builder/chartdriver.h"
 #include "builder/datetext.h"
+#include "builder/planconnection.h"
 #include "common/errors.h"
+#include "common/text.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -70,6 +72,20 @@ void setearnedvaluevaluesets(Program& p)
         if (status.isDate()) chart.SetCurrentDate(common::Variant(builder::datetext(p, status.date())));
     });
     p.startup.statustext = "finish";
+}
+
+void refreshearnedvaluevaluesets(Program& p)
+{
+    auto& b = p.builder;
+    auto& plan = *b.objproject;
+    b.projectstartdate = plan.start().toText();
+    b.projectfinishdate = plan.Finish().toText();
+    // CPI and SPI are read as the plan's version reads them; an unknown version reads as the build's.
+    if (!common::ignoringErrors([&] { builder::getprojectversion(p); })) b.msprojectversion = 11;
+    const std::string alignment =
+        common::lcase(b.objdrayline->getmiscproperty("valuesetdatealignment").toText());
+    if (!alignment.empty()) p.wizard.evalignment = alignment;
+    setearnedvaluevaluesets(p);
 }
 
 } // namespace timephased

@@ -9,5 +9,8 @@ void createearnedvaluevaluesets(Program& p);
 // Fills the earned-value sets from the plan up to the project finish; Esc stops the fills and the
 // chart is finished with what they stored.
 void setearnedvaluevaluesets(Program& p);
+// Fills the earned-value sets again from the plan a chart is refreshed from, at the chart's own
+// period, so that its curves read the same plan as its refreshed earned-value columns.
+void refreshearnedvaluevaluesets(Program& p);
 
 } // namespace timephased

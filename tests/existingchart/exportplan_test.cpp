@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -252,30 +253,60 @@ TEST(ExportLineSymbols, BaselineSymbolsKeepTheirDatesWhenThePlansBaselineIsSaved
 }
 
 // What each line's cells become, and what the plan takes from the chart as a whole.
-// The chart's working Saturday and Sunday become the plan's, except where the chart is aligned to
-// weeks: such a chart marks both working for its value sets whatever the plan it came from did.
-TEST(ExportCells, TheWeekendIsThePlansAsFarAsTheChartKeepsIt)
+// The chart's week start, working day, holidays and working Saturday or Sunday become the plan's,
+// except where the chart is aligned to weeks or marks both days working: a build for weekly values
+// marks both working for its value sets whatever the plan it came from did. The day keeps the hour off at
+// noon when it spans it; a holiday on a day the plan does not work anyway is no exception.
+TEST(ExportCells, TheCalendarIsThePlansAsFarAsTheChartKeepsIt)
 {
     struct Case {
         const char* alignment;
         int saturday, sunday;
+        int weekStart;
+        int startHour, finishHour;
+        std::vector<const char*> holidays;
         bool saturdayWorks, sundayWorks;
+        double minutesPerDay;
+        std::vector<int> daysOff; // June 2026
     };
     const Case cases[] = {
-        {"monthly", 1, 0, true, false}, {"daily", 1, 1, true, true},    {"monthly", 0, 0, false, false},
-        {"weekly", 1, 1, false, false}, {"Weekly", 1, 0, false, false}, {"quarterly", 0, 1, false, true},
+        {"monthly", 1, 0, 2, 8, 17, {}, true, false, 480, {}},
+        {"daily", 1, 1, 1, 9, 17, {"06/10/2026", "06/11/2026"}, false, false, 420, {10, 11}},
+        {"monthly", 0, 0, 2, 7, 11, {"06/13/2026", "06/15/2026"}, false, false, 240, {15}},
+        {"weekly", 1, 1, 2, 13, 18, {}, false, false, 300, {}},
+        {"Weekly", 1, 0, 7, 12, 20, {}, false, false, 480, {}},
+        {"quarterly", 0, 1, 2, 17, 9, {}, false, true, 480, {}}, // no working day: the standard one
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.alignment) + " " + std::to_string(c.saturday) + std::to_string(c.sunday));
+        SCOPED_TRACE(std::string(c.alignment) + " " + std::to_string(c.startHour) + "-" +
+                     std::to_string(c.finishHour));
         Export x;
         x.chart->setvaluesetdatealignment(c.alignment);
         x.chart->setmiscproperty("WorkSaturday", Variant(c.saturday));
         x.chart->setmiscproperty("WorkSunday", Variant(c.sunday));
+        x.chart->setmiscproperty("WeekStartDay", Variant(c.weekStart));
+        x.chart->setworkdaystartendtimes(c.startHour, 0, c.finishHour, 0, 0, 0, 0, 0);
+        for (const char* holiday : c.holidays)
+            x.chart->SetHolidayCalendar("Add", Variant(holiday));
         x.convert();
         EXPECT_EQ(x.plan->Calendar()->weekdays()(7).working(), c.saturdayWorks);
         EXPECT_EQ(x.plan->Calendar()->weekdays()(1).working(), c.sundayWorks);
         for (int day = 2; day <= 6; ++day)
             EXPECT_TRUE(x.plan->Calendar()->weekdays()(day).working()) << day;
+        EXPECT_EQ(x.plan->application()->startweekon(), c.weekStart);
+        EXPECT_EQ(x.plan->HoursPerDay() * 60, c.minutesPerDay);
+        const int workingDays = 5 + (c.saturdayWorks ? 1 : 0) + (c.sundayWorks ? 1 : 0);
+        EXPECT_EQ(x.plan->get("HoursPerWeek").toDouble() * 60, c.minutesPerDay * workingDays);
+        const bool ownDay = c.startHour < c.finishHour;
+        EXPECT_EQ(common::hourOf(x.plan->defaultstarttime().date()), ownDay ? c.startHour : 8);
+        EXPECT_EQ(common::hourOf(x.plan->defaultfinishtime().date()), ownDay ? c.finishHour : 17);
+        for (int d = 8; d <= 16; ++d) {
+            const bool off = std::find(c.daysOff.begin(), c.daysOff.end(), d) != c.daysOff.end();
+            const bool weekend = common::weekdayOf(day(6, d)) == 1 || common::weekdayOf(day(6, d)) == 7;
+            if (!weekend) {
+                EXPECT_EQ(x.plan->Calendar()->dayWorking(2026, 6, d), !off) << d;
+            }
+        }
     }
 }
 

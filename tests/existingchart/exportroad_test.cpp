@@ -8,9 +8,11 @@
 #include "platform/drayline/docfile.h"
 #include "platform/planfile/application.h"
 #include "platform/planfile/factory.h"
+#include "wizard/catalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -344,7 +346,8 @@ TEST(ExportRealPlans, ATaggedChartRefreshesAgainstItsNewPlanUnchanged)
 
 // A chart of the type built from the plan through the unattended custom road, its lines keyed by
 // the tasks' unique IDs, saved as a file.
-void buildChart(const std::string& chartPath, const std::string& plan, const std::string& type)
+void buildChart(const std::string& chartPath, const std::string& plan, const std::string& type,
+                const std::string& category = "gantt", const std::string& resource = {})
 {
     buildtest::Harness h;
     h.settings.set("ProjectInterfaceType", "msprojectcustom");
@@ -352,7 +355,8 @@ void buildChart(const std::string& chartPath, const std::string& plan, const std
     h.settings.set("MSProjectFileName2", plan);
     h.settings.set("projectrefreshvariable", "uniqueid");
     h.settings.set("customprojecttemplate", buildtest::systemFolder() + "msp/" + type + ".dya");
-    h.settings.set("majortypestring", "gantt");
+    h.settings.set("majortypestring", category);
+    if (!resource.empty()) h.settings.set("resourcename", resource);
     h.p.wizard.minortypestring = type;
     try {
         startup::DRLMain(h.p);
@@ -375,14 +379,64 @@ long minutesOf(platform::Task& task, const char* field)
     return std::lround(task.get(field).toDouble());
 }
 
-// The working minutes of a span, counted day by day: 08:00 to 12:00 and 13:00 to 17:00 on the
-// plan's working weekdays.
-long standardMinutes(platform::Project& plan, common::DateTime from, common::DateTime to)
+// The working day a chart keeps of a plan: from its default start hour to its default finish hour
+// (whole hours), less the hour at noon when the day spans it.
+std::vector<std::pair<int, int>> chartDay(platform::Project& source)
+{
+    const int start = common::hourOf(source.defaultstarttime().date()) * 60;
+    const int finish = common::hourOf(source.defaultfinishtime().date()) * 60;
+    if (start < 12 * 60 && finish > 13 * 60) return {{start, 12 * 60}, {13 * 60, finish}};
+    return {{start, finish}};
+}
+
+long minutesOfDay(const std::vector<std::pair<int, int>>& day)
+{
+    long minutes = 0;
+    for (const auto& [from, to] : day)
+        minutes += to - from;
+    return minutes;
+}
+
+// The new plan's calendar is the source's as far as the chart keeps it: the working weekdays, the
+// week start (a week that would start on the plan's Sunday or Saturday off starts on Monday), the
+// working day and the lengths of a day and a week, which are the source's own when its working
+// day starts and ends on whole hours.
+void expectTheSourcesCalendar(platform::Project& made, platform::Project& source)
+{
+    int working = 0;
+    for (int day = 1; day <= 7; ++day) {
+        EXPECT_EQ(made.Calendar()->weekdayWorking(day), source.Calendar()->weekdayWorking(day)) << day;
+        working += source.Calendar()->weekdayWorking(day) ? 1 : 0;
+    }
+    const int weekStart = source.application()->startweekon();
+    const bool moved = (weekStart == 1 || weekStart == 7) && !source.Calendar()->weekdayWorking(weekStart);
+    EXPECT_EQ(made.application()->startweekon(), moved ? 2 : weekStart);
+    const long day = minutesOfDay(chartDay(source));
+    EXPECT_EQ(std::lround(made.HoursPerDay() * 60), day);
+    EXPECT_EQ(std::lround(made.get("HoursPerWeek").toDouble() * 60), day * working);
+    EXPECT_EQ(common::hourOf(made.defaultstarttime().date()),
+              common::hourOf(source.defaultstarttime().date()));
+    EXPECT_EQ(common::hourOf(made.defaultfinishtime().date()),
+              common::hourOf(source.defaultfinishtime().date()));
+    if (common::minuteOf(source.defaultstarttime().date()) == 0 &&
+        common::minuteOf(source.defaultfinishtime().date()) == 0) {
+        EXPECT_EQ(made.HoursPerDay(), source.HoursPerDay());
+    }
+}
+
+// The working minutes of a span, counted day by day: the chart's working day on the plan's
+// working days.
+long writtenMinutes(platform::Project& plan, const std::vector<std::pair<int, int>>& workingDay,
+                    common::DateTime from, common::DateTime to)
 {
     long minutes = 0;
     for (auto day = common::startOfDay(from); day < to; day = common::addDays(day, 1)) {
-        if (!plan.Calendar()->weekdayWorking(common::weekdayOf(day))) continue;
-        for (const auto& [start, finish] : {std::pair{8 * 60, 12 * 60}, std::pair{13 * 60, 17 * 60}}) {
+        const auto ymd = common::dayOf(day);
+        if (!plan.Calendar()->dayWorking(static_cast<int>(ymd.year()),
+                                         static_cast<int>(unsigned(ymd.month())),
+                                         static_cast<int>(unsigned(ymd.day()))))
+            continue;
+        for (const auto& [start, finish] : workingDay) {
             const auto a = std::max(from, common::addMinutes(day, start));
             const auto b = std::min(to, common::addMinutes(day, finish));
             if (a < b) minutes += (b - a).count();
@@ -418,9 +472,8 @@ TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
             platform::planfile::PlanFileFactory sourceReader, newReader;
             auto from = sourceReader.bindDocument(source);
             auto made = newReader.bindDocument(planPath);
-            for (int day = 1; day <= 7; ++day)
-                EXPECT_EQ(made->Calendar()->weekdayWorking(day), from->Calendar()->weekdayWorking(day))
-                    << day;
+            expectTheSourcesCalendar(*made, *from);
+            const auto workingDay = chartDay(*from);
 
             long shift = -1;
             const bool example = source == refreshtest::examplePlan();
@@ -437,12 +490,12 @@ TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
                 EXPECT_EQ(now->get("Start"), was->get("Start"));
                 EXPECT_EQ(now->get("Finish"), was->get("Finish"));
                 // The example's tasks keep the standard week; real plans' tasks may work by calendars
-                // of their own, which the chart does not keep: theirs is the written week's time.
-                const long expected =
-                    example ? minutesOf(*was, "Duration")
-                    : now->get("Milestone").toBool()
-                        ? 0
-                        : standardMinutes(*made, now->get("Start").date(), now->get("Finish").date());
+                // of their own, which the chart does not keep: theirs is the written calendar's time.
+                const long expected = example ? minutesOf(*was, "Duration")
+                                      : now->get("Milestone").toBool()
+                                          ? 0
+                                          : writtenMinutes(*made, workingDay, now->get("Start").date(),
+                                                           now->get("Finish").date());
                 EXPECT_EQ(minutesOf(*now, "Duration"), expected);
                 EXPECT_EQ(now->get("PercentComplete").toLong(), was->get("PercentComplete").toLong());
                 EXPECT_EQ(now->get("Milestone"), was->get("Milestone"));
@@ -467,6 +520,62 @@ TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
                 if (gantt) continue; // a summary line's own bar stands as the chart shows it
                 EXPECT_EQ(task->get("Start").date(), *first);
                 EXPECT_EQ(task->get("Finish").date(), *last);
+            }
+        }
+    }
+}
+
+// Every chart type the program has a template for, built from the example plan and from the real
+// 121-task work plan (both with resources), exported with tagging and read back: the plan stands in
+// the schema's sequence, each line names its task, in the chart's outline, and the plan has the
+// source's calendar as far as the chart keeps it.
+TEST(ExportRealPlans, EveryChartTypeExportsAPlanInTheSchemasSequence)
+{
+    std::vector<std::string> sources = {refreshtest::examplePlan()};
+    const fs::path workplan = fs::path(PRW_SHARED_PLANS) / "workplan-01145024.xml";
+    if (fs::exists(workplan)) sources.push_back(workplan.string());
+    std::vector<std::string> types;
+    for (const auto& entry : fs::directory_iterator(buildtest::systemFolder() + "msp"))
+        if (entry.path().extension() == ".dya") types.push_back(entry.path().stem().string());
+    std::sort(types.begin(), types.end());
+    ASSERT_GE(types.size(), 80u);
+    for (const std::string& source : sources) {
+        platform::planfile::PlanFileFactory sourceReader;
+        auto from = sourceReader.bindDocument(source);
+        const std::string resource = from->resources()->Item(1)->get("Name").toText();
+        for (const std::string& type : types) {
+            SCOPED_TRACE(type + " of " + source);
+            std::string category = wizard::categoryOfType(type);
+            if (category.empty()) category = "gantt";
+            TempFolder folder;
+            const std::string chartPath = folder.file("chart.dya");
+            buildChart(chartPath, source, type, category, resource);
+            const auto chart = platform::drayline::loadDocument(chartPath);
+            exportTagged(chartPath);
+            const std::string planPath = folder.file("chart-export.xml");
+            ASSERT_TRUE(fs::exists(planPath));
+            for (const std::string& fault : schemasequence::faultsOfFile(planPath))
+                ADD_FAILURE() << fault;
+
+            platform::planfile::PlanFileFactory newReader;
+            auto made = newReader.bindDocument(planPath);
+            expectTheSourcesCalendar(*made, *from);
+            const std::vector<long> keys = lineKeys(chartPath);
+            ASSERT_EQ(keys.size(), chart.lines.size());
+            // A line whose symbols are no single task gets a subtask per symbol.
+            EXPECT_GE(made->tasks()->count(), static_cast<long>(keys.size()));
+            long shift = -1;
+            for (size_t n = 0; n < keys.size(); ++n) {
+                SCOPED_TRACE("line " + std::to_string(n + 1));
+                ASSERT_GT(keys[n], 0);
+                auto task = made->tasks()->UniqueID(keys[n]);
+                const long id = task->get("ID").toLong();
+                const long previous = id > 1 ? made->tasks()->Item(id - 1)->get("OutlineLevel").toLong() : 0;
+                const long level = std::max(1L, static_cast<long>(chart.lines[n].outline));
+                if (shift < 0) shift = level - 1;
+                // A line deeper than the task before it by more than one stands one below it.
+                EXPECT_EQ(task->get("OutlineLevel").toLong(),
+                          std::min(std::max(1L, level - shift), previous + 1));
             }
         }
     }

@@ -182,6 +182,7 @@ class FakeProject : public platform::Project {
     double COST() override { return 0; }
     double BaselineCost() override { return 0; }
     void AutoSplitTasks(bool) override {}
+    void workingcalendar(const platform::WorkingCalendar&) override {}
     void Comments(const std::string&) override {}
     std::string Comments() override { return ""; }
 };

@@ -31,6 +31,16 @@ Variant ChartEngine::getmiscproperty(const std::string& name)
     if (key == "worksunday") return Variant(doc_.work.sunday ? 1 : 0);
     if (key == "weekstartday") return Variant(doc_.work.weekStart);
     if (key == "valuesetdatealignment") return Variant(doc_.valueSetAlignment);
+    // The working day and the holidays, as setworkdaystartendtimes and SetHolidayCalendar keep them
+    // (read only): minutes after midnight, and the holidays' date texts joined by commas.
+    if (key == "workdaystart") return Variant(doc_.work.startHour * 60 + doc_.work.startMinute);
+    if (key == "workdayfinish") return Variant(doc_.work.finishHour * 60 + doc_.work.finishMinute);
+    if (key == "holidays") {
+        std::string days;
+        for (const DateTime day : doc_.holidays)
+            days += (days.empty() ? "" : ",") + dateOut(day);
+        return Variant(days);
+    }
     if (const Variant* stored = doc_.misc.find(name)) return *stored;
     return Variant(std::string());
 }

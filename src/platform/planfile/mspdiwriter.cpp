@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace platform::planfile {
@@ -78,16 +77,33 @@ std::string timeText(const Variant& value)
     return minuteText(common::hourOf(value.date()) * 60 + common::minuteOf(value.date()));
 }
 
+// The dated days off of a calendar: its exceptions that make whole days non-working.
+bool isDayOff(const CalendarException& exception)
+{
+    return !exception.working && exception.type == 1 && exception.period == 1;
+}
+
 // The working week of the calendar the file is written with: the plan calendar's working weekdays,
-// each working the standard day (the plan keeps no working times of its own).
+// each working the calendar's day (the standard day when it has none of its own), less its days off.
 class WrittenWeek {
   public:
     explicit WrittenWeek(const PlanData& data)
     {
-        for (int day = 1; day <= 7; ++day)
-            if (weekdayWorks(data, data.calendarUid, day)) spans_[static_cast<size_t>(day)] = standardDay();
-        for (int day = 1; day <= 7; ++day)
-            weekMinutes_ += within(day, 0, 24 * 60);
+        auto found = data.calendars.find(data.calendarUid);
+        const CalendarData* calendar = found == data.calendars.end() ? nullptr : &found->second;
+        const auto day = calendar && !calendar->hours.empty() ? calendar->hours : standardDay();
+        for (int weekday = 1; weekday <= 7; ++weekday)
+            if (weekdayWorks(data, data.calendarUid, weekday)) spans_[static_cast<size_t>(weekday)] = day;
+        for (int weekday = 1; weekday <= 7; ++weekday)
+            weekMinutes_ += within(weekday, 0, 24 * 60);
+        if (calendar)
+            for (const CalendarException& exception : calendar->exceptions)
+                if (isDayOff(exception))
+                    for (auto off = common::startOfDay(exception.from); off <= exception.to;
+                         off = common::addDays(off, 1))
+                        daysOff_.push_back(off);
+        std::sort(daysOff_.begin(), daysOff_.end());
+        daysOff_.erase(std::unique(daysOff_.begin(), daysOff_.end()), daysOff_.end());
     }
 
     static std::vector<std::pair<int, int>> standardDay() { return {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}}; }
@@ -97,20 +113,28 @@ class WrittenWeek {
     }
 
     // The working minutes from one date to a later one: the parts of the first and the last day,
-    // whole weeks at once, and the days left over.
+    // whole weeks at once, and the days left over; then the working time of the days off between.
     double minutesBetween(common::DateTime from, common::DateTime to) const
     {
         if (to <= from) return 0;
         const common::DateTime firstDay = common::startOfDay(from), lastDay = common::startOfDay(to);
         const int fromMinute = static_cast<int>((from - firstDay).count());
         const int toMinute = static_cast<int>((to - lastDay).count());
-        if (firstDay == lastDay) return within(common::weekdayOf(firstDay), fromMinute, toMinute);
-        double total = within(common::weekdayOf(firstDay), fromMinute, 24 * 60) +
-                       within(common::weekdayOf(lastDay), 0, toMinute);
-        const long between = common::daysBetween(firstDay, lastDay) - 1;
-        total += static_cast<double>(between / 7) * weekMinutes_;
-        for (long k = 1; k <= between % 7; ++k)
-            total += within(common::weekdayOf(common::addDays(lastDay, -k)), 0, 24 * 60);
+        double total = 0;
+        if (firstDay == lastDay) {
+            total = within(common::weekdayOf(firstDay), fromMinute, toMinute);
+        } else {
+            total = within(common::weekdayOf(firstDay), fromMinute, 24 * 60) +
+                    within(common::weekdayOf(lastDay), 0, toMinute);
+            const long between = common::daysBetween(firstDay, lastDay) - 1;
+            total += static_cast<double>(between / 7) * weekMinutes_;
+            for (long k = 1; k <= between % 7; ++k)
+                total += within(common::weekdayOf(common::addDays(lastDay, -k)), 0, 24 * 60);
+        }
+        for (auto off = std::lower_bound(daysOff_.begin(), daysOff_.end(), firstDay);
+             off != daysOff_.end() && *off <= lastDay; ++off)
+            total -= within(common::weekdayOf(*off), *off == firstDay ? fromMinute : 0,
+                            *off == lastDay ? toMinute : 24 * 60);
         return total;
     }
 
@@ -126,6 +150,7 @@ class WrittenWeek {
 
     std::array<std::vector<std::pair<int, int>>, 8> spans_; // 1 Sunday .. 7 Saturday
     double weekMinutes_ = 0;
+    std::vector<common::DateTime> daysOff_; // midnights, ascending
 };
 
 // A task as the file holds it. A task with subtasks that was given no dates of its own spans them,
@@ -202,6 +227,21 @@ void writeCalendar(PlanDocument& plan, const WrittenWeek& week, pugi::xml_node c
             text(time, "ToTime", minuteText(to));
         }
     }
+    if (found == data.calendars.end()) return;
+    pugi::xml_node exceptions;
+    for (const CalendarException& off : found->second.exceptions) {
+        if (!isDayOff(off)) continue;
+        if (!exceptions) exceptions = calendar.append_child("Exceptions");
+        pugi::xml_node exception = exceptions.append_child("Exception");
+        number(exception, "EnteredByOccurrences", 0);
+        pugi::xml_node period = exception.append_child("TimePeriod");
+        text(period, "FromDate", isoDateText(common::startOfDay(off.from)));
+        text(period, "ToDate", isoDateText(off.to));
+        number(exception, "Occurrences", 1);
+        text(exception, "Name", "Nonworking");
+        number(exception, "Type", 1);
+        number(exception, "DayWorking", 0);
+    }
 }
 
 void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const WrittenTask& dates,
@@ -255,10 +295,9 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const Written
     }
 }
 
-std::string planFileText(PlanDocument& plan, const std::string& fileName)
+void buildPlanFile(PlanDocument& plan, const std::string& fileName, pugi::xml_document& document)
 {
     PlanData& data = plan.data();
-    pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
@@ -300,28 +339,38 @@ std::string planFileText(PlanDocument& plan, const std::string& fileName)
     for (long row = 0; row < static_cast<long>(data.tasks.size()); ++row)
         if (!data.tasks[static_cast<size_t>(row)].isNull)
             writeTask(plan, tasks, row, written[static_cast<size_t>(row)], fieldIds);
+}
 
-    std::ostringstream bytes;
-    document.save(bytes, "\t", pugi::format_default, pugi::encoding_utf8);
-    return bytes.str();
+// The plan's text goes to the file as it is made, in the file's own gathered writes: no copy of the
+// whole text is held beside the document.
+struct ToFile final : pugi::xml_writer {
+    explicit ToFile(files::ReplacingFile& into) : file(into) {}
+    void write(const void* data, size_t size) override { file.write(data, size); }
+    files::ReplacingFile& file;
+};
+
+void savePlanFile(PlanDocument& plan, const std::string& fileName, files::ReplacingFile& file)
+{
+    pugi::xml_document document;
+    buildPlanFile(plan, fileName, document);
+    ToFile writer(file);
+    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
 }
 
 } // namespace
 
 void writePlanFile(PlanDocument& plan, const std::string& path)
 {
-    const std::string bytes = planFileText(plan, std::filesystem::path(path).filename().string());
     files::ReplacingFile file(path);
-    file.write(bytes.data(), bytes.size());
+    savePlanFile(plan, std::filesystem::path(path).filename().string(), file);
     file.commit();
 }
 
 std::string writeNewPlanFile(PlanDocument& plan, const std::string& folder, const std::string& stem)
 {
     const std::filesystem::path base = std::filesystem::path(folder) / stem;
-    const std::string bytes = planFileText(plan, stem + ".xml");
     files::ReplacingFile file(base.string() + ".xml");
-    file.write(bytes.data(), bytes.size());
+    savePlanFile(plan, stem + ".xml", file);
     file.finishWriting();
     for (int n = 1;; ++n) {
         const std::string name = base.string() + (n == 1 ? "" : "-" + std::to_string(n)) + ".xml";

@@ -69,6 +69,7 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     double COST() override;
     double BaselineCost() override;
     void AutoSplitTasks(bool split) override;
+    void workingcalendar(const WorkingCalendar& calendar) override;
     void Comments(const std::string& text) override;
     std::string Comments() override;
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform::planfile {
@@ -92,6 +93,8 @@ struct CalendarData {
     long baseUid = -1;
     std::optional<bool> weekdays[8];           // 1 Sunday .. 7 Saturday; unset = from the base calendar
     std::vector<CalendarException> exceptions; // later ones override earlier ones
+    // The working times of each working weekday, minutes after midnight; empty = the standard day.
+    std::vector<std::pair<int, int>> hours;
 };
 
 struct PlanData {

@@ -7,6 +7,7 @@
 #include "platform/planfile/objects.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include <optional>
@@ -324,6 +325,46 @@ double PlanDocument::BaselineCost()
 void PlanDocument::AutoSplitTasks(bool split)
 {
     data_.written["autosplittasks"] = Variant(split);
+}
+
+void PlanDocument::workingcalendar(const WorkingCalendar& calendar)
+{
+    CalendarData& own = data_.calendars[data_.calendarUid];
+    own.uid = data_.calendarUid;
+    if (own.name.empty()) own.name = "Standard";
+    own.baseUid = -1;
+    for (int day = 1; day <= 7; ++day)
+        own.weekdays[day] = calendar.working[static_cast<size_t>(day)];
+    own.hours = calendar.hours;
+    // Days off in a row are one exception, from the first midnight to the last day's 23:59.
+    own.exceptions.clear();
+    std::vector<common::DateTime> days;
+    for (const common::DateTime day : calendar.daysOff)
+        days.push_back(common::startOfDay(day));
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    for (const common::DateTime day : days) {
+        const common::DateTime last = common::addMinutes(day, 24 * 60 - 1);
+        if (!own.exceptions.empty() && common::addDays(own.exceptions.back().to, 1) == last)
+            own.exceptions.back().to = last;
+        else
+            own.exceptions.push_back(CalendarException{day, last});
+    }
+    data_.weekStartDay = std::clamp(calendar.weekStart, 1, 7) - 1;
+    data_.lengths.minutesPerDay = calendar.minutesPerDay;
+    data_.lengths.minutesPerWeek = calendar.minutesPerWeek;
+    // The default times are the working day's bounds, as the plan's own reading of them sees them.
+    if (!calendar.hours.empty()) {
+        auto time = [&](const char* name, int minutes) {
+            pugi::xml_node node = data_.project.child(name);
+            if (!node) node = data_.project.append_child(name);
+            char text[16];
+            std::snprintf(text, sizeof text, "%02d:%02d:00", minutes / 60 % 100, minutes % 60);
+            node.text().set(text);
+        };
+        time("DefaultStartTime", calendar.hours.front().first);
+        time("DefaultFinishTime", calendar.hours.back().second);
+    }
 }
 
 // The plan's comments are the notes of its summary task.

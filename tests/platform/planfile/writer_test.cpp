@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,6 +93,21 @@ std::string readFile(const std::filesystem::path& path)
     text << in.rdbuf();
     return text.str();
 }
+
+// A new plan of an application whose clock stands at 6/2/2025 10:00, named after a chart.
+struct NewPlan {
+    OutFolder folder;
+    PlanFileFactory factory;
+    std::shared_ptr<platform::ProjectApplication> app;
+    std::shared_ptr<platform::Project> plan;
+    NewPlan(const std::string& folderName, const std::string& chart) : folder(folderName)
+    {
+        factory.setClock([] { return common::makeDate(2025, 6, 2, 10, 0); });
+        app = factory.create("MSProject.Application");
+        plan = app->addProject();
+        plan->Comments(chart);
+    }
+};
 
 } // namespace
 
@@ -184,15 +200,16 @@ TEST(PlanWriter, AddedTasksTakeTheirOutlinePlaces)
 // each of its calendars, tasks, baselines and custom fields; the example plans are models too.
 TEST(PlanWriter, WritesEveryElementInTheSchemasSequence)
 {
-    OutFolder folder("prw-planfile-order");
-    PlanFileFactory factory;
-    factory.setClock([] { return common::makeDate(2025, 6, 2, 10, 0); });
-    auto app = factory.create("MSProject.Application");
-    auto plan = app->addProject();
-    plan->Comments("/charts/order.dya");
+    NewPlan made("prw-planfile-order", "/charts/order.dya");
+    auto& folder = made.folder;
+    auto& app = made.app;
+    auto& plan = made.plan;
     plan->Title("Order");
     plan->Subject("Every element");
-    plan->Calendar()->weekdays()(7).working(true);
+    platform::WorkingCalendar calendar;
+    calendar.working[7] = true;
+    calendar.daysOff = {common::makeDate(2025, 6, 4)};
+    plan->workingcalendar(calendar);
     plan->projectstart(Variant(common::makeDate(2025, 6, 2, 8, 0)));
     plan->projectfinish(Variant(common::makeDate(2025, 7, 2, 17, 0)));
     app->TableEdit({Variant("AFEntry1"), Variant(true), Variant(false), Variant(true), Variant(), Variant(),
@@ -224,15 +241,96 @@ TEST(PlanWriter, WritesEveryElementInTheSchemasSequence)
     for (const char* path :
          {"/Project/ExtendedAttributes/ExtendedAttribute/Alias",
           "/Project/Calendars/Calendar/WeekDays/WeekDay/WorkingTimes/WorkingTime/ToTime",
-          "/Project/Tasks/Task/Notes", "/Project/Tasks/Task/ActualFinish",
-          "/Project/Tasks/Task/ConstraintDate", "/Project/Tasks/Task/ExtendedAttribute/Value",
-          "/Project/Tasks/Task/Baseline/Finish"})
+          "/Project/Calendars/Calendar/Exceptions/Exception/TimePeriod/ToDate",
+          "/Project/Calendars/Calendar/Exceptions/Exception/DayWorking", "/Project/Tasks/Task/Notes",
+          "/Project/Tasks/Task/ActualFinish", "/Project/Tasks/Task/ConstraintDate",
+          "/Project/Tasks/Task/ExtendedAttribute/Value", "/Project/Tasks/Task/Baseline/Finish"})
         EXPECT_TRUE(document.select_node(path)) << path;
 
     for (const char* example : {"office-move.xml", "office-move-changed.xml"}) {
         const std::string path = std::string(PRW_SOURCE_DIR) + "/examples/" + example;
         for (const std::string& fault : schemasequence::faultsOfFile(path))
             ADD_FAILURE() << example << ": " << fault;
+    }
+}
+
+// The calendar handed to a new plan is the one it is written with and read back with: its week
+// start, weekdays, working day, day and week lengths and days off (days in a row as one exception);
+// the tasks' durations are its working time.
+TEST(PlanWriter, ANewPlansCalendarIsWrittenAndReadBack)
+{
+    struct Case {
+        const char* what;
+        int weekStart;
+        bool saturday;
+        std::vector<std::pair<int, int>> hours;
+        std::vector<common::DateTime> daysOff;
+        double taskMinutes; // 6/2/2025 (a Monday) 9:00 to 6/9/2025 17:00
+    };
+    const auto day = [](int d) { return common::makeDate(2025, 6, d); };
+    const Case cases[] = {
+        {"standard", 1, false, {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}}, {}, 6 * 480 - 60},
+        {"Monday week, shorter day, two days off in a row and a third",
+         2,
+         false,
+         {{9 * 60, 12 * 60}, {13 * 60, 17 * 60}},
+         {day(4), day(5), day(9)},
+         3 * 420},
+        {"working Saturday, the morning only, a day off on it",
+         7,
+         true,
+         {{7 * 60, 11 * 60}},
+         {day(7)},
+         5 * 240 + 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewPlan made("prw-planfile-calendar", "/charts/calendar.dya");
+        auto& plan = made.plan;
+        platform::WorkingCalendar calendar;
+        calendar.weekStart = c.weekStart;
+        calendar.working[7] = c.saturday;
+        calendar.hours = c.hours;
+        calendar.minutesPerDay = 0;
+        for (const auto& [from, to] : c.hours)
+            calendar.minutesPerDay += to - from;
+        calendar.minutesPerWeek = calendar.minutesPerDay * (c.saturday ? 6 : 5);
+        calendar.daysOff = c.daysOff;
+        plan->workingcalendar(calendar);
+        auto task = plan->tasks()->Add("Across");
+        task->set("start", "6/2/2025 9:00");
+        task->set("Finish", "6/9/2025 17:00");
+        const auto written = made.app->writeNewPlans(made.folder.path.string());
+        ASSERT_EQ(written.size(), 1u);
+        for (const std::string& fault : schemasequence::faultsOfFile(written[0]))
+            ADD_FAILURE() << fault;
+
+        PlanFileFactory reader;
+        auto back = reader.bindDocument(written[0]);
+        EXPECT_EQ(back->application()->startweekon(), c.weekStart);
+        EXPECT_EQ(back->HoursPerDay() * 60, calendar.minutesPerDay);
+        EXPECT_EQ(back->get("HoursPerWeek").toDouble() * 60, calendar.minutesPerWeek);
+        EXPECT_EQ(common::hourOf(back->defaultstarttime().date()) * 60 +
+                      common::minuteOf(back->defaultstarttime().date()),
+                  c.hours.front().first);
+        EXPECT_EQ(common::hourOf(back->defaultfinishtime().date()) * 60 +
+                      common::minuteOf(back->defaultfinishtime().date()),
+                  c.hours.back().second);
+        for (int weekday = 1; weekday <= 7; ++weekday)
+            EXPECT_EQ(back->Calendar()->weekdayWorking(weekday),
+                      calendar.working[static_cast<size_t>(weekday)])
+                << weekday;
+        for (int d = 2; d <= 10; ++d) {
+            const bool off = std::find(c.daysOff.begin(), c.daysOff.end(), day(d)) != c.daysOff.end();
+            EXPECT_EQ(back->Calendar()->dayWorking(2025, 6, d),
+                      !off && calendar.working[static_cast<size_t>(common::weekdayOf(day(d)))])
+                << d;
+        }
+        EXPECT_EQ(back->tasks()->Item(1)->get("Duration").toDouble(), c.taskMinutes);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(written[0].c_str()));
+        EXPECT_EQ(document.select_nodes("/Project/Calendars/Calendar/Exceptions/Exception").size(),
+                  c.daysOff.size() == 3 ? 2u : c.daysOff.size());
     }
 }
 
