@@ -120,38 +120,31 @@ void setresourcevaluesetalignment(Program& p)
     }
 }
 
-std::string getworkstring(Program& p, const common::Variant& work, std::int16_t mode)
+WorkUnit planworkunit(Program& p)
 {
     auto& b = p.builder;
+    if (b.defaultworkunits.empty() && b.objproject) b.defaultworkunits = b.objproject->defaultworkunits();
+    if (b.hoursperday < 1) b.hoursperday = 8;
+    const double day = 60.0 * static_cast<double>(b.hoursperday);
+    if (b.defaultworkunits == "3") return {1, "m"};
+    if (b.defaultworkunits == "5") return {60, "h"};
+    if (b.defaultworkunits == "9") {
+        // A week is the plan's working week, not one working day.
+        double hoursperweek = b.objproject->get("HoursPerWeek").toDouble();
+        if (hoursperweek < 1) hoursperweek = 5.0 * static_cast<double>(b.hoursperday);
+        return {60 * hoursperweek, "w"};
+    }
+    return {day, "d"};
+}
+
+std::string getworkstring(Program& p, const common::Variant& work, std::int16_t mode)
+{
     try {
         const std::string separator = planapplication(p).decimalseparator();
-        if (b.hoursperday < 1) b.hoursperday = 8;
-        const double minutes = numberof(work);
-        const double days = minutes / 60.0 / static_cast<double>(b.hoursperday);
-        const bool letter = mode == 1;
-        double number = 0;
-        std::string unit;
-        if (b.defaultworkunits == "3") {
-            number = minutes;
-            unit = " m";
-        } else if (b.defaultworkunits == "5") {
-            number = letter ? roundto2(minutes / 60.0) : minutes / 60.0;
-            unit = " h";
-        } else if (b.defaultworkunits == "7") {
-            number = roundto2(days);
-            unit = " d";
-        } else if (b.defaultworkunits == "9") {
-            // A week is the plan's working week, not one working day.
-            double hoursperweek = b.objproject->get("HoursPerWeek").toDouble();
-            if (hoursperweek < 1) hoursperweek = 5.0 * static_cast<double>(b.hoursperday);
-            number = roundto2(minutes / 60.0 / hoursperweek);
-            unit = " w";
-        } else {
-            number = days;
-            unit = " d";
-        }
-        number = roundto2(number); // a planner reads work to two decimals
-        std::string text = blanksigned(number) + (letter ? unit : std::string());
+        const WorkUnit unit = planworkunit(p);
+        // A planner reads work to two decimals.
+        const double number = roundto2(numberof(work) / unit.minutes);
+        std::string text = blanksigned(number) + (mode == 1 ? " " + unit.letter : std::string());
         return common::trim(common::replaceAll(text, ".", separator));
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);

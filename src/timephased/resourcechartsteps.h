@@ -29,6 +29,12 @@ namespace timephased {
 void setdateheadings(Program& p, long& linecount);
 // The value sets' date alignment and graphunits from the plan's span.
 void setresourcevaluesetalignment(Program& p);
+// The plan's default work unit: its minutes and its letter ("h" for hours; months read as days).
+struct WorkUnit {
+    double minutes;
+    std::string letter;
+};
+WorkUnit planworkunit(Program& p);
 // Minutes of work as text in the plan's default work unit: mode 1 with its unit letter
 // ("40 h", "5 d"), mode 2 the number only. The empty text after a failure, which is reported.
 std::string getworkstring(Program& p, const common::Variant& work, std::int16_t mode);

@@ -11,6 +11,7 @@
 #include "startup/errorroutine.h"
 #include "startup/startup.h"
 #include "timephased/calendar.h"
+#include "timephased/resourcechartsteps.h"
 
 #include <array>
 #include <unordered_map>
@@ -27,6 +28,11 @@ std::string lineOrBar(const std::string& kind)
     return kind == "line" ? "line" : "bar";
 }
 
+bool isworkset(const std::string& name)
+{
+    return common::lcase(name).find("work") != std::string::npos;
+}
+
 // One value set of a graph: named in its slot, shown as currency (work as time), filled and included.
 void addvalueset(Program& p, int graph, int& slot, const std::string& name, int position, int cumulative)
 {
@@ -35,9 +41,11 @@ void addvalueset(Program& p, int graph, int& slot, const std::string& name, int 
     chart.Setvaluesetname(slot, name);
     for (const char* show : {"numericOff", "ShowAverageOff", "UnderTasklinesOff", "CurrencyOn"})
         chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant(show));
-    // Work is time, not money: its values carry no currency sign.
-    if (common::lcase(name).find("work") != std::string::npos)
+    // Work is time, not money: its values carry no currency sign and name their unit.
+    if (isworkset(name)) {
         chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant("CurrencyOff"));
+        chart.setvaluesetproperty(common::Variant(slot), "Unit", common::Variant(planworkunit(p).letter));
+    }
     // Graph 2 addresses its type and colour by name, graph 1 by slot, as the charts always have.
     const common::Variant address = graph == 1 ? common::Variant(slot) : common::Variant(name);
     chart.setvaluesetproperty(address, "Type", common::Variant(1));
@@ -214,6 +222,7 @@ void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::st
     }
     // A failure after the first weekly date ends the fill; the values stored so far stay.
     try {
+        const double perunit = isworkset(name) ? planworkunit(p).minutes : 0;
         const auto periods = b.objproject->projectsummarytask()->TimeScaleData(
             builder::chartdatetext(p, b.projectstartdate), builder::chartdatetext(p, b.projectfinishdate),
             fieldNumber, p.timephased.timescaleunit, 1);
@@ -222,8 +231,9 @@ void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::st
             builder::checkforcancel(p);
             const auto& period = periods.Item(i);
             if (escapekeypressed(p) == 1) return;
-            const double value =
-                period.value.isText() && period.value.text().empty() ? 0 : period.value.toDouble();
+            double value = period.value.isText() && period.value.text().empty() ? 0 : period.value.toDouble();
+            // The plan reads work in minutes; the graph shows it in the plan's work unit.
+            if (perunit > 0) value /= perunit;
             if (value != 0)
                 chart.SetglobalValueSetValue(name, common::Variant(valuesetdatetext(p, period.enddate)),
                                              value);

@@ -58,7 +58,10 @@ double planTotal(const std::string& plan, Harness& built, const std::string& fie
     double total = 0;
     for (long i = 1; i <= values.count(); ++i)
         if (values.Item(i).value.isNumber()) total += values.Item(i).value.toDouble();
-    return total;
+    // The plan reads work in minutes; the graph holds it in the plan's work unit, hours in every
+    // plan built here.
+    const bool work = field.find("Work") != std::string::npos;
+    return work ? total / 60 : total;
 }
 
 void keepPicture(Harness& h, const std::string& plan)
@@ -68,6 +71,12 @@ void keepPicture(Harness& h, const std::string& plan)
     const platform::drayline::render::ChartLayout layout(h.document());
     std::ofstream(folder / (std::filesystem::path(plan).stem().string() + ".png"), std::ios::binary)
         << platform::drayline::render::paintPng(layout.page(1));
+}
+
+std::string factoryWorkUnits(const std::string& plan)
+{
+    platform::planfile::PlanFileFactory factory;
+    return factory.bindDocument(plan)->defaultworkunits();
 }
 
 // Builds the plan on the road and answers the work its graph 2 holds.
@@ -87,6 +96,8 @@ double buildAndCheck(const std::string& plan)
     EXPECT_GT(doc.graphs[1].height, 0);
     for (const char* field : {"Cost", "Baseline Cost", "Work", "Actual Work"})
         EXPECT_NEAR(storedTotal(doc, field), planTotal(plan, h, field), 1e-6) << field;
+    // Every plan here counts work in hours.
+    EXPECT_EQ(factoryWorkUnits(plan), "5");
     keepPicture(h, plan);
     return storedTotal(doc, "Work");
 }

@@ -126,6 +126,43 @@ TEST(GetTimeScaledFieldNumber, EachNameReadsItsOwnSeriesFromThePlan)
     }
 }
 
+// A Work set is work, not money: its values are in the plan's work unit (80 hours of work are
+// 10 days in a plan that counts work in days), without a currency sign, and the set names its unit.
+TEST(CreateValueSets, AWorkSetIsShownInThePlansWorkUnit)
+{
+    const struct {
+        const char* format; // the plan's WorkFormat: 2 hours, 3 days, 1 minutes
+        double total;
+        const char* unit;
+    } cases[] = {{"2", 80, "h"}, {"3", 10, "d"}, {"1", 4800, "m"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Harness h;
+        std::string plan = fixturePlan();
+        plan.replace(plan.find("<MinutesPerDay>"), 0,
+                     std::string("<WorkFormat>") + c.format + "</WorkFormat>");
+        h.openplan(plan);
+        h.p.builder.projectfinishdate = "03/12/2027";
+        h.p.builder.hoursperday = 8;
+        h.p.wizard.graph1valuesets = 2;
+        h.p.wizard.costtype1 = "Work";
+        h.p.wizard.costtype2 = "Cost";
+        timephased::createvaluesets(h.p);
+        const auto& sets = h.document().valueSets;
+        ASSERT_GE(sets.size(), 2u);
+        double total = 0;
+        for (const auto& [when, value] : sets[0].values)
+            total += value;
+        EXPECT_NEAR(total, c.total, 1e-6);
+        EXPECT_FALSE(sets[0].show.at("currency"));
+        ASSERT_NE(sets[0].extra.find("Unit"), nullptr);
+        EXPECT_EQ(sets[0].extra.find("Unit")->toText(), c.unit);
+        // Money stays money, in its own units.
+        EXPECT_TRUE(sets[1].show.at("currency"));
+        EXPECT_EQ(sets[1].extra.find("Unit"), nullptr);
+    }
+}
+
 TEST(IncludeValueSet, AMissingSetEndsTheProgramWithItsMessage)
 {
     Harness h;

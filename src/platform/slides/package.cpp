@@ -140,57 +140,93 @@ void Package::remove(const std::string& name)
     std::erase_if(parts_, [&](const PackagePart& part) { return part.name == name; });
 }
 
-std::string Package::zipBytes() const
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!buffer)
+namespace {
+
+// The parts packed into a zip in memory, read out a piece at a time: a deck is never held twice.
+class PackedZip {
+  public:
+    explicit PackedZip(const std::vector<PackagePart>& parts)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
+        zip_error_fini(&error);
+        if (!buffer_) cannotPack();
+        zip_source_keep(buffer_);
+        if (!pack(parts) || zip_source_open(buffer_) != 0) {
+            zip_source_free(buffer_);
+            cannotPack();
+        }
+    }
+    ~PackedZip()
+    {
+        zip_source_close(buffer_);
+        zip_source_free(buffer_);
+    }
+    PackedZip(const PackedZip&) = delete;
+    PackedZip& operator=(const PackedZip&) = delete;
+
+    // Hands the zip's bytes to `sink` in pieces, in order.
+    template <typename Sink> void readTo(Sink&& sink)
+    {
+        std::vector<char> piece(std::size_t(1) << 20);
+        for (;;) {
+            const zip_int64_t read = zip_source_read(buffer_, piece.data(), piece.size());
+            if (read < 0) cannotPack();
+            if (read == 0) break;
+            sink(piece.data(), static_cast<size_t>(read));
+        }
+    }
+
+  private:
+    [[noreturn]] static void cannotPack()
+    {
         throw common::AppError(common::err::badFile, "The presentation cannot be packed.", "PowerPoint");
-    zip_source_keep(buffer);
-    std::string out;
-    bool packed = false;
-    if (zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error)) {
-        packed = true;
-        for (const auto& part : parts_) {
+    }
+
+    bool pack(const std::vector<PackagePart>& parts)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_t* archive = zip_open_from_source(buffer_, ZIP_TRUNCATE, &error);
+        zip_error_fini(&error);
+        if (!archive) return false;
+        for (const auto& part : parts) {
             zip_source_t* source = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
             const zip_int64_t index =
                 source ? zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
             if (index < 0) {
                 if (source) zip_source_free(source);
-                packed = false;
-                break;
+                zip_discard(archive);
+                return false;
             }
+            // Deflated at the fastest level: a deck of many slides carries a drawing for each,
+            // which packs nearly as small at a fraction of the default's time.
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     packedAlready(part.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+                                     packedAlready(part.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     packedAlready(part.name) ? 0 : 1);
         }
-        if (packed) {
-            packed = zip_close(archive) == 0;
-            if (!packed) zip_discard(archive);
-        } else {
-            zip_discard(archive);
-        }
+        if (zip_close(archive) == 0) return true;
+        zip_discard(archive);
+        return false;
     }
-    if (packed && zip_source_open(buffer) == 0) {
-        zip_source_seek(buffer, 0, SEEK_END);
-        const zip_int64_t size = zip_source_tell(buffer);
-        zip_source_seek(buffer, 0, SEEK_SET);
-        out.resize(size > 0 ? static_cast<size_t>(size) : 0);
-        packed = size >= 0 && zip_source_read(buffer, out.data(), out.size()) == size;
-        zip_source_close(buffer);
-    } else {
-        packed = false;
-    }
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    if (!packed)
-        throw common::AppError(common::err::badFile, "The presentation cannot be packed.", "PowerPoint");
+
+    zip_source_t* buffer_ = nullptr;
+};
+
+} // namespace
+
+std::string Package::zipBytes() const
+{
+    PackedZip zip(parts_);
+    std::string out;
+    zip.readTo([&](const char* bytes, size_t length) { out.append(bytes, length); });
     return out;
 }
 
 void Package::write(const std::string& path) const
 {
-    const std::string bytes = zipBytes();
+    PackedZip zip(parts_);
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec))
@@ -199,7 +235,7 @@ void Package::write(const std::string& path) const
     // the link points to), which a killed run's successor clears away.
     // A file that cannot be written is named with its cause by the replacing file.
     files::ReplacingFile file(path);
-    file.write(bytes.data(), bytes.size());
+    zip.readTo([&](const char* bytes, size_t length) { file.write(bytes, length); });
     file.finishWriting();
     const std::string replaced = files::writtenPath(path);
     if (fs::exists(replaced, ec)) {

@@ -113,6 +113,19 @@ TEST_F(GraphTest, ScaleLabelsFollowTheGraphsOwnScaleAndCurrency)
               (std::vector<std::string>{"€1,000", "€2,000", "€3,000"}));
 }
 
+TEST_F(GraphTest, LevelsOfWorkNameTheirUnitAndSetsOfTwoUnitsNameNone)
+{
+    smallChart();
+    graph(1, "bar", {{"Work", {40, 80}}, {"Actual Work", {20}}});
+    engine.setvaluesetproperty(Variant(1), "Unit", Variant("h"));
+    engine.setvaluesetproperty(Variant(2), "Unit", Variant("h"));
+    EXPECT_EQ(axisLabels(ChartLayout(doc()).page(1)),
+              (std::vector<std::string>{"0 h", "20 h", "40 h", "60 h", "80 h"}));
+    engine.setvaluesetproperty(Variant(2), "Unit", Variant("d"));
+    EXPECT_EQ(axisLabels(ChartLayout(doc()).page(1)),
+              (std::vector<std::string>{"0", "20", "40", "60", "80"}));
+}
+
 TEST_F(GraphTest, IgnoredZeroesBreakTheLineAndNumericSetsPrintTheirValues)
 {
     smallChart();

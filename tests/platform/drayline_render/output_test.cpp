@@ -1,5 +1,6 @@
 // The pictures and the PDF that the painter writes.
 #include "chart.h"
+#include "pngpixels.h"
 
 #include "platform/drayline/factory.h"
 #include "platform/drayline/pictures.h"
@@ -42,34 +43,6 @@ fs::path freshFolder()
 }
 
 // Width and height from a PNG's header.
-// The pixels of a PNG as cairo reads them back, row by row; empty when it is no PNG.
-std::string pixelsOf(const std::string& png)
-{
-    struct Reader {
-        const std::string& bytes;
-        size_t at = 0;
-    } reader{png};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
-        [](void* closure, unsigned char* data, unsigned int length) {
-            auto& r = *static_cast<Reader*>(closure);
-            if (r.at + length > r.bytes.size()) return CAIRO_STATUS_READ_ERROR;
-            std::memcpy(data, r.bytes.data() + r.at, length);
-            r.at += length;
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &reader);
-    std::string pixels;
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface));
-        for (int y = 0; y < h; ++y)
-            pixels.append(data + static_cast<size_t>(y) * stride, 4 * static_cast<size_t>(w));
-    }
-    cairo_surface_destroy(surface);
-    return pixels;
-}
-
 std::pair<long, long> pngSize(const std::string& png)
 {
     EXPECT_GE(png.size(), 24u);

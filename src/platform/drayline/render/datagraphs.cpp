@@ -51,6 +51,13 @@ bool flag(const ValueSet& set, const char* name)
     return it != set.show.end() && it->second;
 }
 
+// The unit a set's values are in ("h" for hours of work); empty for money and plain numbers.
+std::string valueUnitOf(const ValueSet& set)
+{
+    const Variant* unit = set.extra.find("Unit");
+    return unit ? common::trim(unit->toText()) : std::string();
+}
+
 // 1234.5 -> "1,234.5"; at most two decimals, none when the step is whole.
 std::string numberText(double value, bool currency, const std::string& symbol, int decimals)
 {
@@ -214,7 +221,7 @@ class GraphPainter {
         const auto drawn = draw(graph, area, true);
         if (!drawn) return;
         // One strip holds one scale: a second graph over the task lines is named, not levelled.
-        if (!axisDrawn_) axis(drawn->scale, area, drawn->currency);
+        if (!axisDrawn_) axis(drawn->scale, area, drawn->currency, drawn->unit);
         axisDrawn_ = true;
         for (const ValueSet* set : setsOf(doc_, graph))
             keyed_.push_back({set, graph.lineBar == "line"});
@@ -262,6 +269,7 @@ class GraphPainter {
     struct Drawn {
         Scale scale;
         bool currency = false;
+        std::string unit; // shown after each level: the sets' common unit
     };
 
     // The graph's sets in `area`; nothing, and no result, for a graph over the task lines whose
@@ -273,9 +281,15 @@ class GraphPainter {
         std::vector<std::vector<Period>> series;
         double lowest = 0, highest = 0;
         bool any = false, currency = false, nonZero = false;
+        std::optional<std::string> unit;
         for (const ValueSet* set : sets) {
             series.push_back(periodsOf(*set, unit_, doc_.work.weekStart));
             currency = currency || flag(*set, "currency");
+            // Sets of different units share no unit on the axis.
+            if (!unit)
+                unit = valueUnitOf(*set);
+            else if (*unit != valueUnitOf(*set))
+                unit = std::string();
             for (const Period& period : series.back()) {
                 if (period.to <= frame_.start || period.from >= frame_.end) continue;
                 lowest = any ? std::min(lowest, period.value) : period.value;
@@ -291,7 +305,8 @@ class GraphPainter {
                 (std::clamp(value, scale.low, scale.high) - scale.low) / (scale.high - scale.low);
             return area.bottom() - share * area.h;
         };
-        if (!over) grid(scale, area, yOf, currency);
+        const std::string suffix = currency || !unit || unit->empty() ? std::string() : " " + *unit;
+        if (!over) grid(scale, area, yOf, currency, suffix);
 
         const bool bars = graph.lineBar != "line";
         const double labelPoints = std::max(kLegibleFloor, frame_.points * 0.75);
@@ -337,10 +352,11 @@ class GraphPainter {
             }
             flush();
         }
-        return Drawn{scale, currency};
+        return Drawn{scale, currency, suffix};
     }
 
-    template <typename YOf> void grid(const Scale& scale, const Box& area, YOf yOf, bool currency)
+    template <typename YOf>
+    void grid(const Scale& scale, const Box& area, YOf yOf, bool currency, const std::string& suffix)
     {
         const double labelPoints = std::max(kLegibleFloor, frame_.points * 0.75);
         const double stripLeft = std::max(frame_.tableLeft, area.x - kLabelStrip);
@@ -354,7 +370,7 @@ class GraphPainter {
             add(items_,
                 LineShape{{{area.x, y}, {area.right(), y}}, i == 0 ? kRule : kFaintRule, kHairline, false});
             if (i % every != 0) continue;
-            text(items_, numberText(value, currency, currency_, scale.decimals),
+            text(items_, numberText(value, currency, currency_, scale.decimals) + suffix,
                  Box{stripLeft, y - labelH / 2, area.x - stripLeft - kPad, labelH}, labelPoints,
                  Align::Right);
         }
@@ -362,7 +378,7 @@ class GraphPainter {
 
     // The value axis of a graph over the task lines: a rule down the schedule's right edge, its
     // levels ticked and labelled in the strip beside it, clear of every cell and bar.
-    void axis(const Scale& scale, const Box& area, bool currency)
+    void axis(const Scale& scale, const Box& area, bool currency, const std::string& suffix)
     {
         const Box& strip = frame_.axisStrip;
         if (strip.w <= kTick + 0.1) return;
@@ -378,8 +394,8 @@ class GraphPainter {
             add(items_, LineShape{{{x, y}, {x + kTick, y}}, kRule, kHairline, false});
             if (i % every != 0) continue;
             const double width = strip.w - kTick - 0.04;
-            const Fitted fitted = fitText(numberText(value, currency, currency_, scale.decimals), width,
-                                          labelPoints, false, Fit::Value);
+            const Fitted fitted = fitText(numberText(value, currency, currency_, scale.decimals) + suffix,
+                                          width, labelPoints, false, Fit::Value);
             // Kept within the strip's height, so that the lowest label does not reach the band below.
             const double top =
                 std::clamp(y - labelH / 2, strip.y, std::max(strip.y, strip.bottom() - labelH));

@@ -4,9 +4,7 @@
 
 #include <zlib.h>
 
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace platform::drayline::render {
 
@@ -19,14 +17,13 @@ void putNumber(std::string& out, std::uint32_t value)
     out.append(bytes, 4);
 }
 
-void putChunk(std::string& out, const char* type, const std::string& data)
+// A chunk of its type and data (`typed`: the type's four letters, then the data).
+void putChunk(std::string& png, const std::string& typed)
 {
-    putNumber(out, static_cast<std::uint32_t>(data.size()));
-    const size_t start = out.size();
-    out.append(type, 4);
-    out += data;
-    const auto* typed = reinterpret_cast<const Bytef*>(out.data() + start);
-    putNumber(out, static_cast<std::uint32_t>(crc32(0, typed, static_cast<uInt>(out.size() - start))));
+    putNumber(png, static_cast<std::uint32_t>(typed.size() - 4));
+    png += typed;
+    const auto* bytes = reinterpret_cast<const Bytef*>(typed.data());
+    putNumber(png, static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(typed.size()))));
 }
 
 [[noreturn]] void cannotPack()
@@ -35,68 +32,115 @@ void putChunk(std::string& out, const char* type, const std::string& data)
                            "drayline");
 }
 
+constexpr std::uint32_t kRgb = 0xFFFFFF; // an RGB24 pixel's upper byte is unused
+
+// Each byte of the pixel less the one above it (modulo 256), as the Up filter makes them.
+inline std::uint32_t minus(std::uint32_t pixel, std::uint32_t above)
+{
+    constexpr std::uint32_t high = 0x80808080u;
+    return (((pixel | high) - (above & ~high)) ^ ((pixel ^ ~above) & high)) & kRgb;
+}
+
+// The first pixel from `x` on that differs from the one above it; `width` when none does. Four
+// pixels are compared at a time while they can be.
+size_t unchangedUpTo(const std::uint32_t* pixels, const std::uint32_t* above, size_t x, size_t width)
+{
+    constexpr std::uint64_t kTwo = std::uint64_t{kRgb} << 32 | kRgb;
+    for (; x + 4 <= width; x += 4) {
+        std::uint64_t p[2], a[2];
+        std::memcpy(p, pixels + x, sizeof p);
+        std::memcpy(a, above + x, sizeof a);
+        if (((p[0] ^ a[0]) | (p[1] ^ a[1])) & kTwo) break;
+    }
+    while (x < width && ((pixels[x] ^ above[x]) & kRgb) == 0)
+        ++x;
+    return x;
+}
+
 } // namespace
+
+FastPngWriter::FastPngWriter(int width, int height)
+    : width_(width), height_(height), above_(width > 0 ? static_cast<size_t>(width) : 0, 0)
+{
+    if (width <= 0 || height <= 0) cannotPack();
+}
+
+void FastPngWriter::rows(const unsigned char* pixels, int count, int stride)
+{
+    if (!pixels || count < 0 || given_ + count > height_) cannotPack();
+    const std::uint32_t* above = above_.data();
+    for (int y = 0; y < count; ++y) {
+        const auto* pixelsOfRow =
+            reinterpret_cast<const std::uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+        row(pixelsOfRow, above);
+        above = pixelsOfRow;
+    }
+    given_ += count;
+    if (count > 0) std::memcpy(above_.data(), above, above_.size() * sizeof(std::uint32_t));
+}
+
+void FastPngWriter::row(const std::uint32_t* pixels, const std::uint32_t* above)
+{
+    deflate_.literal(2); // Up
+    const size_t width = static_cast<size_t>(width_);
+    // A chart's rows mostly repeat the row above (white, bars, rules): all zeros once filtered.
+    if (std::memcmp(pixels, above, width * sizeof(std::uint32_t)) == 0) {
+        deflate_.literal(0);
+        deflate_.repeatZero(3 * width - 1);
+        return;
+    }
+    bool zeroBefore = false; // the last byte written is 0
+    std::uint32_t last = 0;  // the last pixel written as literals
+    for (size_t x = 0; x < width;) {
+        const std::uint32_t d = minus(pixels[x], above[x]);
+        size_t end = x + 1;
+        if (d == 0) {
+            end = unchangedUpTo(pixels, above, end, width);
+            std::uint64_t zeros = 3 * (end - x);
+            if (!zeroBefore) {
+                deflate_.literal(0);
+                --zeros;
+            }
+            deflate_.repeatZero(zeros);
+            zeroBefore = true;
+            last = 0;
+        } else if (x > 0 && d == last) {
+            while (end < width && minus(pixels[end], above[end]) == d)
+                ++end;
+            deflate_.repeatPixel(d, end - x);
+        } else {
+            deflate_.pixel(d);
+            zeroBefore = (d & 255) == 0;
+            last = d;
+        }
+        x = end;
+    }
+}
+
+std::string FastPngWriter::finish()
+{
+    if (given_ != height_) cannotPack();
+    deflate_.finish();
+    std::string header = "IHDR";
+    putNumber(header, static_cast<std::uint32_t>(width_));
+    putNumber(header, static_cast<std::uint32_t>(height_));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filter 0, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, header);
+    putChunk(png, stream_);
+    putChunk(png, "IEND");
+    return png;
+}
 
 std::string fastPng(cairo_surface_t* surface)
 {
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* pixels = cairo_image_surface_get_data(surface);
     if (!pixels || width <= 0 || height <= 0) cannotPack();
-
-    std::string header;
-    putNumber(header, static_cast<std::uint32_t>(width));
-    putNumber(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filter 0, no interlace
-
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) cannotPack();
-    std::string packed;
-    std::vector<unsigned char> row(1 + 3 * static_cast<size_t>(width));
-    std::vector<unsigned char> buffer(1 << 16);
-    auto pump = [&](int flush) {
-        do {
-            z.next_out = buffer.data();
-            z.avail_out = static_cast<uInt>(buffer.size());
-            const int status = deflate(&z, flush);
-            if (status == Z_STREAM_ERROR) {
-                deflateEnd(&z);
-                cannotPack();
-            }
-            packed.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    };
-    // Filter 2 (Up) on every row: each byte less the one above it. A chart's rows mostly repeat
-    // the row above (white, bars, rules), which makes them zeros; it packs far better than Sub.
-    std::vector<unsigned char> above(3 * static_cast<size_t>(width), 0), rgb(above.size());
-    row[0] = 2;
-    for (int y = 0; y < height; ++y) {
-        const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<size_t>(y) * stride);
-        unsigned char* out = rgb.data();
-        for (int x = 0; x < width; ++x, out += 3) {
-            const std::uint32_t pixel = source[x];
-            out[0] = static_cast<unsigned char>(pixel >> 16);
-            out[1] = static_cast<unsigned char>(pixel >> 8);
-            out[2] = static_cast<unsigned char>(pixel);
-        }
-        for (size_t i = 0; i < rgb.size(); ++i)
-            row[i + 1] = static_cast<unsigned char>(rgb[i] - above[i]);
-        above.swap(rgb);
-        z.next_in = row.data();
-        z.avail_in = static_cast<uInt>(row.size());
-        pump(Z_NO_FLUSH);
-    }
-    z.next_in = nullptr;
-    z.avail_in = 0;
-    pump(Z_FINISH);
-    deflateEnd(&z);
-
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", packed);
-    putChunk(png, "IEND", {});
-    return png;
+    FastPngWriter writer(width, height);
+    writer.rows(pixels, height, cairo_image_surface_get_stride(surface));
+    return writer.finish();
 }
 
 } // namespace platform::drayline::render

@@ -192,12 +192,51 @@ std::string paintSvg(const PageList& page)
     return bytes;
 }
 
+namespace {
+
+// A picture packed for speed is drawn a band of rows at a time into memory its thread keeps,
+// each band packed as soon as it is drawn: however large the picture, it takes the memory of a
+// band, and drawing it touches no memory new to the program.
+std::string paintBands(const PageList& page, int pw, int ph, double w, double h)
+{
+    constexpr int kBandRows = 256; // a band of a page picture stays in the processor's cache
+    const int rows = std::min(ph, kBandRows);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, pw);
+    if (stride <= 0) fail("The picture cannot be made: it is too wide");
+    thread_local std::vector<unsigned char> band;
+    const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(rows);
+    if (band.size() < bytes) band.resize(bytes);
+    FastPngWriter writer(pw, ph);
+    for (int top = 0; top < ph; top += rows) {
+        const int count = std::min(rows, ph - top);
+        SurfacePtr surface(
+            cairo_image_surface_create_for_data(band.data(), CAIRO_FORMAT_RGB24, pw, count, stride));
+        check(cairo_surface_status(surface.get()), "The picture cannot be made");
+        {
+            ContextPtr cr(cairo_create(surface.get()));
+            cairo_translate(cr.get(), 0, -top);
+            cairo_scale(cr.get(), pw / w, ph / h);
+            {
+                Painter painter(cr.get());
+                painter.page(page);
+            }
+            check(cairo_status(cr.get()), "The picture cannot be drawn");
+        }
+        cairo_surface_flush(surface.get());
+        writer.rows(band.data(), count, stride);
+    }
+    return writer.finish();
+}
+
+} // namespace
+
 std::string paintPng(const PageList& page, double dpi, int maxPixels, PngPacking packing)
 {
     const double w = drawableInches(page.width), h = drawableInches(page.height);
     dpi = std::min(dpi, maxPixels / std::max(w, h));
     const int pw = std::max(1, static_cast<int>(std::lround(w * dpi)));
     const int ph = std::max(1, static_cast<int>(std::lround(h * dpi)));
+    if (packing == PngPacking::fast) return paintBands(page, pw, ph, w, h);
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph));
     check(cairo_surface_status(surface.get()), "The picture cannot be made");
     {
@@ -210,7 +249,6 @@ std::string paintPng(const PageList& page, double dpi, int maxPixels, PngPacking
         check(cairo_status(cr.get()), "The picture cannot be drawn");
     }
     cairo_surface_flush(surface.get());
-    if (packing == PngPacking::fast) return fastPng(surface.get());
     std::string bytes;
     check(cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes),
           "The picture cannot be written");
