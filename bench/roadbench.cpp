@@ -3,8 +3,8 @@
 // chart type, with the peak memory of each run. With --roads it times every road of the drayline
 // command instead (new, refresh, export, slides, render of one page and of all), each against new.
 //
-//   prw_roadbench [--roads] [--runs <n>] [--keep <folder>] [tasks ...]
-//                 (default: 3 runs, 1000 10000 50000 tasks)
+//   prw_roadbench [--roads [--drayline <command>] [--skip <road>]...] [--runs <n>] [--keep <folder>]
+//                 [tasks ...]   (default: 3 runs, 1000 10000 50000 tasks)
 //
 // Every run of a size and chart type is a child process of its own, so the peak memory is that run's.
 // Each phase reports its fastest run: other work on the machine only ever adds time.
@@ -174,7 +174,8 @@ bool runChild(const fs::path& folder, int tasks, const std::string& type, RunFig
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: prw_roadbench [--roads] [--runs <n>] [--keep <folder>] [number of tasks ...]\n");
+                 "usage: prw_roadbench [--roads [--drayline <command>] [--skip <road>]...] [--runs <n>]\n"
+                 "                     [--keep <folder>] [number of tasks ...]\n");
     return 2;
 }
 
@@ -212,9 +213,14 @@ int main(int argc, char** argv)
     fs::path keep;
     int runs = 3;
     bool everyRoad = false;
+    bench::RoadChoice choice;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--roads") == 0) {
             everyRoad = true;
+        } else if (std::strcmp(argv[i], "--drayline") == 0 && i + 1 < argc) {
+            choice.command = argv[++i];
+        } else if (std::strcmp(argv[i], "--skip") == 0 && i + 1 < argc) {
+            choice.skipped.insert(argv[++i]);
         } else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
             keep = argv[++i];
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) >= 1) {
@@ -238,7 +244,7 @@ int main(int argc, char** argv)
     }
     fs::create_directories(folder);
     if (everyRoad) {
-        const int failed = bench::runRoads(folder, sizes, runs);
+        const int failed = bench::runRoads(folder, sizes, runs, choice);
         if (keep.empty()) fs::remove_all(folder);
         return failed ? 1 : 0;
     }

@@ -66,7 +66,8 @@ struct Road {
     std::vector<std::string> (*arguments)(const fs::path& folder);
 };
 
-const std::string drayline = PRW_DRAYLINE;
+// The command timed: the build's own, or the one given on the command line.
+std::string drayline = PRW_DRAYLINE;
 
 std::vector<std::string> withSettings(std::vector<std::string> arguments, const fs::path& folder)
 {
@@ -77,6 +78,12 @@ std::vector<std::string> withSettings(std::vector<std::string> arguments, const 
 }
 
 const Road roads[] = {
+    // The floor comes first and new second: every later road is set against both.
+    {"floor",
+     [](const fs::path& folder) {
+         return std::vector<std::string>{PRW_FLOOR, (folder / "plan.xml").string(),
+                                         (folder / "floor.pdf").string()};
+     }},
     {"new",
      [](const fs::path& folder) {
          return withSettings({"new", (folder / "plan.xml").string(), "--out", (folder / "new.dya").string()},
@@ -123,12 +130,15 @@ void freshFolder(const fs::path& folder)
 
 } // namespace
 
-int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs)
+int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, const RoadChoice& choice)
 {
+    if (!choice.command.empty()) drayline = choice.command;
     std::printf("Every road as a command, fastest of %d runs in CPU seconds (the command and its program);\n"
-                "wall seconds of that run; peak memory the largest of the runs; ratio: CPU to new's.\n",
+                "wall seconds of that run; peak memory the largest of the runs; ratios: CPU to new's and to\n"
+                "the floor's (the plan parsed into an XML tree, a PDF of a name and a bar per task).\n",
                 runs);
-    std::printf("%7s %-12s %8s %8s %8s %7s\n", "tasks", "road", "cpu s", "wall s", "peak MB", "x new");
+    std::printf("%7s %-12s %8s %8s %8s %7s %7s\n", "tasks", "road", "cpu s", "wall s", "peak MB", "x new",
+                "x floor");
     int failures = 0;
     for (int tasks : sizes) {
         const fs::path runFolder = folder / ("roads-" + std::to_string(tasks));
@@ -147,8 +157,9 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs)
             ++failures;
             continue;
         }
-        double newCpu = 0;
+        double newCpu = 0, floorCpu = 0;
         for (const Road& road : roads) {
+            if (choice.skipped.count(road.name)) continue;
             RoadFigures best;
             for (int run = 0; run < runs; ++run) {
                 freshFolder(runFolder);
@@ -170,9 +181,11 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs)
                 ++failures;
                 continue;
             }
-            if (newCpu == 0) newCpu = best.cpu;
-            std::printf("%7d %-12s %8.3f %8.3f %8.1f %7.2f\n", tasks, road.name, best.cpu, best.wall,
-                        static_cast<double>(best.peakKb) / 1024.0, newCpu > 0 ? best.cpu / newCpu : 0.0);
+            if (&road == &roads[0]) floorCpu = best.cpu;
+            if (&road == &roads[1]) newCpu = best.cpu;
+            auto ratio = [&](double to) { return to > 0 ? best.cpu / to : 0.0; };
+            std::printf("%7d %-12s %8.3f %8.3f %8.1f %7.2f %7.2f\n", tasks, road.name, best.cpu, best.wall,
+                        static_cast<double>(best.peakKb) / 1024.0, ratio(newCpu), ratio(floorCpu));
             std::fflush(stdout);
         }
     }

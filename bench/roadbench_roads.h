@@ -1,13 +1,22 @@
 #pragma once
-// The roads of the drayline command timed side by side on synthetic plans: new, refresh,
-// export, slides, render of one page and render of every page.
+// The roads of the drayline command timed side by side on synthetic plans: the floor, new,
+// refresh, export, slides, render of one page and render of every page.
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace bench {
 
+struct RoadChoice {
+    std::string command;           // the drayline command to time; empty = this build's
+    std::set<std::string> skipped; // roads left out ("slides", "render all", ...)
+};
+
 // Prints one row per size and road, each road a child process of its own, with its ratio to
-// new; answers the number of roads that failed. The plans and charts go under `folder`.
-int runRoads(const std::filesystem::path& folder, const std::vector<int>& sizes, int runs);
+// new and to the floor program; answers the number of roads that failed. The plans and charts go under
+// `folder`.
+int runRoads(const std::filesystem::path& folder, const std::vector<int>& sizes, int runs,
+             const RoadChoice& choice);
 
 } // namespace bench

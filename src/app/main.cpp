@@ -19,6 +19,7 @@
 #endif
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -273,10 +274,22 @@ int run()
     return exitCodeOf(reason);
 }
 
+// A large plan is read, built, saved and drawn phase after phase, each freeing what the next one
+// allocates again: the memory freed stays with the program instead of going back to the system
+// and being faulted in again page by page, and blocks up to 32 MB come from the heap, not from a
+// mapping of their own.
+void keepFreedMemory()
+{
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    ::mallopt(M_TOP_PAD, 64 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
 } // namespace
 
 int main()
 {
+    keepFreedMemory();
     try {
         return run();
     } catch (const common::AppError& error) {

@@ -35,7 +35,7 @@ bool ownHeights(const ChartDocument& doc)
 // The first line of every page when lines have heights of their own: a page takes lines while
 // they fit the task lines' area at their heights (a line without one at the area's share of the
 // lines per page, a rolled-up line at none), and at least one line.
-std::vector<int> pageStarts(const ChartDocument& doc)
+std::vector<int> ownHeightStarts(const ChartDocument& doc)
 {
     const double area = scheduleHeight(doc);
     const double share = area / std::max(1, doc.linesPerPage);
@@ -57,7 +57,7 @@ std::vector<int> pageStarts(const ChartDocument& doc)
 
 int pageCount(const ChartDocument& doc)
 {
-    if (ownHeights(doc)) return static_cast<int>(pageStarts(doc).size());
+    if (ownHeights(doc)) return static_cast<int>(ownHeightStarts(doc).size());
     const long lines = static_cast<long>(doc.lines.size());
     const long perPage = std::max(1, doc.linesPerPage);
     return static_cast<int>((lines + perPage - 1) / perPage);
@@ -67,12 +67,7 @@ std::pair<int, int> pageLines(const ChartDocument& doc, int page)
 {
     const int lines = static_cast<int>(doc.lines.size());
     if (page < 1) return {1, 1};
-    if (ownHeights(doc)) {
-        const std::vector<int> starts = pageStarts(doc);
-        if (static_cast<size_t>(page) > starts.size()) return {lines + 1, lines + 1};
-        const size_t at = static_cast<size_t>(page - 1);
-        return {starts[at], at + 1 < starts.size() ? starts[at + 1] : lines + 1};
-    }
+    if (ownHeights(doc)) return pageLines(ownHeightStarts(doc), lines, page);
     const int perPage = std::max(1, doc.linesPerPage);
     const long first = static_cast<long>(page - 1) * perPage + 1;
     if (first > lines) return {lines + 1, lines + 1};
@@ -80,11 +75,31 @@ std::pair<int, int> pageLines(const ChartDocument& doc, int page)
     return {static_cast<int>(first), static_cast<int>(last)};
 }
 
+std::pair<int, int> pageLines(const std::vector<int>& starts, int lines, int page)
+{
+    if (page < 1) return {1, 1};
+    if (static_cast<size_t>(page) > starts.size()) return {lines + 1, lines + 1};
+    const size_t at = static_cast<size_t>(page - 1);
+    return {starts[at], at + 1 < starts.size() ? starts[at + 1] : lines + 1};
+}
+
+std::vector<int> pageStarts(const ChartDocument& doc)
+{
+    if (ownHeights(doc)) return ownHeightStarts(doc);
+    const int lines = static_cast<int>(doc.lines.size());
+    const int perPage = std::max(1, doc.linesPerPage);
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(lines / perPage + 1));
+    for (long first = 1; first <= lines; first += perPage)
+        starts.push_back(static_cast<int>(first));
+    return starts;
+}
+
 int pageOfLine(const ChartDocument& doc, int line)
 {
     if (line < 1) return 0;
     if (ownHeights(doc)) {
-        const std::vector<int> starts = pageStarts(doc);
+        const std::vector<int> starts = ownHeightStarts(doc);
         return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
     }
     return (line - 1) / std::max(1, doc.linesPerPage) + 1;

@@ -295,6 +295,11 @@ struct ChartDocument {
 int pageCount(const ChartDocument& doc);
 // Lines of page `page` (1-based): first line and one past the last, both 1-based.
 std::pair<int, int> pageLines(const ChartDocument& doc, int page);
+// The first line (1-based) of every page, for a caller that asks about every page of a chart it
+// does not change meanwhile: each question above goes over every line, this once.
+std::vector<int> pageStarts(const ChartDocument& doc);
+// pageLines of a chart of `lines` lines whose pages start at `starts`.
+std::pair<int, int> pageLines(const std::vector<int>& starts, int lines, int page);
 // The page (1-based) that holds line `line` (1-based).
 int pageOfLine(const ChartDocument& doc, int line);
 // Height in inches of the schedule area (the task lines of one page), shared with the renderer.

@@ -486,6 +486,10 @@ double numberText(const char* text)
 
 namespace {
 
+// The text of an element that holds only text is kept in the element itself, not in a node of
+// its own beneath it: a plan is nearly all such elements, and this halves the nodes it takes.
+constexpr unsigned planParse = pugi::parse_default | pugi::parse_embed_pcdata;
+
 void checkParsed(const pugi::xml_parse_result& result, const std::string& fullname)
 {
     if (!result)
@@ -500,8 +504,7 @@ void checkParsed(const pugi::xml_parse_result& result, const std::string& fullna
 PlanData readPlanText(std::string_view xml, const std::string& fullname)
 {
     PlanData plan;
-    checkParsed(plan.document->load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto),
-                fullname);
+    checkParsed(plan.document->load_buffer(xml.data(), xml.size(), planParse, pugi::encoding_auto), fullname);
     return readDocument(std::move(plan), fullname);
 }
 
@@ -545,9 +548,9 @@ PlanData readPlanFile(const std::string& diskPath, const std::string& fullname)
     if (!bytes) fail(fullname, "the file is too large to be read.");
     if (!in.read(bytes.get(), size)) fail(fullname, "the file cannot be read.");
     PlanData plan;
-    checkParsed(plan.document->load_buffer_inplace_own(bytes.release(), length, pugi::parse_default,
-                                                       pugi::encoding_auto),
-                fullname);
+    checkParsed(
+        plan.document->load_buffer_inplace_own(bytes.release(), length, planParse, pugi::encoding_auto),
+        fullname);
     return readDocument(std::move(plan), fullname);
 }
 

@@ -103,6 +103,44 @@ TEST_F(DraylineCellsTest, PagesFollowLinesPerPage)
     EXPECT_EQ(chart->getlinesperpage().toLong(), 10);
 }
 
+// The renderer works out every page's lines once; it must cut the pages as the questions asked
+// of the chart page by page do, with lines of their own heights and rolled-up lines too.
+TEST(DraylinePageStarts, CutThePagesAsEachPageIsAskedFor)
+{
+    using platform::drayline::ChartDocument;
+    struct Case {
+        const char* name;
+        int lines, linesPerPage;
+        std::vector<std::pair<int, double>> heights; // line (1-based) -> inches
+        std::vector<int> rolledUp;
+    };
+    const Case cases[] = {
+        {"no lines", 0, 12, {}, {}},
+        {"one line", 1, 12, {}, {}},
+        {"a full page", 12, 12, {}, {}},
+        {"one over", 13, 12, {}, {}},
+        {"five a page", 25, 5, {}, {}},
+        {"own heights", 30, 12, {{2, 2.5}, {9, 0.2}, {17, 6.0}, {18, 20.0}}, {}},
+        {"own heights, rolled up", 30, 4, {{5, 1.0}}, {6, 7, 8, 9, 10, 11}},
+    };
+    for (const auto& c : cases) {
+        ChartDocument doc;
+        doc.linesPerPage = c.linesPerPage;
+        doc.lines.resize(static_cast<size_t>(c.lines));
+        for (const auto& [line, inches] : c.heights)
+            doc.lines[static_cast<size_t>(line - 1)].height = inches;
+        for (int line : c.rolledUp)
+            doc.lines[static_cast<size_t>(line - 1)].rolledUp = true;
+        const std::vector<int> starts = platform::drayline::pageStarts(doc);
+        const int pages = platform::drayline::pageCount(doc);
+        EXPECT_EQ(static_cast<int>(starts.size()), pages) << c.name;
+        for (int page = 0; page <= pages + 1; ++page)
+            EXPECT_EQ(platform::drayline::pageLines(starts, c.lines, page),
+                      platform::drayline::pageLines(doc, page))
+                << c.name << ", page " << page;
+    }
+}
+
 TEST_F(DraylineCellsTest, CurrentPageClampsAndDeletingItMovesLaterLinesUp)
 {
     chart->setlinesperpage(Variant(3));

@@ -34,7 +34,7 @@ void shapeTexts(std::vector<Item>& items, size_t from = 0)
 
 } // namespace
 
-ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc)
+ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc), pageStarts_(pageStarts(doc))
 {
     chartPoints_ = textPoints(doc, 1, 10);
     cellPoints_ = textPoints(doc, 2, 8);
@@ -149,7 +149,7 @@ double ChartLayout::widestSymbol() const
 
 int ChartLayout::pages() const
 {
-    return std::max(1, pageCount(doc_));
+    return std::max(1, static_cast<int>(pageStarts_.size()));
 }
 
 double ChartLayout::xOf(DateTime when) const
@@ -177,7 +177,7 @@ PageList ChartLayout::page(int page, bool withFurniture) const
     if (withFurniture) list.items = furniture_.items;
     list.shared = list.items.size();
 
-    const auto [first, end] = pageLines(doc_, page);
+    const auto [first, end] = pageLines(pageStarts_, static_cast<int>(doc_.lines.size()), page);
     std::vector<Row> rows;
     rows.reserve(static_cast<size_t>(std::max(0, end - first)));
     double y = schedule_.y;

@@ -84,7 +84,8 @@ class ChartLayout {
     double widestSymbol() const;
 
     const ChartDocument& doc_;
-    PageList furniture_; // frame, titles, headings, time scale and legend
+    std::vector<int> pageStarts_; // first line of every page, once for all pages
+    PageList furniture_;          // frame, titles, headings, time scale and legend
     // Per line, the dates a summary bar the chart draws itself spans (summary bar display 2).
     std::vector<std::optional<std::pair<DateTime, DateTime>>> summarySpans_;
     Box schedule_; // see schedule()
