@@ -105,9 +105,11 @@ void roadMapSteps(Program& p, platform::Task& task, long& tasknumber)
 // The task field that an earned-value smart column ("EV-PV" ...) shows; empty for any other.
 std::string earnedvaluefield(const std::string& smart)
 {
-    static const std::pair<const char*, const char*> fields[] = {{"ev-pv", "bcws"}, {"ev-ev", "bcwp"},
-                                                                 {"ev-sv", "sv"},   {"ev-cv", "cv"},
-                                                                 {"ev-spi", "spi"}, {"ev-cpi", "cpi"}};
+    // AC is the actual cost up to the status date, where the AC curve ends: the plan's Actual
+    // Cost also holds what was spent after it.
+    static const std::pair<const char*, const char*> fields[] = {
+        {"ev-pv", "bcws"}, {"ev-ev", "bcwp"}, {"ev-ac", "acwp"}, {"ev-sv", "sv"},
+        {"ev-cv", "cv"},   {"ev-spi", "spi"}, {"ev-cpi", "cpi"}};
     const std::string key = common::lcase(smart);
     for (const auto& [kind, field] : fields)
         if (key == kind) return field;
@@ -198,7 +200,10 @@ void PutOutColumnValues(Program& p, platform::Task& task, long& line)
                                    " columnleft1: " + p.wizard.columnleft1;
             // "leave" and "special" columns are filled by the chart type, not from a field; the
             // earned-value columns of the dashboards show the task's own figures.
-            if (tag == "leave") tag = earnedvaluecolumnfield(p, column);
+            if (std::string figure = earnedvaluecolumnfield(p, column); !figure.empty())
+                tag = figure;
+            else if (tag == "leave")
+                return;
             if (tag.empty() || tag == "special") return;
             b.objdrayline->putcell(line, column, fieldvalues::columnvalue(p, task, tag));
         });

@@ -16,8 +16,8 @@ namespace builder {
 void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, long& tasknumber);
 // Fills the cells of the line from the fields its columns are tagged with.
 void PutOutColumnValues(Program& p, platform::Task& task, long& line);
-// The task field an earned-value column of the dashboards shows (a "leave" column whose smart
-// kind is "EV-PV", "EV-EV" ...): "bcws", "bcwp" ...; empty for any other column.
+// The task field an earned-value column of the dashboards shows (a column whose smart kind is
+// "EV-PV", "EV-EV", "EV-AC" ...): "bcws", "bcwp", "acwp" ...; empty for any other column.
 std::string earnedvaluecolumnfield(Program& p, int column);
 // The text, or the empty text for "none" and for a text that sorts before a blank.
 std::string nonetoblank(const std::string& text);

@@ -164,9 +164,7 @@ void appendstep(Program& p, int deepest)
 bool holdsearnedvaluecolumns(Program& p)
 {
     for (int column = 1; column <= 20; ++column)
-        if (p.existing.columntags[static_cast<size_t>(column)] == "leave" &&
-            !builder::earnedvaluecolumnfield(p, column).empty())
-            return true;
+        if (!builder::earnedvaluecolumnfield(p, column).empty()) return true;
     return false;
 }
 

@@ -68,16 +68,15 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
     if (e.refreshallcolumns == 1)
         for (int column = 1; column <= 20; ++column) {
             const std::string& tag = e.columntags[static_cast<size_t>(column)];
-            if (tag == "leave") {
-                // The dashboards' earned-value columns read the changed plan as the build did.
-                common::ignoringErrors([&] {
-                    std::string field = builder::earnedvaluecolumnfield(p, column);
-                    if (!field.empty())
-                        chart.putcell(line, column, fieldvalues::columnvalue(p, *task, field));
-                });
+            // The dashboards' earned-value columns read the changed plan as the build did.
+            std::string figure;
+            common::ignoringErrors([&] { figure = builder::earnedvaluecolumnfield(p, column); });
+            if (!figure.empty()) {
+                common::ignoringErrors(
+                    [&] { chart.putcell(line, column, fieldvalues::columnvalue(p, *task, figure)); });
                 continue;
             }
-            if (tag.empty() || tag == "special") continue;
+            if (tag.empty() || tag == "leave" || tag == "special") continue;
             common::ignoringErrors([&] { chart.putcell(line, column, refreshfieldtext(p, tag, *task)); });
         }
 

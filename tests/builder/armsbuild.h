@@ -14,10 +14,11 @@ inline std::string exampleplan()
 
 // Opens the example plan and runs the build on the chart as it stands; true when the build ended
 // the program.
-inline bool buildloaded(buildtest::Harness& h, const std::string& key, bool customTemplate = false)
+inline bool buildloaded(buildtest::Harness& h, const std::string& key, bool customTemplate = false,
+                        const std::string& plan = exampleplan())
 {
     auto application = h.plans.create("MSProject.Application");
-    application->fileopen(exampleplan(), true);
+    application->fileopen(plan, true);
     h.p.builder.objprojectnew = application;
     h.p.builder.objproject = application->activeproject();
     builder::GetProjectInformation(h.p);
@@ -28,12 +29,12 @@ inline bool buildloaded(buildtest::Harness& h, const std::string& key, bool cust
 
 // Loads the type's template (when the program has one) first.
 inline bool buildtype(buildtest::Harness& h, const std::string& key, bool customTemplate = false,
-                      const std::string& templateKey = {})
+                      const std::string& templateKey = {}, const std::string& plan = exampleplan())
 {
     const std::string file =
         buildtest::systemFolder() + "msp/" + (templateKey.empty() ? key : templateKey) + ".dya";
     if (std::filesystem::exists(file)) h.chart->loadfileastemplate(file);
-    return buildloaded(h, key, customTemplate);
+    return buildloaded(h, key, customTemplate, plan);
 }
 
 inline std::vector<std::string> messages(const buildtest::Harness& h)
