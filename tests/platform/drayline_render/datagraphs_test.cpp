@@ -215,7 +215,7 @@ TEST_F(GraphTest, GraphOverTheScheduleOfNothingButZeroesDrawsNoAxisNoKeyAndTakes
     EXPECT_TRUE(shapes<LineShape>(layout.page(1), Role::Graph).empty());
 }
 
-TEST_F(GraphTest, EmptyGraphKeepsFrameAxisAndKeyAndThreeGraphsStackInNumberOrder)
+TEST_F(GraphTest, EmptyGraphKeepsFrameBaseLineAndKeyAndThreeGraphsStackInNumberOrder)
 {
     smallChart();
     graph(1, "line", {{"PV", {}}});
@@ -229,11 +229,11 @@ TEST_F(GraphTest, EmptyGraphKeepsFrameAxisAndKeyAndThreeGraphsStackInNumberOrder
         if (!r.fill && r.stroke) bandTops.push_back(r.box.y);
     const double top = layout.schedule().bottom();
     EXPECT_EQ(bandTops, (std::vector<double>{top, top + 1, top + 1.5}));
-    // The empty graph's axis runs 0 to 1; its labels come first.
+    // The empty graph labels no levels of a scale it does not have; the others label theirs.
     const auto labels = axisLabels(page);
-    ASSERT_GE(labels.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 6),
-              (std::vector<std::string>{"0", "0.2", "0.4", "0.6", "0.8", "1"}));
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "0");
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "0.2"), 0);
     const auto texts = this->texts(page, Role::Graph);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "PV"), texts.end());
 }

@@ -306,7 +306,7 @@ class GraphPainter {
             return area.bottom() - share * area.h;
         };
         const std::string suffix = currency || !unit || unit->empty() ? std::string() : " " + *unit;
-        if (!over) grid(scale, area, yOf, currency, suffix);
+        if (!over) grid(scale, area, yOf, currency, suffix, nonZero);
 
         const bool bars = graph.lineBar != "line";
         const double labelPoints = std::max(kLegibleFloor, frame_.points * 0.75);
@@ -356,8 +356,16 @@ class GraphPainter {
     }
 
     template <typename YOf>
-    void grid(const Scale& scale, const Box& area, YOf yOf, bool currency, const std::string& suffix)
+    void grid(const Scale& scale, const Box& area, YOf yOf, bool currency, const std::string& suffix,
+              bool levels)
     {
+        // Sets of nothing but zeroes (a plan without costs) get their base line, not levels of
+        // a scale they do not have.
+        if (!levels) {
+            add(items_,
+                LineShape{{{area.x, area.bottom()}, {area.right(), area.bottom()}}, kRule, kHairline, false});
+            return;
+        }
         const double labelPoints = std::max(kLegibleFloor, frame_.points * 0.75);
         const double stripLeft = std::max(frame_.tableLeft, area.x - kLabelStrip);
         const int steps = static_cast<int>(std::round((scale.high - scale.low) / scale.step));
