@@ -482,7 +482,7 @@ void saywhynoslips(Program& p)
 {
     if (chartof(p).getnumberoflines().toDouble() > 0 || !p.builder.objproject) return;
     bool baselines = false;
-    for (const std::shared_ptr<platform::Task>& task : *p.builder.objproject->tasks())
+    for (const std::shared_ptr<platform::Task>& task : p.builder.objproject->tasks())
         if (task && (taskdate(*task, "baselinestart") || taskdate(*task, "baselinefinish"))) {
             baselines = true;
             break;

@@ -177,7 +177,8 @@ TEST(ExportLineSymbols, EachLineShapeGivesItsDates)
             ASSERT_FALSE(x.ended);
             ASSERT_EQ(x.tasks(), c.tasks);
             for (const Expected& e : c.expected) {
-                auto& t = *x.task(e.task);
+                const auto task = x.task(e.task);
+                auto& t = *task;
                 EXPECT_EQ(dateOf(t, "Start"), e.start) << e.task;
                 EXPECT_EQ(dateOf(t, "Finish"), e.finish) << e.task;
                 EXPECT_EQ(dateOf(t, "BaselineStart"), e.baselineStart) << e.task;

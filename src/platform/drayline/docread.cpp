@@ -652,6 +652,10 @@ ChartDocument loadDocument(const std::string& path)
     if (!in) throw common::AppError(common::err::badFile, "File: " + path + " cannot be read.", "drayline");
     if (text.empty()) badFile(path, "the file is empty");
     LineStream stream;
+    // The chart's lines are written a line of text each: room for that many (no more than one for
+    // every 64 bytes) is made at once, so the table is not moved as it grows.
+    stream.lines.reserve(std::min(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')),
+                                  text.size() / 64));
     json file = stream.parse(text);
     std::string().swap(text);
     if (file.is_discarded()) badFile(path, "not valid JSON");

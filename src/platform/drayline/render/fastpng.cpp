@@ -59,10 +59,23 @@ size_t unchangedUpTo(const std::uint32_t* pixels, const std::uint32_t* above, si
 
 } // namespace
 
-FastPngWriter::FastPngWriter(int width, int height)
-    : width_(width), height_(height), above_(width > 0 ? static_cast<size_t>(width) : 0, 0)
+// The signature, the header chunk and the start of the data chunk, whose length is set at the end.
+std::string FastPngWriter::start(int width, int height)
 {
     if (width <= 0 || height <= 0) cannotPack();
+    std::string header = "IHDR";
+    putNumber(header, static_cast<std::uint32_t>(width));
+    putNumber(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filter 0, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, header);
+    png += std::string(4, '\0') + "IDAT";
+    return png;
+}
+
+FastPngWriter::FastPngWriter(int width, int height)
+    : width_(width), height_(height), png_(start(width, height)), above_(static_cast<size_t>(width), 0)
+{
 }
 
 void FastPngWriter::rows(const unsigned char* pixels, int count, int stride)
@@ -121,15 +134,14 @@ std::string FastPngWriter::finish()
 {
     if (given_ != height_) cannotPack();
     deflate_.finish();
-    std::string header = "IHDR";
-    putNumber(header, static_cast<std::uint32_t>(width_));
-    putNumber(header, static_cast<std::uint32_t>(height_));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filter 0, no interlace
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    putChunk(png, header);
-    putChunk(png, stream_);
-    putChunk(png, "IEND");
-    return png;
+    // The data chunk's length and check, now that it is whole.
+    const size_t length = png_.size() - kDataStart - 8;
+    for (int i = 0; i < 4; ++i)
+        png_[kDataStart + static_cast<size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
+    const auto* typed = reinterpret_cast<const Bytef*>(png_.data() + kDataStart + 4);
+    putNumber(png_, static_cast<std::uint32_t>(crc32(0, typed, static_cast<uInt>(length + 4))));
+    putChunk(png_, "IEND");
+    return std::move(png_);
 }
 
 std::string fastPng(cairo_surface_t* surface)

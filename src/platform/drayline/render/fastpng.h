@@ -23,12 +23,16 @@ class FastPngWriter {
     std::string finish();
 
   private:
+    static std::string start(int width, int height);
     void row(const std::uint32_t* pixels, const std::uint32_t* above);
+
+    // Where the data chunk starts: after the signature and the header chunk.
+    static constexpr size_t kDataStart = 8 + 25;
 
     const int width_, height_;
     int given_ = 0;
-    std::string stream_ = "IDAT";
-    RunDeflate deflate_{stream_};
+    std::string png_; // the file as far as it is written
+    RunDeflate deflate_{png_};
     std::vector<std::uint32_t> above_; // the last row given, for the next band's first row
 };
 

@@ -264,9 +264,11 @@ void RunDeflate::block(bool last)
     }
     const Code byteDistance{distanceCodes[kByteDistance], distanceLengths[kByteDistance]},
         pixelDistance{distanceCodes[kPixelDistance], distanceLengths[kPixelDistance]};
-    const size_t start = out_.size();
-    out_.resize(start + 8 * tokens_.size() + 8);
-    char* at = out_.data() + start;
+    // Written into room the thread keeps, as growing the stream by the most a block may take
+    // would clear that much memory for every block.
+    thread_local std::vector<char> room;
+    room.resize(std::max(room.size(), 8 * tokens_.size() + 8));
+    char* at = room.data();
     std::uint64_t bits = bits_;
     int count = count_;
     auto add = [&](const Code& c) {
@@ -287,7 +289,7 @@ void RunDeflate::block(bool last)
         add(table[t]);
         if (t >= kByteCopy) add(t >= kPixelCopy ? pixelDistance : byteDistance);
     }
-    out_.resize(static_cast<size_t>(at - out_.data()));
+    out_.append(room.data(), static_cast<size_t>(at - room.data()));
     bits_ = bits;
     count_ = count;
     put(literalCodes[256], literalLengths[256]);
