@@ -241,6 +241,9 @@ TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
     // written, and neither road says it is complete.
     fs::create_directories(folder / "blocked.pdf");
     fs::copy_file(folder / "office-move.dya", folder / "blocked.dya");
+    // A deck whose backup cannot be kept is not replaced either.
+    fs::create_directories(folder / "decks" / "deck.pptx.bak");
+    std::ofstream(folder / "decks" / "deck.pptx") << "the old deck";
     fs::create_directories(folder / "readonly");
     fs::copy_file(folder / "office-move.dya", folder / "readonly" / "kept.dya");
     fs::permissions(folder / "readonly",
@@ -254,6 +257,7 @@ TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
     const std::vector<Unwritable> unwritable{
         {d + " new '" + examplePlan + "' --out blocked.dya --verbose", folder / "blocked.dya"},
         {d + " refresh blocked.dya '" + examplePlan + "' --verbose", folder / "blocked.dya"},
+        {d + " slides office-move.dya decks/deck.pptx --verbose", folder / "decks" / "deck.pptx"},
         {d + " new '" + examplePlan + "' --out readonly/new.dya --verbose", folder / "readonly" / "new.dya"},
         {d + " refresh readonly/kept.dya '" + examplePlan + "' --verbose", folder / "readonly" / "kept.dya"},
     };
