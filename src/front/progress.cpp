@@ -132,7 +132,12 @@ void Progress::status(const std::string& text)
     }
     if (text.find_first_not_of(" \t") == std::string::npos) return;
     pending_ = text;
-    if (std::chrono::steady_clock::now() - lastDrawn_ >= redrawEvery) draw(text);
+    // A new phase is shown at once, however fast the one before went; its counts are paced.
+    phaseOf(text, shape_);
+    if (shape_ != drawnShape_ || std::chrono::steady_clock::now() - lastDrawn_ >= redrawEvery) {
+        drawnShape_ = shape_;
+        draw(text);
+    }
 }
 
 void Progress::message(const std::string& line)

@@ -41,6 +41,7 @@ class Progress {
     int width_;
     std::set<std::string> phasesShown_;
     std::string shape_;                 // the phase of the status text at hand
+    std::string drawnShape_;            // the phase of the text on the line
     std::vector<std::string> heldBack_; // a quiet run's messages, shown only when it fails
     std::string pending_;               // the latest status text not drawn yet
     bool lineOpen_ = false;             // the progress line is on the terminal
