@@ -373,7 +373,7 @@ Finished onTerminal(const fs::path& folder, const std::vector<std::string>& argu
 // with --quiet nothing, with --verbose every status text.
 TEST_F(RunsTest, ProgressIsOneLineOnATerminalAndThePhasesOnAPipe)
 {
-    constexpr int tasks = 12000; // enough that the task loop outlasts a redraw of the line
+    constexpr int tasks = 3000; // a new phase is drawn at once, so its first count shows however fast
     writeText(folder / "big.xml", bench::generatePlan(tasks));
     const Finished terminal = onTerminal(folder, {"new", "big.xml", "-o", "tty.dya"});
     EXPECT_EQ(terminal.exitCode, 0) << terminal.errors;
