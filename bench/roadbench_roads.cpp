@@ -183,9 +183,15 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, co
             }
             if (&road == &roads[0]) floorCpu = best.cpu;
             if (&road == &roads[1]) newCpu = best.cpu;
-            auto ratio = [&](double to) { return to > 0 ? best.cpu / to : 0.0; };
-            std::printf("%7d %-12s %8.3f %8.3f %8.1f %7.2f %7.2f\n", tasks, road.name, best.cpu, best.wall,
-                        static_cast<double>(best.peakKb) / 1024.0, ratio(newCpu), ratio(floorCpu));
+            // A ratio to a road not timed yet (the floor's to new) or skipped is left blank.
+            auto ratio = [&](double to) {
+                char text[16] = "";
+                if (to > 0) std::snprintf(text, sizeof text, "%.2f", best.cpu / to);
+                return std::string(text);
+            };
+            std::printf("%7d %-12s %8.3f %8.3f %8.1f %7s %7s\n", tasks, road.name, best.cpu, best.wall,
+                        static_cast<double>(best.peakKb) / 1024.0, ratio(newCpu).c_str(),
+                        ratio(floorCpu).c_str());
             std::fflush(stdout);
         }
     }
