@@ -44,6 +44,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     ChartDocument& document()
     {
         pendingLinksKnown_ = false;
+        barsMayWait_ = true;
         return doc_;
     }
     const ChartDocument& document() const { return doc_; }
@@ -238,6 +239,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     };
     std::vector<PendingLink> pendingLinks_;
     bool pendingLinksKnown_ = false; // false: a link may wait that the list does not hold
+    bool barsMayWait_ = true;        // false: no bar of any line waits for its end symbol
 };
 
 } // namespace platform::drayline

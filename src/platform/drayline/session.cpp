@@ -53,6 +53,7 @@ void ChartEngine::loadInto(const std::string& path)
     ChartDocument loaded = loadDocument(resolved.empty() ? path : resolved);
     doc_ = std::move(loaded);
     pendingLinksKnown_ = false;
+    barsMayWait_ = true;
     session_.loadedPath = resolved;
     // Another file replaced the bound chart: what is kept now is a new chart.
     session_.boundPath.clear();
@@ -155,8 +156,12 @@ void ChartEngine::setautomationdependencymode(const std::string& onOffText)
 
 void ChartEngine::Refresh()
 {
-    for (auto& line : doc_.lines)
-        bindBars(line);
+    // A refresh redraws at every page it turns to: look at every line only while a bar may wait.
+    if (barsMayWait_) {
+        barsMayWait_ = false;
+        for (auto& line : doc_.lines)
+            bindBars(line);
+    }
     bindLinks();
 }
 

@@ -41,9 +41,11 @@ void ChartEngine::bindBars(Line& line)
 {
     for (auto& symbol : line.symbols)
         for (auto& bar : symbol.bars) {
-            if (bar.target != 0 || bar.pendingIndex < 1 ||
-                bar.pendingIndex > static_cast<int>(line.symbols.size()))
+            if (bar.target != 0 || bar.pendingIndex < 1) continue;
+            if (bar.pendingIndex > static_cast<int>(line.symbols.size())) {
+                barsMayWait_ = true; // its end symbol is still to come
                 continue;
+            }
             const std::uint32_t target = line.symbols[static_cast<size_t>(bar.pendingIndex - 1)].id;
             bar.pendingIndex = 0;
             // A bar that ends where it starts is no bar.
