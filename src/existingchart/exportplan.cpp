@@ -81,12 +81,8 @@ platform::WorkingCalendar chartcalendar(platform::DraylineObject& chart)
         calendar.minutesPerDay *
         static_cast<double>(std::count(calendar.working.begin() + 1, calendar.working.end(), true));
 
-    const std::string holidays = chart.getmiscproperty("holidays").toText();
-    for (size_t at = 0; at < holidays.size();) {
-        size_t comma = holidays.find(',', at);
-        if (comma == std::string::npos) comma = holidays.size();
-        const std::string text = common::trim(holidays.substr(at, comma - at));
-        at = comma + 1;
+    for (const std::string& holiday : common::split(chart.getmiscproperty("holidays").toText(), ",")) {
+        const std::string text = common::trim(holiday);
         if (text.empty()) continue;
         const common::DateTime day = common::startOfDay(chartdate(chart, text));
         if (calendar.working[static_cast<size_t>(common::weekdayOf(day))]) calendar.daysOff.push_back(day);

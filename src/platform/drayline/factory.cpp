@@ -81,7 +81,7 @@ void EngineFactory::keepAtOnce(ChartEngine& engine)
     session.keepFailure.reset();
     try {
         save(engine, target);
-        if (std::find(kept_.begin(), kept_.end(), target) == kept_.end()) kept_.push_back(target);
+        remember(target);
     } catch (const common::AppError& e) {
         session.keepFailure = e;
     }
@@ -94,6 +94,12 @@ std::optional<common::AppError> EngineFactory::keepFailure() const
     for (const auto& engine : engines_)
         if (engine->session().keepFailure) return engine->session().keepFailure;
     return std::nullopt;
+}
+
+// A chart saved at once and again at the end is one kept chart.
+void EngineFactory::remember(const std::string& target)
+{
+    if (std::find(kept_.begin(), kept_.end(), target) == kept_.end()) kept_.push_back(target);
 }
 
 void EngineFactory::save(ChartEngine& engine, const std::string& target)
@@ -159,7 +165,7 @@ void EngineFactory::finish()
         const std::string target = keptPathOf(*engine);
         try {
             save(*engine, target);
-            if (std::find(kept_.begin(), kept_.end(), target) == kept_.end()) kept_.push_back(target);
+            remember(target);
             engine->session().keepOpen = false; // saved once, even when finish runs again
         } catch (const common::AppError& e) {
             if (!firstFailure) firstFailure = e;

@@ -56,6 +56,7 @@ class EngineFactory : public platform::DraylineFactory {
     void writeWhenKept(ChartEngine& engine);
     void keepAtOnce(ChartEngine& engine);
     void save(ChartEngine& engine, const std::string& target);
+    void remember(const std::string& target);
 
     platform::Desktop& desktop_;
     std::string systemFolder_;
