@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -27,7 +28,23 @@ namespace fs = std::filesystem;
 
 std::string docjson::dateKey(DateTime when)
 {
-    return common::formatDate(when, "yyyy-mm-ddThh:nn");
+    const auto day = common::dayOf(when);
+    const int year = static_cast<int>(day.year());
+    if (year < 0 || year > 9999) return common::formatDate(when, "yyyy-mm-ddThh:nn");
+    // Every symbol of a chart has one: written digit by digit, as the format would write them.
+    const int fields[] = {year / 100,
+                          year % 100,
+                          static_cast<int>(static_cast<unsigned>(day.month())),
+                          static_cast<int>(static_cast<unsigned>(day.day())),
+                          common::hourOf(when),
+                          common::minuteOf(when)};
+    std::string key = "0000-00-00T00:00";
+    constexpr size_t at[] = {0, 2, 5, 8, 11, 14};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        key[at[i]] = static_cast<char>('0' + fields[i] / 10);
+        key[at[i] + 1] = static_cast<char>('0' + fields[i] % 10);
+    }
+    return key;
 }
 
 namespace {
