@@ -1,6 +1,7 @@
 // The earned-value dashboards refreshed from a plan with more progress: their earned-value columns
 // show the new figures, and their curves, read again, end where the columns stand.
 #include "../builder/armsbuild.h"
+#include "../builder/earnedvaluecolumns.h"
 #include "refreshharness.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,33 @@ TEST(RefreshEarnedValue, TheDashboardsColumnsAndCurvesFollowTheProgressedPlan)
         // 2,500 more spent on Order furniture shows in the actual-cost curve.
         EXPECT_NEAR(last(r, "AC"), 16100 + 2500, 0.5);
     }
+}
+
+// Every chart type that draws the earned-value curves, refreshed from the progressed plan: its
+// curves are read again (2,500 more spent shows at the end of the AC curve) and its earned-value
+// columns agree with them, whichever kind of column shows the figures.
+TEST(RefreshEarnedValue, EveryEarnedValueChartsColumnsAgreeWithItsRefreshedCurves)
+{
+    int compared = 0;
+    for (const std::string& key : evcolumns::chartKeys()) {
+        SCOPED_TRACE(key);
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya");
+        {
+            buildtest::Harness built;
+            ASSERT_TRUE(armstest::buildtype(built, key));
+            EXPECT_NEAR(evcolumns::curveEnd(built, "AC").value_or(0), 16100, 0.5);
+            platform::drayline::saveDocument(built.document(), chartPath, false);
+        }
+        Refresh r;
+        r.bind(chartPath, refreshtest::fixture("office-move-progressed.xml"));
+        r.run();
+        ASSERT_EQ(r.ended, common::EndReason::done);
+        EXPECT_NEAR(evcolumns::curveEnd(r, "AC").value_or(0), 16100 + 2500, 0.5);
+        EXPECT_NEAR(evcolumns::curveEnd(r, "EV").value_or(0), 19900, 0.5);
+        compared += evcolumns::expectColumnsAgreeWithCurves(r, true);
+    }
+    EXPECT_GT(compared, 0);
 }
 
 } // namespace

@@ -180,6 +180,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     void resetvaluesetdatesandvalues(const std::string& name) override;
     Variant getfirstweeklyvaluesetdate() override;
     void setvaluesetdatealignment(const std::string& alignment) override;
+    std::vector<platform::ValueSetEntry> getvaluesets() override;
     void setscheduletag(const std::string& tag) override;
     void setexpandedscheduletag(const std::string& tag) override;
     Variant getscheduletag() override;
