@@ -168,14 +168,6 @@ void appendstep(Program& p, int deepest)
     startup::Endprogram(p, common::EndReason::done);
 }
 
-// Whether a column of the chart shows the tasks' earned-value figures (the dashboards).
-bool holdsearnedvaluecolumns(Program& p)
-{
-    for (int column = 1; column <= 20; ++column)
-        if (!builder::earnedvaluecolumnfield(p, column).empty()) return true;
-    return false;
-}
-
 } // namespace
 
 std::int16_t findunusedsymboltype(Program& p)
@@ -278,9 +270,9 @@ void RefreshTheUsersChart(Program& p)
                 common::ignoringErrors([&] { RefreshColumnsOnTaskRow(p, line); });
         }
 
-        // With its columns a dashboard's earned-value curves are read again from the changed
-        // plan, so that the two agree.
-        if (e.refreshallcolumns == 1 && holdsearnedvaluecolumns(p))
+        // With its columns a chart's earned-value curves are read again from the changed plan, so
+        // that the two agree.
+        if (e.refreshallcolumns == 1)
             common::ignoringErrors([&] { timephased::refreshearnedvaluevaluesets(p); });
 
         if (e.appendnewtasks == 1) appendstep(p, deepest);

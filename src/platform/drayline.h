@@ -7,10 +7,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 using common::Variant;
+
+// One value set of a chart, as a caller that must find the chart's sets sees it.
+struct ValueSetEntry {
+    int slot = 0; // 1..9, or 0 for a named set beyond the slots
+    std::string name;
+    int graph = 0; // the data graph that shows it, 0 for none
+};
 
 class DraylineObject {
   public:
@@ -165,6 +173,8 @@ class DraylineObject {
     virtual void resetvaluesetdatesandvalues(const std::string& name) = 0;
     virtual Variant getfirstweeklyvaluesetdate() = 0;
     virtual void setvaluesetdatealignment(const std::string& alignment) = 0;
+    // The chart's named value sets: slots in number order, then the named sets beyond them.
+    virtual std::vector<ValueSetEntry> getvaluesets() = 0;
 
     // Chart tags
     virtual void setscheduletag(const std::string& tag) = 0;

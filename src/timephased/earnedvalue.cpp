@@ -74,18 +74,36 @@ void setearnedvaluevaluesets(Program& p)
     p.startup.statustext = "finish";
 }
 
-void refreshearnedvaluevaluesets(Program& p)
+bool refreshearnedvaluevaluesets(Program& p)
 {
     auto& b = p.builder;
+    auto& chart = *b.objdrayline;
+    // The chart's earned-value sets are its slots named as the earned-value build names them; a
+    // slot named otherwise (a data graph's field) makes it a chart of other sets, left as they are.
+    bool earnedvalue = false;
+    bool funds = false;
+    for (const platform::ValueSetEntry& set : chart.getvaluesets()) {
+        if (set.slot >= 1 && set.slot <= 9) {
+            if (!common::iequals(set.name, slotNames[set.slot - 1])) return false;
+            earnedvalue = true;
+        } else if (common::iequals(set.name, "Remaining Funds")) {
+            // Filled by the build only where the chart's graph shows it.
+            funds = set.graph != 0;
+        }
+    }
+    if (!earnedvalue) return false;
     auto& plan = *b.objproject;
     b.projectstartdate = plan.start().toText();
     b.projectfinishdate = plan.Finish().toText();
     // CPI and SPI are read as the plan's version reads them; an unknown version reads as the build's.
     if (!common::ignoringErrors([&] { builder::getprojectversion(p); })) b.msprojectversion = 11;
-    const std::string alignment =
-        common::lcase(b.objdrayline->getmiscproperty("valuesetdatealignment").toText());
+    const std::string alignment = common::lcase(chart.getmiscproperty("valuesetdatealignment").toText());
     if (!alignment.empty()) p.wizard.evalignment = alignment;
+    p.timephased.remainingfunds = funds;
+    // The build fills the remaining funds into a set that starts empty; here it holds the old plan's.
+    if (funds) chart.resetvaluesetdatesandvalues("Remaining Funds");
     setearnedvaluevaluesets(p);
+    return true;
 }
 
 } // namespace timephased

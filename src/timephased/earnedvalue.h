@@ -9,8 +9,9 @@ void createearnedvaluevaluesets(Program& p);
 // Fills the earned-value sets from the plan up to the project finish; Esc stops the fills and the
 // chart is finished with what they stored.
 void setearnedvaluevaluesets(Program& p);
-// Fills the earned-value sets again from the plan a chart is refreshed from, at the chart's own
-// period, so that its curves read the same plan as its refreshed earned-value columns.
-void refreshearnedvaluevaluesets(Program& p);
+// Fills the chart's earned-value sets (and the remaining funds its graph shows) again from the plan
+// a chart is refreshed from, at the chart's own period, so that its curves read the same plan as
+// its refreshed columns. False, with nothing changed, for a chart without earned-value sets.
+bool refreshearnedvaluevaluesets(Program& p);
 
 } // namespace timephased

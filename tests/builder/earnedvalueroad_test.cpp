@@ -2,6 +2,7 @@
 // own figures stand, on the shared plans the charts build without an error box; page 1 of each
 // key is kept as a picture for a developer to look at.
 #include "armsbuild.h"
+#include "earnedvaluecolumns.h"
 
 #include "common/text.h"
 
@@ -13,20 +14,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <optional>
 
 namespace {
 
 using buildtest::Harness;
-
-const char* const earnedValueKeys[] = {
-    "costaccountplan",   "costvariance1",         "currentvsexpectedcosts", "graphbelowschedule",
-    "graphonschedule",   "performanceindicators", "performancereview",      "performancereview2",
-    "cpispievfields",    "evcpispievfields",      "evplusremainingfunds",   "ev+remainingfunds",
-    "dashboardchart6",   "dashboardchart7",       "dashboardchart8",        "dashboardchart9",
-    "projectdashboard0",
-};
 
 // The value of a set at its latest period.
 double last(const Harness& h, const std::string& name)
@@ -55,7 +46,7 @@ TEST(EarnedValueRoad, EveryKeyDrawsTheExamplesCurvesEndingAtThePlansFigures)
     const double spent = summary->get("ACWP").toDouble();
     ASSERT_GT(earned, 0);
     ASSERT_GT(spent, 0);
-    for (const char* key : earnedValueKeys) {
+    for (const std::string& key : evcolumns::chartKeys()) {
         SCOPED_TRACE(key);
         Harness h;
         ASSERT_TRUE(armstest::buildtype(h, key));
@@ -145,76 +136,21 @@ TEST(EarnedValueRoad, TheCostSummaryGraphsCostAgainstBaselineCost)
     keepPicture(h, "costsummarywithgraph");
 }
 
-// Every earned-value column of every earned-value chart agrees with the chart's own curves: the
-// top lines' EV, AC, CV and SV add up to where the curves end at the status date, PV is EV less
-// SV, and CPI and SPI are the ratios of the same sums. On the example (one summary line on top)
-// and on a plan of five top-level tasks with fixed costs accrued at start, prorated and at end.
+// Every earned-value column of every earned-value chart agrees with the chart's own curves, on the
+// example (one summary line on top) and on a plan of five top-level tasks with fixed costs accrued
+// at start, prorated and at end.
 TEST(EarnedValueRoad, EveryEarnedValueColumnAgreesWithItsChartsCurves)
 {
     const std::string plans[] = {armstest::exampleplan(),
                                  std::string(PRW_TEST_DATA) + "/planfile/earnedvalue-accruals.xml"};
-    // The field a column shows: the figure of its earned-value smart kind, else its tag.
-    auto fieldOf = [](const platform::drayline::Column& column) {
-        static const std::pair<const char*, const char*> smart[] = {
-            {"ev-pv", "bcws"}, {"ev-ev", "bcwp"}, {"ev-ac", "acwp"}, {"ev-sv", "sv"},
-            {"ev-cv", "cv"},   {"ev-spi", "spi"}, {"ev-cpi", "cpi"}};
-        for (const auto& [kind, field] : smart)
-            if (common::lcase(column.smart) == kind) return std::string(field);
-        return common::lcase(common::replaceAll(column.tag, " ", ""));
-    };
-    const std::vector<std::string> keys = {std::begin(earnedValueKeys), std::end(earnedValueKeys)};
     int compared = 0; // a chart without an earned-value column compares nothing
-    for (const std::string& plan : plans) {
-        std::vector<std::string> all = keys;
-        all.insert(all.end(), {"earnedvaluedashboard", "condensedearnedvalue"});
-        for (const std::string& key : all) {
+    for (const std::string& plan : plans)
+        for (const std::string& key : evcolumns::chartKeys()) {
             SCOPED_TRACE(key + " of " + std::filesystem::path(plan).filename().string());
             Harness h;
             ASSERT_TRUE(armstest::buildtype(h, key, false, {}, plan));
-            const auto& doc = h.document();
-            const long lines = static_cast<long>(h.chart->getnumberoflines().toDouble());
-            std::int32_t top = 99;
-            for (long line = 1; line <= lines; ++line)
-                top = std::min(top, h.chart->getoutlinelevel(line).toLong());
-            std::map<std::string, double> sums;
-            std::map<std::string, int> columnOf;
-            for (int c = 1; c <= 20; ++c) {
-                const std::string field = fieldOf(doc.columns[static_cast<size_t>(c - 1)]);
-                if (field == "bcws" || field == "bcwp" || field == "acwp" || field == "cv" || field == "sv" ||
-                    field == "cpi" || field == "spi")
-                    columnOf[field] = c;
-            }
-            for (const auto& [field, column] : columnOf)
-                for (long line = 1; line <= lines; ++line)
-                    if (h.chart->getoutlinelevel(line).toLong() == top) {
-                        std::string text = h.cell(line, column);
-                        std::erase_if(text, [](char ch) { return ch == '$' || ch == ','; });
-                        sums[field] += common::val(text);
-                    }
-            auto curve = [&](const char* name) -> std::optional<double> {
-                for (const auto& set : doc.valueSets)
-                    if (common::iequals(set.name, name) && !set.values.empty())
-                        return set.values.rbegin()->second;
-                return std::nullopt;
-            };
-            const auto ev = curve("EV"), ac = curve("AC"), cv = curve("CV"), sv = curve("SV");
-            auto check = [&](const char* field, std::optional<double> want, double tolerance) {
-                if (!columnOf.count(field) || !want) return;
-                EXPECT_NEAR(sums[field], *want, tolerance) << field;
-                ++compared;
-            };
-            check("bcwp", ev, 0.5);
-            check("acwp", ac, 0.5);
-            check("cv", cv, 0.5);
-            check("sv", sv, 0.5);
-            if (ev && sv) check("bcws", *ev - *sv, 0.5);
-            // The ratio columns of the example's one summary line on top are the curves' ratios.
-            if (plan == armstest::exampleplan()) {
-                if (ev && ac && *ac != 0) check("cpi", *ev / *ac, 0.005);
-                if (ev && sv && *ev != *sv) check("spi", *ev / (*ev - *sv), 0.005);
-            }
+            compared += evcolumns::expectColumnsAgreeWithCurves(h, plan == armstest::exampleplan());
         }
-    }
     EXPECT_GT(compared, 0);
 }
 

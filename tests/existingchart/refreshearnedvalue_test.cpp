@@ -1,6 +1,7 @@
 // The earned-value dashboards refreshed from a plan with more progress: their earned-value columns
 // show the new figures, and their curves, read again, end where the columns stand.
 #include "../builder/armsbuild.h"
+#include "../builder/earnedvaluecolumns.h"
 #include "refreshharness.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,67 @@ TEST(RefreshEarnedValue, TheDashboardsColumnsAndCurvesFollowTheProgressedPlan)
         }
         // 2,500 more spent on Order furniture shows in the actual-cost curve.
         EXPECT_NEAR(last(r, "AC"), 16100 + 2500, 0.5);
+    }
+}
+
+// Every chart type that draws the earned-value curves, refreshed from the progressed plan: its
+// curves are read again (2,500 more spent shows at the end of the AC curve) and its earned-value
+// columns agree with them, whichever kind of column shows the figures.
+TEST(RefreshEarnedValue, EveryEarnedValueChartsColumnsAgreeWithItsRefreshedCurves)
+{
+    int compared = 0;
+    for (const std::string& key : evcolumns::chartKeys()) {
+        SCOPED_TRACE(key);
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya");
+        {
+            buildtest::Harness built;
+            ASSERT_TRUE(armstest::buildtype(built, key));
+            EXPECT_NEAR(evcolumns::curveEnd(built, "AC").value_or(0), 16100, 0.5);
+            platform::drayline::saveDocument(built.document(), chartPath, false);
+        }
+        Refresh r;
+        r.bind(chartPath, refreshtest::fixture("office-move-progressed.xml"));
+        r.run();
+        ASSERT_EQ(r.ended, common::EndReason::done);
+        EXPECT_NEAR(evcolumns::curveEnd(r, "AC").value_or(0), 16100 + 2500, 0.5);
+        EXPECT_NEAR(evcolumns::curveEnd(r, "EV").value_or(0), 19900, 0.5);
+        compared += evcolumns::expectColumnsAgreeWithCurves(r, true);
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// Refreshed from the plan it was built from, a chart's cells read as built: money, percentages and
+// indices are written in the build's form, which the columns' formats show.
+TEST(RefreshEarnedValue, ARefreshFromTheSamePlanWritesEveryCellAsTheBuildDid)
+{
+    std::vector<std::string> keys = evcolumns::chartKeys();
+    keys.insert(keys.end(), {"costsummarywithgraph", "budgetvsactual", "toplevelwithcostpluswork"});
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya");
+        std::vector<std::vector<std::string>> built;
+        {
+            buildtest::Harness h;
+            ASSERT_TRUE(armstest::buildtype(h, key));
+            for (const auto& line : h.document().lines) {
+                built.emplace_back();
+                for (const auto& cell : line.cells)
+                    built.back().push_back(cell.text);
+            }
+            platform::drayline::saveDocument(h.document(), chartPath, false);
+        }
+        Refresh r;
+        r.bind(chartPath, armstest::exampleplan());
+        r.run();
+        ASSERT_EQ(r.ended, common::EndReason::done);
+        const auto& lines = r.document().lines;
+        ASSERT_EQ(lines.size(), built.size());
+        for (size_t line = 0; line < lines.size(); ++line)
+            for (size_t column = 0; column < lines[line].cells.size(); ++column)
+                EXPECT_EQ(lines[line].cells[column].text, built[line][column])
+                    << "line " << line + 1 << " column " << column + 1;
     }
 }
 

@@ -238,3 +238,41 @@ TEST(EarnedValueSeries, PlansSkipTheSeriesTheirTotalsLeaveOut)
 }
 
 } // namespace
+
+// A refresh fills a chart's earned-value sets again, dropping what the old plan left in them, and
+// the remaining funds only where the chart's graph shows them (where the build filled them); a
+// chart whose slots hold a data graph's fields keeps them as they are.
+TEST(EarnedValueSeries, ARefreshFillsOnlyTheChartsEarnedValueSetsAgain)
+{
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "remaining funds shown" : "remaining funds not shown");
+        Harness h;
+        prepare(h, "Daily");
+        platform::drayline::ValueSet funds;
+        funds.name = "Remaining Funds";
+        h.document().valueSets.push_back(funds);
+        if (shown) h.chart->setdatagraphproperty(1, "IncludeValueSet", common::Variant("Remaining Funds"));
+        // What the old plan left after the new one's periods.
+        for (const char* name : {"AC", "Remaining Funds"})
+            h.chart->SetglobalValueSetValue(name, common::Variant("03/25/2027"), 99);
+        EXPECT_TRUE(timephased::refreshearnedvaluevaluesets(h.p));
+        EXPECT_FALSE(stored(h, "AC").empty());
+        EXPECT_EQ(stored(h, "AC").count(25), 0u);
+        if (shown) {
+            EXPECT_FALSE(stored(h, "Remaining Funds").empty());
+            EXPECT_EQ(stored(h, "Remaining Funds").count(25), 0u);
+        } else {
+            EXPECT_EQ(stored(h, "Remaining Funds"), (Values{{25, 99}}));
+        }
+    }
+    Harness h;
+    h.openplan(fixturePlan());
+    h.chart->Setvaluesetname(1, "Cost");
+    h.chart->Setvaluesetname(2, "Baseline Cost");
+    h.chart->SetglobalValueSetValue("Cost", common::Variant("03/25/2027"), 99);
+    const Values before = stored(h, "Cost");
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_FALSE(timephased::refreshearnedvaluevaluesets(h.p));
+    EXPECT_EQ(stored(h, "Cost"), before);
+    EXPECT_TRUE(stored(h, "Baseline Cost").empty());
+}

@@ -24,43 +24,72 @@ Variant PropBag::get(std::string_view name) const
     return value ? *value : Variant{};
 }
 
+bool ownHeight(const Line& line)
+{
+    return line.height && *line.height > 0;
+}
+
 namespace {
 
 bool ownHeights(const ChartDocument& doc)
 {
-    return std::any_of(doc.lines.begin(), doc.lines.end(),
-                       [](const Line& line) { return line.height && *line.height > 0; });
+    return std::any_of(doc.lines.begin(), doc.lines.end(), ownHeight);
 }
 
-// The first line of every page when lines have heights of their own: a page takes lines while
-// they fit the task lines' area at their heights (a line without one at the area's share of the
-// lines per page, a rolled-up line at none), and at least one line.
 std::vector<int> ownHeightStarts(const ChartDocument& doc)
+{
+    std::vector<int> starts;
+    cutPagesOnFrom(doc, starts);
+    return starts;
+}
+
+} // namespace
+
+// A page takes lines while they fit the task lines' area at their heights (a line without one at
+// the area's share of the lines per page, a rolled-up line at none), and at least one line.
+void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts)
 {
     const double area = scheduleHeight(doc);
     const double share = area / std::max(1, doc.linesPerPage);
-    std::vector<int> starts;
+    // A page starts with nothing used; its first line is taken whatever its height.
     double used = 0;
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
+    for (size_t i = starts.empty() ? 0 : static_cast<size_t>(starts.back() - 1); i < doc.lines.size(); ++i) {
         const Line& line = doc.lines[i];
-        const double h = line.rolledUp ? 0 : line.height && *line.height > 0 ? *line.height : share;
+        const double h = line.rolledUp ? 0 : ownHeight(line) ? *line.height : share;
         if (starts.empty() || (used > 0 && used + h > area + 1e-9)) {
             starts.push_back(static_cast<int>(i) + 1);
             used = 0;
         }
         used += h;
     }
-    return starts;
 }
 
-} // namespace
+int evenPageCount(int lines, int perPage)
+{
+    const long each = std::max(1, perPage);
+    return static_cast<int>((static_cast<long>(lines) + each - 1) / each);
+}
+
+std::pair<int, int> evenPageLines(int lines, int perPage, int page)
+{
+    if (page < 1) return {1, 1};
+    const long each = std::max(1, perPage);
+    const long first = static_cast<long>(page - 1) * each + 1;
+    if (first > lines) return {lines + 1, lines + 1};
+    const long last = std::min<long>(first + each, lines + 1);
+    return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+int evenPageOfLine(int line, int perPage)
+{
+    if (line < 1) return 0;
+    return (line - 1) / std::max(1, perPage) + 1;
+}
 
 int pageCount(const ChartDocument& doc)
 {
     if (ownHeights(doc)) return static_cast<int>(ownHeightStarts(doc).size());
-    const long lines = static_cast<long>(doc.lines.size());
-    const long perPage = std::max(1, doc.linesPerPage);
-    return static_cast<int>((lines + perPage - 1) / perPage);
+    return evenPageCount(static_cast<int>(doc.lines.size()), doc.linesPerPage);
 }
 
 std::pair<int, int> pageLines(const ChartDocument& doc, int page)
@@ -68,11 +97,7 @@ std::pair<int, int> pageLines(const ChartDocument& doc, int page)
     const int lines = static_cast<int>(doc.lines.size());
     if (page < 1) return {1, 1};
     if (ownHeights(doc)) return pageLines(ownHeightStarts(doc), lines, page);
-    const int perPage = std::max(1, doc.linesPerPage);
-    const long first = static_cast<long>(page - 1) * perPage + 1;
-    if (first > lines) return {lines + 1, lines + 1};
-    const long last = std::min<long>(first + perPage, lines + 1);
-    return {static_cast<int>(first), static_cast<int>(last)};
+    return evenPageLines(lines, doc.linesPerPage, page);
 }
 
 std::pair<int, int> pageLines(const std::vector<int>& starts, int lines, int page)
@@ -102,7 +127,7 @@ int pageOfLine(const ChartDocument& doc, int line)
         const std::vector<int> starts = ownHeightStarts(doc);
         return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
     }
-    return (line - 1) / std::max(1, doc.linesPerPage) + 1;
+    return evenPageOfLine(line, doc.linesPerPage);
 }
 
 double scheduleHeight(const ChartDocument& doc)

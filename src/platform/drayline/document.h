@@ -302,6 +302,16 @@ std::vector<int> pageStarts(const ChartDocument& doc);
 std::pair<int, int> pageLines(const std::vector<int>& starts, int lines, int page);
 // The page (1-based) that holds line `line` (1-based).
 int pageOfLine(const ChartDocument& doc, int line);
+// The parts of the questions above, for a caller that keeps the pages between questions.
+// Whether a line has a height of its own; when any line has, heights cut the pages.
+bool ownHeight(const Line& line);
+// Pages cut by lines per page alone: how many, the lines of one, the page of a line.
+int evenPageCount(int lines, int perPage);
+std::pair<int, int> evenPageLines(int lines, int perPage, int page);
+int evenPageOfLine(int line, int perPage);
+// Cuts the pages of a chart whose lines have heights of their own on from the last start in
+// `starts` (from the first line when it holds none): the starts before it stay as they are.
+void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts);
 // Height in inches of the schedule area (the task lines of one page), shared with the renderer.
 double scheduleHeight(const ChartDocument& doc);
 // Index (1-based) of the symbol with that id in the line, 0 when it is not there.

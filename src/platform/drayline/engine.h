@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "platform/drayline/document.h"
+#include "platform/drayline/pagecuts.h"
 #include "platform/pagepreview.h"
 
 #include <cstdint>
@@ -45,6 +46,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     {
         pendingLinksKnown_ = false;
         barsMayWait_ = true;
+        pages_.forget();
         return doc_;
     }
     const ChartDocument& document() const { return doc_; }
@@ -178,6 +180,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     void resetvaluesetdatesandvalues(const std::string& name) override;
     Variant getfirstweeklyvaluesetdate() override;
     void setvaluesetdatealignment(const std::string& alignment) override;
+    std::vector<platform::ValueSetEntry> getvaluesets() override;
     void setscheduletag(const std::string& tag) override;
     void setexpandedscheduletag(const std::string& tag) override;
     Variant getscheduletag() override;
@@ -240,6 +243,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     std::vector<PendingLink> pendingLinks_;
     bool pendingLinksKnown_ = false; // false: a link may wait that the list does not hold
     bool barsMayWait_ = true;        // false: no bar of any line waits for its end symbol
+    PageCuts pages_;                 // the pages of doc_, cut again only where lines changed
 };
 
 } // namespace platform::drayline

@@ -48,7 +48,8 @@ void ChartEngine::eraseLines(long first, long last)
                 else
                     link.line -= static_cast<int>(removed);
             }
-    doc_.currentPage = std::clamp(doc_.currentPage, 1, std::max(1, pageCount(doc_)));
+    pages_.forget();
+    doc_.currentPage = std::clamp(doc_.currentPage, 1, std::max(1, pages_.pageCount(doc_)));
 }
 
 Variant ChartEngine::getnumberoflines()
@@ -90,8 +91,11 @@ void ChartEngine::SetTasklineHyperlink(long line, const std::string& address)
 
 void ChartEngine::settasklineheight(long line, double inches)
 {
-    if (Line* l = lineForWrite(line))
-        if (inches >= 0) l->height = inches;
+    Line* l = lineForWrite(line);
+    if (!l || inches < 0) return;
+    const bool had = ownHeight(*l);
+    l->height = inches;
+    pages_.heightSet(static_cast<int>(line), had, ownHeight(*l));
 }
 
 Variant ChartEngine::gettasklineheight(long line)
@@ -134,6 +138,7 @@ void ChartEngine::RollUpTaskLines(int level)
     doc_.rollUpLevel = std::max(0, level);
     for (auto& line : doc_.lines)
         line.rolledUp = doc_.rollUpLevel > 0 && line.outline > doc_.rollUpLevel + 1;
+    pages_.forget();
 }
 
 void ChartEngine::setpercentcomplete(long line, const Variant& percent)
@@ -221,7 +226,7 @@ void ChartEngine::setlinesperpage(const Variant& lines)
 {
     const int n = wholeOf(lines, "lines per page");
     if (n >= 1) doc_.linesPerPage = static_cast<int>(std::min<long>(n, kMaxLines));
-    doc_.currentPage = std::clamp(doc_.currentPage, 1, std::max(1, pageCount(doc_)));
+    doc_.currentPage = std::clamp(doc_.currentPage, 1, std::max(1, pages_.pageCount(doc_)));
 }
 
 Variant ChartEngine::getlinesperpage()
@@ -254,7 +259,7 @@ Variant ChartEngine::getscheduleheight()
 
 void ChartEngine::setcurrentpage(int page)
 {
-    doc_.currentPage = std::clamp(page, 1, std::max(1, pageCount(doc_)));
+    doc_.currentPage = std::clamp(page, 1, std::max(1, pages_.pageCount(doc_)));
 }
 
 Variant ChartEngine::getcurrentpage()
@@ -264,19 +269,19 @@ Variant ChartEngine::getcurrentpage()
 
 Variant ChartEngine::getnumberofpages()
 {
-    return Variant(pageCount(doc_));
+    return Variant(pages_.pageCount(doc_));
 }
 
 void ChartEngine::deletecurrentpage()
 {
-    const auto [first, end] = pageLines(doc_, doc_.currentPage);
+    const auto [first, end] = pages_.pageLines(doc_, doc_.currentPage);
     eraseLines(first, end - 1);
 }
 
 Variant ChartEngine::getpageoftaskline(long line)
 {
     if (line < 1) return Variant(0);
-    return Variant(pageOfLine(doc_, static_cast<int>(std::min<long>(line, kMaxLines))));
+    return Variant(pages_.pageOfLine(doc_, static_cast<int>(std::min<long>(line, kMaxLines))));
 }
 
 void ChartEngine::setschedulegridlinesandshades(int element, int a, int b, int c, int d, int e, int f)

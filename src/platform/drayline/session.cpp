@@ -54,6 +54,7 @@ void ChartEngine::loadInto(const std::string& path)
     doc_ = std::move(loaded);
     pendingLinksKnown_ = false;
     barsMayWait_ = true;
+    pages_.forget();
     session_.loadedPath = resolved;
     // Another file replaced the bound chart: what is kept now is a new chart.
     session_.boundPath.clear();

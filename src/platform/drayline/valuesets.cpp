@@ -183,4 +183,21 @@ void ChartEngine::setvaluesetdatealignment(const std::string& alignment)
         doc_.valueSetAlignment = unit;
 }
 
+std::vector<platform::ValueSetEntry> ChartEngine::getvaluesets()
+{
+    std::vector<platform::ValueSetEntry> sets;
+    for (const ValueSet& set : doc_.valueSets) {
+        if (common::trim(set.name).empty()) continue;
+        platform::ValueSetEntry entry{set.slot, set.name, 0};
+        for (int graph = 1; graph <= kGraphs && entry.graph == 0; ++graph) {
+            const auto& shown = doc_.graphs[static_cast<size_t>(graph - 1)].sets;
+            if (std::any_of(shown.begin(), shown.end(),
+                            [&](const std::string& s) { return sameName(s, set.name); }))
+                entry.graph = graph;
+        }
+        sets.push_back(std::move(entry));
+    }
+    return sets;
+}
+
 } // namespace platform::drayline

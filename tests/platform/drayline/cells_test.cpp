@@ -3,6 +3,8 @@
 
 #include "common/errors.h"
 
+#include <random>
+
 namespace drayline_test {
 namespace {
 
@@ -138,6 +140,63 @@ TEST(DraylinePageStarts, CutThePagesAsEachPageIsAskedFor)
             EXPECT_EQ(platform::drayline::pageLines(starts, c.lines, page),
                       platform::drayline::pageLines(doc, page))
                 << c.name << ", page " << page;
+    }
+}
+
+// The engine keeps its pages between questions and cuts them again where lines changed: after
+// every kind of change it must answer as the chart's pages cut afresh do.
+TEST_F(DraylineCellsTest, KeptPagesAnswerAsPagesCutAfresh)
+{
+    std::mt19937 random(47);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto& engineRef = static_cast<const platform::drayline::ChartEngine&>(engine());
+    const double heights[] = {0, 0, 0.1, 0.3, 0.6, 2.5, 9.0};
+    for (int step = 0; step < 600; ++step) {
+        const long lines = chart->getnumberoflines().toLong();
+        const int what = pick(step < 40 ? 3 : 12); // lines first, then every kind of change
+        std::string done;
+        if (what <= 2) {
+            const long line = lines + 1 + pick(3);
+            chart->putcell(line, 1, Variant("x"));
+            if (what == 1) chart->setoutlinelevel(line, 1 + pick(4));
+            done = "line added";
+        } else if (what <= 6 && lines > 0) {
+            chart->settasklineheight(1 + pick(static_cast<int>(lines)), heights[pick(7)]);
+            done = "height set";
+        } else if (what == 7) {
+            chart->setlinesperpage(Variant(1 + pick(15)));
+            done = "lines per page";
+        } else if (what == 8) {
+            chart->settitle2(pick(2) ? "Title" : "");
+            chart->SetLegendHeight(Variant(0.2 * pick(5)));
+            done = "titles and legend";
+        } else if (what == 9) {
+            chart->RollUpTaskLines(pick(3));
+            done = "roll-up";
+        } else if (what == 10 && lines > 0) {
+            chart->deletetaskline(1 + pick(static_cast<int>(lines)));
+            done = "line deleted";
+        } else if (what == 11 && lines > 30) {
+            chart->setcurrentpage(1 + pick(static_cast<int>(chart->getnumberofpages().toLong())));
+            chart->deletecurrentpage();
+            done = "page deleted";
+        }
+        const auto& afresh = engineRef.document();
+        const int pages = platform::drayline::pageCount(afresh);
+        ASSERT_EQ(chart->getnumberofpages().toLong(), pages) << "step " << step << ", " << done;
+        for (long line = 0; line <= static_cast<long>(afresh.lines.size()) + 1; ++line)
+            ASSERT_EQ(chart->getpageoftaskline(line).toLong(),
+                      platform::drayline::pageOfLine(afresh, static_cast<int>(line)))
+                << "step " << step << ", " << done << ", line " << line;
+        // The lines of a page, through deleting the current page of a copy of the chart.
+        const int page = 1 + pick(std::max(1, pages));
+        const auto [first, end] = platform::drayline::pageLines(afresh, page);
+        chart->setcurrentpage(page);
+        if (step % 50 == 49 && end > first) {
+            const long before = chart->getnumberoflines().toLong();
+            chart->deletecurrentpage();
+            ASSERT_EQ(chart->getnumberoflines().toLong(), before - (end - first)) << "step " << step;
+        }
     }
 }
 

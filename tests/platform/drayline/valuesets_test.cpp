@@ -40,6 +40,32 @@ TEST_F(DraylineValueSetsTest, IncludingNeedsASetOfThatNameInAnyCase)
     EXPECT_TRUE(doc().graphs[0].sets.empty());
 }
 
+// The sets are listed as they stand: slots in number order with the graph that shows each, a
+// cleared slot left out, a named set beyond the slots after them.
+TEST_F(DraylineValueSetsTest, TheSetsAreListedWithTheirSlotsAndGraphs)
+{
+    nameEarnedValueSlots();
+    chart->clearvaluesetbynumber(5);
+    chart->setdatagraphproperty(1, "IncludeValueSet", Variant("ev"));
+    chart->setdatagraphproperty(2, "IncludeValueSet", Variant("CPI"));
+    engine().document().valueSets.push_back([] {
+        platform::drayline::ValueSet funds;
+        funds.name = "Remaining Funds";
+        return funds;
+    }());
+    const auto sets = chart->getvaluesets();
+    ASSERT_EQ(sets.size(), 9u);
+    EXPECT_EQ(sets[0].slot, 1);
+    EXPECT_EQ(sets[0].name, "PV");
+    EXPECT_EQ(sets[0].graph, 0);
+    EXPECT_EQ(sets[1].graph, 1);
+    EXPECT_EQ(sets[4].slot, 6); // slot 5 was cleared
+    EXPECT_EQ(sets[7].name, "CPI");
+    EXPECT_EQ(sets[7].graph, 2);
+    EXPECT_EQ(sets[8].slot, 0);
+    EXPECT_EQ(sets[8].name, "Remaining Funds");
+}
+
 TEST_F(DraylineValueSetsTest, AValueIsHeldForThePeriodThatContainsItsDate)
 {
     nameEarnedValueSlots();
