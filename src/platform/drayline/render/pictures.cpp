@@ -1,6 +1,7 @@
 // The engine's pictures, drawn by the layout and the painter.
 #include "platform/drayline/pictures.h"
 
+#include "platform/drayline/render/fastsvg.h"
 #include "platform/drayline/render/layout.h"
 #include "platform/drayline/render/painter.h"
 #include "platform/drayline/render/pdfwriter.h"
@@ -42,7 +43,8 @@ class PageDrawer : public platform::PictureDrawer {
         : list_(std::move(list)), printDpi_(pictureDpi(list_.width, list_.height))
     {
     }
-    std::string drawing() const override { return paintSvg(list_); }
+    // A clipboard drawing goes on a slide beside its bitmap: written straight, it costs little.
+    std::string drawing() const override { return fastSvg(list_); }
     std::string bitmap(double pixelsPerInch) const override
     {
         // A clipboard bitmap is shown or put on a slide at once: time counts more than its size.
