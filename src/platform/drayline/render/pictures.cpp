@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace platform::drayline {
 
@@ -88,13 +87,14 @@ platform::Picture previewPagePicture(const ChartDocument& doc, int page, int wid
 
 namespace {
 
-// The pages are laid out and written on up to three threads beside the writer. More finish a little
-// sooner on an idle machine but cost more time in all: each thread sets up fonts and shaping of
+// The pages are laid out and written one after another on this thread. Threads beside the writer
+// finish a large chart sooner but cost more time in all (a fifth more with two, a quarter with
+// three, at 10,000 tasks): each sets up fonts and shaping of its own, allocates from an arena of
 // its own, and threads that share a core run slower.
 void writePages(const ChartDocument& doc, ReplacingFile& file)
 {
     const ChartLayout layout(doc);
-    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
+    constexpr int threads = 0;
     paintPdf(
         layout.pages(), [&](int page) { return layout.page(page, page == 1); }, file, doc.titles[0], threads);
 }
