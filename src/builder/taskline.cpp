@@ -205,7 +205,7 @@ void PutOutColumnValues(Program& p, platform::Task& task, long& line)
             else if (tag == "leave")
                 return;
             if (tag.empty() || tag == "special") return;
-            b.objdrayline->putcell(line, column, fieldvalues::columnvalue(p, task, tag));
+            b.objdrayline->putcell(line, column, fieldvalues::cellvalue(p, task, tag));
         });
     }
     if (p.wizard.majortypestring != "resource") {

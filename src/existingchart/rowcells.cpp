@@ -71,12 +71,17 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
             // The dashboards' earned-value columns read the changed plan as the build did.
             std::string figure;
             common::ignoringErrors([&] { figure = builder::earnedvaluecolumnfield(p, column); });
+            if (figure.empty()) {
+                if (tag.empty() || tag == "leave" || tag == "special") continue;
+                // Money, percentages and indices are written as the build writes them, so that the
+                // column's format shows them as it showed the built chart's.
+                if (fieldvalues::isfigurekey(fieldvalues::normalizefieldname(tag))) figure = tag;
+            }
             if (!figure.empty()) {
                 common::ignoringErrors(
-                    [&] { chart.putcell(line, column, fieldvalues::columnvalue(p, *task, figure)); });
+                    [&] { chart.putcell(line, column, fieldvalues::cellvalue(p, *task, figure)); });
                 continue;
             }
-            if (tag.empty() || tag == "leave" || tag == "special") continue;
             common::ignoringErrors([&] { chart.putcell(line, column, refreshfieldtext(p, tag, *task)); });
         }
 

@@ -5,6 +5,7 @@
 #include "fieldvalues/assignmentvalues.h"
 #include "fieldvalues/conversions.h"
 #include "fieldvalues/fieldtable.h"
+#include "fieldvalues/formatting.h"
 #include "platform/msproject.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
@@ -93,6 +94,17 @@ common::Variant columnvalue(Program& p, platform::Assignment& assignment, std::s
         return taskChain(
             p, [&](const std::string& property) { return assignment.get(property); }, fieldname, start);
     });
+}
+
+common::Variant cellvalue(Program& p, platform::Task& task, const std::string& field)
+{
+    std::string key = field;
+    return columnvalue(p, task, key);
+}
+
+bool isfigurekey(const std::string& fieldkey)
+{
+    return isCostKey(fieldkey) || isPercentKey(fieldkey) || fieldkey == "cpi" || fieldkey == "spi";
 }
 
 common::Variant computedays3(Program& p, std::int32_t minutes, std::int16_t kind, std::int16_t form)

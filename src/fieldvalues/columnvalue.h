@@ -26,6 +26,14 @@ common::Variant columnvalue(Program& p, const std::shared_ptr<platform::Task>& t
 // For lines that hold an assignment itself: in assignment mode that assignment answers.
 common::Variant columnvalue(Program& p, platform::Assignment& assignment, std::string& fieldname);
 
+// What a column's cell holds for the field, written so by the build and again by the refresh: the
+// task's value as columnvalue reads it, with no currency or percent text, for the column's format
+// to show.
+common::Variant cellvalue(Program& p, platform::Task& task, const std::string& field);
+// Whether the field's cell holds a figure (money, a percentage, a performance index): the refresh
+// writes such a cell through cellvalue, as the build does, where its own texts differ.
+bool isfigurekey(const std::string& fieldkey);
+
 // Minutes as text in the plan's default duration units (kind 1) or work units (any other kind);
 // form 1 gives the text ("2 days", "-3 hrs"), form 2 the number in front of the unit.
 common::Variant computedays3(Program& p, std::int32_t minutes, std::int16_t kind, std::int16_t form);

@@ -119,4 +119,38 @@ TEST(RefreshEarnedValue, EveryEarnedValueChartsColumnsAgreeWithItsRefreshedCurve
     EXPECT_GT(compared, 0);
 }
 
+// Refreshed from the plan it was built from, a chart's cells read as built: money, percentages and
+// indices are written in the build's form, which the columns' formats show.
+TEST(RefreshEarnedValue, ARefreshFromTheSamePlanWritesEveryCellAsTheBuildDid)
+{
+    std::vector<std::string> keys = evcolumns::chartKeys();
+    keys.insert(keys.end(), {"costsummarywithgraph", "budgetvsactual", "toplevelwithcostpluswork"});
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya");
+        std::vector<std::vector<std::string>> built;
+        {
+            buildtest::Harness h;
+            ASSERT_TRUE(armstest::buildtype(h, key));
+            for (const auto& line : h.document().lines) {
+                built.emplace_back();
+                for (const auto& cell : line.cells)
+                    built.back().push_back(cell.text);
+            }
+            platform::drayline::saveDocument(h.document(), chartPath, false);
+        }
+        Refresh r;
+        r.bind(chartPath, armstest::exampleplan());
+        r.run();
+        ASSERT_EQ(r.ended, common::EndReason::done);
+        const auto& lines = r.document().lines;
+        ASSERT_EQ(lines.size(), built.size());
+        for (size_t line = 0; line < lines.size(); ++line)
+            for (size_t column = 0; column < lines[line].cells.size(); ++column)
+                EXPECT_EQ(lines[line].cells[column].text, built[line][column])
+                    << "line " << line + 1 << " column " << column + 1;
+    }
+}
+
 } // namespace

@@ -12,8 +12,10 @@
 #include "platform/planfile/factory.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
+#include <filesystem>
 
 using namespace platform::planfile;
 using planfiletest::fixture;
@@ -154,4 +156,47 @@ TEST(EarnedValueAtStatusDate, FixedCostsLieWhereTheirAccrualPutsThem)
         SCOPED_TRACE(d.day);
         EXPECT_NEAR(fixedCost.Item(d.day).value.toDouble(), d.value, 0.01);
     }
+}
+
+// The real plans carry their own BCWP and ACWP, on every task and on the project's summary task (all
+// of them zero: none has costs earned or spent by its status date). For every task that carries
+// them, the earned-value and actual-cost series at the plan's status date (its current date when it
+// has none), daily and weekly, equal the figures the file holds.
+TEST(EarnedValueAtStatusDate, SharedPlansSeriesEqualTheFilesOwnFigures)
+{
+    if (!std::filesystem::is_directory(PRW_SHARED_PLANS)) GTEST_SKIP() << "no shared sample plans";
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PRW_SHARED_PLANS)) {
+        if (entry.path().extension() != ".xml") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        pugi::xml_document file;
+        ASSERT_TRUE(file.load_file(entry.path().c_str()));
+        PlanFileFactory factory;
+        auto project = factory.bindDocument(entry.path().string());
+        const common::Variant statusdate = project->statusdate();
+        const auto status = statusdate.isDate() ? statusdate.date() : project->currentdate().date();
+        const std::string from = common::formatDate(common::addDays(status, -14), "m/d/yyyy");
+        const std::string to = common::formatDate(common::addDays(status, 14), "m/d/yyyy");
+        for (const pugi::xpath_node& node : file.select_nodes("/Project/Tasks/Task")) {
+            const pugi::xml_node task = node.node();
+            if (task.child("IsNull").text().as_bool()) continue; // a blank row
+            const long uid = task.child("UID").text().as_llong(-1);
+            auto line = uid == 0 ? project->projectsummarytask() : project->tasks()->UniqueID(uid);
+            for (const auto& [field, type] : {std::pair{"BCWP", 11L}, {"ACWP", 120L}}) {
+                if (!task.child(field)) continue;
+                const double own = task.child(field).text().as_double();
+                for (const int unit : {3, 4}) {
+                    SCOPED_TRACE(std::string(field) + " of task " + std::to_string(uid) +
+                                 (unit == 3 ? " weekly" : " daily"));
+                    const auto values = line->TimeScaleData(from, to, type, unit, 1);
+                    const long at = statusPeriod(values, status);
+                    ASSERT_GT(at, 0);
+                    const common::Variant value = values.Item(at).value;
+                    EXPECT_NEAR(value.isNumber() ? value.toDouble() : 0, own, std::abs(own) * 0.005 + 1e-9);
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
