@@ -4,6 +4,7 @@
 
 #include "platform/drayline/factory.h"
 #include "platform/drayline/pictures.h"
+#include "platform/drayline/render/fastsvg.h"
 #include "platform/drayline/render/pagequeue.h"
 #include "platform/drayline/render/painter.h"
 #include "platform/drayline/render/pdfwriter.h"
@@ -190,7 +191,7 @@ TEST_F(OutputTest, ClipboardPictureIsTheCurrentPageAsSvg)
     threePages();
     engine.setcurrentpage(2);
     engine.copymetafiletoclipboard();
-    const std::string pageAsCopied = renderPagePicture(doc(), 2, "svg");
+    const std::string pageAsCopied = fastSvg(ChartLayout(doc()).page(2));
     // The picture is drawn when it is taken, but as the page was when it was copied.
     engine.setcurrentpage(1);
     engine.deletetaskline(5);
@@ -198,13 +199,9 @@ TEST_F(OutputTest, ClipboardPictureIsTheCurrentPageAsSvg)
     ASSERT_TRUE(delayed.has_value());
     const auto picture = platform::drawnPicture(*delayed);
     EXPECT_EQ(picture.format, "svg");
-    // cairo numbers the surfaces of a process; apart from those numbers it is page 2's picture.
-    const auto plain = [](const std::string& svg) {
-        return std::regex_replace(svg, std::regex("surface[0-9]+"), "surface");
-    };
-    EXPECT_EQ(plain(picture.bytes), plain(pageAsCopied));
-    EXPECT_NE(plain(picture.bytes), plain(renderPagePicture(doc(), 2, "svg")));
-    EXPECT_NE(plain(picture.bytes), plain(renderPagePicture(doc(), 1, "svg")));
+    EXPECT_EQ(picture.bytes, pageAsCopied);
+    EXPECT_NE(picture.bytes, fastSvg(ChartLayout(doc()).page(2)));
+    EXPECT_NE(picture.bytes, fastSvg(ChartLayout(doc()).page(1)));
     EXPECT_EQ(picture.png.compare(1, 3, "PNG"), 0);
 }
 
@@ -395,6 +392,44 @@ TEST_F(OutputTest, AFastPackedPngHasThePixelsOfTheSmallOne)
         EXPECT_EQ(pixelsOf(fast), pixelsOf(small));
         EXPECT_FALSE(pixelsOf(fast).empty());
     }
+}
+
+// A picture packed fast clips the schedule's items only where they reach its edges: bars and
+// symbols before, across and after the window are cut where they are when clipped whole, and
+// nothing of them reaches past the schedule.
+TEST_F(OutputTest, AFastPictureClipsTheScheduleAsTheSmallOneDoes)
+{
+    smallChart(4);
+    for (int line = 1; line <= 4; ++line) {
+        engine.putcell(line, 1, Variant("Task " + std::to_string(line)));
+        engine.AddSymbol(line, Variant("02/2" + std::to_string(line) + "/2025"), 3, 2, 2, 0, 0, 0, 0, 0,
+                         "before the window", "", "", "");
+        engine.AddSymbol(line, Variant("03/0" + std::to_string(line) + "/2025"), 4, 0, 0, 0, 0, 0, 0, 0,
+                         "at its start", "", "", "");
+        engine.AddSymbol(line, Variant("04/0" + std::to_string(line) + "/2025"), 4);
+    }
+    const PageList page = ChartLayout(doc()).page(1);
+    ASSERT_TRUE(page.clip.has_value());
+    constexpr double dpi = 150;
+    const std::string small = pixelsOf(paintPng(page, dpi));
+    const std::string fast = pixelsOf(paintPng(page, dpi, 8000, PngPacking::fast));
+    ASSERT_EQ(fast.size(), small.size());
+    ASSERT_FALSE(fast.empty());
+    const size_t width = static_cast<size_t>(std::lround(drawableInches(page.width) * dpi));
+    const Box& clip = *page.clip;
+    const double near = 3 / dpi;
+    size_t differing = 0;
+    for (size_t at = 0; at < fast.size(); ++at) {
+        if (fast[at] == small[at]) continue;
+        ++differing;
+        const double x = static_cast<double>(at / 4 % width) / dpi,
+                     y = static_cast<double>(at / 4 / width) / dpi;
+        const bool inside =
+            x > clip.x - near && x < clip.right() + near && y > clip.y - near && y < clip.bottom() + near;
+        EXPECT_TRUE(inside) << "at " << x << ", " << y;
+    }
+    // Antialiasing where the clip's edge or a band's crosses an edge of a shape, no more.
+    EXPECT_LT(differing, fast.size() / 2000);
 }
 
 // A page too large for a drawing's numbers is refused with a message, on the clipboard as soon

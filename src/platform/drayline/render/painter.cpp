@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -44,9 +45,15 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 // Draws display lists on one cairo context whose user unit is the inch.
+//
+// Given the size of a pixel, a picture's painter clips only what needs it: the walker joins the
+// schedule's items of one style into one path and one run of glyphs, which reach across the
+// schedule and so would be drawn through a mask of the clip's fractional edges. Such a path is
+// parted into what lies well inside the clip, drawn without it (as cairo draws what its clip holds
+// whole), and what reaches the clip's edges, drawn clipped.
 class Painter : public Canvas {
   public:
-    explicit Painter(cairo_t* cr) : cr_(cr) {}
+    explicit Painter(cairo_t* cr, double pixelInches = 0) : cr_(cr), pixel_(pixelInches) {}
     ~Painter() override
     {
         for (const auto& [shaped, own] : ownFonts_) {
@@ -64,19 +71,87 @@ class Painter : public Canvas {
         walkItems(list, 0, list.items.size(), *this);
     }
 
-    void beginPath(const PathStyle&) override { cairo_new_path(cr_); }
-    void moveTo(Point p) override { cairo_move_to(cr_, p.x, p.y); }
-    void lineTo(Point p) override { cairo_line_to(cr_, p.x, p.y); }
-    void closePath() override { cairo_close_path(cr_); }
-    void rectangle(const Box& box) override { cairo_rectangle(cr_, box.x, box.y, box.w, box.h); }
+    void beginPath(const PathStyle&) override
+    {
+        cairo_new_path(cr_);
+        steps_.clear();
+    }
+    void moveTo(Point p) override
+    {
+        if (parting()) return record({Step::move, {p.x, p.y, 0, 0}});
+        cairo_move_to(cr_, p.x, p.y);
+    }
+    void lineTo(Point p) override
+    {
+        if (parting()) return record({Step::line, {p.x, p.y, 0, 0}});
+        cairo_line_to(cr_, p.x, p.y);
+    }
+    void closePath() override
+    {
+        if (parting()) return record({Step::close, {}});
+        cairo_close_path(cr_);
+    }
+    void rectangle(const Box& box) override
+    {
+        if (parting()) return record({Step::rectangle, box});
+        cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
+    }
     void circle(Point centre, double radius) override
     {
+        if (parting()) return record({Step::circle, {centre.x, centre.y, radius, 0}});
         cairo_new_sub_path(cr_);
         cairo_arc(cr_, centre.x, centre.y, radius, 0, 2 * M_PI);
         cairo_close_path(cr_);
     }
 
     void endPath(const PathStyle& style) override
+    {
+        if (!parting()) return paint(style);
+        // Each part of the path (from one move to the next) goes inside or to the edge, whole.
+        const double margin = 2 * pixel_ + (style.stroke ? 6 * style.lineWidth : 0);
+        std::vector<std::pair<size_t, size_t>> parts; // [first, end) of steps_
+        std::vector<Box> bounds;
+        for (size_t first = 0; first < steps_.size();) {
+            size_t end = first + 1;
+            while (end < steps_.size() && steps_[end].kind != Step::move &&
+                   steps_[end].kind != Step::rectangle && steps_[end].kind != Step::circle &&
+                   steps_[first].kind != Step::rectangle && steps_[first].kind != Step::circle)
+                ++end;
+            Box box = steps_[first].bounds();
+            for (size_t i = first + 1; i < end; ++i)
+                if (steps_[i].kind != Step::close) box = united(box, steps_[i].bounds());
+            parts.emplace_back(first, end);
+            bounds.push_back(box);
+            first = end;
+        }
+        const std::vector<bool> atEdge = edgeParts(bounds, margin);
+        std::vector<Step> inside, edge;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            auto& to = atEdge[i] ? edge : inside;
+            to.insert(to.end(), steps_.begin() + static_cast<std::ptrdiff_t>(parts[i].first),
+                      steps_.begin() + static_cast<std::ptrdiff_t>(parts[i].second));
+        }
+        steps_.clear();
+        // The whole path is filled before any of it is stroked, as when it is painted at once.
+        auto paintParts = [&](const PathStyle& part) {
+            if (!inside.empty()) {
+                replay(inside);
+                paint(part);
+            }
+            if (!edge.empty()) {
+                cairo_save(cr_);
+                clipTo(*deferred_);
+                replay(edge);
+                paint(part);
+                cairo_restore(cr_);
+            }
+        };
+        if (style.fill) paintParts(PathStyle{style.fill, std::nullopt, 0, false});
+        if (style.stroke) paintParts(PathStyle{std::nullopt, style.stroke, style.lineWidth, style.dashed});
+    }
+
+  private:
+    void paint(const PathStyle& style)
     {
         if (style.fill) {
             colour(*style.fill);
@@ -98,16 +173,30 @@ class Painter : public Canvas {
         cairo_new_path(cr_);
     }
 
+  public:
     void pushClip(const Box& box) override
     {
+        // The first clip of a picture's painter waits for what is drawn in it.
+        if (pixel_ > 0 && clips_.empty()) {
+            deferred_ = box;
+            clips_.push_back(false);
+            return;
+        }
         fontsBeforeClip_.push_back(contextFont_);
         cairo_save(cr_);
-        cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
-        cairo_clip(cr_);
+        if (deferred_ && clips_.size() == 1) clipTo(*deferred_);
+        clipTo(box);
+        clips_.push_back(true);
     }
 
     void popClip() override
     {
+        const bool saved = clips_.back();
+        clips_.pop_back();
+        if (!saved) {
+            deferred_.reset();
+            return;
+        }
         cairo_restore(cr_);
         contextFont_ = fontsBeforeClip_.back();
         fontsBeforeClip_.pop_back();
@@ -121,12 +210,125 @@ class Painter : public Canvas {
         }
         colour(c);
         glyphs_.clear();
+        edgeGlyphs_.clear();
         for (const PlacedGlyph& g : placed)
             glyphs_.push_back(cairo_glyph_t{g.glyph, g.x / kPointsPerInch, g.y / kPointsPerInch});
-        cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+        // Glyphs drawn together are composited as one mask: a run is drawn clipped, or not, whole.
+        if (parting() && !glyphsInside(font, placed)) std::swap(glyphs_, edgeGlyphs_);
+        if (!glyphs_.empty()) cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+        if (!edgeGlyphs_.empty()) {
+            cairo_save(cr_);
+            clipTo(*deferred_);
+            cairo_show_glyphs(cr_, edgeGlyphs_.data(), static_cast<int>(edgeGlyphs_.size()));
+            cairo_restore(cr_);
+        }
     }
 
   private:
+    // A step of a path drawn inside the clip that waits: kept until the path is painted.
+    struct Step {
+        enum Kind { move, line, close, rectangle, circle } kind;
+        Box at; // a point (x, y); a rectangle; a circle's centre (x, y) and radius (w)
+        Box bounds() const
+        {
+            if (kind == rectangle) return at;
+            if (kind == circle) return Box{at.x - at.w, at.y - at.w, 2 * at.w, 2 * at.w};
+            return Box{at.x, at.y, 0, 0};
+        }
+    };
+
+    // Whether the glyphs lie well inside the clip that waits: each within its advance, its ascent
+    // and its descent, each taken whole again to its sides.
+    bool glyphsInside(cairo_scaled_font_t* font, const std::vector<PlacedGlyph>& placed) const
+    {
+        cairo_font_extents_t extents{};
+        cairo_scaled_font_extents(font, &extents);
+        const double advance = extents.max_x_advance / kPointsPerInch,
+                     ascent = extents.ascent / kPointsPerInch, descent = extents.descent / kPointsPerInch;
+        for (const PlacedGlyph& g : placed) {
+            const double x = g.x / kPointsPerInch, y = g.y / kPointsPerInch;
+            if (!holds(*deferred_, Box{x - advance, y - 2 * ascent, 3 * advance, 2 * (ascent + descent)},
+                       2 * pixel_))
+                return false;
+        }
+        return true;
+    }
+
+    // A clip waits while it is the only one, for the painter that knows a pixel's size.
+    bool parting() const { return deferred_ && clips_.size() == 1; }
+    void record(const Step& step) { steps_.push_back(step); }
+
+    static Box united(const Box& a, const Box& b)
+    {
+        const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+        return Box{x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
+    }
+    // Whether `box` with `margin` on every side lies within `clip`.
+    static bool holds(const Box& clip, const Box& box, double margin)
+    {
+        return box.x - margin >= clip.x && box.y - margin >= clip.y && box.right() + margin <= clip.right() &&
+               box.bottom() + margin <= clip.bottom();
+    }
+
+    static bool meet(const Box& a, const Box& b, double margin)
+    {
+        return a.x - margin <= b.right() && b.x - margin <= a.right() && a.y - margin <= b.bottom() &&
+               b.y - margin <= a.bottom();
+    }
+    // Which parts of a path are drawn clipped: those not held well inside the clip, and with them
+    // every part that comes near one of those, so that no two parts whose edges share a pixel are
+    // drawn apart.
+    std::vector<bool> edgeParts(const std::vector<Box>& bounds, double margin) const
+    {
+        std::vector<bool> atEdge(bounds.size());
+        std::vector<size_t> edges;
+        for (size_t i = 0; i < bounds.size(); ++i)
+            if (!holds(*deferred_, bounds[i], margin)) {
+                atEdge[i] = true;
+                edges.push_back(i);
+            }
+        for (size_t next = 0; next < edges.size(); ++next)
+            for (size_t i = 0; i < bounds.size(); ++i)
+                if (!atEdge[i] && meet(bounds[i], bounds[edges[next]], margin)) {
+                    atEdge[i] = true;
+                    edges.push_back(i);
+                }
+        return atEdge;
+    }
+
+    void clipTo(const Box& box)
+    {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
+        cairo_clip(cr_);
+    }
+
+    void replay(const std::vector<Step>& steps)
+    {
+        cairo_new_path(cr_);
+        for (const Step& step : steps) {
+            switch (step.kind) {
+            case Step::move:
+                cairo_move_to(cr_, step.at.x, step.at.y);
+                break;
+            case Step::line:
+                cairo_line_to(cr_, step.at.x, step.at.y);
+                break;
+            case Step::close:
+                cairo_close_path(cr_);
+                break;
+            case Step::rectangle:
+                cairo_rectangle(cr_, step.at.x, step.at.y, step.at.w, step.at.h);
+                break;
+            case Step::circle:
+                cairo_new_sub_path(cr_);
+                cairo_arc(cr_, step.at.x, step.at.y, step.at.w, 0, 2 * M_PI);
+                cairo_close_path(cr_);
+                break;
+            }
+        }
+    }
+
     void colour(const Colour& c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
     // The font to draw a shaped font's glyphs with on this context, whose unit is the inch: the
@@ -151,6 +353,11 @@ class Painter : public Canvas {
     }
 
     cairo_t* cr_;
+    const double pixel_;          // inches of a pixel; 0: every clip is cairo's at once
+    std::optional<Box> deferred_; // the clip that waits for what is drawn in it
+    std::vector<bool> clips_;     // per clip pushed: whether it saved the context
+    std::vector<Step> steps_;     // the open path's steps while the clip waits
+    std::vector<cairo_glyph_t> edgeGlyphs_;
     std::vector<std::pair<cairo_scaled_font_t*, cairo_scaled_font_t*>> ownFonts_; // shaped, own
     cairo_scaled_font_t* contextFont_ = nullptr;        // the shaped font whose own font is set
     std::vector<cairo_scaled_font_t*> fontsBeforeClip_; // the same before each clip's cairo_save
@@ -217,7 +424,7 @@ std::string paintBands(const PageList& page, int pw, int ph, double w, double h)
             cairo_translate(cr.get(), 0, -top);
             cairo_scale(cr.get(), pw / w, ph / h);
             {
-                Painter painter(cr.get());
+                Painter painter(cr.get(), std::max(w / pw, h / ph));
                 painter.page(page);
             }
             check(cairo_status(cr.get()), "The picture cannot be drawn");

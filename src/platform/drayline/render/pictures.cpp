@@ -1,6 +1,7 @@
 // The engine's pictures, drawn by the layout and the painter.
 #include "platform/drayline/pictures.h"
 
+#include "platform/drayline/render/fastsvg.h"
 #include "platform/drayline/render/layout.h"
 #include "platform/drayline/render/painter.h"
 #include "platform/drayline/render/pdfwriter.h"
@@ -42,7 +43,8 @@ class PageDrawer : public platform::PictureDrawer {
         : list_(std::move(list)), printDpi_(pictureDpi(list_.width, list_.height))
     {
     }
-    std::string drawing() const override { return paintSvg(list_); }
+    // A clipboard drawing goes on a slide beside its bitmap: written straight, it costs little.
+    std::string drawing() const override { return fastSvg(list_); }
     std::string bitmap(double pixelsPerInch) const override
     {
         // A clipboard bitmap is shown or put on a slide at once: time counts more than its size.
@@ -86,11 +88,13 @@ platform::Picture previewPagePicture(const ChartDocument& doc, int page, int wid
 
 namespace {
 
-// The pages are laid out and written on up to eight threads at once.
+// The pages are laid out and written on up to three threads beside the writer. More finish a little
+// sooner on an idle machine but cost more time in all: each thread sets up fonts and shaping of
+// its own, and threads that share a core run slower.
 void writePages(const ChartDocument& doc, ReplacingFile& file)
 {
     const ChartLayout layout(doc);
-    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
     paintPdf(
         layout.pages(), [&](int page) { return layout.page(page, page == 1); }, file, doc.titles[0], threads);
 }
