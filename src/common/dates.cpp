@@ -14,18 +14,44 @@ DateTime makeDate(int year, unsigned month, unsigned day, int hour, int minute)
     return DateTime{d.time_since_epoch()} + hours{hour} + minutes{minute};
 }
 
-year_month_day dayOf(DateTime when) { return year_month_day{floor<days>(when)}; }
+year_month_day dayOf(DateTime when)
+{
+    return year_month_day{floor<days>(when)};
+}
 
-int hourOf(DateTime when) { return static_cast<int>((when - floor<days>(when)).count() / 60); }
+int hourOf(DateTime when)
+{
+    return static_cast<int>((when - floor<days>(when)).count() / 60);
+}
 
-int minuteOf(DateTime when) { return static_cast<int>((when - floor<days>(when)).count() % 60); }
+int minuteOf(DateTime when)
+{
+    return static_cast<int>((when - floor<days>(when)).count() % 60);
+}
 
-int weekdayOf(DateTime when) { return static_cast<int>(weekday{floor<days>(when)}.c_encoding()) + 1; }
+int weekdayOf(DateTime when)
+{
+    return static_cast<int>(weekday{floor<days>(when)}.c_encoding()) + 1;
+}
 
 namespace {
 
 void appendNumber(std::string& out, long value, int width)
 {
+    if (value >= 0 && value < 100000) {
+        // Dates are written by the thousand: the digits go straight into the text.
+        char digits[8];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int pad = count; pad < width; ++pad)
+            out += '0';
+        while (count > 0)
+            out += digits[--count];
+        return;
+    }
     std::string digits = std::to_string(value);
     while (static_cast<int>(digits.size()) < width)
         digits.insert(digits.begin(), '0');
@@ -34,11 +60,12 @@ void appendNumber(std::string& out, long value, int width)
 
 bool startsWith(std::string_view text, size_t at, std::string_view token)
 {
-    if (text.size() - at < token.size())
-        return false;
-    for (size_t i = 0; i < token.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != token[i])
-            return false;
+    if (text.size() - at < token.size()) return false;
+    // The tokens are lower-case letters: only their capitals read as them.
+    for (size_t i = 0; i < token.size(); ++i) {
+        const char c = text[at + i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != token[i]) return false;
+    }
     return true;
 }
 
@@ -92,10 +119,8 @@ std::string formatDate(DateTime when, std::string_view format)
 
 DateOrder dateOrderOf(std::string_view format)
 {
-    if (!format.empty() && (format[0] == 'd' || format[0] == 'D'))
-        return DateOrder::DayMonthYear;
-    if (!format.empty() && (format[0] == 'y' || format[0] == 'Y'))
-        return DateOrder::YearMonthDay;
+    if (!format.empty() && (format[0] == 'd' || format[0] == 'D')) return DateOrder::DayMonthYear;
+    if (!format.empty() && (format[0] == 'y' || format[0] == 'Y')) return DateOrder::YearMonthDay;
     return DateOrder::MonthDayYear;
 }
 
@@ -125,8 +150,7 @@ struct Reader {
 
 bool validDay(long y, long m, long d)
 {
-    if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31)
-        return false;
+    if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
     return year_month_day{year{static_cast<int>(y)}, month{static_cast<unsigned>(m)},
                           day{static_cast<unsigned>(d)}}
         .ok();
@@ -143,18 +167,14 @@ std::optional<DateTime> parseDate(std::string_view text, DateOrder order)
     char separator = 0;
     for (int i = 0; i < 3; ++i) {
         if (i > 0) {
-            if (r.done())
-                return std::nullopt;
+            if (r.done()) return std::nullopt;
             char c = r.text[r.at];
-            if (c != '/' && c != '-' && c != '.')
-                return std::nullopt;
-            if (separator && c != separator)
-                return std::nullopt;
+            if (c != '/' && c != '-' && c != '.') return std::nullopt;
+            if (separator && c != separator) return std::nullopt;
             separator = c;
             ++r.at;
         }
-        if (!r.number(part[i], width[i]))
-            return std::nullopt;
+        if (!r.number(part[i], width[i])) return std::nullopt;
     }
     long y, m, d;
     if (width[0] == 4 || order == DateOrder::YearMonthDay) {
@@ -166,39 +186,32 @@ std::optional<DateTime> parseDate(std::string_view text, DateOrder order)
     }
     if (width[0] != 4 && width[2] <= 2)
         y += (y < 30) ? 2000 : 1900; // two-digit years, as the system's short dates had them
-    if (!validDay(y, m, d))
-        return std::nullopt;
+    if (!validDay(y, m, d)) return std::nullopt;
     long hour = 0, minute = 0, second = 0;
     if (!r.done() && (r.text[r.at] == 'T' || r.text[r.at] == ' ')) {
         ++r.at;
         r.blanks();
         if (!r.done()) {
             int digits = 0;
-            if (!r.number(hour, digits) || r.done() || r.text[r.at] != ':')
-                return std::nullopt;
+            if (!r.number(hour, digits) || r.done() || r.text[r.at] != ':') return std::nullopt;
             ++r.at;
-            if (!r.number(minute, digits))
-                return std::nullopt;
+            if (!r.number(minute, digits)) return std::nullopt;
             if (!r.done() && r.text[r.at] == ':') {
                 ++r.at;
-                if (!r.number(second, digits))
-                    return std::nullopt;
+                if (!r.number(second, digits)) return std::nullopt;
             }
             r.blanks();
             if (startsWith(r.text, r.at, "pm")) {
-                if (hour < 12)
-                    hour += 12;
+                if (hour < 12) hour += 12;
                 r.at += 2;
             } else if (startsWith(r.text, r.at, "am")) {
-                if (hour == 12)
-                    hour = 0;
+                if (hour == 12) hour = 0;
                 r.at += 2;
             }
         }
     }
     r.blanks();
-    if (!r.done() || hour > 24 || minute > 59 || second > 59)
-        return std::nullopt;
+    if (!r.done() || hour > 24 || minute > 59 || second > 59) return std::nullopt;
     return makeDate(static_cast<int>(y), static_cast<unsigned>(m), static_cast<unsigned>(d),
                     static_cast<int>(hour), static_cast<int>(minute));
 }
@@ -208,10 +221,19 @@ long daysBetween(DateTime from, DateTime to)
     return static_cast<long>((floor<days>(to) - floor<days>(from)).count());
 }
 
-DateTime addDays(DateTime when, long count) { return when + days{count}; }
+DateTime addDays(DateTime when, long count)
+{
+    return when + days{count};
+}
 
-DateTime addMinutes(DateTime when, long count) { return when + minutes{count}; }
+DateTime addMinutes(DateTime when, long count)
+{
+    return when + minutes{count};
+}
 
-DateTime startOfDay(DateTime when) { return floor<days>(when); }
+DateTime startOfDay(DateTime when)
+{
+    return floor<days>(when);
+}
 
 } // namespace common

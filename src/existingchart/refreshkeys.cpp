@@ -3,6 +3,7 @@
 #include "builder/charttags.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
+#include "fieldvalues/formatting.h"
 #include "fieldvalues/refreshvalues.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -94,6 +95,9 @@ std::shared_ptr<platform::Task> taskbyuniqueid(Program& p, const std::string& id
 std::string refreshfieldtext(Program& p, const std::string& field, platform::Task& task)
 {
     std::string key = fieldvalues::normalizefieldname(field);
+    // Money, percentages and indices read as the build's symbol texts read them.
+    if (fieldvalues::isfigurekey(key))
+        return fieldvalues::formatcolumnvalue(p, fieldvalues::cellvalue(p, task, key).toText(), key);
     if (fieldvalues::taskfieldvalueholds(key)) return fieldvalues::taskfieldvalue(p, key, task).toText();
     return fieldvalues::columnvalue(p, task, key).toText();
 }

@@ -160,6 +160,26 @@ TEST_F(Cases, AnEmptyTextFieldLeavesTheSymbolText)
     EXPECT_EQ(r.symbol(named, 1).text[0], "Design");
 }
 
+// A symbol showing a figure reads as the build's symbol text: the index to two decimals, the
+// percentage with its sign, money as money (the example's Order furniture: 60 % of 18,000 earned
+// against 11,500 spent).
+TEST_F(Cases, FiguresInSymbolTextsReadAsBuilt)
+{
+    auto application = r.plans.create("MSProject.Application");
+    application->fileopen(refreshtest::examplePlan(), true);
+    r.p.builder.objproject = application->activeproject();
+    const struct {
+        const char* field;
+        const char* text;
+    } cases[] = {{"cpi", "0.94"}, {"percentcomplete", "60%"}, {"actualcost", "$11,500.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const long line = lineWith(std::string("7,finish,") + c.field, 3, "old");
+        existingchart::RefreshRowOfSymbols(r.p, line);
+        EXPECT_EQ(common::trim(r.symbol(line, 1).text[0]), c.text);
+    }
+}
+
 TEST_F(Cases, SlipsLinesAreRebuiltTaskByTask)
 {
     r.p.wizard.minortypestring = "cdsywslps";

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -27,7 +28,23 @@ namespace fs = std::filesystem;
 
 std::string docjson::dateKey(DateTime when)
 {
-    return common::formatDate(when, "yyyy-mm-ddThh:nn");
+    const auto day = common::dayOf(when);
+    const int year = static_cast<int>(day.year());
+    if (year < 0 || year > 9999) return common::formatDate(when, "yyyy-mm-ddThh:nn");
+    // Every symbol of a chart has one: written digit by digit, as the format would write them.
+    const int fields[] = {year / 100,
+                          year % 100,
+                          static_cast<int>(static_cast<unsigned>(day.month())),
+                          static_cast<int>(static_cast<unsigned>(day.day())),
+                          common::hourOf(when),
+                          common::minuteOf(when)};
+    std::string key = "0000-00-00T00:00";
+    constexpr size_t at[] = {0, 2, 5, 8, 11, 14};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        key[at[i]] = static_cast<char>('0' + fields[i] / 10);
+        key[at[i] + 1] = static_cast<char>('0' + fields[i] % 10);
+    }
+    return key;
 }
 
 namespace {
@@ -302,11 +319,40 @@ json toJson(const ChartDocument& d)
 
 namespace {
 
-// Streams text into a ReplacingFile through a buffer; a failed write ends the stream (badbit) and
-// the file keeps the error for finishWriting() to report.
+// Two 64-bit FNV-1a hashes of different bases and the length: a changed text matching by chance is
+// out of reach.
+class TextDigest {
+  public:
+    void add(const char* text, size_t length)
+    {
+        constexpr std::uint64_t prime = 0x100000001b3ULL;
+        for (const char* p = text; p < text + length; ++p) {
+            const auto byte = static_cast<unsigned char>(*p);
+            a_ = (a_ ^ byte) * prime;
+            b_ = (b_ ^ byte) * prime;
+        }
+        length_ += length;
+    }
+    std::string text() const
+    {
+        char out[64];
+        std::snprintf(out, sizeof out, "%016llx%016llx-%llu", static_cast<unsigned long long>(a_),
+                      static_cast<unsigned long long>(b_), static_cast<unsigned long long>(length_));
+        return out;
+    }
+
+  private:
+    std::uint64_t a_ = 0xcbf29ce484222325ULL, b_ = 0x84222325cbf29ce4ULL, length_ = 0;
+};
+
+// Streams text through a buffer into a ReplacingFile, or only into a digest when there is no file.
+// A failed write ends the stream (badbit) and the file keeps the error for finishWriting() to report.
 class FileBuffer : public std::streambuf {
   public:
-    explicit FileBuffer(ReplacingFile& file) : file_(file) { setp(buffer_, buffer_ + sizeof buffer_); }
+    FileBuffer(ReplacingFile* file, TextDigest* digest) : file_(file), digest_(digest)
+    {
+        setp(buffer_, buffer_ + sizeof buffer_);
+    }
     FileBuffer(const FileBuffer&) = delete;
     FileBuffer& operator=(const FileBuffer&) = delete;
 
@@ -327,10 +373,12 @@ class FileBuffer : public std::streambuf {
     {
         const size_t length = static_cast<size_t>(pptr() - pbase());
         setp(buffer_, buffer_ + sizeof buffer_);
-        return length == 0 || file_.write(buffer_, length);
+        if (digest_) digest_->add(buffer_, length);
+        return length == 0 || !file_ || file_->write(buffer_, length);
     }
 
-    ReplacingFile& file_;
+    ReplacingFile* file_;
+    TextDigest* digest_;
     char buffer_[1 << 16];
 };
 
@@ -343,68 +391,28 @@ std::string documentText(const ChartDocument& doc)
     return out.str();
 }
 
-namespace {
-
-// Two 64-bit FNV-1a hashes of different bases and the length: a changed text matching by chance is
-// out of reach.
-class DigestBuffer : public std::streambuf {
-  public:
-    DigestBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
-    std::string digest()
-    {
-        drain();
-        char text[64];
-        std::snprintf(text, sizeof text, "%016llx%016llx-%llu", static_cast<unsigned long long>(a_),
-                      static_cast<unsigned long long>(b_), static_cast<unsigned long long>(length_));
-        return text;
-    }
-
-  protected:
-    int_type overflow(int_type c) override
-    {
-        drain();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-  private:
-    void drain()
-    {
-        constexpr std::uint64_t prime = 0x100000001b3ULL;
-        for (const char* p = pbase(); p < pptr(); ++p) {
-            const auto byte = static_cast<unsigned char>(*p);
-            a_ = (a_ ^ byte) * prime;
-            b_ = (b_ ^ byte) * prime;
-        }
-        length_ += static_cast<std::uint64_t>(pptr() - pbase());
-        setp(buffer_, buffer_ + sizeof buffer_);
-    }
-
-    std::uint64_t a_ = 0xcbf29ce484222325ULL, b_ = 0x84222325cbf29ce4ULL, length_ = 0;
-    char buffer_[1 << 16];
-};
-
-} // namespace
-
 std::string documentDigest(const ChartDocument& doc)
 {
-    DigestBuffer buffer;
+    TextDigest digest;
+    FileBuffer buffer(nullptr, &digest);
     std::ostream out(&buffer);
     writeJson(out, doc);
     out.flush();
-    return buffer.digest();
+    return digest.text();
 }
 
-void writeDocument(const ChartDocument& doc, ReplacingFile& file)
+std::string writeDocument(const ChartDocument& doc, ReplacingFile& file)
 {
-    FileBuffer buffer(file);
+    TextDigest digest;
+    FileBuffer buffer(&file, &digest);
     std::ostream out(&buffer);
     writeJson(out, doc);
+    // The digest is of the document's text, without the file's last line end.
+    out.flush();
+    const std::string text = digest.text();
     out << '\n';
     out.flush();
+    return text;
 }
 
 void keepBackupOf(const std::string& path)

@@ -29,8 +29,8 @@ ChartDocument loadDocument(const std::string& path);
 // templates). A failed write (a full disk) fails naming the file and leaves the old one.
 void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup = true,
                   const FileWriter& writer = {});
-// The chart's file into `file`, not yet committed.
-void writeDocument(const ChartDocument& doc, ReplacingFile& file);
+// The chart's file into `file`, not yet committed; gives documentDigest(doc), made on the way.
+std::string writeDocument(const ChartDocument& doc, ReplacingFile& file);
 // Copies an existing file to <path>.bak before it is replaced; fails naming it.
 void keepBackupOf(const std::string& path);
 

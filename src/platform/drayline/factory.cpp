@@ -80,12 +80,12 @@ void EngineFactory::keepAtOnce(ChartEngine& engine)
     const std::string target = keptPathOf(engine);
     session.keepFailure.reset();
     try {
-        save(engine, target);
+        session.keptDigest = save(engine, target);
         remember(target);
     } catch (const common::AppError& e) {
         session.keepFailure = e;
+        session.keptDigest = documentDigest(engine.document());
     }
-    session.keptDigest = documentDigest(engine.document());
     if (session.keepFailure) throw *session.keepFailure;
 }
 
@@ -102,7 +102,7 @@ void EngineFactory::remember(const std::string& target)
     if (std::find(kept_.begin(), kept_.end(), target) == kept_.end()) kept_.push_back(target);
 }
 
-void EngineFactory::save(ChartEngine& engine, const std::string& target)
+std::string EngineFactory::save(ChartEngine& engine, const std::string& target)
 {
     // The pages go beside the chart. Both files are written in full before either replaces
     // anything, and the pages are put in place first: a reader never finds the new chart beside
@@ -126,13 +126,14 @@ void EngineFactory::save(ChartEngine& engine, const std::string& target)
     }
     ReplacingFile chartFile(target, fileWriter_);
     desktop_.setStatusText("Saving the chart: " + target);
-    writeDocument(engine.document(), chartFile);
+    const std::string digest = writeDocument(engine.document(), chartFile);
     chartFile.finishWriting();
     // The files they replace are kept as .bak, the chart's pages beside the chart's .bak.
     keepBackupOf(target);
     keepBackupOf(pages);
     pagesFile.commit();
     chartFile.commit();
+    return digest;
 }
 
 std::string EngineFactory::keptPathOf(const ChartEngine& engine)

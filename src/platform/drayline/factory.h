@@ -55,7 +55,8 @@ class EngineFactory : public platform::DraylineFactory {
     void adopt(const std::shared_ptr<ChartEngine>& engine);
     void writeWhenKept(ChartEngine& engine);
     void keepAtOnce(ChartEngine& engine);
-    void save(ChartEngine& engine, const std::string& target);
+    // Gives the digest of the document it wrote.
+    std::string save(ChartEngine& engine, const std::string& target);
     void remember(const std::string& target);
 
     platform::Desktop& desktop_;

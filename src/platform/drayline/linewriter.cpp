@@ -128,7 +128,8 @@ class LineWriter {
             m.key("hyperlink");
             string(line.hyperlink);
         }
-        if (line.outline != Line{}.outline) {
+        static const int defaultOutline = Line{}.outline;
+        if (line.outline != defaultOutline) {
             m.key("outline");
             whole(line.outline);
         }

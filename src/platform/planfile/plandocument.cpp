@@ -18,6 +18,18 @@ namespace {
 
 const char* const linkTypeCodes[] = {"FF", "FS", "SF", "SS"};
 
+// The child element of that name, as node.child(name) finds it: a task holds some fifty elements
+// and is asked for a dozen, so names are compared only where their first letters agree.
+pugi::xml_node childNamed(pugi::xml_node node, const char* name)
+{
+    if (!*name) return node.child(name);
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const char* own = child.name();
+        if (own[0] == name[0] && std::strcmp(own, name) == 0) return child;
+    }
+    return {};
+}
+
 // The value a field has in an element (or, for a custom field, in the object's extended values);
 // nullopt when the file does not hold it.
 std::optional<Variant> fileValue(pugi::xml_node node, const FieldInfo& info,
@@ -25,7 +37,7 @@ std::optional<Variant> fileValue(pugi::xml_node node, const FieldInfo& info,
 {
     switch (info.source) {
     case Source::Element: {
-        pugi::xml_node child = node.child(info.element.c_str());
+        pugi::xml_node child = childNamed(node, info.element.c_str());
         if (!child) return std::nullopt;
         return valueOf(info.kind, child.child_value());
     }

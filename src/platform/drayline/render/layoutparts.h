@@ -82,7 +82,8 @@ inline void fitted(PageList& list, Role role, int line, std::string_view value, 
     points = std::max(points, kLegibleFloor);
     Fitted f = fit ? fitText(value, box.w, points, bold, *fit) : fitText(value, box.w, points, bold);
     if (f.text.empty()) return;
-    add(list, role, line, TextRun{std::move(f.text), box, f.points, bold, colour, align});
+    add(list, role, line,
+        TextRun{std::move(f.text), box, f.points, bold, colour, align, std::move(f.shaped)});
 }
 
 inline double inchesOf(std::string_view value, double points, bool bold = false)
@@ -96,7 +97,8 @@ inline constexpr double kTouch = 0.01;
 // Where a text's letters stand in its box: the width they take (at most the box's), aligned.
 inline Box inkOf(const TextRun& run)
 {
-    const double w = std::min(run.box.w, inchesOf(run.text, run.points, run.bold));
+    const double w =
+        std::min(run.box.w, run.shaped ? run.shaped->width / 72 : inchesOf(run.text, run.points, run.bold));
     const double x = run.align == Align::Left    ? run.box.x
                      : run.align == Align::Right ? run.box.right() - w
                                                  : run.box.x + (run.box.w - w) / 2;

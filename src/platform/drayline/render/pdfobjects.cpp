@@ -13,20 +13,50 @@ namespace platform::drayline::render {
 void appendNumber(std::string& out, double value)
 {
     if (!std::isfinite(value)) value = 0;
+    if (std::abs(value) < 1e12) {
+        // Thousandths as a whole number: what printing the rounded value to three places gives,
+        // as no double below 1e12 lies half a thousandth from the thousandth it stands for.
+        const auto thousandths = static_cast<long long>(std::round(value * 1000));
+        if (thousandths == 0) {
+            out += '0';
+            return;
+        }
+        unsigned long long magnitude = thousandths < 0 ? 0ULL - static_cast<unsigned long long>(thousandths)
+                                                       : static_cast<unsigned long long>(thousandths);
+        char buffer[32];
+        char* end = buffer + sizeof buffer;
+        char* at = end;
+        unsigned fraction = static_cast<unsigned>(magnitude % 1000);
+        magnitude /= 1000;
+        if (fraction != 0) {
+            int places = 3;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --places;
+            }
+            for (int i = 0; i < places; ++i) {
+                *--at = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            *--at = '.';
+        }
+        do {
+            *--at = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (thousandths < 0) *--at = '-';
+        out.append(at, end);
+        return;
+    }
     // Beyond a million million points no page has a use for thousandths; scaling them would lose digits.
-    const double rounded = std::abs(value) >= 1e12 ? std::round(value) : std::round(value * 1000) / 1000;
     char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded,
-                                      std::chars_format::fixed, 3);
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::round(value), std::chars_format::fixed, 0);
     if (error != std::errc{}) {
         out += '0';
         return;
     }
-    char* last = end;
-    while (last[-1] == '0')
-        --last;
-    if (last[-1] == '.') --last;
-    out.append(buffer, last);
+    out.append(buffer, end);
 }
 
 namespace {

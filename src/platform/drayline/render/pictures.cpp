@@ -88,11 +88,13 @@ platform::Picture previewPagePicture(const ChartDocument& doc, int page, int wid
 
 namespace {
 
-// The pages are laid out and written on up to eight threads at once.
+// The pages are laid out and written on up to three threads beside the writer. More finish a little
+// sooner on an idle machine but cost more time in all: each thread sets up fonts and shaping of
+// its own, and threads that share a core run slower.
 void writePages(const ChartDocument& doc, ReplacingFile& file)
 {
     const ChartLayout layout(doc);
-    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
     paintPdf(
         layout.pages(), [&](int page) { return layout.page(page, page == 1); }, file, doc.titles[0], threads);
 }

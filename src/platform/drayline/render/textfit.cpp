@@ -14,9 +14,12 @@ namespace {
 constexpr std::string_view kEllipsis = "\u2026";
 constexpr double kSlack = 1e-6; // inches: measuring noise
 
-bool fits(std::string_view text, double inches, double points, bool bold)
+// The text shaped, when it fits; none when it does not.
+std::shared_ptr<const ShapedText> fitting(std::string_view text, double inches, double points, bool bold)
 {
-    return TextShaper::shared().width(text, points, bold) <= inches + kSlack;
+    auto shaped = TextShaper::shared().shape(text, points, bold);
+    if (shaped->width / 72 <= inches + kSlack) return shaped;
+    return nullptr;
 }
 
 std::string withEllipsis(std::string_view text, size_t length)
@@ -59,17 +62,21 @@ Fitted fitText(std::string_view text, double inches, double points, bool bold, F
     const std::string_view whole = text;
     text = showableHead(text, inches, fit == Fit::Value ? floor : points);
     const bool cut = text.size() < whole.size();
-    if (!cut && fits(text, inches, points, bold)) return {std::string(text), points};
+    if (!cut)
+        if (auto shaped = fitting(text, inches, points, bold))
+            return {std::string(text), points, std::move(shaped)};
     if (fit == Fit::Value) {
         // The size at which the text just fits, when that is still legible.
         if (!cut) {
             const double width = TextShaper::shared().width(text, points, bold);
             double smaller = std::max(floor, std::floor(points * inches / width * 10) / 10);
             for (; smaller >= floor; smaller -= 0.1)
-                if (fits(text, inches, smaller, bold)) return {std::string(text), smaller};
+                if (auto shaped = fitting(text, inches, smaller, bold))
+                    return {std::string(text), smaller, std::move(shaped)};
         }
         for (std::string_view hashes : {"###", "##", "#"})
-            if (fits(hashes, inches, points, bold)) return {std::string(hashes), points};
+            if (auto shaped = fitting(hashes, inches, points, bold))
+                return {std::string(hashes), points, std::move(shaped)};
         return {};
     }
     // The longest head of the text, cut after a whole character, that fits with the ellipsis.
@@ -77,15 +84,19 @@ Fitted fitText(std::string_view text, double inches, double points, bool bold, F
     for (size_t i = 1; i <= text.size(); ++i)
         if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ends.push_back(i);
     size_t low = 0, high = ends.size(); // heads of `low` characters fit, of `high` do not
+    std::shared_ptr<const ShapedText> longest;
     while (high - low > 1) {
         const size_t mid = (low + high) / 2;
-        if (fits(withEllipsis(text, ends[mid - 1]), inches, points, bold))
+        if (auto shaped = fitting(withEllipsis(text, ends[mid - 1]), inches, points, bold)) {
             low = mid;
-        else
+            longest = std::move(shaped);
+        } else {
             high = mid;
+        }
     }
-    if (low > 0) return {withEllipsis(text, ends[low - 1]), points};
-    if (fits(kEllipsis, inches, points, bold)) return {std::string(kEllipsis), points};
+    if (low > 0) return {withEllipsis(text, ends[low - 1]), points, std::move(longest)};
+    if (auto shaped = fitting(kEllipsis, inches, points, bold))
+        return {std::string(kEllipsis), points, std::move(shaped)};
     return {};
 }
 

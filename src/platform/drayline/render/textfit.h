@@ -2,6 +2,7 @@
 // Fitting a text into the width it has: a value (a date, a number, money) is never cut, it is
 // set smaller down to a legible size and otherwise reads "###", as spreadsheets show it; a name
 // or a word that does not fit ends with an ellipsis.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,13 @@ enum class Fit {
     Value, // whole, smaller, or "###"
 };
 
+struct ShapedText;
+
 struct Fitted {
     std::string text; // empty when not even the shortest form fits
     double points = 0;
+    // The text as it was measured at those points: what the layout draws, not shaped again.
+    std::shared_ptr<const ShapedText> shaped = {};
 };
 
 // Whether a text reads as a value: digits with the signs of dates, times, numbers and money.

@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::drayline::render {
@@ -14,6 +15,7 @@ struct Pango {
     PangoContext* context = nullptr;
     PangoLayout* layout = nullptr;
     PangoFontDescription* font = nullptr;
+    PangoAttrList* attributes = nullptr;
     double points = -1;
     bool bold = false;
 
@@ -33,16 +35,16 @@ struct Pango {
         cairo_font_options_destroy(options);
         layout = pango_layout_new(context);
         // No ligatures: the PDF's text layer then reads "Office" as written, not with an "ffi" glyph.
-        PangoAttrList* attributes = pango_attr_list_new();
+        attributes = pango_attr_list_new();
         pango_attr_list_insert(attributes, pango_attr_font_features_new("liga 0, clig 0"));
         pango_layout_set_attributes(layout, attributes);
-        pango_attr_list_unref(attributes);
         font = pango_font_description_new();
         pango_font_description_set_family(font, kFontFamily);
     }
     ~Pango()
     {
         pango_font_description_free(font);
+        pango_attr_list_unref(attributes);
         g_object_unref(layout);
         g_object_unref(context);
         g_object_unref(map);
@@ -58,6 +60,7 @@ struct Pango {
         pango_font_description_set_size(font, static_cast<int>(std::lround(size * PANGO_SCALE)));
         pango_font_description_set_weight(font, isBold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_layout_set_font_description(layout, font);
+        pango_context_set_font_description(context, font);
     }
 };
 
@@ -153,37 +156,86 @@ double TextShaper::width(std::string_view text, double points, bool bold)
     return shape(text, points, bold)->width / 72;
 }
 
+namespace {
+
+ShapedRun runOf(PangoFont* font, const PangoGlyphString* string)
+{
+    ShapedRun run{nullptr, {}};
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!scaled) return run;
+    run.font = cairo_scaled_font_reference(scaled);
+    run.glyphs.reserve(static_cast<size_t>(string->num_glyphs));
+    for (int i = 0; i < string->num_glyphs; ++i) {
+        const PangoGlyphInfo& info = string->glyphs[i];
+        run.glyphs.push_back(ShapedGlyph{info.glyph, static_cast<double>(info.geometry.width) / PANGO_SCALE,
+                                         static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
+                                         static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+    }
+    return run;
+}
+
+// The text as a layout of one line sets it: its runs in the order they show.
+void shapeAsLayout(Pango& p, std::string_view text, ShapedText& result)
+{
+    pango_layout_set_text(p.layout, text.data(), static_cast<int>(text.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(p.layout, nullptr, &logical);
+    result.width = static_cast<double>(logical.width) / PANGO_SCALE;
+    result.height = static_cast<double>(logical.height) / PANGO_SCALE;
+    result.left = static_cast<double>(logical.x) / PANGO_SCALE;
+    result.baseline = static_cast<double>(pango_layout_get_baseline(p.layout)) / PANGO_SCALE;
+    if (PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, 0)) {
+        for (GSList* run = line->runs; run; run = run->next) {
+            auto* item = static_cast<PangoGlyphItem*>(run->data);
+            ShapedRun shaped = runOf(item->item->analysis.font, item->glyphs);
+            if (shaped.font) result.runs.push_back(std::move(shaped));
+        }
+    }
+}
+
+// The same text shaped item by item, without the layout's line breaking, which a text of one line
+// does not need and which costs as much as the shaping. It gives what the layout gives where the
+// text runs left to right; false (nothing shaped) where a part of it runs right to left, whose
+// order the layout alone knows.
+bool shapeItems(Pango& p, std::string_view text, ShapedText& result)
+{
+    const int length = static_cast<int>(text.size());
+    GList* items = pango_itemize(p.context, text.data(), 0, length, p.attributes, nullptr);
+    bool leftToRight = items != nullptr;
+    for (GList* at = items; at && leftToRight; at = at->next)
+        leftToRight = static_cast<PangoItem*>(at->data)->analysis.level % 2 == 0;
+    if (leftToRight) {
+        PangoGlyphString* glyphs = pango_glyph_string_new();
+        int width = 0, top = 0, bottom = 0;
+        for (GList* at = items; at; at = at->next) {
+            auto* item = static_cast<PangoItem*>(at->data);
+            pango_shape_full(text.data() + item->offset, item->length, text.data(), length, &item->analysis,
+                             glyphs);
+            PangoRectangle logical;
+            pango_glyph_string_extents(glyphs, item->analysis.font, nullptr, &logical);
+            width += logical.width;
+            top = at == items ? logical.y : std::min(top, logical.y);
+            bottom = at == items ? logical.y + logical.height : std::max(bottom, logical.y + logical.height);
+            ShapedRun shaped = runOf(item->analysis.font, glyphs);
+            if (shaped.font) result.runs.push_back(std::move(shaped));
+        }
+        pango_glyph_string_free(glyphs);
+        result.width = static_cast<double>(width) / PANGO_SCALE;
+        result.height = static_cast<double>(bottom - top) / PANGO_SCALE;
+        result.baseline = static_cast<double>(-top) / PANGO_SCALE;
+    }
+    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+    return leftToRight;
+}
+
+} // namespace
+
 std::shared_ptr<const ShapedText> TextShaper::shapeNew(std::string_view text, double points, bool bold)
 {
     Pango& p = pango();
     p.setFont(points, bold);
-    pango_layout_set_text(p.layout, text.data(), static_cast<int>(text.size()));
-    PangoRectangle logical;
-    pango_layout_get_extents(p.layout, nullptr, &logical);
     auto result = std::make_shared<ShapedText>();
-    result->width = static_cast<double>(logical.width) / PANGO_SCALE;
-    result->height = static_cast<double>(logical.height) / PANGO_SCALE;
-    result->left = static_cast<double>(logical.x) / PANGO_SCALE;
-    result->baseline = static_cast<double>(pango_layout_get_baseline(p.layout)) / PANGO_SCALE;
-    if (PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, 0)) {
-        for (GSList* run = line->runs; run; run = run->next) {
-            auto* item = static_cast<PangoGlyphItem*>(run->data);
-            cairo_scaled_font_t* scaled =
-                pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->item->analysis.font));
-            if (!scaled) continue;
-            ShapedRun shapedRun{cairo_scaled_font_reference(scaled), {}};
-            const PangoGlyphString* string = item->glyphs;
-            shapedRun.glyphs.reserve(static_cast<size_t>(string->num_glyphs));
-            for (int i = 0; i < string->num_glyphs; ++i) {
-                const PangoGlyphInfo& info = string->glyphs[i];
-                shapedRun.glyphs.push_back(
-                    ShapedGlyph{info.glyph, static_cast<double>(info.geometry.width) / PANGO_SCALE,
-                                static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
-                                static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
-            }
-            result->runs.push_back(std::move(shapedRun));
-        }
-    }
+    if (!shapeItems(p, text, *result)) shapeAsLayout(p, text, *result);
     return result;
 }
 

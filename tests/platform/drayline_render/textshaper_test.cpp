@@ -1,0 +1,129 @@
+// The shaper sets a text as a pango layout of one line sets it, glyph for glyph: what the pages
+// measured and drew before stays as it was, whichever way the text was shaped.
+#include "platform/drayline/render/textshaper.h"
+
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::drayline::render::kFontFamily;
+using platform::drayline::render::ShapedText;
+using platform::drayline::render::TextShaper;
+
+// A one-line layout set up as the shaper's: points as units, positions unrounded, no hinting,
+// no ligatures.
+class OneLineLayout {
+  public:
+    OneLineLayout()
+    {
+        map_ = pango_cairo_font_map_new();
+        context_ = pango_font_map_create_context(map_);
+        pango_cairo_context_set_resolution(context_, 72);
+        pango_context_set_round_glyph_positions(context_, FALSE);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+        layout_ = pango_layout_new(context_);
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_font_features_new("liga 0, clig 0"));
+        pango_layout_set_attributes(layout_, attributes);
+        pango_attr_list_unref(attributes);
+        font_ = pango_font_description_new();
+        pango_font_description_set_family(font_, kFontFamily);
+    }
+    ~OneLineLayout()
+    {
+        pango_font_description_free(font_);
+        g_object_unref(layout_);
+        g_object_unref(context_);
+        g_object_unref(map_);
+    }
+    OneLineLayout(const OneLineLayout&) = delete;
+    OneLineLayout& operator=(const OneLineLayout&) = delete;
+
+    struct Glyph {
+        unsigned long glyph;
+        double advance, dx, dy;
+        bool operator==(const Glyph&) const = default;
+    };
+    struct Set {
+        double width, height, left, baseline;
+        std::vector<Glyph> glyphs;
+    };
+
+    Set set(const std::string& text, double points, bool bold)
+    {
+        pango_font_description_set_size(font_, static_cast<int>(std::lround(points * PANGO_SCALE)));
+        pango_font_description_set_weight(font_, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(layout_, font_);
+        pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_, nullptr, &logical);
+        Set s{units(logical.width),
+              units(logical.height),
+              units(logical.x),
+              units(pango_layout_get_baseline(layout_)),
+              {}};
+        for (GSList* run = pango_layout_get_line_readonly(layout_, 0)->runs; run; run = run->next) {
+            const PangoGlyphString* glyphs = static_cast<PangoGlyphItem*>(run->data)->glyphs;
+            for (int i = 0; i < glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& info = glyphs->glyphs[i];
+                s.glyphs.push_back(Glyph{info.glyph, units(info.geometry.width),
+                                         units(info.geometry.x_offset), units(info.geometry.y_offset)});
+            }
+        }
+        return s;
+    }
+
+  private:
+    static double units(int value) { return static_cast<double>(value) / PANGO_SCALE; }
+
+    PangoFontMap* map_;
+    PangoContext* context_;
+    PangoLayout* layout_;
+    PangoFontDescription* font_;
+};
+
+TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
+{
+    const std::vector<std::string> texts = {
+        "Task 7.1",
+        "03/11/2025",
+        "AV To Wa Ty",                        // kerning pairs
+        "Office fit flow",                    // ligatures stay letters
+        "  two blanks  ",                     // blanks at both ends
+        "Caf\u00e9 \u00e9t\u00e9 na\u00efve", // accents
+        "Plan \u4e2d\u6587 phase",            // letters the typeface lacks come from another font
+        "Budget \u20ac 1.200,50",
+        "\u05e9\u05dc\u05d5\u05dd shalom", // right to left beside left to right
+        "\u0645\u0631\u062d\u0628\u0627",  // right to left only
+        "A\u2026",
+        "x",
+    };
+    OneLineLayout layout;
+    for (const double points : {8.0, 7.3, 16.0})
+        for (const bool bold : {false, true})
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(text + " at " + std::to_string(points) + (bold ? " bold" : ""));
+                const OneLineLayout::Set want = layout.set(text, points, bold);
+                const auto got = TextShaper::shared().shape(text, points, bold);
+                EXPECT_EQ(got->width, want.width);
+                EXPECT_EQ(got->height, want.height);
+                EXPECT_EQ(got->left, want.left);
+                EXPECT_EQ(got->baseline, want.baseline);
+                std::vector<OneLineLayout::Glyph> glyphs;
+                for (const auto& run : got->runs)
+                    for (const auto& g : run.glyphs)
+                        glyphs.push_back(OneLineLayout::Glyph{g.glyph, g.advance, g.dx, g.dy});
+                EXPECT_EQ(glyphs, want.glyphs);
+            }
+}
+
+} // namespace
