@@ -106,6 +106,10 @@ TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
         "\u0645\u0631\u062d\u0628\u0627",  // right to left only
         "A\u2026",
         "x",
+        "###",                                // no letter: another script than a name's
+        " 100",
+        "(1,234.50)",
+        "~`!@#$%^&*_+-=[]{}|;:,.<>?/",
     };
     OneLineLayout layout;
     for (const double points : {8.0, 7.3, 16.0})

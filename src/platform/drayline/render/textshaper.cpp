@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace platform::drayline::render {
 
@@ -18,6 +20,10 @@ struct Pango {
     PangoAttrList* attributes = nullptr;
     double points = -1;
     bool bold = false;
+    // The item pango makes of a text of printable ASCII, by size, weight and whether the text has a
+    // letter (its script is then Latin, else Common): such a text is one item in the typeface,
+    // whatever its letters, so it is itemized once.
+    std::map<std::tuple<int, bool, bool>, PangoItem*> asciiItems;
 
     Pango()
     {
@@ -43,6 +49,8 @@ struct Pango {
     }
     ~Pango()
     {
+        for (auto& [key, item] : asciiItems)
+            pango_item_free(item);
         pango_font_description_free(font);
         pango_attr_list_unref(attributes);
         g_object_unref(layout);
@@ -193,6 +201,31 @@ void shapeAsLayout(Pango& p, std::string_view text, ShapedText& result)
     }
 }
 
+// A text of printable ASCII as the one item pango_itemize makes of it; none for any other text.
+GList* asciiItem(Pango& p, std::string_view text)
+{
+    bool letter = false;
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7E) return nullptr;
+        letter = letter || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    if (text.empty()) return nullptr;
+    PangoItem*& model = p.asciiItems[{pango_font_description_get_size(p.font), p.bold, letter}];
+    if (!model) {
+        GList* items = pango_itemize(p.context, letter ? "a" : "0", 0, 1, p.attributes, nullptr);
+        if (!items) return nullptr;
+        model = static_cast<PangoItem*>(items->data);
+        g_list_free_full(items->next, reinterpret_cast<GDestroyNotify>(pango_item_free));
+        items->next = nullptr;
+        g_list_free(items);
+    }
+    PangoItem* item = pango_item_copy(model);
+    item->offset = 0;
+    item->length = static_cast<int>(text.size());
+    item->num_chars = static_cast<int>(text.size());
+    return g_list_append(nullptr, item);
+}
+
 // The same text shaped item by item, without the layout's line breaking, which a text of one line
 // does not need and which costs as much as the shaping. It gives what the layout gives where the
 // text runs left to right; false (nothing shaped) where a part of it runs right to left, whose
@@ -200,7 +233,8 @@ void shapeAsLayout(Pango& p, std::string_view text, ShapedText& result)
 bool shapeItems(Pango& p, std::string_view text, ShapedText& result)
 {
     const int length = static_cast<int>(text.size());
-    GList* items = pango_itemize(p.context, text.data(), 0, length, p.attributes, nullptr);
+    GList* items = asciiItem(p, text);
+    if (!items) items = pango_itemize(p.context, text.data(), 0, length, p.attributes, nullptr);
     bool leftToRight = items != nullptr;
     for (GList* at = items; at && leftToRight; at = at->next)
         leftToRight = static_cast<PangoItem*>(at->data)->analysis.level % 2 == 0;
