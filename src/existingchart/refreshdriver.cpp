@@ -36,8 +36,13 @@ void collectchartkeys(Program& p, long lines)
     keys.clear();
     for (long line = 1; line <= lines; ++line) {
         common::ignoringErrors([&] {
+            // A line's cells mostly carry one tag: each tag is looked up once.
+            std::string previous;
             for (int column = 1; column <= 20; ++column) {
-                std::string key = keyfromtag(chart.getcelltag(line, column).toText());
+                std::string tag = chart.getcelltag(line, column).toText();
+                if (tag.empty() || tag == previous) continue;
+                std::string key = keyfromtag(tag);
+                previous = std::move(tag);
                 if (!key.empty()) keys.insert(std::move(key));
             }
             const long symbols = chart.getnumberofsymbolsinline(line).toLong();

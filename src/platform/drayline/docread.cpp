@@ -581,10 +581,10 @@ ChartDocument readDocument(const json& file, const std::string& fileName, std::v
 // JSON is complete, dropping the JSON: the tree left over holds the rest of the chart only.
 class LineStream {
   public:
-    json parse(const std::string& text)
+    json parse(std::istream& in)
     {
         return json::parse(
-            text,
+            in,
             [this](int depth, json::parse_event_t event, json& parsed) { return seen(depth, event, parsed); },
             false);
     }
@@ -624,6 +624,22 @@ class LineStream {
     size_t count_ = 0;
 };
 
+// The length of the file read by `in` and its line ends, counted a block at a time.
+std::pair<size_t, size_t> sizeAndLineEnds(std::ifstream& in)
+{
+    std::vector<char> block(1 << 16);
+    size_t size = 0, newlines = 0;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto got = static_cast<size_t>(in.gcount());
+        size += got;
+        newlines += static_cast<size_t>(std::count(block.data(), block.data() + got, '\n'));
+    }
+    // The end of the file ends the reading (eof and fail); anything else is a failure to read.
+    if (in.eof() && !in.bad()) in.clear(std::ios::eofbit);
+    return {size, newlines};
+}
+
 } // namespace
 
 ChartDocument fromJson(const json& file, const std::string& fileName)
@@ -638,26 +654,23 @@ ChartDocument loadDocument(const std::string& path)
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         throw common::AppError(common::err::fileNotFound, "File: " + path + " does not exist.", "drayline");
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const auto size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            text.resize(static_cast<size_t>(size));
-            in.read(text.data(), size);
-        }
-    }
-    if (!in) throw common::AppError(common::err::badFile, "File: " + path + " cannot be read.", "drayline");
-    if (text.empty()) badFile(path, "the file is empty");
-    LineStream stream;
+    // The text is parsed as it is read, never held whole: a chart of many lines is tens of megabytes.
     // The chart's lines are written a line of text each: room for that many (no more than one for
     // every 64 bytes) is made at once, so the table is not moved as it grows.
-    stream.lines.reserve(std::min(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')),
-                                  text.size() / 64));
-    json file = stream.parse(text);
-    std::string().swap(text);
+    std::vector<char> buffer(1 << 16);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.open(path, std::ios::binary);
+    const auto [size, newlines] = sizeAndLineEnds(in);
+    if (!in) throw common::AppError(common::err::badFile, "File: " + path + " cannot be read.", "drayline");
+    if (size == 0) badFile(path, "the file is empty");
+    LineStream stream;
+    stream.lines.reserve(std::min(newlines, size / 64));
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    json file = stream.parse(in);
+    if (in.bad())
+        throw common::AppError(common::err::badFile, "File: " + path + " cannot be read.", "drayline");
     if (file.is_discarded()) badFile(path, "not valid JSON");
     checkFormat(file, path);
     if (stream.refused) badFile(path, *stream.refused);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <unordered_set>
 
 namespace platform::slides {
 
@@ -241,14 +242,14 @@ void PresentationFile::declareExtension(const std::string& extension, const std:
 
 std::string PresentationFile::freePartName(const std::string& stem, const std::string& extension) const
 {
-    auto taken = [&](const std::string& name) {
-        if (xml_.count(name)) return true;
-        return std::any_of(package_.parts().begin(), package_.parts().end(),
-                           [&](const PackagePart& part) { return common::iequals(part.name, name); });
-    };
+    // The names in use are gathered once: a deck of many pictures is not searched whole for each
+    // number tried.
+    std::unordered_set<std::string> parts;
+    for (const PackagePart& part : package_.parts())
+        parts.insert(common::lcase(part.name));
     for (int n = 1;; ++n) {
         const std::string name = stem + std::to_string(n) + extension;
-        if (!taken(name)) return name;
+        if (!xml_.count(name) && !parts.count(common::lcase(name))) return name;
     }
 }
 

@@ -53,7 +53,12 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 // whole), and what reaches the clip's edges, drawn clipped.
 class Painter : public Canvas {
   public:
-    explicit Painter(cairo_t* cr, double pixelInches = 0) : cr_(cr), pixel_(pixelInches) {}
+    // `band`: the part of the page the surface holds, for a painter that draws a page a band at a
+    // time and so can leave out what lies beyond the band.
+    explicit Painter(cairo_t* cr, double pixelInches = 0, std::optional<Box> band = std::nullopt)
+        : cr_(cr), pixel_(pixelInches), band_(band)
+    {
+    }
     ~Painter() override
     {
         for (const auto& [shaped, own] : ownFonts_) {
@@ -78,27 +83,27 @@ class Painter : public Canvas {
     }
     void moveTo(Point p) override
     {
-        if (parting()) return record({Step::move, {p.x, p.y, 0, 0}});
+        if (recording()) return record({Step::move, {p.x, p.y, 0, 0}});
         cairo_move_to(cr_, p.x, p.y);
     }
     void lineTo(Point p) override
     {
-        if (parting()) return record({Step::line, {p.x, p.y, 0, 0}});
+        if (recording()) return record({Step::line, {p.x, p.y, 0, 0}});
         cairo_line_to(cr_, p.x, p.y);
     }
     void closePath() override
     {
-        if (parting()) return record({Step::close, {}});
+        if (recording()) return record({Step::close, {}});
         cairo_close_path(cr_);
     }
     void rectangle(const Box& box) override
     {
-        if (parting()) return record({Step::rectangle, box});
+        if (recording()) return record({Step::rectangle, box});
         cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
     }
     void circle(Point centre, double radius) override
     {
-        if (parting()) return record({Step::circle, {centre.x, centre.y, radius, 0}});
+        if (recording()) return record({Step::circle, {centre.x, centre.y, radius, 0}});
         cairo_new_sub_path(cr_);
         cairo_arc(cr_, centre.x, centre.y, radius, 0, 2 * M_PI);
         cairo_close_path(cr_);
@@ -106,8 +111,10 @@ class Painter : public Canvas {
 
     void endPath(const PathStyle& style) override
     {
-        if (!parting()) return paint(style);
-        // Each part of the path (from one move to the next) goes inside or to the edge, whole.
+        if (!recording()) return paint(style);
+        // Each part of the path (from one move to the next) is drawn or left out, inside the clip
+        // or at its edge, whole. A part's dashes start again at its move: leaving one out changes
+        // no other.
         const double margin = 2 * pixel_ + (style.stroke ? 6 * style.lineWidth : 0);
         std::vector<std::pair<size_t, size_t>> parts; // [first, end) of steps_
         std::vector<Box> bounds;
@@ -120,11 +127,14 @@ class Painter : public Canvas {
             Box box = steps_[first].bounds();
             for (size_t i = first + 1; i < end; ++i)
                 if (steps_[i].kind != Step::close) box = united(box, steps_[i].bounds());
-            parts.emplace_back(first, end);
-            bounds.push_back(box);
+            if (!band_ || meet(*band_, box, margin)) {
+                parts.emplace_back(first, end);
+                bounds.push_back(box);
+            }
             first = end;
         }
-        const std::vector<bool> atEdge = edgeParts(bounds, margin);
+        const std::vector<bool> atEdge =
+            parting() ? edgeParts(bounds, margin) : std::vector<bool>(bounds.size());
         std::vector<Step> inside, edge;
         for (size_t i = 0; i < parts.size(); ++i) {
             auto& to = atEdge[i] ? edge : inside;
@@ -211,10 +221,15 @@ class Painter : public Canvas {
         colour(c);
         glyphs_.clear();
         edgeGlyphs_.clear();
-        for (const PlacedGlyph& g : placed)
-            glyphs_.push_back(cairo_glyph_t{g.glyph, g.x / kPointsPerInch, g.y / kPointsPerInch});
+        const Box reach = glyphReach(font);
+        for (const PlacedGlyph& g : placed) {
+            const double x = g.x / kPointsPerInch, y = g.y / kPointsPerInch;
+            // A glyph beyond the band draws nothing on it.
+            if (band_ && !meet(*band_, Box{x + reach.x, y + reach.y, reach.w, reach.h}, 2 * pixel_)) continue;
+            glyphs_.push_back(cairo_glyph_t{g.glyph, x, y});
+        }
         // Glyphs drawn together are composited as one mask: a run is drawn clipped, or not, whole.
-        if (parting() && !glyphsInside(font, placed)) std::swap(glyphs_, edgeGlyphs_);
+        if (parting() && !glyphsInside(reach)) std::swap(glyphs_, edgeGlyphs_);
         if (!glyphs_.empty()) cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
         if (!edgeGlyphs_.empty()) {
             cairo_save(cr_);
@@ -237,25 +252,31 @@ class Painter : public Canvas {
         }
     };
 
-    // Whether the glyphs lie well inside the clip that waits: each within its advance, its ascent
-    // and its descent, each taken whole again to its sides.
-    bool glyphsInside(cairo_scaled_font_t* font, const std::vector<PlacedGlyph>& placed) const
+    // Where a glyph of the font may draw, from its origin: within its advance, its ascent and its
+    // descent, each taken whole again to its sides. Nothing when the painter leaves nothing out.
+    Box glyphReach(cairo_scaled_font_t* font) const
     {
+        if (pixel_ <= 0) return {};
         cairo_font_extents_t extents{};
         cairo_scaled_font_extents(font, &extents);
         const double advance = extents.max_x_advance / kPointsPerInch,
                      ascent = extents.ascent / kPointsPerInch, descent = extents.descent / kPointsPerInch;
-        for (const PlacedGlyph& g : placed) {
-            const double x = g.x / kPointsPerInch, y = g.y / kPointsPerInch;
-            if (!holds(*deferred_, Box{x - advance, y - 2 * ascent, 3 * advance, 2 * (ascent + descent)},
-                       2 * pixel_))
+        return Box{-advance, -2 * ascent, 3 * advance, 2 * (ascent + descent)};
+    }
+
+    // Whether the glyphs about to be drawn lie well inside the clip that waits.
+    bool glyphsInside(const Box& reach) const
+    {
+        for (const cairo_glyph_t& g : glyphs_)
+            if (!holds(*deferred_, Box{g.x + reach.x, g.y + reach.y, reach.w, reach.h}, 2 * pixel_))
                 return false;
-        }
         return true;
     }
 
     // A clip waits while it is the only one, for the painter that knows a pixel's size.
     bool parting() const { return deferred_ && clips_.size() == 1; }
+    // Paths are kept until they are painted, to be parted, except inside a clip of cairo's.
+    bool recording() const { return pixel_ > 0 && clips_.size() <= 1; }
     void record(const Step& step) { steps_.push_back(step); }
 
     static Box united(const Box& a, const Box& b)
@@ -353,10 +374,11 @@ class Painter : public Canvas {
     }
 
     cairo_t* cr_;
-    const double pixel_;          // inches of a pixel; 0: every clip is cairo's at once
-    std::optional<Box> deferred_; // the clip that waits for what is drawn in it
-    std::vector<bool> clips_;     // per clip pushed: whether it saved the context
-    std::vector<Step> steps_;     // the open path's steps while the clip waits
+    const double pixel_;            // inches of a pixel; 0: every clip is cairo's at once
+    const std::optional<Box> band_; // what the surface holds of the page
+    std::optional<Box> deferred_;   // the clip that waits for what is drawn in it
+    std::vector<bool> clips_;       // per clip pushed: whether it saved the context
+    std::vector<Step> steps_;       // the open path's steps while the clip waits
     std::vector<cairo_glyph_t> edgeGlyphs_;
     std::vector<std::pair<cairo_scaled_font_t*, cairo_scaled_font_t*>> ownFonts_; // shaped, own
     cairo_scaled_font_t* contextFont_ = nullptr;        // the shaped font whose own font is set
@@ -424,7 +446,9 @@ std::string paintBands(const PageList& page, int pw, int ph, double w, double h)
             cairo_translate(cr.get(), 0, -top);
             cairo_scale(cr.get(), pw / w, ph / h);
             {
-                Painter painter(cr.get(), std::max(w / pw, h / ph));
+                const double inchesPerRow = h / ph;
+                Painter painter(cr.get(), std::max(w / pw, inchesPerRow),
+                                Box{0, top * inchesPerRow, w, count * inchesPerRow});
                 painter.page(page);
             }
             check(cairo_status(cr.get()), "The picture cannot be drawn");
