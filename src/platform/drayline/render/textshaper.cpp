@@ -124,12 +124,6 @@ std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, doubl
 {
     text = headOf(text, kLongestShapedText);
     std::string key = keyOf(text, points, bold);
-    // Each thread keeps the texts it used last: the same dates and headings come back on every
-    // page, and looking them up here takes no lock that the other threads want too.
-    thread_local std::unordered_map<std::string, std::shared_ptr<const ShapedText>> recent;
-    if (auto it = recent.find(key); it != recent.end()) return it->second;
-    if (recent.size() >= kRecent) recent.clear();
-
     Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
     std::shared_ptr<const ShapedText> found;
     {
@@ -151,10 +145,9 @@ std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, doubl
                 shard.older = std::move(shard.newer);
                 shard.newer.clear();
             }
-            shard.newer.emplace(key, found);
+            shard.newer.emplace(std::move(key), found);
         }
     }
-    recent.emplace(std::move(key), found);
     return found;
 }
 

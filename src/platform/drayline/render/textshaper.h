@@ -69,12 +69,11 @@ class TextShaper {
 
     // Two generations: when the newer is full the older is dropped, so texts in use stay
     // while a long chart's one-off names come and go, and memory stays bounded. The texts are
-    // spread over shards by their hash, each with its own lock: pages laid out on every
-    // thread at once look texts up thousands of times a page, and one lock would make them
-    // wait in turn.
+    // spread over shards by their hash, each with its own lock, so that threads shaping at once
+    // seldom wait for each other; a copy per thread would look up and hold every one-off name
+    // twice.
     static constexpr size_t kShards = 64;
     static constexpr size_t kGeneration = 16384 / kShards;
-    static constexpr size_t kRecent = 4096; // texts each thread keeps at hand
     struct Shard {
         std::mutex mutex;
         std::unordered_map<std::string, std::shared_ptr<const ShapedText>> newer, older;
