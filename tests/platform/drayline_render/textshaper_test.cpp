@@ -2,52 +2,24 @@
 // measured and drew before stays as it was, whichever way the text was shaped.
 #include "platform/drayline/render/textshaper.h"
 
+#include "platform/drayline/render/shapingcontext.h"
+
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
-using platform::drayline::render::kFontFamily;
 using platform::drayline::render::ShapedText;
+using platform::drayline::render::ShapingContext;
 using platform::drayline::render::TextShaper;
 
-// A one-line layout set up as the shaper's: points as units, positions unrounded, no hinting,
-// no ligatures.
+// A one-line layout of the shaper's own set-up, asked as pages were set before texts were shaped
+// item by item.
 class OneLineLayout {
   public:
-    OneLineLayout()
-    {
-        map_ = pango_cairo_font_map_new();
-        context_ = pango_font_map_create_context(map_);
-        pango_cairo_context_set_resolution(context_, 72);
-        pango_context_set_round_glyph_positions(context_, FALSE);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(context_, options);
-        cairo_font_options_destroy(options);
-        layout_ = pango_layout_new(context_);
-        PangoAttrList* attributes = pango_attr_list_new();
-        pango_attr_list_insert(attributes, pango_attr_font_features_new("liga 0, clig 0"));
-        pango_layout_set_attributes(layout_, attributes);
-        pango_attr_list_unref(attributes);
-        font_ = pango_font_description_new();
-        pango_font_description_set_family(font_, kFontFamily);
-    }
-    ~OneLineLayout()
-    {
-        pango_font_description_free(font_);
-        g_object_unref(layout_);
-        g_object_unref(context_);
-        g_object_unref(map_);
-    }
-    OneLineLayout(const OneLineLayout&) = delete;
-    OneLineLayout& operator=(const OneLineLayout&) = delete;
-
     struct Glyph {
         unsigned long glyph;
         double advance, dx, dy;
@@ -60,18 +32,17 @@ class OneLineLayout {
 
     Set set(const std::string& text, double points, bool bold)
     {
-        pango_font_description_set_size(font_, static_cast<int>(std::lround(points * PANGO_SCALE)));
-        pango_font_description_set_weight(font_, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_layout_set_font_description(layout_, font_);
-        pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+        pango_.setFont(points, bold);
+        PangoLayout* layout = pango_.layout;
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
         PangoRectangle logical;
-        pango_layout_get_extents(layout_, nullptr, &logical);
+        pango_layout_get_extents(layout, nullptr, &logical);
         Set s{units(logical.width),
               units(logical.height),
               units(logical.x),
-              units(pango_layout_get_baseline(layout_)),
+              units(pango_layout_get_baseline(layout)),
               {}};
-        for (GSList* run = pango_layout_get_line_readonly(layout_, 0)->runs; run; run = run->next) {
+        for (GSList* run = pango_layout_get_line_readonly(layout, 0)->runs; run; run = run->next) {
             const PangoGlyphString* glyphs = static_cast<PangoGlyphItem*>(run->data)->glyphs;
             for (int i = 0; i < glyphs->num_glyphs; ++i) {
                 const PangoGlyphInfo& info = glyphs->glyphs[i];
@@ -85,10 +56,7 @@ class OneLineLayout {
   private:
     static double units(int value) { return static_cast<double>(value) / PANGO_SCALE; }
 
-    PangoFontMap* map_;
-    PangoContext* context_;
-    PangoLayout* layout_;
-    PangoFontDescription* font_;
+    ShapingContext pango_;
 };
 
 TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
@@ -106,7 +74,7 @@ TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
         "\u0645\u0631\u062d\u0628\u0627",  // right to left only
         "A\u2026",
         "x",
-        "###",                                // no letter: another script than a name's
+        "###", // no letter: another script than a name's
         " 100",
         "(1,234.50)",
         "~`!@#$%^&*_+-=[]{}|;:,.<>?/",

@@ -1,6 +1,6 @@
 #include "platform/drayline/render/textshaper.h"
 
-#include <pango/pangocairo.h>
+#include "platform/drayline/render/shapingcontext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,63 +12,17 @@ namespace platform::drayline::render {
 namespace {
 
 // pango's objects for shaping, one set per thread: pages laid out at once shape at once.
-struct Pango {
-    PangoFontMap* map = nullptr;
-    PangoContext* context = nullptr;
-    PangoLayout* layout = nullptr;
-    PangoFontDescription* font = nullptr;
-    PangoAttrList* attributes = nullptr;
-    double points = -1;
-    bool bold = false;
+struct Pango : ShapingContext {
     // The item pango makes of a text of printable ASCII, by size, weight and whether the text has a
     // letter (its script is then Latin, else Common): such a text is one item in the typeface,
     // whatever its letters, so it is itemized once.
     std::map<std::tuple<int, bool, bool>, PangoItem*> asciiItems;
 
-    Pango()
-    {
-        map = pango_cairo_font_map_new();
-        context = pango_font_map_create_context(map);
-        // One point is one unit: sizes are typographic points whatever the surface.
-        pango_cairo_context_set_resolution(context, 72);
-        // Positions as the font gives them, not rounded to whole points: even spacing on the
-        // page, and a PDF whose texts need no position corrections between their glyphs.
-        pango_context_set_round_glyph_positions(context, FALSE);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
-        layout = pango_layout_new(context);
-        // No ligatures: the PDF's text layer then reads "Office" as written, not with an "ffi" glyph.
-        attributes = pango_attr_list_new();
-        pango_attr_list_insert(attributes, pango_attr_font_features_new("liga 0, clig 0"));
-        pango_layout_set_attributes(layout, attributes);
-        font = pango_font_description_new();
-        pango_font_description_set_family(font, kFontFamily);
-    }
+    Pango() = default;
     ~Pango()
     {
         for (auto& [key, item] : asciiItems)
             pango_item_free(item);
-        pango_font_description_free(font);
-        pango_attr_list_unref(attributes);
-        g_object_unref(layout);
-        g_object_unref(context);
-        g_object_unref(map);
-    }
-    Pango(const Pango&) = delete;
-    Pango& operator=(const Pango&) = delete;
-
-    void setFont(double size, bool isBold)
-    {
-        if (size == points && isBold == bold) return;
-        points = size;
-        bold = isBold;
-        pango_font_description_set_size(font, static_cast<int>(std::lround(size * PANGO_SCALE)));
-        pango_font_description_set_weight(font, isBold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_layout_set_font_description(layout, font);
-        pango_context_set_font_description(context, font);
     }
 };
 
