@@ -34,8 +34,11 @@ std::vector<DrawnPicture> drawPictures(const std::vector<PendingPicture>& pictur
             }
         }
     };
+    // Each thread beside the first draws sooner but costs time in all (its own fonts, arena and
+    // fresh memory, and threads that share a core run slower): four finish a deck in two thirds of
+    // the time of one for a tenth more.
     const size_t threads =
-        std::min<size_t>(pictures.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::min<size_t>(pictures.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::thread> helpers;
     try {
         for (size_t t = 1; t < threads; ++t)

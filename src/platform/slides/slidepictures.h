@@ -11,8 +11,9 @@
 
 namespace platform::slides {
 
-// Pixels per inch of a picture as its slide shows it: print quality.
-inline constexpr double kSlidePrintDpi = 300;
+// Pixels per inch of a picture as its slide shows it: the print quality presentation programs
+// give pictures (the page's own print resolution would draw half as many pixels again, unseen).
+inline constexpr double kSlidePrintDpi = 220;
 
 struct PendingPicture {
     std::shared_ptr<const platform::PictureDrawer> drawer;
@@ -33,7 +34,7 @@ struct DrawnPicture {
 // more than its print resolution; its print resolution when either size is unknown.
 double shownPixelsPerInch(double naturalInches, double shownInches, double printPixelsPerInch);
 
-// Draws every picture, on as many threads as the machine has cores (at most eight); answers them
+// Draws every picture, on as many threads as the machine has cores (at most four); answers them
 // in the order given. The first failure, in that order, is thrown once all have stopped.
 std::vector<DrawnPicture> drawPictures(const std::vector<PendingPicture>& pictures);
 

@@ -70,12 +70,13 @@ TEST(SlidePictures, APictureIsDrawnAtPrintQualityForTheSizeItIsShown)
     struct Case {
         double natural, shown, print, expected;
     };
+    constexpr double shown = platform::slides::kSlidePrintDpi;
     const std::vector<Case> cases{
-        {11, 9.7, 300, 300 * 9.7 / 11}, // a letter page fitted to a slide
-        {34, 10, 300, 300 * 10 / 34.0}, // a wall chart on a slide: far fewer pixels than the page's
-        {5, 10, 300, 300},              // shown larger than it is: no more than its print resolution
-        {34, 10, 60, 60},               // a page whose print resolution is held down already
-        {11, 0, 300, 300},              // a size not known: its print resolution
+        {11, 9.7, 300, shown * 9.7 / 11}, // a letter page fitted to a slide
+        {34, 10, 300, shown * 10 / 34.0}, // a wall chart on a slide: far fewer pixels than the page's
+        {5, 10, 300, 300},                // shown larger than it is: no more than its print resolution
+        {34, 10, 60, 60},                 // a page whose print resolution is held down already
+        {11, 0, 300, 300},                // a size not known: its print resolution
         {0, 9.7, 300, 300},
     };
     for (const auto& c : cases)
@@ -108,7 +109,7 @@ TEST(SlidePictures, PicturesAreDrawnWhenWrittenAtTheirShownSizeAndStoredAsTheyAr
     file->save(path);
     for (size_t i = 0; i < drawers.size(); ++i) {
         ASSERT_EQ(drawers[i]->asked.size(), 1u) << "page " << i + 1;
-        EXPECT_NEAR(drawers[i]->asked[0], 150, 1e-6);
+        EXPECT_NEAR(drawers[i]->asked[0], platform::slides::kSlidePrintDpi / 2, 1e-6);
         EXPECT_EQ(drawers[i]->drawings, i % 2 == 0 ? 1 : 0) << "page " << i + 1;
     }
     const Package written = Package::read(path);
