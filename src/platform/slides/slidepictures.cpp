@@ -1,5 +1,7 @@
 #include "platform/slides/slidepictures.h"
 
+#include "platform/slides/package.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -27,8 +29,9 @@ std::vector<DrawnPicture> drawPictures(const std::vector<PendingPicture>& pictur
             try {
                 const double ppi = shownPixelsPerInch(picture.naturalWidthInches, picture.shownWidthInches,
                                                       picture.drawer->printPixelsPerInch());
-                drawn[i].png = picture.drawer->bitmap(ppi);
-                if (!picture.svgPart.empty()) drawn[i].svg = picture.drawer->drawing();
+                drawn[i].png = packedPart(picture.pngPart, picture.drawer->bitmap(ppi));
+                if (!picture.svgPart.empty())
+                    drawn[i].svg = packedPart(picture.svgPart, picture.drawer->drawing());
             } catch (...) {
                 failures[i] = std::current_exception();
             }
