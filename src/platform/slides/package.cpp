@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "platform/files/replacingfile.h"
+#include "platform/slides/zipwriter.h"
 
 #include <zip.h>
 
@@ -64,6 +65,11 @@ std::string zipErrorText(int code)
 }
 
 } // namespace
+
+PackedBytes packedPart(const std::string& name, std::string_view bytes)
+{
+    return packedAlready(name) ? storedBytes(std::string(bytes)) : deflatedBytes(bytes);
+}
 
 Package Package::read(const std::string& path, const PackageLimits& limits)
 {
@@ -140,93 +146,8 @@ void Package::remove(const std::string& name)
     std::erase_if(parts_, [&](const PackagePart& part) { return part.name == name; });
 }
 
-namespace {
-
-// The parts packed into a zip in memory, read out a piece at a time: a deck is never held twice.
-class PackedZip {
-  public:
-    explicit PackedZip(const std::vector<PackagePart>& parts)
-    {
-        zip_error_t error;
-        zip_error_init(&error);
-        buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
-        zip_error_fini(&error);
-        if (!buffer_) cannotPack();
-        zip_source_keep(buffer_);
-        if (!pack(parts) || zip_source_open(buffer_) != 0) {
-            zip_source_free(buffer_);
-            cannotPack();
-        }
-    }
-    ~PackedZip()
-    {
-        zip_source_close(buffer_);
-        zip_source_free(buffer_);
-    }
-    PackedZip(const PackedZip&) = delete;
-    PackedZip& operator=(const PackedZip&) = delete;
-
-    // Hands the zip's bytes to `sink` in pieces, in order.
-    template <typename Sink> void readTo(Sink&& sink)
-    {
-        std::vector<char> piece(std::size_t(1) << 20);
-        for (;;) {
-            const zip_int64_t read = zip_source_read(buffer_, piece.data(), piece.size());
-            if (read < 0) cannotPack();
-            if (read == 0) break;
-            sink(piece.data(), static_cast<size_t>(read));
-        }
-    }
-
-  private:
-    [[noreturn]] static void cannotPack()
-    {
-        throw common::AppError(common::err::badFile, "The presentation cannot be packed.", "PowerPoint");
-    }
-
-    bool pack(const std::vector<PackagePart>& parts)
-    {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_t* archive = zip_open_from_source(buffer_, ZIP_TRUNCATE, &error);
-        zip_error_fini(&error);
-        if (!archive) return false;
-        for (const auto& part : parts) {
-            zip_source_t* source = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
-            const zip_int64_t index =
-                source ? zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-            if (index < 0) {
-                if (source) zip_source_free(source);
-                zip_discard(archive);
-                return false;
-            }
-            // Deflated at the fastest level: a deck of many slides carries a drawing for each,
-            // which packs nearly as small at a fraction of the default's time.
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     packedAlready(part.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     packedAlready(part.name) ? 0 : 1);
-        }
-        if (zip_close(archive) == 0) return true;
-        zip_discard(archive);
-        return false;
-    }
-
-    zip_source_t* buffer_ = nullptr;
-};
-
-} // namespace
-
-std::string Package::zipBytes() const
+void Package::write(const std::string& path, const std::map<std::string, PackedBytes>& packed) const
 {
-    PackedZip zip(parts_);
-    std::string out;
-    zip.readTo([&](const char* bytes, size_t length) { out.append(bytes, length); });
-    return out;
-}
-
-void Package::write(const std::string& path) const
-{
-    PackedZip zip(parts_);
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec))
@@ -235,7 +156,15 @@ void Package::write(const std::string& path) const
     // the link points to), which a killed run's successor clears away.
     // A file that cannot be written is named with its cause by the replacing file.
     files::ReplacingFile file(path);
-    zip.readTo([&](const char* bytes, size_t length) { file.write(bytes, length); });
+    ZipWriter zip(file);
+    for (const auto& part : parts_) {
+        auto found = packed.find(part.name);
+        if (found != packed.end())
+            zip.add(part.name, found->second, path);
+        else
+            zip.add(part.name, packedPart(part.name, part.bytes), path);
+    }
+    zip.finish(path);
     file.finishWriting();
     const std::string replaced = files::writtenPath(path);
     if (fs::exists(replaced, ec)) {

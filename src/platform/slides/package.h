@@ -1,8 +1,12 @@
 #pragma once
 // An Open Packaging zip (a .pptx): its parts by name, in the order the file holds them. Parts
 // that nobody changes keep their bytes exactly.
+#include "platform/slides/zipwriter.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::slides {
@@ -22,6 +26,10 @@ struct PackagePart {
     std::string bytes;
 };
 
+// The part's bytes as a package writes them: pictures packed already (PNG, JPEG, GIF) stored as
+// they are, the rest deflated at the fastest level (a deck carries a drawing for every slide).
+PackedBytes packedPart(const std::string& name, std::string_view bytes);
+
 class Package {
   public:
     // Reads every part of the zip at `path`; a file that is missing or no zip, or a zip that
@@ -35,11 +43,10 @@ class Package {
     void set(const std::string& name, std::string bytes);
     void remove(const std::string& name);
 
-    // The zip's bytes: parts deflated, pictures packed already (PNG, JPEG, GIF) stored as they are.
-    std::string zipBytes() const;
     // Writes the zip to `path` through a temporary file renamed into place; a file it replaces
-    // is kept as <path>.bak. Nothing at `path` changes when writing fails.
-    void write(const std::string& path) const;
+    // is kept as <path>.bak. Nothing at `path` changes when writing fails. Parts named in
+    // `packed` are written as packed there, in place of their bytes here.
+    void write(const std::string& path, const std::map<std::string, PackedBytes>& packed = {}) const;
 
     const std::vector<PackagePart>& parts() const { return parts_; }
 

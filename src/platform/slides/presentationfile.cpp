@@ -512,15 +512,14 @@ void PresentationFile::drawPending()
     }
     std::vector<DrawnPicture> drawn = drawPictures(pending_);
     for (size_t i = 0; i < pending_.size(); ++i) {
-        package_.set(pending_[i].pngPart, std::move(drawn[i].png));
-        if (!pending_[i].svgPart.empty()) package_.set(pending_[i].svgPart, std::move(drawn[i].svg));
+        drawn_[pending_[i].pngPart] = std::move(drawn[i].png);
+        if (!pending_[i].svgPart.empty()) drawn_[pending_[i].svgPart] = std::move(drawn[i].svg);
     }
     pending_.clear();
 }
 
-const Package& PresentationFile::package()
+void PresentationFile::putBack()
 {
-    drawPending();
     for (const auto& part : dirty_) {
         auto found = xml_.find(part);
         if (found == xml_.end()) continue;
@@ -528,12 +527,13 @@ const Package& PresentationFile::package()
         found->second->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
         package_.set(part, out.str());
     }
-    return package_;
 }
 
 void PresentationFile::save(const std::string& path)
 {
-    package().write(path);
+    drawPending();
+    putBack();
+    package_.write(path, drawn_);
     dirty_.clear();
     source_ = path;
 }

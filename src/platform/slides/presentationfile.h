@@ -58,11 +58,9 @@ class PresentationFile {
     void touch(const std::string& part) { dirty_.insert(part); }
     bool modified() const { return !dirty_.empty(); }
 
-    // Writes the package to `path` (temporary file, rename, <path>.bak of a file replaced).
+    // Draws the pictures still to draw and writes the package to `path` (temporary file, rename,
+    // <path>.bak of a file replaced).
     void save(const std::string& path);
-
-    // The file's package, with every changed part put back and every picture drawn.
-    const Package& package();
 
   private:
     struct SlideEntry {
@@ -89,8 +87,10 @@ class PresentationFile {
     void writeSlideOrder();
     pugi::xml_node placePicture(const std::string& slidePart, const std::string& image,
                                 const std::string& drawing, double widthPoints, double heightPoints);
-    // The pictures still to draw, drawn side by side into their parts.
+    // The pictures still to draw, drawn side by side and packed into drawn_.
     void drawPending();
+    // Every changed part's XML put back into the package.
+    void putBack();
 
     Package package_;
     std::string source_; // the file it was read from, for messages
@@ -103,6 +103,8 @@ class PresentationFile {
     std::set<std::string> dirty_;
     std::set<std::string> newParts_; // parts this program adds (names not yet in the package)
     std::vector<PendingPicture> pending_;
+    // The pictures drawn, as the zip holds them, by part (the package holds their names).
+    std::map<std::string, PackedBytes> drawn_;
 };
 
 // The local name of an element or attribute ("sldId" of "p:sldId").

@@ -1,5 +1,7 @@
 #include "platform/slides/slidepictures.h"
 
+#include "platform/slides/package.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -27,15 +29,19 @@ std::vector<DrawnPicture> drawPictures(const std::vector<PendingPicture>& pictur
             try {
                 const double ppi = shownPixelsPerInch(picture.naturalWidthInches, picture.shownWidthInches,
                                                       picture.drawer->printPixelsPerInch());
-                drawn[i].png = picture.drawer->bitmap(ppi);
-                if (!picture.svgPart.empty()) drawn[i].svg = picture.drawer->drawing();
+                drawn[i].png = packedPart(picture.pngPart, picture.drawer->bitmap(ppi));
+                if (!picture.svgPart.empty())
+                    drawn[i].svg = packedPart(picture.svgPart, picture.drawer->drawing());
             } catch (...) {
                 failures[i] = std::current_exception();
             }
         }
     };
+    // Each thread beside the first draws sooner but costs time in all (its own fonts, arena and
+    // fresh memory, and threads that share a core run slower): four finish a deck in two thirds of
+    // the time of one for a tenth more.
     const size_t threads =
-        std::min<size_t>(pictures.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::min<size_t>(pictures.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::thread> helpers;
     try {
         for (size_t t = 1; t < threads; ++t)

@@ -2,6 +2,7 @@
 // The pictures pasted on slides, drawn when the presentation is written: each at the size its
 // slide shows it, all of them side by side.
 #include "platform/desktop.h"
+#include "platform/slides/zipwriter.h"
 
 #include <pugixml.hpp>
 
@@ -11,8 +12,9 @@
 
 namespace platform::slides {
 
-// Pixels per inch of a picture as its slide shows it: print quality.
-inline constexpr double kSlidePrintDpi = 300;
+// Pixels per inch of a picture as its slide shows it: the print quality presentation programs
+// give pictures (the page's own print resolution would draw half as many pixels again, unseen).
+inline constexpr double kSlidePrintDpi = 220;
 
 struct PendingPicture {
     std::shared_ptr<const platform::PictureDrawer> drawer;
@@ -24,17 +26,19 @@ struct PendingPicture {
     double shownWidthInches = 0; // as the slide shows it when the file is written
 };
 
+// A picture as the zip holds it, packed on the thread that drew it: only the packed bytes of
+// the pictures drawn so far are held.
 struct DrawnPicture {
-    std::string png;
-    std::string svg;
+    PackedBytes png;
+    PackedBytes svg; // empty: the bitmap alone
 };
 
 // The pixels per inch of the picture's own size that give kSlidePrintDpi at the size shown, no
 // more than its print resolution; its print resolution when either size is unknown.
 double shownPixelsPerInch(double naturalInches, double shownInches, double printPixelsPerInch);
 
-// Draws every picture, on as many threads as the machine has cores (at most eight); answers them
-// in the order given. The first failure, in that order, is thrown once all have stopped.
+// Draws and packs every picture, on as many threads as the machine has cores (at most four);
+// answers them in the order given. The first failure, in that order, is thrown once all have stopped.
 std::vector<DrawnPicture> drawPictures(const std::vector<PendingPicture>& pictures);
 
 } // namespace platform::slides

@@ -70,12 +70,13 @@ TEST(SlidePictures, APictureIsDrawnAtPrintQualityForTheSizeItIsShown)
     struct Case {
         double natural, shown, print, expected;
     };
+    constexpr double shown = platform::slides::kSlidePrintDpi;
     const std::vector<Case> cases{
-        {11, 9.7, 300, 300 * 9.7 / 11}, // a letter page fitted to a slide
-        {34, 10, 300, 300 * 10 / 34.0}, // a wall chart on a slide: far fewer pixels than the page's
-        {5, 10, 300, 300},              // shown larger than it is: no more than its print resolution
-        {34, 10, 60, 60},               // a page whose print resolution is held down already
-        {11, 0, 300, 300},              // a size not known: its print resolution
+        {11, 9.7, 300, shown * 9.7 / 11}, // a letter page fitted to a slide
+        {34, 10, 300, shown * 10 / 34.0}, // a wall chart on a slide: far fewer pixels than the page's
+        {5, 10, 300, 300},                // shown larger than it is: no more than its print resolution
+        {34, 10, 60, 60},                 // a page whose print resolution is held down already
+        {11, 0, 300, 300},                // a size not known: its print resolution
         {0, 9.7, 300, 300},
     };
     for (const auto& c : cases)
@@ -108,7 +109,7 @@ TEST(SlidePictures, PicturesAreDrawnWhenWrittenAtTheirShownSizeAndStoredAsTheyAr
     file->save(path);
     for (size_t i = 0; i < drawers.size(); ++i) {
         ASSERT_EQ(drawers[i]->asked.size(), 1u) << "page " << i + 1;
-        EXPECT_NEAR(drawers[i]->asked[0], 150, 1e-6);
+        EXPECT_NEAR(drawers[i]->asked[0], platform::slides::kSlidePrintDpi / 2, 1e-6);
         EXPECT_EQ(drawers[i]->drawings, i % 2 == 0 ? 1 : 0) << "page " << i + 1;
     }
     const Package written = Package::read(path);
@@ -209,4 +210,44 @@ TEST(SlidePictures, AZipPastItsLimitsIsRefusedBeforeItIsUnpacked)
             EXPECT_NE(error.description.find(c.why), std::string::npos) << error.description;
         }
     }
+}
+
+// The zip is written by the package itself: every part reads back with its own bytes through a
+// zip reader that checks the whole file's consistency, whatever the part holds or is named, and
+// parts handed over packed are written as they were packed.
+TEST(SlidePictures, AWrittenZipReadsBackPartForPart)
+{
+    Scratch scratch;
+    std::string noise(size_t(300) << 10, '\0');
+    std::uint32_t state = 1;
+    for (auto& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    Package package;
+    package.set("[Content_Types].xml", "<Types/>");
+    package.set("ppt/empty.xml", "");
+    package.set("ppt/media/b\xc3\xa4nder.svg", std::string(100000, 'x') + "<svg/>");
+    package.set("ppt/media/noise.png", noise);
+    package.set("ppt/media/drawn.svg", {});
+    const std::string drawing =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\">" + std::string(5000, ' ') + "</svg>";
+    const std::string path = scratch.path("deck.pptx");
+    package.write(path,
+                  {{"ppt/media/drawn.svg", platform::slides::packedPart("ppt/media/drawn.svg", drawing)}});
+
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    ASSERT_NE(archive, nullptr) << "zip error " << code;
+    zip_discard(archive);
+    const Package written = Package::read(path);
+    ASSERT_EQ(written.parts().size(), package.parts().size());
+    for (size_t i = 0; i < package.parts().size(); ++i) {
+        const auto& part = package.parts()[i];
+        EXPECT_EQ(written.parts()[i].name, part.name);
+        EXPECT_EQ(written.parts()[i].bytes, part.name == "ppt/media/drawn.svg" ? drawing : part.bytes)
+            << part.name;
+    }
+    for (const auto& [name, method] : methods(path))
+        EXPECT_EQ(method, name.ends_with(".png") ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << name;
 }
