@@ -41,10 +41,15 @@ inline std::uint32_t minus(std::uint32_t pixel, std::uint32_t above)
     return (((pixel | high) - (above & ~high)) ^ ((pixel ^ ~above) & high)) & kRgb;
 }
 
-// The first pixel from `x` on that differs from the one above it; `width` when none does. Four
-// pixels are compared at a time while they can be.
+// The first pixel from `x` on that differs from the one above it; `width` when none does. A long
+// unchanged run (most of a chart's rows: white, bars, rules) is passed over by memcmp a span at a
+// time; the span where it stops, whose pixels may differ in their unused byte alone, is searched
+// four pixels at a time.
 size_t unchangedUpTo(const std::uint32_t* pixels, const std::uint32_t* above, size_t x, size_t width)
 {
+    constexpr size_t kSpan = 128;
+    while (x + kSpan <= width && std::memcmp(pixels + x, above + x, kSpan * sizeof(std::uint32_t)) == 0)
+        x += kSpan;
     constexpr std::uint64_t kTwo = std::uint64_t{kRgb} << 32 | kRgb;
     for (; x + 4 <= width; x += 4) {
         std::uint64_t p[2], a[2];
@@ -96,12 +101,6 @@ void FastPngWriter::row(const std::uint32_t* pixels, const std::uint32_t* above)
 {
     deflate_.literal(2); // Up
     const size_t width = static_cast<size_t>(width_);
-    // A chart's rows mostly repeat the row above (white, bars, rules): all zeros once filtered.
-    if (std::memcmp(pixels, above, width * sizeof(std::uint32_t)) == 0) {
-        deflate_.literal(0);
-        deflate_.repeatZero(3 * width - 1);
-        return;
-    }
     bool zeroBefore = false; // the last byte written is 0
     std::uint32_t last = 0;  // the last pixel written as literals
     for (size_t x = 0; x < width;) {
