@@ -117,10 +117,22 @@ void atLeastTwo(std::vector<std::uint32_t>& frequencies)
 
 } // namespace
 
-RunDeflate::RunDeflate(std::string& out) : out_(out)
+namespace {
+
+thread_local std::vector<std::uint16_t> spareTokens;
+
+} // namespace
+
+RunDeflate::RunDeflate(std::string& out) : out_(out), tokens_(std::move(spareTokens))
 {
     out_ += "\x78\x01"; // deflate with a 32 KB window, fastest
+    tokens_.clear();
     tokens_.reserve(kBlockTokens + 2 * (kLongestCopy + 1));
+}
+
+RunDeflate::~RunDeflate()
+{
+    if (tokens_.capacity() > spareTokens.capacity()) spareTokens = std::move(tokens_);
 }
 
 void RunDeflate::reduce()

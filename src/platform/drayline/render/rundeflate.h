@@ -14,6 +14,9 @@ class RunDeflate {
   public:
     // Appends the stream to `out`, starting with the zlib header.
     explicit RunDeflate(std::string& out);
+    ~RunDeflate();
+    RunDeflate(const RunDeflate&) = delete;
+    RunDeflate& operator=(const RunDeflate&) = delete;
 
     void literal(unsigned byte)
     {
@@ -73,7 +76,7 @@ class RunDeflate {
     std::uint64_t a_ = 1, b_ = 0;
     int unreduced_ = 0;
     // 0..255 a literal; 256 + length - 3 a copy of the byte before, 512 + length - 3 of the pixel
-    // before.
+    // before. Room the thread keeps from one stream to the next.
     std::vector<std::uint16_t> tokens_;
     // How often each literal and length code, and each distance code, stands in the block so far:
     // counted as the tokens are given, where it is known what each one is.
