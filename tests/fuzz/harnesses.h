@@ -12,8 +12,8 @@ namespace fuzz {
 // Opens the input as a plan and reads every field of every task, resource and assignment, the
 // calendar and the time-scaled values of the plan.
 void plan(const std::uint8_t* data, std::size_t size);
-// Loads the input as a chart, saves it, loads it again and compares, and draws its first and last
-// page.
+// Loads the input as a chart both ways (the lines from the text, and all through the JSON reader)
+// and compares, saves it, loads it again and compares, and draws its first and last page.
 void chart(const std::uint8_t* data, std::size_t size);
 // Reads the input as the settings file, writes a key and reads the file back.
 void settings(const std::uint8_t* data, std::size_t size);

@@ -24,6 +24,10 @@ ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
 // Reads the chart at `path`; a missing, empty, unreadable, broken or foreign file fails with
 // an AppError naming the file. Nothing is changed on failure.
 ChartDocument loadDocument(const std::string& path);
+// What loadDocument gives, read the slow way: every line parsed as a JSON tree first (the way
+// loadDocument takes for a file it cannot read its own way). For tests that hold the two against
+// each other.
+ChartDocument loadDocumentThroughJson(const std::string& path);
 // Writes through a temporary that replaces the file only when all of it is on the disk (see
 // ReplacingFile); an existing file is kept as <path>.bak unless keepBackup is false (generated
 // templates). A failed write (a full disk) fails naming the file and leaves the old one.

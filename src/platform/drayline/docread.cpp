@@ -3,6 +3,7 @@
 // parsed, so that a chart of many lines never stands in memory as a JSON tree.
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
+#include "platform/drayline/linetext.h"
 
 #include "common/errors.h"
 
@@ -32,11 +33,34 @@ struct BadMember : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The JSON text of `value` onto `text` until it is longer than `most`: each level nested writes a
+// bracket, so this goes no deeper than that, however deep the value is (as a file may nest them).
+void appendText(const json& value, std::string& text, size_t most)
+{
+    const auto dumped = [](const json& scalar) {
+        return scalar.dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    if (!value.is_structured()) {
+        text += dumped(value);
+        return;
+    }
+    text += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (text.size() > most) return;
+        if (!std::exchange(first, false)) text += ',';
+        if (value.is_object()) text += dumped(it.key()) + ':';
+        appendText(*it, text, most);
+    }
+    text += value.is_array() ? ']' : '}';
+}
+
 // What a message shows of a value: enough to find it, never a whole 100 MB text.
 std::string shown(const json& value)
 {
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
     constexpr size_t kShown = 40;
+    std::string text;
+    appendText(value, text, kShown);
     if (text.size() > kShown) text = text.substr(0, kShown) + "...";
     return text;
 }
@@ -231,13 +255,9 @@ template <typename T> void readOptional(const json& j, const char* key, std::opt
     }
 }
 
-// The largest sizes a chart draws with. A PDF page is at most 14,400 points (200 inches) a side,
-// so no length of a chart is longer; fonts and symbol factors far beyond any page's use only
-// ever come from a broken or hostile file, and would reach the drawing libraries as sizes they
-// cannot take. Zero and negative sizes mean "hidden" or "unset" to the renderer and stay.
-constexpr double kLongestInches = 200;
-constexpr double kLargestPoints = 1000;
-constexpr double kLargestFactor = 100;
+using linetext::kLargestFactor;
+using linetext::kLargestPoints;
+using linetext::kLongestInches;
 
 template <typename T> void checkSize(const json& j, const char* key, const T& field, double high)
 {
@@ -581,10 +601,10 @@ ChartDocument readDocument(const json& file, const std::string& fileName, std::v
 // JSON is complete, dropping the JSON: the tree left over holds the rest of the chart only.
 class LineStream {
   public:
-    json parse(std::istream& in)
+    template <typename Input> json parse(Input&& in)
     {
         return json::parse(
-            in,
+            std::forward<Input>(in),
             [this](int depth, json::parse_event_t event, json& parsed) { return seen(depth, event, parsed); },
             false);
     }
@@ -604,17 +624,8 @@ class LineStream {
         }
         if (!inLines_ || depth != 3) return true;
         if (event != Event::object_end && event != Event::value && event != Event::array_end) return true;
-        const std::string part = "line " + std::to_string(++count_);
-        if (refused) return false;
-        if (event != Event::object_end) {
-            refused = part + " is not an object: " + shown(parsed);
-            return false;
-        }
-        try {
-            within(part, [&] { lines.push_back(lineFrom(parsed)); });
-        } catch (const BadMember& e) {
-            refused = e.what();
-        }
+        ++count_;
+        if (!refused) take(lines, refused, count_, parsed);
         return false;
     }
 
@@ -622,7 +633,263 @@ class LineStream {
     bool inLines_ = false;
     int listsSeen_ = 0;
     size_t count_ = 0;
+
+  public:
+    // Line `n` of the file, parsed, into `lines`, or why it cannot be taken into `refused`.
+    static void take(std::vector<Line>& lines, std::optional<std::string>& refused, size_t n,
+                     const json& parsed)
+    {
+        const std::string part = "line " + std::to_string(n);
+        if (!parsed.is_object()) {
+            refused = part + " is not an object: " + shown(parsed);
+            return;
+        }
+        try {
+            within(part, [&] { lines.push_back(lineFrom(parsed)); });
+        } catch (const BadMember& e) {
+            refused = e.what();
+        }
+    }
 };
+
+// The file's text a block at a time: a reader looks at [at(), end()) and moves on with moveTo.
+class FileText {
+  public:
+    explicit FileText(std::istream& in) : in_(in) {}
+    const char* at() const { return buffer_.data() + at_; }
+    const char* end() const { return buffer_.data() + size_; }
+    void moveTo(const char* at) { at_ = static_cast<size_t>(at - buffer_.data()); }
+    // Whether the whole file has been read in.
+    bool ended() const { return ended_; }
+    // Reads on so that at least `want` bytes follow at(), unless the file ends first.
+    void ahead(size_t want)
+    {
+        if (size_ - at_ >= want || ended_) return;
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(at_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(size_), buffer_.begin());
+        size_ -= at_;
+        at_ = 0;
+        if (buffer_.size() < want) buffer_.resize(std::max(want, 2 * buffer_.size()));
+        in_.read(buffer_.data() + size_, static_cast<std::streamsize>(buffer_.size() - size_));
+        size_ += static_cast<size_t>(in_.gcount());
+        // The end of the file (or a failure to read, which the caller asks the stream about).
+        if (!in_) ended_ = true;
+    }
+
+  private:
+    std::istream& in_;
+    std::vector<char> buffer_ = std::vector<char>(1 << 20);
+    size_t at_ = 0, size_ = 0;
+    bool ended_ = false;
+};
+
+using linetext::Scan;
+
+// Runs `scan` over the text ahead, with more of it for as long as it runs short; Short when the
+// file ends first.
+template <typename F> Scan scanAhead(FileText& text, F&& scan)
+{
+    size_t want = 1 << 16;
+    for (;;) {
+        text.ahead(want);
+        const char* at = text.at();
+        const Scan got = scan(at, text.end());
+        if (got == Scan::Done) text.moveTo(at);
+        if (got != Scan::Short || text.ended()) return got;
+        want = 2 * static_cast<size_t>(text.end() - text.at());
+    }
+}
+
+// Finds the first list of lines of the chart (the list that LineStream takes), copying the text
+// up to its "[" into `head`: false when the file is not plainly an object whose "document"
+// objects and their keys can be read without the JSON reader (which then reads the whole file).
+bool findLines(FileText& text, std::string& head)
+{
+    const auto step = [&](auto&& scan) {
+        return scanAhead(text, [&](const char*& at, const char* end) {
+                   const char* from = at;
+                   const Scan got = scan(at, end);
+                   if (got == Scan::Done) head.append(from, at);
+                   return got;
+               }) == Scan::Done;
+    };
+    bool closed = false; // the object ended
+    const auto open = [&](const char*& at, const char* end) {
+        const char* p = linetext::blanks(at, end);
+        if (p == end) return Scan::Short;
+        if (*p != '{') return Scan::Left;
+        p = linetext::blanks(p + 1, end);
+        if (p == end) return Scan::Short;
+        closed = *p == '}';
+        at = closed ? p + 1 : p;
+        return Scan::Done;
+    };
+    std::string key;
+    char first = 0; // of the member's value
+    const auto member = [&](const char*& at, const char* end) {
+        const char* p = linetext::blanks(at, end);
+        if (p == end) return Scan::Short;
+        if (*p != '"') return Scan::Left;
+        const char* q = ++p;
+        while (q < end && *q != '"' && *q != '\\')
+            ++q;
+        if (q == end) return Scan::Short;
+        if (*q == '\\') return Scan::Left;
+        key.assign(p, q);
+        p = linetext::blanks(q + 1, end);
+        if (p == end) return Scan::Short;
+        if (*p != ':') return Scan::Left;
+        p = linetext::blanks(p + 1, end);
+        if (p == end) return Scan::Short;
+        first = *p;
+        at = p;
+        return Scan::Done;
+    };
+    const auto value = [](const char*& at, const char* end) { return linetext::skipValue(at, end); };
+    const auto next = [&](const char*& at, const char* end) {
+        const char* p = linetext::blanks(at, end);
+        if (p == end) return Scan::Short;
+        if (*p != ',' && *p != '}') return Scan::Left;
+        closed = *p == '}';
+        at = p + 1;
+        return Scan::Done;
+    };
+    const auto bracket = [](const char*& at, const char*) {
+        ++at; // the "[" the member's value starts with
+        return Scan::Done;
+    };
+    if (!step(open)) return false;
+    while (!closed) {
+        if (!step(member)) return false;
+        if (key == "document") {
+            if (first != '{' || !step(open)) return false;
+            while (!closed) {
+                if (!step(member)) return false;
+                if (key == "lines" && first == '[') return step(bracket);
+                if (!step(value) || !step(next)) return false;
+            }
+        } else if (!step(value)) {
+            return false;
+        }
+        if (!step(next)) return false;
+    }
+    return false;
+}
+
+// Reads the elements of the list of lines from just after its "[" to just after its "]": each line
+// into `lines`, or (the first that cannot be) why into `refused`, as LineStream takes them. False
+// when the list is not JSON.
+bool readLines(FileText& text, std::vector<Line>& lines, std::optional<std::string>& refused)
+{
+    bool closed = false; // the list ended
+    const auto close = [&](const char*& at, const char* end, bool first) {
+        const char* p = linetext::blanks(at, end);
+        if (p == end) return Scan::Short;
+        if (*p == ']') {
+            closed = true;
+        } else if (first) {
+            return Scan::Done;
+        } else if (*p != ',') {
+            return Scan::Left;
+        }
+        at = p + 1;
+        return Scan::Done;
+    };
+    if (scanAhead(text, [&](const char*& at, const char* end) { return close(at, end, true); }) != Scan::Done)
+        return false;
+    Line spare; // a line read after one was refused, only to see the text through
+    for (size_t n = 1; !closed; ++n) {
+        Line& line = refused ? spare : lines.emplace_back();
+        bool fresh = true;
+        const Scan got = scanAhead(text, [&](const char*& at, const char* end) {
+            if (!std::exchange(fresh, false)) line = Line{};
+            return linetext::readLine(at, end, line);
+        });
+        if (got != Scan::Done) {
+            // The JSON reader reads it, as the line of a tree.
+            if (!refused) lines.pop_back();
+            json parsed;
+            const Scan span = scanAhead(text, [&](const char*& at, const char* end) {
+                const char* from = linetext::blanks(at, end);
+                const char* to = from;
+                const Scan skipped = linetext::skipValue(to, end);
+                if (skipped == Scan::Done) {
+                    parsed = json::parse(from, to, nullptr, false);
+                    at = to;
+                }
+                return skipped;
+            });
+            if (span != Scan::Done || parsed.is_discarded()) return false;
+            if (!refused) LineStream::take(lines, refused, n, parsed);
+        } else if (refused) {
+            spare = Line{};
+        }
+        if (scanAhead(text, [&](const char*& at, const char* end) { return close(at, end, false); }) !=
+            Scan::Done)
+            return false;
+    }
+    return true;
+}
+
+void cannotBeRead(const std::string& path)
+{
+    throw common::AppError(common::err::badFile, "File: " + path + " cannot be read.", "drayline");
+}
+
+// The rest of the chart from its tree, with the lines taken on the way.
+ChartDocument withLines(json& file, const std::string& path, std::vector<Line>& lines)
+{
+    // "lines" in the tree is empty now; a "lines" that was no list (or came twice) is still there to
+    // be refused.
+    if (auto document = file.find("document"); document != file.end() && document->is_object())
+        if (auto found = document->find("lines");
+            found != document->end() && found->is_array() && found->empty())
+            document->erase("lines");
+    return readDocument(file, path, &lines);
+}
+
+// The whole text through the JSON reader, each line a tree as it is parsed.
+ChartDocument readThroughJson(std::istream& in, const std::string& path, size_t lineRoom)
+{
+    LineStream stream;
+    stream.lines.reserve(lineRoom);
+    json file = stream.parse(in);
+    if (in.bad()) cannotBeRead(path);
+    if (file.is_discarded()) badFile(path, "not valid JSON");
+    checkFormat(file, path);
+    if (stream.refused) badFile(path, *stream.refused);
+    return withLines(file, path, stream.lines);
+}
+
+// The lines straight from the text, and the rest of it (a few kilobytes) through the JSON reader
+// with the list of lines left empty: what readThroughJson gives, at a fraction of its cost.
+// Nothing when the file is not plainly a chart with lines (readThroughJson then reads it).
+std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string& path, size_t lineRoom)
+{
+    FileText text(in);
+    std::string rest;
+    if (!findLines(text, rest)) return std::nullopt;
+    std::vector<Line> lines;
+    lines.reserve(lineRoom);
+    std::optional<std::string> refused;
+    const bool valid = readLines(text, lines, refused);
+    if (valid) {
+        rest += ']';
+        for (;; text.ahead(1 << 20)) {
+            rest.append(text.at(), text.end());
+            text.moveTo(text.end());
+            if (text.ended()) break;
+        }
+    }
+    if (in.bad()) cannotBeRead(path);
+    if (!valid) badFile(path, "not valid JSON");
+    LineStream stream;
+    json file = stream.parse(rest);
+    if (file.is_discarded()) badFile(path, "not valid JSON");
+    checkFormat(file, path);
+    if (refused) badFile(path, *refused);
+    return withLines(file, path, lines);
+}
 
 // The length of the file read by `in` and its line ends, counted a block at a time.
 std::pair<size_t, size_t> sizeAndLineEnds(std::ifstream& in)
@@ -640,6 +907,30 @@ std::pair<size_t, size_t> sizeAndLineEnds(std::ifstream& in)
     return {size, newlines};
 }
 
+// Opens the chart at `path` and reads it with `read` from its start, given room for its lines.
+template <typename F> ChartDocument readChart(const std::string& path, F&& read)
+{
+    if (path.empty())
+        throw common::AppError(common::err::fileNotFound, "File: (no name) does not exist.", "drayline");
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        throw common::AppError(common::err::fileNotFound, "File: " + path + " does not exist.", "drayline");
+    // The text is read a block at a time, never held whole: a chart of many lines is tens of
+    // megabytes. The chart's lines are written a line of text each: room for that many (no more
+    // than one for every 64 bytes) is made at once, so the table is not moved as it grows.
+    std::vector<char> buffer(1 << 16);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.open(path, std::ios::binary);
+    const auto [size, newlines] = sizeAndLineEnds(in);
+    if (!in) cannotBeRead(path);
+    if (size == 0) badFile(path, "the file is empty");
+    const size_t lineRoom = std::min(newlines, size / 64);
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    return read(in, lineRoom);
+}
+
 } // namespace
 
 ChartDocument fromJson(const json& file, const std::string& fileName)
@@ -649,38 +940,18 @@ ChartDocument fromJson(const json& file, const std::string& fileName)
 
 ChartDocument loadDocument(const std::string& path)
 {
-    if (path.empty())
-        throw common::AppError(common::err::fileNotFound, "File: (no name) does not exist.", "drayline");
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        throw common::AppError(common::err::fileNotFound, "File: " + path + " does not exist.", "drayline");
-    // The text is parsed as it is read, never held whole: a chart of many lines is tens of megabytes.
-    // The chart's lines are written a line of text each: room for that many (no more than one for
-    // every 64 bytes) is made at once, so the table is not moved as it grows.
-    std::vector<char> buffer(1 << 16);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    in.open(path, std::ios::binary);
-    const auto [size, newlines] = sizeAndLineEnds(in);
-    if (!in) throw common::AppError(common::err::badFile, "File: " + path + " cannot be read.", "drayline");
-    if (size == 0) badFile(path, "the file is empty");
-    LineStream stream;
-    stream.lines.reserve(std::min(newlines, size / 64));
-    in.clear();
-    in.seekg(0, std::ios::beg);
-    json file = stream.parse(in);
-    if (in.bad())
-        throw common::AppError(common::err::badFile, "File: " + path + " cannot be read.", "drayline");
-    if (file.is_discarded()) badFile(path, "not valid JSON");
-    checkFormat(file, path);
-    if (stream.refused) badFile(path, *stream.refused);
-    // "lines" in the tree is empty now; a "lines" that was no list (or came twice) is still there to
-    // be refused.
-    if (auto document = file.find("document"); document != file.end() && document->is_object())
-        if (auto lines = document->find("lines");
-            lines != document->end() && lines->is_array() && lines->empty())
-            document->erase("lines");
-    return readDocument(file, path, &stream.lines);
+    return readChart(path, [&](std::ifstream& in, size_t lineRoom) {
+        if (auto doc = readLinesFirst(in, path, lineRoom)) return std::move(*doc);
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        return readThroughJson(in, path, lineRoom);
+    });
+}
+
+ChartDocument loadDocumentThroughJson(const std::string& path)
+{
+    return readChart(path,
+                     [&](std::ifstream& in, size_t lineRoom) { return readThroughJson(in, path, lineRoom); });
 }
 
 } // namespace platform::drayline

@@ -323,7 +323,9 @@ TEST_F(DraylineFilesTest, MembersOfTheWrongTypeAreRefusedByName)
                       show = chartOf(R"({"valueSets": [{"show": {"Cumulative": "yes"}}]})"),
                       bars =
                           chartOf(R"({"lines": [{"symbols": [{"when": "2025-03-10T00:00", "bars": [3]}]}]})"),
-                      title = chartOf(R"({"titles": [7]})");
+                      title = chartOf(R"({"titles": [7]})"),
+                      deep = chartOf(R"({"titles": [)" + std::string(100000, '[') + std::string(100000, ']') +
+                                     "]}");
     const Case cases[] = {
         {"lines.dya", lines.c_str(), "\"lines\" is not a list: \"x\""},
         {"linesobject.dya", linesObject.c_str(), "\"lines\" is not a list: {}"},
@@ -341,6 +343,7 @@ TEST_F(DraylineFilesTest, MembersOfTheWrongTypeAreRefusedByName)
         {"show.dya", show.c_str(), "value set 1: \"show\" is not true or false"},
         {"bars.dya", bars.c_str(), "line 1, symbol 1, bar 1 is not an object: 3"},
         {"title.dya", title.c_str(), "\"titles\" is not a text: 7"},
+        {"deep.dya", deep.c_str(), "\"titles\" is not a text: [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
     };
     check(cases);
 }

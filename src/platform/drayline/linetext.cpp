@@ -1,0 +1,499 @@
+// A chart's lines are nearly all of its file: read here from the text a value at a time, into the
+// model, with no JSON tree and no text copied but the model's own. Each value is held to what the
+// JSON reader would hold it to; whatever is not plainly so is left to it.
+#include "platform/drayline/linetext.h"
+
+#include "common/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform::drayline::linetext {
+
+namespace {
+
+// Where a string's bytes need a second look: the end of the string, an escape, a byte JSON does
+// not allow in a string, or a byte of a multi-byte UTF-8 character.
+constexpr std::array<bool, 256> kStringStops = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 256; ++c)
+        stops[static_cast<size_t>(c)] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    return stops;
+}();
+
+// Reads the values of one line's text. Every step returns false when it cannot go on: `short_`
+// tells whether the text ran out, else the value is not one read here.
+class Reader {
+  public:
+    Reader(const char* at, const char* end) : at_(at), end_(end) {}
+
+    Scan line(Line& line, const char*& at)
+    {
+        if (!lineObject(line)) return short_ ? Scan::Short : Scan::Left;
+        at = at_;
+        return Scan::Done;
+    }
+
+  private:
+    // The next character after blanks, there when the text goes on.
+    bool next()
+    {
+        at_ = blanks(at_, end_);
+        if (at_ < end_) return true;
+        short_ = true;
+        return false;
+    }
+    bool take(char c)
+    {
+        if (!next() || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+    bool word(std::string_view w)
+    {
+        if (static_cast<size_t>(end_ - at_) < w.size()) {
+            short_ = true;
+            return false;
+        }
+        if (std::string_view(at_, w.size()) != w) return false;
+        at_ += w.size();
+        return true;
+    }
+    bool isNull()
+    {
+        if (!next() || *at_ != 'n') return false;
+        return word("null");
+    }
+
+    enum class Text { Plain, Escaped, No };
+    // A string as a view of the text when it has no escapes; Escaped leaves `at_` at its quote.
+    Text textView(std::string_view& out)
+    {
+        if (!take('"')) return Text::No;
+        const char* from = at_;
+        const char* p = at_;
+        bool multibyte = false;
+        for (;;) {
+            while (p < end_ && !kStringStops[static_cast<unsigned char>(*p)])
+                ++p;
+            if (p >= end_) {
+                short_ = true;
+                return Text::No;
+            }
+            if (*p == '"') break;
+            if (*p == '\\') {
+                --at_;
+                return Text::Escaped;
+            }
+            if (static_cast<unsigned char>(*p) < 0x80) return Text::No; // a control character
+            multibyte = true;
+            ++p;
+        }
+        out = std::string_view(from, static_cast<size_t>(p - from));
+        // A quote is never part of a multi-byte character: the string ends here in any case.
+        if (multibyte && !common::isUtf8(out)) return Text::No;
+        at_ = p + 1;
+        return Text::Plain;
+    }
+    bool plainText(std::string_view& out) { return textView(out) == Text::Plain; }
+    // A string; one with escapes is decoded by the JSON reader, the string alone.
+    bool text(std::string& out)
+    {
+        std::string_view view;
+        switch (textView(view)) {
+        case Text::Plain:
+            out.assign(view);
+            return true;
+        case Text::No:
+            return false;
+        case Text::Escaped:
+            break;
+        }
+        const char* p = at_;
+        if (skipValue(p, end_) == Scan::Short) return ended();
+        const auto value = nlohmann::json::parse(at_, p, nullptr, false);
+        if (!value.is_string()) return false;
+        out = value.get<std::string>();
+        at_ = p;
+        return true;
+    }
+
+    // A whole number as the JSON reader has it for a field of type T: no fraction, no exponent,
+    // within T. Longer than 18 digits or out of range: left to the reader, which names it.
+    template <typename T> bool whole(T& out)
+    {
+        if (!next()) return false;
+        bool negative = false;
+        if (*at_ == '-') {
+            negative = true;
+            if (++at_ == end_) return ended();
+        }
+        std::int64_t n = 0;
+        if (*at_ == '0') {
+            ++at_;
+        } else if (*at_ >= '1' && *at_ <= '9') {
+            int digits = 0;
+            while (at_ < end_ && *at_ >= '0' && *at_ <= '9') {
+                if (++digits > 18) return false;
+                n = n * 10 + (*at_++ - '0');
+            }
+        } else {
+            return false;
+        }
+        if (at_ == end_) return ended();
+        if (*at_ == '.' || *at_ == 'e' || *at_ == 'E' || (*at_ >= '0' && *at_ <= '9')) return false;
+        if (negative) n = -n;
+        if (!std::in_range<T>(n)) return false;
+        out = static_cast<T>(n);
+        return true;
+    }
+    bool ended()
+    {
+        short_ = true;
+        return false;
+    }
+    // A number for a floating field: a whole number as the reader converts it, else the nearest
+    // double to the text (as the reader's), finite.
+    bool real(double& out)
+    {
+        if (!next()) return false;
+        const char* from = at_;
+        const char* p = at_;
+        const auto digits = [&] {
+            const char* start = p;
+            while (p < end_ && *p >= '0' && *p <= '9')
+                ++p;
+            return p - start;
+        };
+        if (*p == '-') ++p;
+        if (p == end_) return ended();
+        if (*p == '0')
+            ++p;
+        else if (digits() == 0)
+            return false;
+        bool fraction = false;
+        if (p < end_ && *p == '.') {
+            ++p;
+            if (digits() == 0) return p == end_ ? ended() : false;
+            fraction = true;
+        }
+        if (p < end_ && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p < end_ && (*p == '+' || *p == '-')) ++p;
+            if (digits() == 0) return p == end_ ? ended() : false;
+            fraction = true;
+        }
+        if (p == end_) return ended();
+        if (!fraction) {
+            std::int64_t n = 0;
+            if (!whole(n)) return false;
+            out = static_cast<double>(n);
+            return true;
+        }
+        double value = 0;
+        const auto [stop, error] = std::from_chars(from, p, value);
+        if (error != std::errc() || stop != p || !std::isfinite(value)) return false;
+        out = value;
+        at_ = p;
+        return true;
+    }
+    bool flag(bool& out)
+    {
+        if (!next()) return false;
+        if (*at_ == 't' && word("true")) {
+            out = true;
+            return true;
+        }
+        if (*at_ == 'f' && word("false")) {
+            out = false;
+            return true;
+        }
+        return false;
+    }
+    template <typename T> bool optionalWhole(std::optional<T>& out)
+    {
+        if (isNull()) return true;
+        if (short_) return false;
+        T value{};
+        if (!whole(value)) return false;
+        out = value;
+        return true;
+    }
+    // A floating member read as optional and held to `high` (a drawing size), when given.
+    bool optionalReal(std::optional<double>& out, std::optional<double> high = std::nullopt)
+    {
+        if (isNull()) return true;
+        if (short_) return false;
+        double value = 0;
+        if (!real(value) || (high && value > *high)) return false;
+        out = value;
+        return true;
+    }
+    bool emptyObject() { return take('{') && take('}'); }
+
+    // The members of an object, each handed to `member` by its name once its colon is read.
+    template <typename F> bool members(F&& member)
+    {
+        if (!take('{')) return false;
+        if (!next()) return false;
+        if (*at_ == '}') {
+            ++at_;
+            return true;
+        }
+        for (;;) {
+            std::string_view name;
+            if (!plainText(name) || !take(':') || !member(name)) return false;
+            if (!next()) return false;
+            if (*at_ == '}') {
+                ++at_;
+                return true;
+            }
+            if (*at_++ != ',') return false;
+        }
+    }
+    // The elements of a list of at most `most`, each handed to `one` with its index.
+    template <typename F> bool list(size_t most, F&& one)
+    {
+        if (!take('[')) return false;
+        if (!next()) return false;
+        if (*at_ == ']') {
+            ++at_;
+            return true;
+        }
+        for (size_t i = 0;; ++i) {
+            if (i == most || !one(i)) return false;
+            if (!next()) return false;
+            if (*at_ == ']') {
+                ++at_;
+                return true;
+            }
+            if (*at_++ != ',') return false;
+        }
+    }
+    // A member seen a second time is left to the reader (the last one counts there).
+    static bool once(std::uint32_t& seen, int member)
+    {
+        const std::uint32_t bit = 1u << member;
+        if (seen & bit) return false;
+        seen |= bit;
+        return true;
+    }
+
+    bool cell(Cell& c)
+    {
+        std::uint32_t seen = 0;
+        return members([&](std::string_view name) {
+            if (name == "text") return once(seen, 0) && text(c.text);
+            if (name == "tag") return once(seen, 1) && text(c.tag);
+            return false;
+        });
+    }
+
+    bool bar(Bar& b)
+    {
+        std::uint32_t seen = 0;
+        return members([&](std::string_view name) {
+            if (name == "connector") return once(seen, 0) && whole(b.connector);
+            if (name == "target") return once(seen, 1) && whole(b.target);
+            if (name == "pendingIndex") return once(seen, 2) && whole(b.pendingIndex);
+            if (name == "color") return once(seen, 3) && optionalWhole(b.color);
+            return false;
+        });
+    }
+
+    bool link(Link& l)
+    {
+        std::uint32_t seen = 0;
+        return members([&](std::string_view name) {
+            if (name == "line") return once(seen, 0) && whole(l.line);
+            if (name == "target") return once(seen, 1) && whole(l.target);
+            if (name == "pendingIndex") return once(seen, 2) && whole(l.pendingIndex);
+            if (name == "type") return once(seen, 3) && whole(l.type);
+            return false;
+        });
+    }
+
+    // An element's number as the reader takes it from its key, for keys that cannot name the same
+    // element as another ("1" and "01" do).
+    static bool elementNumber(std::string_view name, int& n)
+    {
+        if (name.empty() || name.size() > 9 || (name[0] == '0' && name.size() > 1)) return false;
+        n = 0;
+        for (const char c : name) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + (c - '0');
+        }
+        return true;
+    }
+
+    bool elements(std::map<int, LineElement>& out)
+    {
+        return members([&](std::string_view name) {
+            int n = 0;
+            if (!elementNumber(name, n) || out.count(n)) return false;
+            LineElement& e = out[n];
+            std::uint32_t seen = 0;
+            return members([&](std::string_view member) {
+                if (member == "shade") return once(seen, 0) && optionalWhole(e.shade);
+                if (member == "effectShade") return once(seen, 1) && optionalWhole(e.effectShade);
+                if (member == "effect") return once(seen, 2) && whole(e.effect);
+                if (member == "gridColour") return once(seen, 3) && optionalWhole(e.gridColour);
+                if (member == "gridStyle") return once(seen, 4) && whole(e.gridStyle);
+                return false;
+            });
+        });
+    }
+
+    bool symbol(Symbol& s)
+    {
+        std::uint32_t seen = 0;
+        const bool read = members([&](std::string_view name) {
+            switch (name.empty() ? '\0' : name[0]) {
+            case 'b':
+                if (name == "bars")
+                    return once(seen, 0) && list(s.bars.size(), [&](size_t i) { return bar(s.bars[i]); });
+                break;
+            case 'c':
+                if (name == "codes")
+                    return once(seen, 1) && list(s.codes.size(), [&](size_t i) { return whole(s.codes[i]); });
+                if (name == "color") return once(seen, 2) && optionalWhole(s.color);
+                if (name == "constraint") return once(seen, 3) && text(s.constraint);
+                if (name == "constraintType") return once(seen, 4) && whole(s.constraintType);
+                break;
+            case 'd':
+                if (name == "datePosition") return once(seen, 5) && optionalWhole(s.datePosition);
+                break;
+            case 'e':
+                if (name == "extra") return once(seen, 6) && emptyObject();
+                break;
+            case 'h':
+                if (name == "highlight") return once(seen, 7) && flag(s.highlight);
+                if (name == "hyperlink") return once(seen, 8) && text(s.hyperlink);
+                break;
+            case 'i':
+                if (name == "id") return once(seen, 9) && whole(s.id);
+                break;
+            case 'l':
+                if (name == "links")
+                    return once(seen, 10) && list(s.links.size(), [&](size_t i) { return link(s.links[i]); });
+                break;
+            case 'n':
+                if (name == "notes") return once(seen, 11) && text(s.notes);
+                break;
+            case 'r':
+                if (name == "rollUp") return once(seen, 12) && flag(s.rollUp);
+                break;
+            case 's':
+                if (name == "size") return once(seen, 13) && optionalReal(s.size, kLargestFactor);
+                break;
+            case 't':
+                if (name == "tag") return once(seen, 14) && text(s.tag);
+                if (name == "text")
+                    return once(seen, 15) && list(s.text.size(), [&](size_t i) { return text(s.text[i]); });
+                if (name == "textColor") return once(seen, 16) && optionalWhole(s.textColor);
+                if (name == "textPosition") return once(seen, 17) && optionalWhole(s.textPosition);
+                if (name == "toolbox") return once(seen, 18) && whole(s.toolbox);
+                break;
+            case 'v':
+                if (name == "verticalLevel") return once(seen, 19) && optionalWhole(s.verticalLevel);
+                break;
+            case 'w':
+                if (name == "when") {
+                    std::string_view when;
+                    if (!once(seen, 20) || !plainText(when)) return false;
+                    const auto date = common::parseDate(when, common::DateOrder::YearMonthDay);
+                    if (!date) return false;
+                    s.when = *date;
+                    return true;
+                }
+                break;
+            }
+            return false;
+        });
+        return read && (seen & (1u << 20)); // a symbol without its date is refused by the reader
+    }
+
+    bool lineObject(Line& line)
+    {
+        std::uint32_t seen = 0;
+        return members([&](std::string_view name) {
+            if (name == "cells")
+                return once(seen, 0) &&
+                       list(line.cells.size(), [&](size_t i) { return cell(line.cells[i]); });
+            if (name == "symbols")
+                return once(seen, 1) &&
+                       list(SIZE_MAX, [&](size_t) { return symbol(line.symbols.emplace_back()); });
+            if (name == "outline") return once(seen, 2) && whole(line.outline);
+            if (name == "height") return once(seen, 3) && optionalReal(line.height, kLongestInches);
+            if (name == "hyperlink") return once(seen, 4) && text(line.hyperlink);
+            if (name == "percent") return once(seen, 5) && optionalReal(line.percent);
+            if (name == "elements") return once(seen, 6) && elements(line.elements);
+            if (name == "rolledUp") return once(seen, 7) && flag(line.rolledUp);
+            return false;
+        });
+    }
+
+    const char* at_;
+    const char* end_;
+    bool short_ = false;
+};
+
+} // namespace
+
+Scan skipValue(const char*& at, const char* end)
+{
+    const char* p = at;
+    if (p == end) return Scan::Short;
+    const auto string = [&] { // from an opening quote to just after its closing one
+        for (++p; p < end; ++p) {
+            if (*p == '\\') {
+                ++p;
+            } else if (*p == '"') {
+                ++p;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (*p == '"') {
+        if (!string()) return Scan::Short;
+    } else if (*p == '{' || *p == '[') {
+        size_t depth = 0;
+        for (;;) {
+            if (p >= end) return Scan::Short;
+            const char c = *p;
+            if (c == '"') {
+                if (!string()) return Scan::Short;
+                continue;
+            }
+            ++p;
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0) break;
+            }
+        }
+    } else {
+        while (p < end && !blank(*p) && *p != ',' && *p != ']' && *p != '}')
+            ++p;
+        if (p == end) return Scan::Short;
+    }
+    at = p;
+    return Scan::Done;
+}
+
+Scan readLine(const char*& at, const char* end, Line& line)
+{
+    return Reader(at, end).line(line, at);
+}
+
+} // namespace platform::drayline::linetext

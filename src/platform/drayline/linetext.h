@@ -1,0 +1,44 @@
+#pragma once
+// The lines of a chart file read straight from its text, without a JSON tree of them: what the
+// chart writer writes is taken at once; anything else is left to the JSON reader, which reads (or
+// refuses) it member by member.
+#include "platform/drayline/document.h"
+
+namespace platform::drayline::linetext {
+
+// The largest sizes a chart draws with. A PDF page is at most 14,400 points (200 inches) a side,
+// so no length of a chart is longer; fonts and symbol factors far beyond any page's use only
+// ever come from a broken or hostile file, and would reach the drawing libraries as sizes they
+// cannot take. Zero and negative sizes mean "hidden" or "unset" to the renderer and stay.
+inline constexpr double kLongestInches = 200;
+inline constexpr double kLargestPoints = 1000;
+inline constexpr double kLargestFactor = 100;
+
+enum class Scan {
+    Done,  // read; `at` is just after it
+    Left,  // not of the shapes read here (or not JSON): for the JSON reader
+    Short, // the text ends before it does
+};
+
+inline bool blank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+inline const char* blanks(const char* at, const char* end)
+{
+    while (at < end && blank(*at))
+        ++at;
+    return at;
+}
+
+// Steps over the JSON value at `at`, found by its brackets and strings alone: in a valid text
+// that is where the value ends, and the text of a value that is not valid is not valid there
+// either. Done or Short, never Left.
+Scan skipValue(const char*& at, const char* end);
+
+// One line of "lines", an object of the members the writer writes (with the types it writes them
+// in, each once), into `line` (a default Line). Left whenever the JSON reader could read it
+// otherwise or would refuse it: every line taken is read as the JSON reader reads it.
+Scan readLine(const char*& at, const char* end, Line& line);
+
+} // namespace platform::drayline::linetext

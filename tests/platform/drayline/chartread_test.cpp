@@ -1,0 +1,297 @@
+// The chart file's lines read from the text against the JSON reader: the same chart from every
+// file, or the same message.
+#include "fixture.h"
+
+#include "platform/drayline/docfile.h"
+
+#include "common/errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace drayline_test {
+namespace {
+
+using nlohmann::json;
+using namespace platform::drayline;
+
+void writeAll(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// What a reader makes of the file: the chart's JSON, or the error it refuses the file with.
+std::string outcome(ChartDocument (*load)(const std::string&), const fs::path& path)
+{
+    try {
+        return toJson(load(path.string())).dump();
+    } catch (const common::AppError& e) {
+        return "error " + std::to_string(e.number) + ": " + e.description;
+    }
+}
+
+class ChartReadTest : public ::testing::Test {
+  protected:
+    void SetUp() override { temp = freshFolder("temp"); }
+
+    // The file with this text reads through both readers alike; gives what they made of it.
+    std::string readsAlike(const std::string& text, const std::string& what)
+    {
+        const fs::path path = temp / "chart.dya";
+        writeAll(path, text);
+        const std::string quick = outcome(loadDocument, path);
+        EXPECT_EQ(quick, outcome(loadDocumentThroughJson, path)) << what << "\n" << text.substr(0, 2000);
+        return quick;
+    }
+
+    // A chart with every member of its lines, symbols, bars, links and elements set.
+    static ChartDocument everyMember()
+    {
+        ChartDocument d;
+        d.linesPerPage = 2;
+        d.titles[0] = "Every member";
+        for (int n = 0; n < 3; ++n) {
+            Line& line = d.lines.emplace_back();
+            line.cells[0] = {"Design " + std::to_string(n), std::to_string(n + 1)};
+            line.cells[1] = {"Say \"go\"\nthen \\ wait", "t\tab"};
+            line.cells[2].text = "\u00e9t\u00e9 \u2013 \U0001F600 done";
+            line.cells[19].tag = "last";
+            line.outline = n + 1;
+            line.height = 0.375;
+            line.hyperlink = "https://example.com/a?b=c";
+            line.percent = 0.5;
+            line.elements[0].shade = 65280;
+            line.elements[1] = {255, 16711680, 3, 12, 1};
+            line.rolledUp = n == 2;
+            for (int k = 0; k < 2; ++k) {
+                Symbol& s = line.symbols.emplace_back();
+                s.id = static_cast<std::uint32_t>(2 * n + k + 1);
+                s.when = common::makeDate(2025, 3, static_cast<unsigned>(10 + k), 8, 30);
+                s.toolbox = 3 + k;
+                s.codes = {1, 2, 3, 4, 5};
+                s.text = {"Start", "", "third"};
+                s.tag = "42,start,";
+                s.notes = "notes \x01 here";
+                s.hyperlink = "link";
+                s.color = 255;
+                s.textColor = 0;
+                s.size = 1.25;
+                s.textPosition = 2;
+                s.datePosition = -1;
+                s.verticalLevel = 1;
+                s.bars[0] = {2, s.id + 1, 0, 16711680};
+                s.bars[1] = {1, 0, 2, std::nullopt};
+                s.links[0] = {2, 4, 0, 1};
+                s.links[4] = {3, 0, 1, 0};
+                s.highlight = true;
+                s.rollUp = true;
+                s.constraint = "Must start on";
+                s.constraintType = 2;
+                if (n == 2 && k == 1) s.extra.set("Future Property", common::Variant(1.5));
+            }
+        }
+        d.nextSymbolId = 7;
+        return d;
+    }
+
+    fs::path temp;
+};
+
+// Every value of a line, symbol, bar, link or element given once in each JSON type and at the
+// edges of its range (or taken out, or joined by a member the reader does not know): the chart
+// or the message is the same either way.
+TEST_F(ChartReadTest, EveryValueOfALineReadsAsThroughTheJsonReader)
+{
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(everyMember(), saved.string(), false);
+    const json file = json::parse(std::ifstream(saved));
+    EXPECT_EQ(readsAlike(file.dump(), "as saved"), toJson(everyMember()).dump());
+
+    const std::vector<json> values = {nullptr,
+                                      true,
+                                      false,
+                                      "x",
+                                      "",
+                                      "2025-03-10T08:00",
+                                      "2025-02-30T00:00",
+                                      "\u00fc",
+                                      "a\"b",
+                                      0,
+                                      -1,
+                                      7,
+                                      2147483648LL,
+                                      -2147483649LL,
+                                      4294967296LL,
+                                      9223372036854775807LL,
+                                      18446744073709551615ULL,
+                                      2.5,
+                                      -0.0,
+                                      1e300,
+                                      250.0,
+                                      json::object(),
+                                      json::array(),
+                                      json::array({1}),
+                                      json::array({json::object()}),
+                                      json::array({1, 2, 3, 4, 5, 6}),
+                                      json{{"x", 1}},
+                                      json{{"01", json::object()}}};
+    size_t cases = 0;
+    // Every value under the line's object (and the line itself), through its JSON pointer.
+    std::function<void(const json&, const json::json_pointer&)> each = [&](const json& value,
+                                                                           const json::json_pointer& at) {
+        for (const json& other : values) {
+            json changed = file;
+            changed[at] = other;
+            readsAlike(changed.dump(), at.to_string() + " = " + other.dump());
+            ++cases;
+        }
+        if (value.is_object()) {
+            json unknown = file;
+            unknown[at]["unknownMember"] = 1;
+            readsAlike(unknown.dump(), at.to_string() + " with a member of no field");
+            for (const auto& [key, member] : value.items()) {
+                json without = file;
+                without[at].erase(key);
+                readsAlike(without.dump(), at.to_string() + " without " + key);
+                each(member, at / key);
+            }
+        } else if (value.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i)
+                each(value[i], at / i);
+        }
+    };
+    const json::json_pointer line("/document/lines/1");
+    each(file[line], line);
+    EXPECT_GT(cases, 2000u);
+}
+
+// Texts the writer never writes but a person or another program may: other spacing and order, a
+// member twice, escaped keys, lines longer than a block of the file, a list that is no list.
+TEST_F(ChartReadTest, TextsTheWriterDoesNotWriteReadTheSame)
+{
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(everyMember(), saved.string(), false);
+    const json file = json::parse(std::ifstream(saved));
+    const std::string compact = file.dump();
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = compact;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string line = file["document"]["lines"][0].dump();
+    std::string longText(3 << 20, 'x');
+    json longLine = file;
+    longLine["document"]["lines"][1]["cells"][3]["text"] = longText;
+    longLine["document"]["lines"][2]["cells"][4]["text"] = std::string(100000, 'y');
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"spaced", file.dump(1, '\t')},
+        {"spaced lines", replaced("\"lines\":[", "\"lines\" :\r\n [ ")},
+        {"lines first",
+         R"({"document":{"lines":[)" + line + R"(],"titles":["x"]},"format":"drayline-chart","version":2})"},
+        {"format last", R"({"version":2,"document":{"lines":[)" + line + R"(]},"format":"drayline-chart"})"},
+        {"outline twice", replaced("\"outline\":2", "\"outline\":2,\"outline\":3")},
+        {"cell text twice", replaced("{\"tag\":\"1\",", "{\"tag\":\"1\",\"text\":\"a\",")},
+        {"when twice", replaced("\"when\":", "\"when\":\"2020-01-01T00:00\",\"when\":")},
+        {"element twice", replaced("\"elements\":{", "\"elements\":{\"1\":{},")},
+        {"element 01", replaced("\"elements\":{", "\"elements\":{\"01\":{\"effect\":9},")},
+        {"element -1", replaced("\"elements\":{", "\"elements\":{\"-1\":{\"effect\":9},")},
+        {"lines twice", replaced("\"lines\":[", "\"lines\":[],\"lines\":[" + line + "],\"lines\":[")},
+        {"lines then empty", replaced("\"linesPerPage\"", "\"lines\":[],\"linesPerPage\"")},
+        {"lines not a list first", replaced("\"lines\":[", "\"lines\":5,\"lines\":[")},
+        {"document twice",
+         replaced("\"document\":{", "\"document\":{\"lines\":[" + line + "]},\"document\":{")},
+        {"document then not", compact.substr(0, compact.size() - 1) + ",\"document\":7}"},
+        {"escaped key", replaced("\"lines\":[", "\"l\\u0069nes\":[")},
+        {"escaped document", replaced("\"document\":", "\"docu\\u006dent\":")},
+        {"escaped member", replaced("\"outline\":", "\"o\\u0075tline\":")},
+        {"escaped date", replaced("\"when\":\"2025-03-10", "\"when\":\"2025\\u002d03-10")},
+        {"lines in another member", R"({"other":{"lines":[)" + line + "]}," + compact.substr(1)},
+        {"number forms", replaced("\"outline\":2", "\"outline\":2.0,\"height\":1E-1,\"percent\":-0")},
+        {"long lines", longLine.dump()},
+        {"line not an object", replaced("\"lines\":[", "\"lines\":[[1,{\"a\":[]}],")},
+        {"trailing comma", replaced("\"lines\":[", "\"lines\":[{},")},
+        {"missing comma", replaced("},{\"cells\"", "}{\"cells\"")},
+        {"deep line",
+         replaced("\"lines\":[", "\"lines\":[" + std::string(100000, '[') + std::string(100000, ']') + ",")},
+        {"top level a list", "[" + compact + "]"},
+        {"no document", R"({"format":"drayline-chart","version":2})"},
+        {"empty lines", R"({"document":{"lines":[ ]},"format":"drayline-chart","version":2})"},
+    };
+    for (const auto& [what, text] : texts)
+        readsAlike(text, what);
+    EXPECT_EQ(readsAlike(texts.back().second, "empty lines"), toJson(ChartDocument{}).dump());
+    // Bytes of a text: UTF-8 at the edges of what it allows, and just beyond them.
+    const char* utf8[] = {"\xC2\x80",
+                          "\xDF\xBF",
+                          "\xE0\xA0\x80",
+                          "\xED\x9F\xBF",
+                          "\xEE\x80\x80",
+                          "\xEF\xBF\xBF",
+                          "\xF0\x90\x80\x80",
+                          "\xF4\x8F\xBF\xBF",
+                          "\x7F",
+                          "\xC0\xAF",
+                          "\xC1\xBF",
+                          "\xE0\x9F\xBF",
+                          "\xED\xA0\x80",
+                          "\xF0\x8F\xBF\xBF",
+                          "\xF4\x90\x80\x80",
+                          "\xF5\x80\x80\x80",
+                          "\xFF",
+                          "\x80",
+                          "\xC3",
+                          "\xE2\x82",
+                          "\xF0\x9F\x98",
+                          "\xC3\x28",
+                          "\x1F",
+                          "\xE2\x82\x28"};
+    for (const char* bytes : utf8) {
+        readsAlike(replaced("Design 0", std::string("A") + bytes + "B"), std::string("text with ") + bytes);
+        readsAlike(replaced("Design 0\"", std::string("A") + bytes + "\""),
+                   std::string("text ending ") + bytes);
+    }
+}
+
+// A file cut anywhere, or with a byte changed anywhere, is refused as the JSON reader refuses it
+// (or reads as it reads it).
+TEST_F(ChartReadTest, CutAndDamagedFilesReadAsThroughTheJsonReader)
+{
+    ChartDocument d = everyMember();
+    d.lines.resize(2);
+    d.lines[1].symbols.resize(1);
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(d, saved.string(), false);
+    std::ifstream in(saved, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = "\"\\}],:0e-.\x01\xff\xc3 [{n";
+    for (size_t at = 0; at < text.size(); ++at) {
+        readsAlike(text.substr(0, at), "cut at " + std::to_string(at));
+        std::string damaged = text;
+        damaged[at] = bytes[at % bytes.size()];
+        readsAlike(damaged, "byte " + std::to_string(at) + " changed");
+    }
+}
+
+// A chart of many lines, whose lines run across the blocks the file is read in.
+TEST_F(ChartReadTest, ALargeChartReadsAsThroughTheJsonReader)
+{
+    ChartDocument d = everyMember();
+    for (int n = 0; n < 10; ++n) {
+        const std::vector<Line> copy = d.lines;
+        d.lines.insert(d.lines.end(), copy.begin(), copy.end());
+    }
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(d, saved.string(), false);
+    ASSERT_GT(fs::file_size(saved), 3u << 20);
+    EXPECT_EQ(outcome(loadDocument, saved), outcome(loadDocumentThroughJson, saved));
+    EXPECT_EQ(loadDocument(saved.string()).lines.size(), d.lines.size());
+}
+
+} // namespace
+} // namespace drayline_test
