@@ -136,12 +136,19 @@ double ChartLayout::symbolBase(double rowHeight) const
 double ChartLayout::widestSymbol() const
 {
     double widest = 0;
+    // A chart's symbols mostly repeat the toolbox symbol before them: it is looked up once a run.
+    int known = 0;
+    bool knownBaseline = isBaseline(toolboxSymbol(doc_, known));
     for (const Line& line : doc_.lines) {
         if (line.symbols.empty() || line.rolledUp) continue;
         const double height = rowHeight(line), base = symbolBase(height);
-        for (const Symbol& s : line.symbols)
-            widest =
-                std::max(widest, symbolSize(base, height, s, isBaseline(toolboxSymbol(doc_, s.toolbox))));
+        for (const Symbol& s : line.symbols) {
+            if (s.toolbox != known) {
+                known = s.toolbox;
+                knownBaseline = isBaseline(toolboxSymbol(doc_, known));
+            }
+            widest = std::max(widest, symbolSize(base, height, s, knownBaseline));
+        }
     }
     // A chart drawn before its lines are added still leaves room for symbols of the set size.
     return widest > 0 ? widest : symbolBase(defaultRow_);
