@@ -38,10 +38,10 @@ std::vector<DrawnPicture> drawPictures(const std::vector<PendingPicture>& pictur
         }
     };
     // Each thread beside the first draws sooner but costs time in all (its own fonts, arena and
-    // fresh memory, and threads that share a core run slower): four finish a deck in two thirds of
-    // the time of one for a tenth more.
+    // fresh memory, and threads that share a core run slower): two finish a deck in four fifths of
+    // the time of one for about as much time in all; four take three fifths for a tenth more.
     const size_t threads =
-        std::min<size_t>(pictures.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+        std::min<size_t>(pictures.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
     std::vector<std::thread> helpers;
     try {
         for (size_t t = 1; t < threads; ++t)

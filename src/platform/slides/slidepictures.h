@@ -37,8 +37,8 @@ struct DrawnPicture {
 // more than its print resolution; its print resolution when either size is unknown.
 double shownPixelsPerInch(double naturalInches, double shownInches, double printPixelsPerInch);
 
-// Draws and packs every picture, on as many threads as the machine has cores (at most four);
-// answers them in the order given. The first failure, in that order, is thrown once all have stopped.
+// Draws and packs every picture, two at a time where the machine has the cores; answers them in
+// the order given. The first failure, in that order, is thrown once all have stopped.
 std::vector<DrawnPicture> drawPictures(const std::vector<PendingPicture>& pictures);
 
 } // namespace platform::slides

@@ -2,7 +2,7 @@
 
 #include "common/errors.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <ctime>
 #include <limits>
@@ -15,8 +15,7 @@ constexpr std::uint64_t kMost32 = std::numeric_limits<std::uint32_t>::max();
 
 std::uint32_t crcOf(std::string_view bytes)
 {
-    return static_cast<std::uint32_t>(
-        crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<z_size_t>(bytes.size())));
+    return libdeflate_crc32(0, bytes.data(), bytes.size());
 }
 
 [[noreturn]] void tooLarge(const std::string& path)
@@ -33,18 +32,14 @@ std::uint32_t crcOf(std::string_view bytes)
     throw common::AppError(common::err::badFile, "The presentation cannot be packed.", "PowerPoint");
 }
 
-// A deflate state of the thread's own, made once and reset for each part: making one costs
-// more than deflating a small part.
-struct Deflater {
-    z_stream stream{};
-    bool ready = false;
-    Deflater() { ready = deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
-    ~Deflater()
-    {
-        if (ready) deflateEnd(&stream);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
+// A compressor of the thread's own at the fastest level, made once: making one costs more than
+// deflating a small part.
+struct Compressor {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    Compressor() = default;
+    ~Compressor() { libdeflate_free_compressor(compressor); }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
 };
 
 void putLittle(std::string& out, std::uint64_t value, int bytes)
@@ -73,22 +68,18 @@ PackedBytes storedBytes(std::string bytes)
 
 PackedBytes deflatedBytes(std::string_view bytes)
 {
-    thread_local Deflater deflater;
-    if (!deflater.ready || deflateReset(&deflater.stream) != Z_OK) cannotPack();
+    thread_local Compressor own;
+    if (!own.compressor) cannotPack();
     PackedBytes packed;
     packed.crc = crcOf(bytes);
     packed.size = bytes.size();
-    packed.bytes.resize(deflateBound(&deflater.stream, static_cast<uLong>(bytes.size())));
-    z_stream& stream = deflater.stream;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.bytes.data());
-    stream.avail_out = static_cast<uInt>(packed.bytes.size());
-    if (bytes.size() > std::numeric_limits<uInt>::max() || deflate(&stream, Z_FINISH) != Z_STREAM_END)
-        cannotPack();
-    packed.bytes.resize(stream.total_out);
-    packed.deflated = true;
+    packed.bytes.resize(libdeflate_deflate_compress_bound(own.compressor, bytes.size()));
+    const size_t length = libdeflate_deflate_compress(own.compressor, bytes.data(), bytes.size(),
+                                                      packed.bytes.data(), packed.bytes.size());
+    if (length == 0) cannotPack();
+    packed.bytes.resize(length);
     packed.bytes.shrink_to_fit();
+    packed.deflated = true;
     return packed;
 }
 

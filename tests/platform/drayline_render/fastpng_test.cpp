@@ -213,13 +213,17 @@ TEST(FastPng, APictureReadsBackWithItsPixelsWhateverItsRuns)
         const size_t filtered = static_cast<size_t>(c.height) * (1 + 3 * static_cast<size_t>(c.width));
         EXPECT_EQ(inflated(dataOf(png), filtered).size(), filtered);
 
-        // Given in bands, the rows make the same file.
+        // Given in bands, the rows make the same file, also by two writers at once on one thread
+        // (each writes in room of its own).
         const int stride = cairo_image_surface_get_stride(surface.get());
         const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        FastPngWriter writer(c.width, c.height);
-        for (int y = 0; y < c.height; y += 7)
+        FastPngWriter writer(c.width, c.height), beside(c.width, c.height);
+        for (int y = 0; y < c.height; y += 7) {
             writer.rows(data + static_cast<size_t>(y) * stride, std::min(7, c.height - y), stride);
+            beside.rows(data + static_cast<size_t>(y) * stride, std::min(7, c.height - y), stride);
+        }
         EXPECT_TRUE(writer.finish() == png);
+        EXPECT_TRUE(beside.finish() == png);
     }
 }
 

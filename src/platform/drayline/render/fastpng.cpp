@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::drayline::render {
@@ -41,16 +42,31 @@ inline std::uint32_t minus(std::uint32_t pixel, std::uint32_t above)
     return (((pixel | high) - (above & ~high)) ^ ((pixel ^ ~above) & high)) & kRgb;
 }
 
-// The first pixel from `x` on that differs from the one above it; `width` when none does. Four
-// pixels are compared at a time while they can be.
-size_t unchangedUpTo(const std::uint32_t* pixels, const std::uint32_t* above, size_t x, size_t width)
+// Whether the four pixels from `at` on are those above them.
+inline bool fourUnchanged(const std::uint32_t* pixels, const std::uint32_t* above, size_t at)
 {
     constexpr std::uint64_t kTwo = std::uint64_t{kRgb} << 32 | kRgb;
-    for (; x + 4 <= width; x += 4) {
-        std::uint64_t p[2], a[2];
-        std::memcpy(p, pixels + x, sizeof p);
-        std::memcpy(a, above + x, sizeof a);
-        if (((p[0] ^ a[0]) | (p[1] ^ a[1])) & kTwo) break;
+    std::uint64_t p[2], a[2];
+    std::memcpy(p, pixels + at, sizeof p);
+    std::memcpy(a, above + at, sizeof a);
+    return (((p[0] ^ a[0]) | (p[1] ^ a[1])) & kTwo) == 0;
+}
+
+// The first pixel from `x` on that differs from the one above it; `width` when none does. Pixels
+// are compared four at a time; a run that goes on past a few of them (most of a chart's rows:
+// white, bars, rules) is passed over by memcmp a span at a time, and the span where it stops,
+// whose pixels may differ in their unused byte alone, is searched four pixels at a time again.
+size_t unchangedUpTo(const std::uint32_t* pixels, const std::uint32_t* above, size_t x, size_t width)
+{
+    constexpr size_t kShort = 16, kSpan = 128;
+    const size_t shortEnd = std::min(width, x + kShort);
+    for (; x + 4 <= shortEnd; x += 4)
+        if (!fourUnchanged(pixels, above, x)) break;
+    if (x + 4 > shortEnd) {
+        while (x + kSpan <= width && std::memcmp(pixels + x, above + x, kSpan * sizeof(std::uint32_t)) == 0)
+            x += kSpan;
+        for (; x + 4 <= width; x += 4)
+            if (!fourUnchanged(pixels, above, x)) break;
     }
     while (x < width && ((pixels[x] ^ above[x]) & kRgb) == 0)
         ++x;
@@ -59,23 +75,36 @@ size_t unchangedUpTo(const std::uint32_t* pixels, const std::uint32_t* above, si
 
 } // namespace
 
-// The signature, the header chunk and the start of the data chunk, whose length is set at the end.
-std::string FastPngWriter::start(int width, int height)
+// The signature, the header chunk and the start of the data chunk, whose length is set at the
+// end, written into `png` in place of what it held.
+std::string FastPngWriter::start(std::string png, int width, int height)
 {
     if (width <= 0 || height <= 0) cannotPack();
     std::string header = "IHDR";
     putNumber(header, static_cast<std::uint32_t>(width));
     putNumber(header, static_cast<std::uint32_t>(height));
     header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filter 0, no interlace
-    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png.assign("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, header);
     png += std::string(4, '\0') + "IDAT";
     return png;
 }
 
+namespace {
+
+thread_local std::string spareRoom;
+
+} // namespace
+
 FastPngWriter::FastPngWriter(int width, int height)
-    : width_(width), height_(height), png_(start(width, height)), above_(static_cast<size_t>(width), 0)
+    : width_(width), height_(height), png_(start(std::move(spareRoom), width, height)),
+      above_(static_cast<size_t>(width), 0)
 {
+}
+
+FastPngWriter::~FastPngWriter()
+{
+    if (png_.capacity() > spareRoom.capacity()) spareRoom = std::move(png_);
 }
 
 void FastPngWriter::rows(const unsigned char* pixels, int count, int stride)
@@ -96,12 +125,6 @@ void FastPngWriter::row(const std::uint32_t* pixels, const std::uint32_t* above)
 {
     deflate_.literal(2); // Up
     const size_t width = static_cast<size_t>(width_);
-    // A chart's rows mostly repeat the row above (white, bars, rules): all zeros once filtered.
-    if (std::memcmp(pixels, above, width * sizeof(std::uint32_t)) == 0) {
-        deflate_.literal(0);
-        deflate_.repeatZero(3 * width - 1);
-        return;
-    }
     bool zeroBefore = false; // the last byte written is 0
     std::uint32_t last = 0;  // the last pixel written as literals
     for (size_t x = 0; x < width;) {
@@ -141,7 +164,7 @@ std::string FastPngWriter::finish()
     const auto* typed = reinterpret_cast<const Bytef*>(png_.data() + kDataStart + 4);
     putNumber(png_, static_cast<std::uint32_t>(crc32(0, typed, static_cast<uInt>(length + 4))));
     putChunk(png_, "IEND");
-    return std::move(png_);
+    return png_; // a copy of its own size; the room stays for the next picture
 }
 
 std::string fastPng(cairo_surface_t* surface)

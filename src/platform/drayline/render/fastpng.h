@@ -17,13 +17,16 @@ namespace platform::drayline::render {
 class FastPngWriter {
   public:
     FastPngWriter(int width, int height);
+    ~FastPngWriter();
+    FastPngWriter(const FastPngWriter&) = delete;
+    FastPngWriter& operator=(const FastPngWriter&) = delete;
     // The next `count` rows, each `stride` bytes after the one before.
     void rows(const unsigned char* pixels, int count, int stride);
     // The PNG bytes once every row is given; throws common::AppError when rows are missing.
     std::string finish();
 
   private:
-    static std::string start(int width, int height);
+    static std::string start(std::string png, int width, int height);
     void row(const std::uint32_t* pixels, const std::uint32_t* above);
 
     // Where the data chunk starts: after the signature and the header chunk.
@@ -31,7 +34,9 @@ class FastPngWriter {
 
     const int width_, height_;
     int given_ = 0;
-    std::string png_; // the file as far as it is written
+    // The file as far as it is written, in room the thread keeps from one picture to the next:
+    // growing a string of a new picture's size clears fresh memory and copies it again and again.
+    std::string png_;
     RunDeflate deflate_{png_};
     std::vector<std::uint32_t> above_; // the last row given, for the next band's first row
 };

@@ -135,13 +135,18 @@ double ChartLayout::symbolBase(double rowHeight) const
 
 double ChartLayout::widestSymbol() const
 {
+    // The few toolbox symbols that are baselines, found once rather than for every symbol.
+    std::vector<int> baselines;
+    for (const auto& [number, symbol] : doc_.toolboxSymbols)
+        if (isBaseline(symbol)) baselines.push_back(number);
     double widest = 0;
     for (const Line& line : doc_.lines) {
         if (line.symbols.empty() || line.rolledUp) continue;
         const double height = rowHeight(line), base = symbolBase(height);
-        for (const Symbol& s : line.symbols)
-            widest =
-                std::max(widest, symbolSize(base, height, s, isBaseline(toolboxSymbol(doc_, s.toolbox))));
+        for (const Symbol& s : line.symbols) {
+            const bool baseline = std::find(baselines.begin(), baselines.end(), s.toolbox) != baselines.end();
+            widest = std::max(widest, symbolSize(base, height, s, baseline));
+        }
     }
     // A chart drawn before its lines are added still leaves room for symbols of the set size.
     return widest > 0 ? widest : symbolBase(defaultRow_);

@@ -117,10 +117,22 @@ void atLeastTwo(std::vector<std::uint32_t>& frequencies)
 
 } // namespace
 
-RunDeflate::RunDeflate(std::string& out) : out_(out)
+namespace {
+
+thread_local std::vector<std::uint16_t> spareTokens;
+
+} // namespace
+
+RunDeflate::RunDeflate(std::string& out) : out_(out), tokens_(std::move(spareTokens))
 {
     out_ += "\x78\x01"; // deflate with a 32 KB window, fastest
+    tokens_.clear();
     tokens_.reserve(kBlockTokens + 2 * (kLongestCopy + 1));
+}
+
+RunDeflate::~RunDeflate()
+{
+    if (tokens_.capacity() > spareTokens.capacity()) spareTokens = std::move(tokens_);
 }
 
 void RunDeflate::reduce()
@@ -161,11 +173,15 @@ void RunDeflate::copies(std::uint64_t bytes, bool pixel)
         if (bytes > take && bytes - take < 3) take = bytes - 3;
         if (take < 3) {
             // Too short to copy: the zeros as literals (a pixel copy is never shorter than three).
-            for (; take > 0; --take)
+            for (; take > 0; --take) {
                 tokens_.push_back(0);
+                ++literals_[0];
+            }
             break;
         }
         tokens_.push_back(static_cast<std::uint16_t>((pixel ? kPixelCopy : kByteCopy) + take - 3));
+        ++literals_[static_cast<size_t>(257 + lengthCodes.code[take])];
+        ++distances_[pixel ? kPixelDistance : kByteDistance];
         bytes -= take;
     }
     if (tokens_.size() >= kBlockTokens) block(false);
@@ -173,16 +189,10 @@ void RunDeflate::copies(std::uint64_t bytes, bool pixel)
 
 void RunDeflate::block(bool last)
 {
-    std::vector<std::uint32_t> literals(286, 0), distances(30, 0);
-    for (const auto t : tokens_) {
-        if (t < 256) {
-            ++literals[t];
-        } else {
-            const int length = (t >= kPixelCopy ? t - kPixelCopy : t - kByteCopy) + 3;
-            ++literals[static_cast<size_t>(257 + lengthCodes.code[static_cast<size_t>(length)])];
-            ++distances[t >= kPixelCopy ? kPixelDistance : kByteDistance];
-        }
-    }
+    std::vector<std::uint32_t> literals(literals_.begin(), literals_.end()),
+        distances(distances_.begin(), distances_.end());
+    literals_.fill(0);
+    distances_.fill(0);
     literals[256] = 1; // the block's end
     atLeastTwo(literals);
     atLeastTwo(distances);
@@ -244,8 +254,9 @@ void RunDeflate::block(bool last)
         put(lengthCodesOfBlock[c.symbol], lengthLengths[c.symbol]);
         if (extraBits[c.symbol]) put(c.extra, extraBits[c.symbol]);
     }
-    // Every token's code (a copy's with its extra bits) looked up once, then written with the
-    // bits kept in registers.
+    // Every token's code looked up once, a copy's with its extra bits and its distance's code
+    // (at most 15 + 5 bits of length, and 2 of distance, as no more than three distances are
+    // coded), then written with the bits kept in registers.
     struct Code {
         std::uint32_t bits;
         std::uint8_t length;
@@ -256,14 +267,16 @@ void RunDeflate::block(bool last)
     for (int length = 3; length <= kLongestCopy; ++length) {
         const int code = lengthCodes.code[static_cast<size_t>(length)];
         const size_t symbol = static_cast<size_t>(257 + code);
-        const Code c{literalCodes[symbol] | static_cast<std::uint32_t>(length - kLengthBase[code])
-                                                << literalLengths[symbol],
-                     static_cast<std::uint8_t>(literalLengths[symbol] + kLengthExtra[code])};
-        table[static_cast<size_t>(kByteCopy - 3 + length)] = c;
-        table[static_cast<size_t>(kPixelCopy - 3 + length)] = c;
+        const std::uint32_t bits =
+            literalCodes[symbol] | static_cast<std::uint32_t>(length - kLengthBase[code])
+                                       << literalLengths[symbol];
+        const int bitCount = literalLengths[symbol] + kLengthExtra[code];
+        for (const auto& [first, distance] :
+             {std::pair{kByteCopy, kByteDistance}, std::pair{kPixelCopy, kPixelDistance}})
+            table[static_cast<size_t>(first - 3 + length)] = {
+                bits | static_cast<std::uint32_t>(distanceCodes[distance]) << bitCount,
+                static_cast<std::uint8_t>(bitCount + distanceLengths[distance])};
     }
-    const Code byteDistance{distanceCodes[kByteDistance], distanceLengths[kByteDistance]},
-        pixelDistance{distanceCodes[kPixelDistance], distanceLengths[kPixelDistance]};
     // Written into room the thread keeps, as growing the stream by the most a block may take
     // would clear that much memory for every block.
     thread_local std::vector<char> room;
@@ -285,10 +298,8 @@ void RunDeflate::block(bool last)
             count -= 32;
         }
     };
-    for (const auto t : tokens_) {
+    for (const auto t : tokens_)
         add(table[t]);
-        if (t >= kByteCopy) add(t >= kPixelCopy ? pixelDistance : byteDistance);
-    }
     out_.append(room.data(), static_cast<size_t>(at - room.data()));
     bits_ = bits;
     count_ = count;

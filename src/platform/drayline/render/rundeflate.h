@@ -3,6 +3,7 @@
 // byte or the three bytes just before (runs of a colour, or of unchanged pixels), so the caller
 // that knows where its runs are pays nothing for a run's length. Each block gets its own Huffman
 // codes. Nothing searches back further, so it packs a little larger than zlib at its fastest.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,10 +14,14 @@ class RunDeflate {
   public:
     // Appends the stream to `out`, starting with the zlib header.
     explicit RunDeflate(std::string& out);
+    ~RunDeflate();
+    RunDeflate(const RunDeflate&) = delete;
+    RunDeflate& operator=(const RunDeflate&) = delete;
 
     void literal(unsigned byte)
     {
         tokens_.push_back(static_cast<std::uint16_t>(byte));
+        ++literals_[byte];
         a_ += byte;
         b_ += a_;
         if (++unreduced_ >= kMostUnreduced) reduce();
@@ -29,6 +34,9 @@ class RunDeflate {
         tokens_.push_back(static_cast<std::uint16_t>(p0));
         tokens_.push_back(static_cast<std::uint16_t>(p1));
         tokens_.push_back(static_cast<std::uint16_t>(p2));
+        ++literals_[p0];
+        ++literals_[p1];
+        ++literals_[p2];
         b_ += 3 * a_ + 3 * p0 + 2 * p1 + p2;
         a_ += p0 + p1 + p2;
         if ((unreduced_ += 3) >= kMostUnreduced) reduce();
@@ -68,8 +76,12 @@ class RunDeflate {
     std::uint64_t a_ = 1, b_ = 0;
     int unreduced_ = 0;
     // 0..255 a literal; 256 + length - 3 a copy of the byte before, 512 + length - 3 of the pixel
-    // before.
+    // before. Room the thread keeps from one stream to the next.
     std::vector<std::uint16_t> tokens_;
+    // How often each literal and length code, and each distance code, stands in the block so far:
+    // counted as the tokens are given, where it is known what each one is.
+    std::array<std::uint32_t, 286> literals_{};
+    std::array<std::uint32_t, 30> distances_{};
 };
 
 } // namespace platform::drayline::render
