@@ -1,6 +1,7 @@
 // Reading a chart file into the model: every member checked for its type, its range and, where
-// it becomes a drawing size, for a size a page can hold; the lines taken one by one as they are
-// parsed, so that a chart of many lines never stands in memory as a JSON tree.
+// it becomes a drawing size, for a size a page can hold; the lines taken one by one, straight
+// from the text a block at a time (linetext.h), so that a chart of many lines never stands in
+// memory as a JSON tree, nor as text.
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
 #include "platform/drayline/linetext.h"
