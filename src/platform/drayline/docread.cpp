@@ -146,7 +146,7 @@ template <typename F> void eachNumbered(const json& j, const char* key, const ch
         const int n = numberKey(name, key);
         const std::string part = std::string(element) + " " + name;
         if (!value.is_object()) throw BadMember(part + " is not an object: " + shown(value));
-        within(part, [&] { one(value, n); });
+        within(part, [&, &object = value] { one(object, n); });
     }
 }
 
