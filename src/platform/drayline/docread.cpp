@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -655,7 +656,8 @@ class LineStream {
 // The file's text a block at a time: a reader looks at [at(), end()) and moves on with moveTo.
 class FileText {
   public:
-    explicit FileText(std::istream& in) : in_(in) {}
+    // `size`, what the file held when it was measured, makes the first block no larger than it.
+    FileText(std::istream& in, size_t size) : in_(in), buffer_(std::min<size_t>(size + 1, 1 << 20)) {}
     const char* at() const { return buffer_.data() + at_; }
     const char* end() const { return buffer_.data() + size_; }
     void moveTo(const char* at) { at_ = static_cast<size_t>(at - buffer_.data()); }
@@ -669,16 +671,22 @@ class FileText {
                   buffer_.begin() + static_cast<std::ptrdiff_t>(size_), buffer_.begin());
         size_ -= at_;
         at_ = 0;
-        if (buffer_.size() < want) buffer_.resize(std::max(want, 2 * buffer_.size()));
-        in_.read(buffer_.data() + size_, static_cast<std::streamsize>(buffer_.size() - size_));
-        size_ += static_cast<size_t>(in_.gcount());
-        // The end of the file (or a failure to read, which the caller asks the stream about).
-        if (!in_) ended_ = true;
+        while (size_ < want) {
+            // A block larger than the buffer only for a value that is (a line longer than 1 MB).
+            if (size_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+            in_.read(buffer_.data() + size_, static_cast<std::streamsize>(buffer_.size() - size_));
+            size_ += static_cast<size_t>(in_.gcount());
+            // The end of the file (or a failure to read, which the caller asks the stream about).
+            if (!in_) {
+                ended_ = true;
+                return;
+            }
+        }
     }
 
   private:
     std::istream& in_;
-    std::vector<char> buffer_ = std::vector<char>(1 << 20);
+    std::vector<char> buffer_;
     size_t at_ = 0, size_ = 0;
     bool ended_ = false;
 };
@@ -799,7 +807,7 @@ bool readLines(FileText& text, std::vector<Line>& lines, std::optional<std::stri
         return false;
     Line spare; // a line read after one was refused, only to see the text through
     for (size_t n = 1; !closed; ++n) {
-        Line& line = refused ? spare : lines.emplace_back();
+        Line& line = refused ? (spare = Line{}) : lines.emplace_back();
         bool fresh = true;
         const Scan got = scanAhead(text, [&](const char*& at, const char* end) {
             if (!std::exchange(fresh, false)) line = Line{};
@@ -821,8 +829,6 @@ bool readLines(FileText& text, std::vector<Line>& lines, std::optional<std::stri
             });
             if (span != Scan::Done || parsed.is_discarded()) return false;
             if (!refused) LineStream::take(lines, refused, n, parsed);
-        } else if (refused) {
-            spare = Line{};
         }
         if (scanAhead(text, [&](const char*& at, const char* end) { return close(at, end, false); }) !=
             Scan::Done)
@@ -864,9 +870,10 @@ ChartDocument readThroughJson(std::istream& in, const std::string& path, size_t 
 // The lines straight from the text, and the rest of it (a few kilobytes) through the JSON reader
 // with the list of lines left empty: what readThroughJson gives, at a fraction of its cost.
 // Nothing when the file is not plainly a chart with lines (readThroughJson then reads it).
-std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string& path, size_t lineRoom)
+std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string& path, size_t size,
+                                            size_t lineRoom)
 {
-    FileText text(in);
+    FileText text(in, size);
     std::string rest;
     if (!findLines(text, rest)) return std::nullopt;
     std::vector<Line> lines;
@@ -900,14 +907,18 @@ std::pair<size_t, size_t> sizeAndLineEnds(std::ifstream& in)
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         const auto got = static_cast<size_t>(in.gcount());
         size += got;
-        newlines += static_cast<size_t>(std::count(block.data(), block.data() + got, '\n'));
+        const char* end = block.data() + got;
+        for (const char* p = block.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+            ++newlines;
     }
     // The end of the file ends the reading (eof and fail); anything else is a failure to read.
     if (in.eof() && !in.bad()) in.clear(std::ios::eofbit);
     return {size, newlines};
 }
 
-// Opens the chart at `path` and reads it with `read` from its start, given room for its lines.
+// Opens the chart at `path` and reads it with `read` from its start, given its size and room for
+// its lines.
 template <typename F> ChartDocument readChart(const std::string& path, F&& read)
 {
     if (path.empty())
@@ -928,7 +939,7 @@ template <typename F> ChartDocument readChart(const std::string& path, F&& read)
     const size_t lineRoom = std::min(newlines, size / 64);
     in.clear();
     in.seekg(0, std::ios::beg);
-    return read(in, lineRoom);
+    return read(in, size, lineRoom);
 }
 
 } // namespace
@@ -940,8 +951,8 @@ ChartDocument fromJson(const json& file, const std::string& fileName)
 
 ChartDocument loadDocument(const std::string& path)
 {
-    return readChart(path, [&](std::ifstream& in, size_t lineRoom) {
-        if (auto doc = readLinesFirst(in, path, lineRoom)) return std::move(*doc);
+    return readChart(path, [&](std::ifstream& in, size_t size, size_t lineRoom) {
+        if (auto doc = readLinesFirst(in, path, size, lineRoom)) return std::move(*doc);
         in.clear();
         in.seekg(0, std::ios::beg);
         return readThroughJson(in, path, lineRoom);
@@ -950,8 +961,9 @@ ChartDocument loadDocument(const std::string& path)
 
 ChartDocument loadDocumentThroughJson(const std::string& path)
 {
-    return readChart(path,
-                     [&](std::ifstream& in, size_t lineRoom) { return readThroughJson(in, path, lineRoom); });
+    return readChart(path, [&](std::ifstream& in, size_t, size_t lineRoom) {
+        return readThroughJson(in, path, lineRoom);
+    });
 }
 
 } // namespace platform::drayline

@@ -109,8 +109,9 @@ TEST_F(ChartReadTest, EveryValueOfALineReadsAsThroughTheJsonReader)
 {
     const fs::path saved = temp / "saved.dya";
     saveDocument(everyMember(), saved.string(), false);
-    const json file = json::parse(std::ifstream(saved));
+    json file = json::parse(std::ifstream(saved));
     EXPECT_EQ(readsAlike(file.dump(), "as saved"), toJson(everyMember()).dump());
+    file["document"]["lines"].erase(2);
 
     const std::vector<json> values = {nullptr,
                                       true,
@@ -144,29 +145,30 @@ TEST_F(ChartReadTest, EveryValueOfALineReadsAsThroughTheJsonReader)
     // Every value under the line's object (and the line itself), through its JSON pointer.
     std::function<void(const json&, const json::json_pointer&)> each = [&](const json& value,
                                                                            const json::json_pointer& at) {
+        const json kept = value;
         for (const json& other : values) {
-            json changed = file;
-            changed[at] = other;
-            readsAlike(changed.dump(), at.to_string() + " = " + other.dump());
+            file[at] = other;
+            readsAlike(file.dump(), at.to_string() + " = " + other.dump());
             ++cases;
         }
-        if (value.is_object()) {
-            json unknown = file;
-            unknown[at]["unknownMember"] = 1;
-            readsAlike(unknown.dump(), at.to_string() + " with a member of no field");
-            for (const auto& [key, member] : value.items()) {
-                json without = file;
-                without[at].erase(key);
-                readsAlike(without.dump(), at.to_string() + " without " + key);
+        file[at] = kept;
+        if (kept.is_object()) {
+            file[at]["unknownMember"] = 1;
+            readsAlike(file.dump(), at.to_string() + " with a member of no field");
+            file[at] = kept;
+            for (const auto& [key, member] : kept.items()) {
+                file[at].erase(key);
+                readsAlike(file.dump(), at.to_string() + " without " + key);
+                file[at] = kept;
                 each(member, at / key);
             }
-        } else if (value.is_array()) {
-            for (size_t i = 0; i < value.size(); ++i)
-                each(value[i], at / i);
+        } else if (kept.is_array()) {
+            for (size_t i = 0; i < kept.size(); ++i)
+                each(kept[i], at / i);
         }
     };
     const json::json_pointer line("/document/lines/1");
-    each(file[line], line);
+    each(json(file[line]), line);
     EXPECT_GT(cases, 2000u);
 }
 
