@@ -125,6 +125,15 @@ TEST(SlidePictures, PicturesAreDrawnWhenWrittenAtTheirShownSizeAndStoredAsTheyAr
     EXPECT_EQ(svgs, 6);
     for (const auto& [name, method] : methods(path))
         EXPECT_EQ(method, name.ends_with(".png") ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << name;
+
+    // Written again, the file holds every picture again, drawn once.
+    file->save(scratch.path("again.pptx"));
+    for (const auto& drawer : drawers)
+        EXPECT_EQ(drawer->asked.size(), 1u);
+    const Package again = Package::read(scratch.path("again.pptx"));
+    ASSERT_EQ(again.parts().size(), written.parts().size());
+    for (size_t i = 0; i < written.parts().size(); ++i)
+        EXPECT_EQ(again.parts()[i].bytes, written.parts()[i].bytes) << written.parts()[i].name;
 }
 
 // A picture that cannot be drawn fails the writing, naming why, and nothing is written.
