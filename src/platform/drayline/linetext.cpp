@@ -240,44 +240,35 @@ class Reader {
     }
     bool emptyObject() { return take('{') && take('}'); }
 
-    // The members of an object, each handed to `member` by its name once its colon is read.
-    template <typename F> bool members(F&& member)
+    // The items between `open` and `close`, separated by commas, each read by `item` with its index.
+    template <typename F> bool items(char open, char close, F&& item)
     {
-        if (!take('{')) return false;
-        if (!next()) return false;
-        if (*at_ == '}') {
+        if (!take(open) || !next()) return false;
+        if (*at_ == close) {
             ++at_;
             return true;
         }
-        for (;;) {
-            std::string_view name;
-            if (!plainText(name) || !take(':') || !member(name)) return false;
-            if (!next()) return false;
-            if (*at_ == '}') {
+        for (size_t i = 0;; ++i) {
+            if (!item(i) || !next()) return false;
+            if (*at_ == close) {
                 ++at_;
                 return true;
             }
             if (*at_++ != ',') return false;
         }
     }
+    // The members of an object, each handed to `member` by its name once its colon is read.
+    template <typename F> bool members(F&& member)
+    {
+        return items('{', '}', [&](size_t) {
+            std::string_view name;
+            return plainText(name) && take(':') && member(name);
+        });
+    }
     // The elements of a list of at most `most`, each handed to `one` with its index.
     template <typename F> bool list(size_t most, F&& one)
     {
-        if (!take('[')) return false;
-        if (!next()) return false;
-        if (*at_ == ']') {
-            ++at_;
-            return true;
-        }
-        for (size_t i = 0;; ++i) {
-            if (i == most || !one(i)) return false;
-            if (!next()) return false;
-            if (*at_ == ']') {
-                ++at_;
-                return true;
-            }
-            if (*at_++ != ',') return false;
-        }
+        return items('[', ']', [&](size_t i) { return i < most && one(i); });
     }
     // A member seen a second time is left to the reader (the last one counts there).
     static bool once(std::uint32_t& seen, int member)
