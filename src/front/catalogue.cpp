@@ -5,6 +5,7 @@
 #include "startup/charttypenames.h"
 #include "wizard/catalogue.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -63,6 +64,37 @@ std::string nameOf(const std::string& systemFolder, const std::string& typeKey)
     const std::string file = templateOf(systemFolder, typeKey);
     const std::string templateKey = std::filesystem::path(file).stem().string();
     return file.empty() || templateKey == typeKey ? std::string() : nameOf(systemFolder, templateKey);
+}
+
+std::vector<ListedType> listedTypes(const std::string& systemFolder, bool all)
+{
+    std::vector<ListedType> listed;
+    std::set<std::string> keys;
+    const auto add = [&](const std::string& key, const std::string& name, const std::string& category) {
+        listed.push_back({key, name, category, {}});
+        keys.insert(key);
+    };
+    // A listed type is named as its list shows it.
+    for (const auto& category : categories())
+        for (size_t i = 0; i < category.typeKeys.size(); ++i)
+            add(category.typeKeys[i], category.typeNames[i], category.key);
+    if (all) {
+        std::set<std::string> others;
+        for (const auto& [key, arm] : builder::dispatchtable())
+            if (!keys.count(std::string(key)) && !templateOf(systemFolder, std::string(key)).empty())
+                others.insert(std::string(key));
+        for (const auto& key : others)
+            add(key, nameOf(systemFolder, key), categoryOf(key));
+    }
+    // Two keys may carry one display name ("datecomparison" and "datecomparison1"): each line says
+    // which other key shares it, so the planner can tell them apart.
+    for (auto& line : listed)
+        for (const auto& other : listed)
+            if (other.key != line.key && !line.name.empty() &&
+                common::lcase(other.name) == common::lcase(line.name) &&
+                std::find(line.sameName.begin(), line.sameName.end(), other.key) == line.sameName.end())
+                line.sameName.push_back(other.key);
+    return listed;
 }
 
 } // namespace front

@@ -24,4 +24,14 @@ std::string templateOf(const std::string& systemFolder, const std::string& typeK
 // it takes; empty when none is known.
 std::string nameOf(const std::string& systemFolder, const std::string& typeKey);
 
+// One line of `drayline types`.
+struct ListedType {
+    std::string key, name, category;
+    std::vector<std::string> sameName; // the other listed keys of that name, in list order
+};
+// The wizard's lists in their order, each category's types under it, so that a type two
+// categories offer is listed under both; with all, then the keys the program builds that no list
+// offers (those of a custom template only left out), in key order.
+std::vector<ListedType> listedTypes(const std::string& systemFolder, bool all);
+
 } // namespace front

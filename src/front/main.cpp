@@ -8,7 +8,6 @@
 #include "front/progress.h"
 #include "front/render.h"
 
-#include "builder/dispatch.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "common/utf8.h"
@@ -613,24 +612,12 @@ int renderCommand(const CommandLine& line)
 int typesCommand(const CommandLine& line)
 {
     expectArguments(line, 0, "no arguments");
-    const std::string folder = front::systemFolder();
-    auto show = [&](const std::string& key) {
-        const std::string name = front::nameOf(folder, key);
-        std::printf("%-32s %-40s %s\n", key.c_str(), name.empty() ? "-" : name.c_str(),
-                    front::categoryOf(key).c_str());
-    };
-    std::set<std::string> listed;
-    for (const auto& category : front::categories())
-        for (const auto& key : category.typeKeys)
-            if (listed.insert(key).second) show(key);
-    if (line.has("--all")) {
-        // The keys `new` builds: those of a custom template only are left out.
-        std::set<std::string> others;
-        for (const auto& [key, arm] : builder::dispatchtable())
-            if (!listed.count(std::string(key)) && !front::templateOf(folder, std::string(key)).empty())
-                others.insert(std::string(key));
-        for (const auto& key : others)
-            show(key);
+    for (const auto& type : front::listedTypes(front::systemFolder(), line.has("--all"))) {
+        std::string name = type.name.empty() ? "-" : type.name;
+        for (size_t i = 0; i < type.sameName.size(); ++i)
+            name += (i == 0 ? " (same name as " : ", ") + type.sameName[i] +
+                    (i + 1 == type.sameName.size() ? ")" : "");
+        std::printf("%-32s %-40s %s\n", type.key.c_str(), name.c_str(), type.category.c_str());
     }
     return 0;
 }

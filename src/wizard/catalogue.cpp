@@ -91,6 +91,7 @@ void fill(platform::forms::ComboBox& list, const std::vector<std::string>& entri
         list.addItem(entry);
 }
 
+
 // The file name of a template path: what follows the last folder separator ("\" as the program's
 // paths are written, "/" as they are written here), the whole path when it has none.
 std::string fileNameOf(const std::string& path)
@@ -247,6 +248,16 @@ const std::vector<Restore>& restoreTable()
 
 } // namespace
 
+void showTypeEntry(platform::forms::ComboBox& list, const std::string& text)
+{
+    for (const auto& entry : list.entries())
+        if (common::lcase(entry) == common::lcase(text)) {
+            list.setText(entry);
+            return;
+        }
+    list.setText(text);
+}
+
 const std::vector<std::string>& categoryListTexts()
 {
     static const std::vector<std::string> texts{"Gantt",         "Stoplight", "Milestone", "Summary",
@@ -314,7 +325,7 @@ void AddStringsToSubTypesList(Program& p)
         if (key == "milestone") {
             page.MinorType.setText("Finish Dates");
         } else if (iscurrenttemplateinthiscategory(p, w.minortypestring)) {
-            page.MinorType.setText(startup::GetFullUpperCaseText(w.minortypestring).toText());
+            showTypeEntry(page.MinorType, startup::GetFullUpperCaseText(w.minortypestring).toText());
         } else {
             page.MinorType.setText(category->entries.front());
         }
@@ -368,7 +379,7 @@ void setcomboboxes(Program& p)
                     shown = text;
                     break;
                 }
-            page.MinorType.setText(std::string(shown));
+            showTypeEntry(page.MinorType, std::string(shown));
         }
     }
     setsubcolumnsettings(p);

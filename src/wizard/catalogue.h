@@ -1,6 +1,8 @@
 #pragma once
 // The chart catalogue of the first page: the categories, the chart types each offers, the Custom
 // category's templates, and the restore of the last run's choice into the two lists.
+#include "platform/forms.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,11 @@ void AddStringsToSubTypesList(Program& p);
 bool iscurrenttemplateinthiscategory(Program& p, std::string& typeKey);
 // Writes the stored category and type back into the two lists by their display texts.
 void setcomboboxes(Program& p);
+
+// Shows a type in the type list as its entry spells it ("Coded Symbols with Slips", where the
+// display name reads "With"), so that the list keeps its place and the keys step from that entry;
+// a text that no entry has is shown as it is.
+void showTypeEntry(platform::forms::ComboBox& list, const std::string& text);
 
 // The type key of a type list entry: its text in key form, except "Finish Dates Plus Cost", which
 // the rest of the program knows as "finishdates+cost".

@@ -143,7 +143,7 @@ void ShowPreview3(Program& p)
         showpreviewpicture(p, page.picture1);
     }
     std::string shown = typeKeyOf(page.MinorType.text());
-    page.MinorType.setText(startup::GetFullUpperCaseText(shown).toText());
+    showTypeEntry(page.MinorType, startup::GetFullUpperCaseText(shown).toText());
 }
 
 } // namespace wizard

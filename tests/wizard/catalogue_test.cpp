@@ -1,8 +1,11 @@
 // The chart catalogue of the first page: each category's list and selection, the Custom category's
 // templates, and the restore of the stored choice.
 #include "common/text.h"
+#include "front/catalogue.h"
 #include "wizard/catalogue.h"
 #include "wizardfixture.h"
+
+#include <algorithm>
 
 using wizardtest::WizardTest;
 using Entries = std::vector<std::string>;
@@ -31,8 +34,8 @@ TEST_F(WizardTest, EachCategoryListsItsTypesAndSelectsTheStoredTypeOrItsFirst)
     const std::vector<Case> cases{
         {"gantt", "ganttstepbystep", 9, "Gantt Step By Step", 9},
         {"Gantt", "nosuchtype", 9, "Basic Gantt", 9},
-        // the type's display name, which may differ from the entry in letter case
-        {"stoplight", "roadmapwithindicators", 13, "Roadmap With Indicators", 12},
+        // shown as the list spells the entry, though the display name reads "With"
+        {"stoplight", "roadmapwithindicators", 13, "Roadmap with Indicators", 12},
         {"stoplightchart", "costvariance1", 13, "Cost Variance 1", 12},
         {"milestone", "datecomparison", 8, "Finish Dates", 8},
         {"summary", "spacesaver", 8, "Space Saver", 8},
@@ -41,7 +44,7 @@ TEST_F(WizardTest, EachCategoryListsItsTypesAndSelectsTheStoredTypeOrItsFirst)
         {"resource", "overallocated", 8, "Overallocated", 8},
         {"status", "costaccountplan", 9, "Status Stoplight", 6}, // no display name: the first entry
         {"dashboard", "dashboardchart5", 5, "Dashboard Chart 5", 5},
-        {"Coded Summary", "codedsymbolswithslips", 4, "Coded Symbols With Slips", 4},
+        {"Coded Summary", "codedsymbolswithslips", 4, "Coded Symbols with Slips", 4},
         {"special", "percentcompletebargraph", 3, "Percent Complete Bar Graph", 3},
     };
     for (const auto& c : cases) {
@@ -52,6 +55,9 @@ TEST_F(WizardTest, EachCategoryListsItsTypesAndSelectsTheStoredTypeOrItsFirst)
         wizard::AddStringsToSubTypesList(p);
         EXPECT_EQ(page.MinorType.entries().size(), c.entries) << c.category;
         EXPECT_EQ(page.MinorType.text(), c.shown) << c.category;
+        // The text is one of the entries, so the list keeps its place for the keys.
+        ASSERT_GE(page.MinorType.listIndex(), 0) << c.category;
+        EXPECT_EQ(page.MinorType.list(page.MinorType.listIndex()), c.shown) << c.category;
         EXPECT_EQ(page.typelistrows, c.rows) << c.category;
         EXPECT_EQ(page.Next.enabled(), true) << c.category;
         const bool earnedValue =
@@ -214,4 +220,47 @@ TEST(Catalogue, FinishDatesPlusCostIsHandedOnUnderTheKeyTheProgramKnows)
 {
     EXPECT_EQ(wizard::typeKeyOf("Finish Dates Plus Cost"), "finishdates+cost");
     EXPECT_EQ(wizard::typeKeyOf("Gantt Step By Step"), "ganttstepbystep");
+}
+
+// `drayline types` lists what the first page lists: each category's entries, in order and as
+// spelt there, a type that two lists offer under both.
+TEST_F(WizardTest, TheCommandListsEachCategoryAsTheFirstPageListsIt)
+{
+    auto& page = firstPage();
+    page.show();
+    const auto listed = front::listedTypes(wizardtest::systemFolder, false);
+    size_t categoriesSeen = 0;
+    const Entries categories = page.MajorType.entries();
+    for (size_t at = 0; at < categories.size(); ++at) {
+        const std::string& category = categories[at];
+        if (category == "Custom") continue;
+        ASSERT_TRUE(user.choose(page.MajorType, static_cast<int>(at))) << category;
+        Entries names;
+        for (const auto& type : listed)
+            if (type.category == common::keyOf(category)) names.push_back(type.name);
+        EXPECT_EQ(names, page.MinorType.entries()) << category;
+        ++categoriesSeen;
+    }
+    EXPECT_EQ(categoriesSeen, 10u);
+    Entries milestoneListed;
+    for (const auto& type : listed)
+        if (type.category == "milestone") milestoneListed.push_back(type.name);
+    EXPECT_EQ(milestoneListed, milestone);
+    const auto stoplightHasIt = std::any_of(listed.begin(), listed.end(), [](const front::ListedType& type) {
+        return type.category == "stoplight" && type.key == "finishdatesplusstatus";
+    });
+    EXPECT_TRUE(stoplightHasIt);
+}
+
+TEST(Catalogue, KeysThatShareANameSayWhichOtherKeyHasIt)
+{
+    const auto listed = front::listedTypes(wizardtest::systemFolder, true);
+    const auto line = [&](const std::string& key) {
+        return *std::find_if(listed.begin(), listed.end(), [&](const auto& type) { return type.key == key; });
+    };
+    EXPECT_EQ(line("datecomparison1").name, "Date Comparison");
+    EXPECT_EQ(line("datecomparison1").sameName, Entries{"datecomparison"});
+    EXPECT_EQ(line("datecomparison").sameName, Entries{"datecomparison1"});
+    EXPECT_EQ(line("dashboardchart6").sameName, Entries{"projectdashboard0"});
+    EXPECT_TRUE(line("basicgantt").sameName.empty());
 }
