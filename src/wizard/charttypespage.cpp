@@ -38,7 +38,15 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
     }
     MajorType.onClick = [this] { reportingErrors(this->p, [this] { categoryChosen(); }); };
     MinorType.onClick = [this] { reportingErrors(this->p, [this] { typeChosen(); }); };
-    MinorType.onKeyDown = [this](int, int) { MinorType.setText(""); };
+    // A key that types into the type list first empties it, so that only an entry can stand there;
+    // the keys that step through the list or leave it keep the entry, so the list keeps its place.
+    MinorType.onKeyDown = [this](int keyCode, int) {
+        const bool steps = (keyCode >= 33 && keyCode <= 40) || keyCode == 9 ||
+                           keyCode == platform::forms::keys::Return ||
+                           keyCode == platform::forms::keys::Escape ||
+                           (keyCode >= platform::forms::keys::F1 && keyCode < platform::forms::keys::F1 + 12);
+        if (!steps) MinorType.setText("");
+    };
     Next.onClick = [this] {
         auto& w = this->p.wizard;
         // The template's columns come once per chart type: back on this page and on again with
@@ -128,8 +136,6 @@ void ChartTypesPage::checkcharttextfields()
 void ChartTypesPage::setcomboheight(platform::forms::ComboBox& combo, int rows)
 {
     combo.setDropDownRows(rows + 2);
-    const long width = (&combo == &MajorType ? 115 : 190) * p.startup.twipsperpixelx;
-    combo.move(combo.left(), p.startup.comboyposition * p.startup.twipsperpixely, width, combo.height());
 }
 
 void ChartTypesPage::formLoad()

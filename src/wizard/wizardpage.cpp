@@ -16,11 +16,11 @@ WizardPage::WizardPage(Program& p, std::string name, std::string caption, long h
         setCaption(caption);
         move(0, 0, pageWidth, pageHeight);
         // Enter goes on (Finish where there is no next page), Esc cancels; Tab goes through the
-        // page's own controls first, then to the buttons that go on, then the rest of the row.
+        // page's own controls first, then along the button row as it stands, left to right.
         Next.setDefault(true);
         Finish.setDefault(true);
         Cancel.setCancel(true);
-        setTabLast({&Back, &Next, &Finish, &Helpbutton, &Main, &Cancel});
+        setTabLast({&Main, &Cancel, &Back, &Next, &Finish, &Helpbutton});
     }
     onLoad = [this] { formLoad(); };
     Next.onClick = [this] { press(Button::Next); };

@@ -382,11 +382,17 @@ TEST_F(ChartTypesTest, TheTypeListDropsDownItsCategorysRowsAndTypingEmptiesIt)
     for (const auto& [category, expected] : rows) {
         chooseCategory(category);
         EXPECT_EQ(first.MinorType.dropDownRows(), expected) << category;
-        EXPECT_EQ(first.MinorType.top(), 56 * desktop.twipsPerPixelY());
-        EXPECT_EQ(first.MinorType.width(), 190 * desktop.twipsPerPixelX());
+        // The type list stands under the category list, not beside it, with the page's width.
+        EXPECT_GT(first.MinorType.top(), first.MajorType.top() + first.MajorType.height());
+        EXPECT_EQ(first.MinorType.width(), wizard::contentWidth);
     }
     EXPECT_EQ(first.MajorType.dropDownRows(), 14);
-    EXPECT_EQ(first.MajorType.width(), 115 * desktop.twipsPerPixelX());
+    // A key that steps through the list keeps its entry; one that types empties it.
+    const std::string shown = first.MinorType.text();
+    for (int key : {40, 38, 33, 34, 35, 36, 9}) {
+        user.pressKey(first.MinorType, key);
+        EXPECT_EQ(first.MinorType.text(), shown) << key;
+    }
     user.pressKey(first.MinorType, 'A');
     EXPECT_EQ(first.MinorType.text(), "");
 }

@@ -13,6 +13,8 @@
 #include "wizard/charttextpage.h"
 #include "wizard/charttypespage.h"
 #include "wizard/datagraphpages.h"
+#include "wizard/dynamicrolluppages.h"
+#include "wizard/finaloptionspage.h"
 #include "wizard/pages.h"
 
 #include <QAbstractButton>
@@ -405,31 +407,189 @@ TEST(WizardWindows, EnterGoesOnEscCancelsAndTabFollowsThePage)
     const auto position = [&](const char* name) {
         return std::find(chain.begin(), chain.end(), name) - chain.begin();
     };
+    // The button row left to right, as its buttons stand.
+    std::vector<std::string> row;
+    for (const auto& name : chain)
+        if (name == "Main" || name == "Cancel" || name == "Back" || name == "Next" || name == "Finish" ||
+            name == "Helpbutton")
+            row.push_back(name);
+    EXPECT_EQ(row, (std::vector<std::string>{"Main", "Cancel", "Back", "Next", "Finish", "Helpbutton"}))
+        << ::testing::PrintToString(chain);
     EXPECT_LT(position("MajorType"), position("MinorType")) << ::testing::PrintToString(chain);
-    EXPECT_LT(position("MinorType"), position("Next")) << ::testing::PrintToString(chain);
-    EXPECT_LT(position("Next"), position("Finish")) << ::testing::PrintToString(chain);
-    EXPECT_LT(position("Finish"), position("Main")) << ::testing::PrintToString(chain);
+    EXPECT_LT(position("MinorType"), position("Main")) << ::testing::PrintToString(chain);
+    const std::vector<QWidget*> rowWidgets{
+        run.desktop.widgetOf(first.Main),   run.desktop.widgetOf(first.Cancel),
+        run.desktop.widgetOf(first.Back),   run.desktop.widgetOf(first.Next),
+        run.desktop.widgetOf(first.Finish), run.desktop.widgetOf(first.Helpbutton)};
+    for (size_t i = 1; i < rowWidgets.size(); ++i)
+        EXPECT_LT(rowWidgets[i - 1]->x(), rowWidgets[i]->x()) << i;
 
     // The page opens with the focus on its first control, not on a button: Enter presses Next.
     QWidget* focused = window->focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(qobject_cast<QPushButton*>(focused), nullptr) << focused->objectName().toStdString();
+    QApplication::processEvents(); // the windows' own events first, as before any key of a user
     QTest::keyClick(focused, Qt::Key_Return);
     EXPECT_FALSE(endedTheProgram(run.desktop));
     auto& text = wizard::charttext(run.p);
     ASSERT_NE(run.desktop.windowOf(text), nullptr);
     EXPECT_TRUE(run.desktop.windowOf(text)->isVisible());
     EXPECT_FALSE(window->isVisible());
-    // The last title box hands Tab to the buttons that go on, not to the row's first.
+    // The last title box hands Tab to the row's first button.
     QWidget* last = run.desktop.widgetOf(text.title2override);
     QWidget* after = last->nextInFocusChain();
     while (after && (!after->isVisible() || !(after->focusPolicy() & Qt::TabFocus)))
         after = after->nextInFocusChain();
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after->objectName().toStdString(), "Main");
+    EXPECT_EQ(after->objectName().toStdString(), "Main");
     // Esc presses Cancel: the program ends.
     run.desktop.widgetOf(text.title1override)->setFocus();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : run.desktop.windowOf(text),
                     Qt::Key_Escape);
     EXPECT_TRUE(endedTheProgram(run.desktop));
+}
+
+namespace {
+
+// The key as the windows get it from the keyboard: to the focused widget of the open drop-down
+// list when one is open, else to the focused widget of the active window.
+void pressKey(Qt::Key key)
+{
+    QWidget* to = QApplication::activePopupWidget();
+    if (to && to->focusWidget()) to = to->focusWidget();
+    if (!to) to = QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, key);
+    QApplication::processEvents();
+}
+
+QComboBox* openList(platform::qt::QtDesktop& desktop, platform::forms::ComboBox& list)
+{
+    auto* combo = qobject_cast<QComboBox*>(desktop.widgetOf(list));
+    EXPECT_NE(combo, nullptr);
+    if (!combo) return nullptr;
+    combo->setFocus();
+    combo->showPopup();
+    QApplication::processEvents();
+    EXPECT_TRUE(combo->view()->isVisible()) << list.name();
+    return combo;
+}
+
+} // namespace
+
+// An open drop-down list takes its own Esc and Enter: Esc closes the list, Enter picks the entry;
+// neither cancels the wizard nor goes on to the next page.
+TEST(WizardWindows, AnOpenListTakesItsOwnEscAndEnter)
+{
+    QtWizard run;
+    run.chartReady();
+    auto& first = wizard::ChartTypes(run.p);
+    first.show();
+    auto& layout = wizard::FinalOptions(run.p);
+    struct Case {
+        platform::forms::Form* page;
+        platform::forms::ComboBox* list;
+    };
+    for (const Case& c : {Case{&first, &first.MinorType}, Case{&first, &first.MajorType},
+                          Case{&layout, &layout.PaperSizes}}) {
+        SCOPED_TRACE(c.page->name() + "." + c.list->name());
+        c.page->show();
+        QApplication::processEvents();
+        QWidget* window = run.desktop.windowOf(*c.page);
+        QComboBox* combo = openList(run.desktop, *c.list);
+        ASSERT_NE(combo, nullptr);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(endedTheProgram(run.desktop));
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_TRUE(window->isVisible());
+
+        const std::string before = c.list->text();
+        combo = openList(run.desktop, *c.list);
+        const int at = std::max(0, combo->view()->currentIndex().row());
+        pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(endedTheProgram(run.desktop));
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_TRUE(window->isVisible());
+        // Only the page itself is shown: Enter went to the list, not to Next.
+        for (auto* page : wizard::madePages(run.p))
+            if (page != c.page && page->loaded()) {
+                EXPECT_FALSE(page->visible()) << page->name();
+            }
+        if (at + 1 < combo->count()) {
+            EXPECT_EQ(c.list->text(), combo->itemText(at + 1).toStdString()) << "was " << before;
+        }
+        c.page->hide();
+    }
+    // With no list open, Enter still goes on and Esc still cancels.
+    first.show();
+    QApplication::processEvents();
+    run.desktop.widgetOf(first.MinorType)->setFocus();
+    pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(endedTheProgram(run.desktop));
+}
+
+// Down steps through the type list entry by entry to its last, the box's text always one of its
+// entries, and the category box is wide enough for its longest entry.
+TEST(WizardWindows, DownStepsTheTypeListAndTheBoxesShowTheirWholeEntries)
+{
+    QtWizard run;
+    run.chartReady();
+    auto& first = wizard::ChartTypes(run.p);
+    first.show();
+    auto* categories = qobject_cast<QComboBox*>(run.desktop.widgetOf(first.MajorType));
+    ASSERT_NE(categories, nullptr);
+    const int index = categories->findText("Coded Summary");
+    categories->setCurrentIndex(index);
+    emit categories->activated(index);
+    QApplication::processEvents();
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    ASSERT_EQ(first.MinorType.text(), "Dynamic Rollup");
+    run.desktop.widgetOf(first.MinorType)->setFocus();
+    std::vector<std::string> stepped{first.MinorType.text()};
+    for (int i = 0; i < 4; ++i) {
+        pressKey(Qt::Key_Down);
+        EXPECT_FALSE(endedTheProgram(run.desktop));
+        stepped.push_back(first.MinorType.text());
+    }
+    EXPECT_EQ(stepped,
+              (std::vector<std::string>{"Dynamic Rollup", "Coded Symbols", "Coded Symbols with Slips",
+                                        "Coded Presentation Timeline", "Coded Presentation Timeline"}));
+    EXPECT_EQ(run.p.wizard.minortypestring, "codedpresentationtimeline");
+    // Every box of the page is as wide as its longest entry (its text field, less the arrow).
+    for (auto* list : {&first.MajorType, &first.MinorType}) {
+        auto* combo = qobject_cast<QComboBox*>(run.desktop.widgetOf(*list));
+        const QLineEdit* edit = combo->lineEdit();
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, edit->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        EXPECT_GE(edit->width(), widest) << list->name();
+    }
+}
+
+// Done on the code-name dialog brings the page back with Enter going on, and the dialog says what
+// to type.
+TEST(WizardWindows, AfterTheCodeNamesEnterGoesOnAndTheDialogSaysWhatToType)
+{
+    QtWizard run;
+    run.chartReady();
+    auto& rollup = wizard::DynamicRollup(run.p);
+    rollup.show();
+    QApplication::processEvents();
+    QTest::mouseClick(run.desktop.widgetOf(rollup.Command4), Qt::LeftButton);
+    QApplication::processEvents();
+    auto& names = wizard::SetCodeNames(run.p);
+    ASSERT_TRUE(names.visible());
+    auto* instructions = qobject_cast<QLabel*>(run.desktop.widgetOf(names.Instructions));
+    ASSERT_NE(instructions, nullptr);
+    EXPECT_TRUE(instructions->isVisible());
+    EXPECT_NE(instructions->text().indexOf("code"), -1);
+    QTest::mouseClick(run.desktop.widgetOf(names.Done), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(names.visible());
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    EXPECT_FALSE(names.visible());
+    EXPECT_FALSE(rollup.visible());
+    EXPECT_TRUE(wizard::FinalOptions(run.p).visible());
 }

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include <cmath>
@@ -125,6 +127,42 @@ void fitDropDown(QComboBox& combo)
 
 } // namespace
 
+int FormViews::roomRightOf(Window& window, const forms::Control& control, const QWidget& widget, int needed)
+{
+    // Up to the next control to its right on the same row, or the edge of its window.
+    const QRect at = widget.geometry();
+    QWidget* parent = widget.parentWidget();
+    int room = parent ? parent->width() - at.left() : needed;
+    for (auto& [other, otherWidget] : window.widgets) {
+        if (other == &control || otherWidget->parentWidget() != parent || !otherWidget->isVisibleTo(parent))
+            continue;
+        const QRect them = otherWidget->geometry();
+        if (them.left() >= at.left() + at.width() / 2 && them.top() < at.bottom() && them.bottom() > at.top())
+            room = std::min(room, them.left() - at.left() - 2);
+    }
+    return room;
+}
+
+void FormViews::fitToEntries(Window& window, forms::Control& control, QComboBox& combo)
+{
+    // A box as wide as its longest entry, so that neither the chosen entry nor the text typed is
+    // shown cut, where the row has the room.
+    const QFontMetrics metrics(combo.lineEdit()->font());
+    int widest = metrics.horizontalAdvance(combo.lineEdit()->text());
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = true;
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    const int needed = widest + (combo.width() - field.width()) + 8;
+    const QRect at = combo.geometry();
+    if (needed <= at.width()) return;
+    const int width = std::max(at.width(), std::min(needed, roomRightOf(window, control, combo, needed)));
+    combo.setGeometry(at.left(), at.top(), width, at.height());
+}
+
 void FormViews::fitToText(Window& window, forms::Control& control, QWidget& widget)
 {
     // The text's own width; a label wraps only what does not fit in the room there is.
@@ -135,16 +173,7 @@ void FormViews::fitToText(Window& window, forms::Control& control, QWidget& widg
     if (control.kind() != ControlKind::Label) needed = std::max(needed, widget.sizeHint().width());
     QRect at = widget.geometry();
     if (needed <= at.width()) return;
-    // The room: up to the next control to its right on the same row, or the edge of its window.
-    QWidget* parent = widget.parentWidget();
-    int room = parent ? parent->width() - at.left() : needed;
-    for (auto& [other, otherWidget] : window.widgets) {
-        if (other == &control || otherWidget->parentWidget() != parent || !otherWidget->isVisibleTo(parent))
-            continue;
-        const QRect them = otherWidget->geometry();
-        if (them.left() >= at.left() + at.width() / 2 && them.top() < at.bottom() && them.bottom() > at.top())
-            room = std::min(room, them.left() - at.left() - 2);
-    }
+    const int room = roomRightOf(window, control, widget, needed);
     const int width = std::max(at.width(), std::min(needed, room));
     int height = at.height();
     if (control.kind() == ControlKind::Label && width < needed)
@@ -326,6 +355,13 @@ QWidget* FormViews::makeWidget(Window& window, forms::Control& control, QWidget*
         combo->setCompleter(nullptr);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setDuplicatesEnabled(true);
+        // The key that closes the list may still be on its way to the page (the list closes on
+        // Esc or Enter before the window sees the key): until the events of that key are handled,
+        // the page's default and cancel buttons stay unpressed.
+        combo->afterCloseUp = [this] {
+            listClosing_ = true;
+            QTimer::singleShot(0, this, [this] { listClosing_ = false; });
+        };
         combo->beforeDropDown = [this, model, &window] {
             guard([&] {
                 UserInput::dropDown(*model);
@@ -483,6 +519,7 @@ void FormViews::apply(Window& window, forms::Control& control)
         if (!combo->lineEdit()->hasFocus()) combo->lineEdit()->setCursorPosition(0);
         combo->setMaxVisibleItems(model.dropDownRows());
         if (!added.isEmpty() || !appendedOnly) fitDropDown(*combo);
+        fitToEntries(window, control, *combo);
         break;
     }
     case ControlKind::CheckBox: {
@@ -637,7 +674,9 @@ bool FormViews::pressesButton(Window& window, forms::Control* control, const QKe
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     const bool escape = key.key() == Qt::Key_Escape;
     if ((!enter && !escape) || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    // An open drop-down list and a text of several lines keep their own Enter and Esc.
+    // An open drop-down list (or one that the key has just closed) and a text of several lines
+    // keep their own Enter and Esc.
+    if (QApplication::activePopupWidget() || listClosing_) return false;
     if (control && control->kind() == ControlKind::ComboBox &&
         static_cast<QComboBox*>(window.widgets.at(control))->view()->isVisible())
         return false;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QComboBox;
 class QEventLoop;
 class QKeyEvent;
 class QWidget;
@@ -64,6 +65,10 @@ class FormViews : public QObject, public forms::FormHost {
     forms::Control* controlAt(QObject* object, Window** window = nullptr) const;
     // A label, check box or option button widened to show its whole caption where there is room.
     void fitToText(Window& window, forms::Control& control, QWidget& widget);
+    // A combo box widened to its longest entry where there is room.
+    void fitToEntries(Window& window, forms::Control& control, QComboBox& combo);
+    // The pixels from the widget's left to the next control on its row, or to the window's edge.
+    int roomRightOf(Window& window, const forms::Control& control, const QWidget& widget, int needed);
     // Enter and Esc press the form's default and cancel buttons; true when the key was used.
     bool pressesButton(Window& window, forms::Control* control, const QKeyEvent& key);
     template <typename Step> void guard(Step&& step);
@@ -78,6 +83,7 @@ class FormViews : public QObject, public forms::FormHost {
     std::vector<QEventLoop*> loops_;
     std::exception_ptr failure_;
     bool checkPending_ = false;
+    bool listClosing_ = false; // a drop-down list closed up, and the input that did it is not done
     std::vector<std::pair<const void*, std::function<void()>>> waiting_;
 };
 
