@@ -21,6 +21,11 @@ StopsPage::StopsPage(Program& p)
 {
     auto& w = p.wizard;
     SingleNumber.onClick = [this, &w] {
+        // The fields picked under the mode being left (one chosen in this run) are kept before
+        // the mode changes, so that coming back to that mode shows them again.
+        if (SingleNumber.value() && modechosen && common::lcase(w.stoplighttype) != common::lcase("SingleNumber"))
+            keepfields();
+        if (SingleNumber.value()) modechosen = true;
         picture1.setVisible(false);
         picture2.setVisible(true);
         if (SingleNumber.value()) {
@@ -35,6 +40,11 @@ StopsPage::StopsPage(Program& p)
         stoplightA.setText(w.stoplightnumberfielda);
     };
     CompareTwoNumberColumns.onClick = [this, &w] {
+        // The fields picked under the mode being left (one chosen in this run) are kept before
+        // the mode changes, so that coming back to that mode shows them again.
+        if (CompareTwoNumberColumns.value() && modechosen && common::lcase(w.stoplighttype) != common::lcase("CompareTwoNumberColumns"))
+            keepfields();
+        if (CompareTwoNumberColumns.value()) modechosen = true;
         picture1.setVisible(true);
         picture2.setVisible(false);
         if (CompareTwoNumberColumns.value()) {
@@ -50,6 +60,11 @@ StopsPage::StopsPage(Program& p)
         stoplightB.setText(w.stoplightnumberfieldb);
     };
     CompareTwoDateColumns.onClick = [this, &w] {
+        // The fields picked under the mode being left (one chosen in this run) are kept before
+        // the mode changes, so that coming back to that mode shows them again.
+        if (CompareTwoDateColumns.value() && modechosen && common::lcase(w.stoplighttype) != common::lcase("CompareTwoDateColumns"))
+            keepfields();
+        if (CompareTwoDateColumns.value()) modechosen = true;
         picture1.setVisible(true);
         picture2.setVisible(false);
         if (CompareTwoDateColumns.value()) {

@@ -37,6 +37,9 @@ class StopsPage : public WizardPage {
   protected:
     void formLoad() override;
 
+    // A mode button was clicked in this run: its lists hold the planner's picks, not the load's.
+    bool modechosen = false;
+
   private:
     void showstoplightpreview(bool on);
     // The two fields into the stored pair of the chosen mode.
