@@ -69,6 +69,9 @@ SetCodeNamesDialog::SetCodeNamesDialog(Program& p)
         this->p.wizard.dynamiccodenames = Codenames.text();
         startup::saveregistrysetting(this->p, "dynamiccodenames", this->p.wizard.dynamiccodenames);
         hide();
+        // The page comes forward again with the focus on its first box, not on the button that
+        // opened the dialog, so that Enter goes on as on every page.
+        if (auto& page = DynamicRollup(this->p); page.visible()) page.show();
     };
     Helpbutton.onClick = [this] { this->p.os.desktop->showHelp(this->p.startup.helpfile, 11); };
 }

@@ -30,8 +30,14 @@ class SetCodeNamesDialog : public WizardDialog {
   public:
     explicit SetCodeNamesDialog(Program& p);
 
+    // What to type, above the box: the dialog is otherwise a bare text area.
+    platform::forms::Label Instructions{*this,
+                                        "Instructions",
+                                        {120, 120, 4680, 660},
+                                        "One code a line: the code, a blank, then the name the chart "
+                                        "shows for it, for example \"A100 Design phase\"."};
     // One line per code: the code, a blank and its title.
-    platform::forms::TextBox Codenames{*this, "Codenames", {120, 120, 4680, 2400}, "", true};
+    platform::forms::TextBox Codenames{*this, "Codenames", {120, 840, 4680, 1680}, "", true};
     platform::forms::CommandButton Done{*this, "Done", {2520, 2700, 1080, 375}, "Done"};
     platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 2700, 1080, 375}, "Help"};
     platform::forms::PictureBox Picture4{*this, "Picture4", {120, 2700, 1200, 375}};

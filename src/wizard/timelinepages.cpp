@@ -71,6 +71,8 @@ CodedPresentationTimelinePage::CodedPresentationTimelinePage(Program& p)
         }
         VScroll1.setMin(5);
         VScroll1.setMax(250);
+        StartDateButton.setToolTip("Pick the timeline's start date from a calendar.");
+        FinishDateButton.setToolTip("Pick the timeline's finish date from a calendar.");
     }
     // Back and Main go without saving; Next and Finish first read both dates.
     setSaveStep([this] { savetimelinesettings(); }, {.next = SaveWhen::never, .back = SaveWhen::never});

@@ -30,13 +30,17 @@ class CodedPresentationTimelinePage : public WizardPage {
     platform::forms::Frame Frame1{*this, "Frame1", {contentLeft, 2040, 4440, 1320}};
     platform::forms::Label Label5{Frame1, "Label5", {120, 270, 840, 255}, "Start"};
     platform::forms::TextBox StartDate{Frame1, "StartDate", {1080, 240, 1800, 315}};
-    platform::forms::CommandButton StartDateButton{Frame1, "StartDateButton", {3000, 240, 375, 315}};
+    // Each opens the month calendar for the date beside it, and says so.
+    platform::forms::CommandButton StartDateButton{
+        Frame1, "StartDateButton", {3000, 210, 1320, 375}, "Calendar..."};
     platform::forms::Label Label6{Frame1, "Label6", {120, 750, 840, 255}, "Finish"};
     platform::forms::TextBox FinishDate{Frame1, "FinishDate", {1080, 720, 1800, 315}};
-    platform::forms::CommandButton FinishDateButton{Frame1, "FinishDateButton", {3000, 720, 375, 315}};
-    platform::forms::PictureBox picture1{*this, "picture1", {5160, 600, 4440, 255}};
-    platform::forms::PictureBox Picture4{*this, "Picture4", {5160, 960, 4440, 255}};
-    platform::forms::PictureBox Picture5{*this, "Picture5", {5160, 1320, 4440, 255}};
+    platform::forms::CommandButton FinishDateButton{
+        Frame1, "FinishDateButton", {3000, 690, 1320, 375}, "Calendar..."};
+    // The live preview, where every page shows it; the two strips of decoration under it.
+    platform::forms::PictureBox picture1{*this, "picture1", previewBounds};
+    platform::forms::PictureBox Picture4{*this, "Picture4", {5160, 4200, 4440, 255}};
+    platform::forms::PictureBox Picture5{*this, "Picture5", {5160, 4560, 4440, 255}};
 
   protected:
     void formLoad() override;
