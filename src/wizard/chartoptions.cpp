@@ -228,7 +228,9 @@ void setchartoptions(Program& p)
     w.wizardpath = "standard";
     w.starttextenabled = w.finishtextenabled = w.finaloptions2check1 = w.legendenabled = true;
     w.finaloptions2check2 = false;
-    w.finishtextfield = "name";
+    // The finish text is left as it stands ("none" unless the planner chose one): set to "name"
+    // here, as the page's defaults once did, every bar would print its name at both ends, where a
+    // build without the wizard prints it once.
 
     if (const TypeOptions* row = optionsOf(w.minortypestring)) {
         w.wizardpath = std::string(row->path);

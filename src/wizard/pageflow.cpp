@@ -1,6 +1,7 @@
 #include "wizard/pageflow.h"
 
 #include "program/program.h"
+#include "wizard/charttextpage.h"
 #include "wizard/pages.h"
 
 #include <algorithm>
@@ -127,6 +128,9 @@ void showwizardform(Program& p, platform::forms::Form& show, platform::forms::Fo
 {
     if (mode != 2 && old.name() != show.name()) old.hide();
     show.show();
+    // The symbol text page's preview shows the titles its boxes hold, as Finish would build them,
+    // from the moment it opens (a chart type's template comes with titles of its own).
+    if (auto* text = dynamic_cast<ChartTextPage*>(&show); text && mode == 1) text->previewtitles();
     if (mode == 1) {
         // Positions stay whole twips of 32 bits, so a page on a second screen keeps its place.
         p.startup.wizardleft = static_cast<int>(old.left());

@@ -53,11 +53,13 @@ TEST_F(WizardTest, EveryTypeKeyGetsItsPathStoredAndNextFollowsIt)
         for (const auto& key : keys) {
             p.wizard.majortypestring = "Gantt";
             p.wizard.minortypestring = key;
+            p.wizard.finishtextfield = key.size() % 2 ? "none" : "text2";
             wizard::setchartoptions(p);
             EXPECT_EQ(p.wizard.wizardpath, path) << key;
             EXPECT_EQ(settings.get("Wizardpath"), path) << key;
             EXPECT_EQ(wizard::ChartTypes(p).Next.enabled(), path != "short") << key;
-            EXPECT_EQ(p.wizard.finishtextfield, "name") << key;
+            // The finish text stays what it was: no second label on every bar.
+            EXPECT_EQ(p.wizard.finishtextfield, key.size() % 2 ? "none" : "text2") << key;
         }
     }
     p.wizard.majortypestring = "custom";
