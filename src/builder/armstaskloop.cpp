@@ -104,6 +104,9 @@ void criticaltasks(Program& p)
         w.bshowbaseline = 1;
     }
     TasksDray1(p);
+    // A plan with no critical task gets an empty chart that says so, as the zero-duration chart
+    // does; the chart is still kept.
+    if (chartof(p).getnumberoflines().toDouble() == 0) chartof(p).DisplayMessageBox("No critical tasks");
 }
 
 void detailedgantt(Program& p)

@@ -42,7 +42,7 @@ class CodedChart {
         try {
             setup();
             makerows();
-            if (rows_.count() == 0) saynocodes(p_, rowfield());
+            if (rows_.count() == 0) saynocodes(p_, rowfield(), rowchosen());
             putoutsymbols();
             finish();
         } catch (const common::AppError& error) {
@@ -54,6 +54,8 @@ class CodedChart {
   protected:
     // The field whose value names a task's row.
     virtual std::string& rowfield() = 0;
+    // Whether the page named that field (else the chart reads a field of its own choice).
+    virtual bool rowchosen() { return true; }
     virtual void setup() = 0;
     // Puts out the task's symbols on its row.
     virtual void putouttask(platform::Task& task, long row) = 0;
@@ -211,6 +213,7 @@ class SlipsChart : public CodedChart {
 
   private:
     std::string& rowfield() override { return rowfield_; }
+    bool rowchosen() override { return !nofield(p_.wizard.codedsymbolrowfield); }
 
     void setup() override
     {

@@ -165,12 +165,15 @@ void reportingErrors(Program& p, const std::function<void()>& step)
     }
 }
 
-void saynocodes(Program& p, const std::string& field)
+void saynocodes(Program& p, const std::string& field, bool chosen)
 {
     // Fields kept in key form ("text1") are named as the field lists show them ("Text1").
     std::string name = common::trim(field);
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    p.builder.objdrayline->DisplayMessageBox("No codes in " + name);
+    // A field the page left empty is not the user's: the message says that none was chosen.
+    p.builder.objdrayline->DisplayMessageBox(chosen ? "No codes in " + name
+                                                    : "No codes: no Row Name was chosen, and " + name +
+                                                          ", read in its place, holds none");
 }
 
 bool askescape(Program& p)

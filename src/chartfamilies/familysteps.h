@@ -82,7 +82,7 @@ void reportingErrors(Program& p, const std::function<void()>& step);
 
 // A coded chart that found no task with a code says which field held none ("No codes in Text1");
 // the empty chart is still kept.
-void saynocodes(Program& p, const std::string& field);
+void saynocodes(Program& p, const std::string& field, bool chosen = true);
 
 // Asks CheckForEscapeKey and records the answer (escapeanswer, escapepressed); true when Esc was
 // pressed.

@@ -140,6 +140,9 @@ TEST(FamilyPages, AChartWithNothingToShowSaysWhatThePlanLacksAndIsKept)
         {"slippingtasks", "status", "scatter-bands.xml", {"No slipping tasks: the plan has no baselines"}},
         {"dynamicrollup", "codedsummary", "coded-rollup.xml", {}},
         {"slippingtasks", "status", "example", {}},
+        // The fixture's only critical task is its project summary.
+        {"criticaltasks", "gantt", "scatter-bands.xml", {"No critical tasks"}},
+        {"criticaltasks", "gantt", "example", {}},
     };
     for (const Case& c : cases) {
         const std::string plan = std::string(c.plan) == "example" ? example() : fixture(c.plan);
@@ -149,6 +152,12 @@ TEST(FamilyPages, AChartWithNothingToShowSaysWhatThePlanLacksAndIsKept)
         EXPECT_EQ(messages(h), c.said);
         EXPECT_TRUE(h.engine().session().keepOpen);
     }
+    // A Row Name left empty on the page is not named as if it had been chosen.
+    buildtest::Harness h;
+    h.settings.set("codedsymbolsDropDown1", "none");
+    ASSERT_TRUE(build(h, "codedsymbolswithslips", example(), "codedsummary"));
+    EXPECT_EQ(messages(h), std::vector<std::string>{
+                               "No codes: no Row Name was chosen, and Text1, read in its place, holds none"});
 }
 
 } // namespace
