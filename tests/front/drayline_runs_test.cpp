@@ -135,8 +135,10 @@ std::vector<std::string> typeKeys(const std::string& listing)
 {
     std::vector<std::string> keys;
     std::istringstream lines(listing);
+    // A type that two lists offer is listed under both, and built once.
     for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) keys.push_back(line.substr(0, line.find(' ')));
+        if (!line.empty() && std::find(keys.begin(), keys.end(), line.substr(0, line.find(' '))) == keys.end())
+            keys.push_back(line.substr(0, line.find(' ')));
     return keys;
 }
 
