@@ -98,6 +98,9 @@ std::string describeTask(long uid)
 constexpr int deepestChartedLevel = 20;
 // The earliest year a chart reads back from its own date texts.
 constexpr int earliestYear = 100;
+// The latest: a chart's time scale runs on some days past the plan's last date, and its date texts
+// have four-digit years, so a date of the year 9999 would give a time scale no chart can read back.
+constexpr int latestYear = 9998;
 
 // The elements of a task (and of its baselines) that hold dates.
 const std::unordered_set<std::string>& taskDateElements()
@@ -124,6 +127,8 @@ std::string dateProblem(const char* text)
     if (!date) return std::string("\"") + text + "\" is not a date";
     if (static_cast<int>(common::dayOf(*date).year()) < earliestYear)
         return std::string("\"") + text + "\" lies before the year " + std::to_string(earliestYear);
+    if (static_cast<int>(common::dayOf(*date).year()) > latestYear)
+        return std::string("\"") + text + "\" lies after the year " + std::to_string(latestYear);
     return {};
 }
 

@@ -232,6 +232,8 @@ TEST(PlanReader, DatesThatCannotBeReadAreRefusedNamingTheTaskAndTheElement)
         {"<EarlyFinish>2027-02-30T08:00:00</EarlyFinish>", "", "<EarlyFinish> of the task with unique id 2"},
         {"<ConstraintDate>0001-01-01T08:00:00</ConstraintDate>", "",
          "\"0001-01-01T08:00:00\" lies before the year 100"},
+        {"<Finish>9999-12-31T17:00:00</Finish>", "",
+         "<Finish> of the task with unique id 2: \"9999-12-31T17:00:00\" lies after the year 9998"},
         {"<Baseline><Number>0</Number><Start>NA</Start></Baseline>", "",
          "<Baseline><Start> of the task with unique id 2: \"NA\" is not a date"},
         {"", "<StartDate>soon</StartDate>", "the plan's <StartDate>: \"soon\" is not a date"},
@@ -252,6 +254,9 @@ TEST(PlanReader, DatesThatCannotBeReadAreRefusedNamingTheTaskAndTheElement)
     PlanFileFactory factory;
     auto opened = factory.bindDocument(empty.path);
     EXPECT_EQ(opened->tasks()->Item(1)->get("Deadline").toText(), "NA");
+    // The last day of the latest year a plan may reach still opens.
+    WrittenPlan latest("latest-date", {task(1, 1, "<Deadline>9998-12-31T17:00:00</Deadline>")});
+    EXPECT_TRUE(factory.bindDocument(latest.path)->tasks()->Item(1)->get("Deadline").isDate());
 }
 
 // Links to tasks the plan does not hold are left out, the plan opens, and the status line says
