@@ -259,6 +259,25 @@ TEST(PlanReader, DatesThatCannotBeReadAreRefusedNamingTheTaskAndTheElement)
     EXPECT_TRUE(factory.bindDocument(latest.path)->tasks()->Item(1)->get("Deadline").isDate());
 }
 
+// A plan's texts in another encoding or holding characters XML does not allow (written as
+// references, which the XML reader takes) are read put right: a control character as a blank, the
+// rest as the replacement character.
+TEST(PlanReader, TextsNoXmlReaderTakesAreReadPutRight)
+{
+    WrittenPlan plan(
+        "texts",
+        {"<UID>1</UID><ID>1</ID><Name>Caf\xe9 &#xFFFE;&#x1B;end</Name><OutlineLevel>1</OutlineLevel>"
+         "<Start>2027-03-01T08:00:00</Start><Finish>2027-03-02T17:00:00</Finish>"
+         "<Notes>lone \xed\xa0\x80</Notes>"},
+        "<Title>Plan &#xFFFF;</Title>");
+    PlanFileFactory factory;
+    auto opened = factory.bindDocument(plan.path);
+    EXPECT_EQ(opened->Title(), "Plan \xef\xbf\xbd");
+    auto task = opened->tasks()->Item(1);
+    EXPECT_EQ(task->get("Name").toText(), "Caf\xef\xbf\xbd \xef\xbf\xbd end");
+    EXPECT_EQ(task->get("Notes").toText(), "lone \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+}
+
 // Links to tasks the plan does not hold are left out, the plan opens, and the status line says
 // so once; the links the plan can keep stay.
 TEST(PlanReader, LinksToTasksThePlanDoesNotHoldAreLeftOutAndSaidOnce)
