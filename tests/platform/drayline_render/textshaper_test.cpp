@@ -59,6 +59,16 @@ class OneLineLayout {
     ShapingContext pango_;
 };
 
+// The shaped text's glyphs, run after run.
+std::vector<OneLineLayout::Glyph> glyphsOf(const ShapedText& shaped)
+{
+    std::vector<OneLineLayout::Glyph> glyphs;
+    for (const auto& run : shaped.runs)
+        for (const auto& g : run.glyphs)
+            glyphs.push_back(OneLineLayout::Glyph{g.glyph, g.advance, g.dx, g.dy});
+    return glyphs;
+}
+
 TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
 {
     const std::vector<std::string> texts = {
@@ -90,11 +100,7 @@ TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
                 EXPECT_EQ(got->height, want.height);
                 EXPECT_EQ(got->left, want.left);
                 EXPECT_EQ(got->baseline, want.baseline);
-                std::vector<OneLineLayout::Glyph> glyphs;
-                for (const auto& run : got->runs)
-                    for (const auto& g : run.glyphs)
-                        glyphs.push_back(OneLineLayout::Glyph{g.glyph, g.advance, g.dx, g.dy});
-                EXPECT_EQ(glyphs, want.glyphs);
+                EXPECT_EQ(glyphsOf(*got), want.glyphs);
             }
 }
 
@@ -118,11 +124,7 @@ TEST(TextShaper, TextsPangoDoesNotTakeAreShapedPutRight)
         const OneLineLayout::Set want = layout.set(putRight, 8, false);
         const auto got = TextShaper::shared().shape(text, 8, false);
         EXPECT_EQ(got->width, want.width);
-        std::vector<OneLineLayout::Glyph> glyphs;
-        for (const auto& run : got->runs)
-            for (const auto& g : run.glyphs)
-                glyphs.push_back(OneLineLayout::Glyph{g.glyph, g.advance, g.dx, g.dy});
-        EXPECT_EQ(glyphs, want.glyphs);
+        EXPECT_EQ(glyphsOf(*got), want.glyphs);
         EXPECT_GT(TextShaper::shared().width(text, 8, true), 0);
     }
 }
