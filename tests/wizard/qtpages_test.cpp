@@ -451,15 +451,29 @@ TEST(WizardWindows, EnterGoesOnEscCancelsAndTabFollowsThePage)
 
 namespace {
 
-// The key as the windows get it from the keyboard: to the focused widget of the open drop-down
-// list when one is open, else to the focused widget of the active window.
-void pressKey(Qt::Key key)
+// Where a key from the keyboard goes: the focused widget of the open drop-down list when one is
+// open, else the focused widget of the active window.
+QWidget* keyReceiver()
 {
     QWidget* to = QApplication::activePopupWidget();
     if (to && to->focusWidget()) to = to->focusWidget();
-    if (!to) to = QApplication::focusWidget();
+    return to ? to : QApplication::focusWidget();
+}
+
+// A key as the windowing system hands it over: first the shortcut check (which may close an open
+// list), then the key itself to whoever takes keys after that check, whatever the check did.
+void pressKey(Qt::Key key)
+{
+    QWidget* to = keyReceiver();
     ASSERT_NE(to, nullptr);
-    QTest::keyClick(to, key);
+    QKeyEvent check(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &check);
+    to = keyReceiver();
+    ASSERT_NE(to, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    if (QWidget* now = keyReceiver()) QApplication::sendEvent(now, &release);
     QApplication::processEvents();
 }
 

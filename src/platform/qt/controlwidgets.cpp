@@ -27,12 +27,6 @@ void DropDownComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-void DropDownComboBox::hidePopup()
-{
-    QComboBox::hidePopup();
-    if (afterCloseUp) afterCloseUp();
-}
-
 PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) {}
 
 void PictureWidget::setPicture(const std::optional<Picture>& picture)

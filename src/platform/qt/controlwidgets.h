@@ -20,10 +20,7 @@ class DropDownComboBox : public QComboBox {
     explicit DropDownComboBox(QWidget* parent);
     // Runs before the list drops down, so that the list can fill itself first.
     std::function<void()> beforeDropDown;
-    // Runs when the list has closed up (by a key, a click or code).
-    std::function<void()> afterCloseUp;
     void showPopup() override;
-    void hidePopup() override;
 };
 
 class PictureWidget : public QWidget {

@@ -355,13 +355,6 @@ QWidget* FormViews::makeWidget(Window& window, forms::Control& control, QWidget*
         combo->setCompleter(nullptr);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setDuplicatesEnabled(true);
-        // The key that closes the list may still be on its way to the page (the list closes on
-        // Esc or Enter before the window sees the key): until the events of that key are handled,
-        // the page's default and cancel buttons stay unpressed.
-        combo->afterCloseUp = [this] {
-            listClosing_ = true;
-            QTimer::singleShot(0, this, [this] { listClosing_ = false; });
-        };
         combo->beforeDropDown = [this, model, &window] {
             guard([&] {
                 UserInput::dropDown(*model);
@@ -715,6 +708,16 @@ void FormViews::runWaitingSteps()
 
 bool FormViews::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Hide) {
+        // A drop-down list closes on the Enter or Esc that picks or leaves it (its shortcut
+        // check already closes it), and the same key then reaches the page: until the events of
+        // that key are handled, the page's default and cancel buttons stay unpressed.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->windowType() == Qt::Popup) {
+            listClosing_ = true;
+            QTimer::singleShot(0, this, [this] { listClosing_ = false; });
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         Window* window = nullptr;
         forms::Control* control = controlAt(watched, &window);

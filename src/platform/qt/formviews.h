@@ -83,7 +83,7 @@ class FormViews : public QObject, public forms::FormHost {
     std::vector<QEventLoop*> loops_;
     std::exception_ptr failure_;
     bool checkPending_ = false;
-    bool listClosing_ = false; // a drop-down list closed up, and the input that did it is not done
+    bool listClosing_ = false; // a drop-down list closed, and the input that closed it is not done
     std::vector<std::pair<const void*, std::function<void()>>> waiting_;
 };
 
