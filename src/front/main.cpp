@@ -337,7 +337,7 @@ std::string plan(const std::string& path)
 
 // The folder a file is written in (through its links, where the file they point to is replaced)
 // must exist and take files; a link that leads nowhere a file can be made is refused by name.
-void expectWritableFolder(const std::string& path, const std::string& what, const std::string& why = {})
+void expectWritableFolder(const std::string& path, const std::string& what)
 {
     const std::string full = absolute(path);
     const std::string written = platform::files::writtenPath(full);
@@ -345,11 +345,10 @@ void expectWritableFolder(const std::string& path, const std::string& what, cons
     if (fs::is_symlink(fs::symlink_status(written, ec)))
         refuse("the " + what + " " + path + " is a symbolic link that leads back to itself");
     const fs::path folder = fs::path(written).parent_path();
-    const std::string through = written == full ? std::string() : " (a link to " + written + ")";
-    if (!fs::is_directory(folder, ec))
-        refuse("the folder of the " + what + " " + path + through + " does not exist");
-    if (::access(folder.c_str(), W_OK) != 0)
-        refuse("the folder of the " + what + " " + path + through + " cannot be written" + why);
+    const std::string of = "the folder " + folder.string() + " of the " + what + " " + path +
+                           (written == full ? std::string() : " (a link to " + written + ")");
+    if (!fs::is_directory(folder, ec)) refuse(of + " does not exist");
+    if (::access(folder.c_str(), W_OK) != 0) refuse(of + " cannot be written");
 }
 
 // A file to be written: its folder must exist and take files.
@@ -357,7 +356,7 @@ std::string writable(const std::string& path, const std::string& what)
 {
     expectUtf8Name(path, what);
     const std::string full = absolute(path);
-    expectWritableFolder(full, what);
+    expectWritableFolder(path, what);
     // Only a file is replaced: a pipe, folder or device under the name is said to be what it is.
     const std::string problem = notAFile(full);
     if (!problem.empty() && problem != "does not exist") refuse("the " + what + " " + path + " " + problem);
@@ -390,13 +389,7 @@ std::string settingsStore(const CommandLine& line, bool quiet)
     const std::string problem = notAFile(store);
     if (problem.empty()) return store;
     if (problem != "does not exist") refuse("the settings file " + store + " " + problem);
-    const std::string written = platform::files::writtenPath(store);
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(written, ec)))
-        refuse("the settings file " + store + " is a symbolic link that leads back to itself");
-    const fs::path folder = fs::path(written).parent_path();
-    if (!fs::is_directory(folder, ec))
-        refuse("the folder " + folder.string() + " of the settings file " + store + " does not exist");
+    expectWritableFolder(store, "settings file");
     if (!quiet)
         std::fprintf(stderr,
                      "drayline: the settings file %s does not exist yet: this run starts from the "
@@ -731,7 +724,7 @@ int exportRoad(const CommandLine& line)
     const std::string chart = existingFile(line.arguments[0], "chart");
     // The new plan goes beside the chart as it is named.
     if (::access(fs::path(chart).parent_path().c_str(), W_OK) != 0)
-        refuse("the folder of the chart " + line.arguments[0] +
+        refuse("the folder " + fs::path(chart).parent_path().string() + " of the chart " + line.arguments[0] +
                " cannot be written, and the new plan goes beside the chart");
     Road road;
     road.keys = {{"ProjectInterfaceType", "export"},

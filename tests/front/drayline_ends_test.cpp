@@ -2,6 +2,7 @@
 // way it can end (a signal included), what it says of the files it wrote, and the refusals it
 // makes before anything is written (links, stores, folders, pages, programs, values).
 #include "bench/plangen.h"
+#include "commandfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,29 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string drayline = PRW_DRAYLINE;
-const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-long countOf(const std::string& text, const std::string& what)
-{
-    long count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++count;
-    return count;
-}
+using frontfiles::countOf;
+using frontfiles::drayline;
+using frontfiles::examplePlan;
+using frontfiles::readText;
+using frontfiles::writeText;
 
 struct Ended {
     int exitCode = -1;
@@ -257,7 +240,7 @@ TEST_F(EndsTest, WhatWouldFailLateIsRefusedAtTheStart)
     };
     const std::vector<Case> cases{
         {"new plan.xml -o loop.dya", "loop.dya is a symbolic link that leads back to itself"},
-        {"new plan.xml -o dangling.dya", "nowhere/c.dya) does not exist"},
+        {"new plan.xml -o dangling.dya", "nowhere of the chart dangling.dya (a link to"},
         {"new plan.xml --settings typo/s.json",
          "the folder " + (folder / "typo").string() + " of the settings"},
         {"--settings typo/s.json new plan.xml",

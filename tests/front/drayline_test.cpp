@@ -1,5 +1,6 @@
 // The drayline command as planners run it: a command line, a scratch settings store, the program
 // started as a child; judged by the exit code, the files made, the keys stored and the message.
+#include "commandfiles.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
 
@@ -22,17 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string drayline = PRW_DRAYLINE;
-const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+using frontfiles::drayline;
+using frontfiles::examplePlan;
+using frontfiles::readText;
 const std::string notAPlan = std::string(PRW_TEST_DATA) + "/planfile/not-a-plan.xml";
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct CommandRun {
     int exitCode = -1;
