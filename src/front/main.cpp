@@ -9,6 +9,7 @@
 #include "front/render.h"
 #include "front/setvalues.h"
 
+#include "builder/dispatch.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "common/utf8.h"
