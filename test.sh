@@ -26,10 +26,30 @@ results=build/test-results.xml
 status=0
 ctest --test-dir build --output-on-failure "${tests_jobs[@]}" --output-junit "$PWD/$results" || status=$?
 
-plans=$(sed -n 's/^PRW_PLANS:PATH=//p' build/CMakeCache.txt)
-if [ -f "$results" ] && [ ! -d "$plans" ]; then
-    skipped=$(grep -c 'no real plans at' "$results" || true)
-    echo "test.sh: $skipped tests that read real plans were skipped: no plans at $plans" \
-         "(set PRW_PLANS to their folder; README, \"Run the tests\")"
+# What did not run, and why: the skip reasons of the results, the real plans' apart.
+if [ -f "$results" ]; then
+    plans=$(sed -n 's/^PRW_PLANS:PATH=//p' build/CMakeCache.txt)
+    python3 - "$results" "$plans" <<'PY'
+import collections, os, re, sys
+import xml.etree.ElementTree as ET
+
+results, plans = sys.argv[1], sys.argv[2]
+reasons = collections.Counter()
+for case in ET.parse(results).iter("testcase"):
+    if case.get("status") != "notrun":
+        continue
+    out = case.findtext("system-out") or ""
+    said = re.search(r": Skipped\n(.*)", out)
+    reasons[said.group(1).strip() if said else "the test said it did not run (exit code 77)"] += 1
+no_plans = 0
+if not os.path.isdir(plans):
+    no_plans = sum(n for reason, n in reasons.items() if re.search(r"plan", reason, re.I))
+    if no_plans:
+        print(f"test.sh: {no_plans} tests that read real plans were skipped: no plans at {plans} "
+              '(set PRW_PLANS to their folder; README, "Run the tests")')
+for reason, n in sorted(reasons.items()):
+    if not (no_plans and re.search(r"plan", reason, re.I)):
+        print(f"test.sh: {n} skipped: {reason}")
+PY
 fi
 exit $status

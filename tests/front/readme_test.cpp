@@ -65,7 +65,8 @@ bool skipped(const std::string& line)
 bool copyTrackedFiles(const fs::path& from, const fs::path& to, std::string& why)
 {
     const fs::path list = to.parent_path() / "tracked.txt";
-    const std::string command = "git -C '" + from.string() + "' ls-files > '" + list.string() + "' 2>/dev/null";
+    const std::string command =
+        "git -C '" + from.string() + "' ls-files > '" + list.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) {
         why = "the source folder is not a git work tree";
         return false;
@@ -88,7 +89,8 @@ TEST(Readme, EveryCommandItShowsRunsAsWrittenFromACleanCopy)
     ASSERT_FALSE(lines.empty());
     for (const auto& [start, reason] : notRun) {
         bool found = false;
-        for (const auto& line : lines) found = found || line.rfind(start, 0) == 0;
+        for (const auto& line : lines)
+            found = found || line.rfind(start, 0) == 0;
         EXPECT_TRUE(found) << "no command of the README starts with \"" << start << "\" any more";
     }
 
@@ -113,14 +115,15 @@ TEST(Readme, EveryCommandItShowsRunsAsWrittenFromACleanCopy)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (skipped(lines[i])) continue;
         ran.push_back(i);
-        script << "{ " << lines[i] << "\n} < /dev/null > '" << (folder / (std::to_string(i) + ".out")).string()
-               << "' 2>&1; echo $? > '" << (folder / (std::to_string(i) + ".status")).string() << "'\n";
+        script << "{ " << lines[i] << "\n} < /dev/null > '"
+               << (folder / (std::to_string(i) + ".out")).string() << "' 2>&1; echo $? > '"
+               << (folder / (std::to_string(i) + ".status")).string() << "'\n";
     }
     std::ofstream(folder / "readme.sh") << script.str();
     const fs::path home = folder / "home";
     fs::create_directories(home);
-    const std::string command = "env -u DRAYLINE_SETTINGS -u DISPLAY -u WAYLAND_DISPLAY HOME='" + home.string() +
-                                "' XDG_CONFIG_HOME='" + (home / ".config").string() +
+    const std::string command = "env -u DRAYLINE_SETTINGS -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
+                                home.string() + "' XDG_CONFIG_HOME='" + (home / ".config").string() +
                                 "' DRAYLINE_DESKTOP=scripted bash '" + (folder / "readme.sh").string() + "'";
     std::system(command.c_str());
 
