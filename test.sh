@@ -39,8 +39,9 @@ for case in ET.parse(results).iter("testcase"):
     if case.get("status") != "notrun":
         continue
     out = case.findtext("system-out") or ""
-    said = re.search(r": Skipped\n(.*)", out)
-    reasons[said.group(1).strip() if said else "the test said it did not run (exit code 77)"] += 1
+    said = re.search(r": Skipped\n(.*)", out)  # a GoogleTest skip, else a script's last line
+    lines = [line.strip() for line in out.splitlines() if line.strip()]
+    reasons[said.group(1).strip() if said else (lines[-1] if lines else "no reason given")] += 1
 no_plans = 0
 if not os.path.isdir(plans):
     no_plans = sum(n for reason, n in reasons.items() if re.search(r"plan", reason, re.I))
