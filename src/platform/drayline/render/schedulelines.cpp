@@ -113,6 +113,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
     }
     const Line& line = *drawn;
     if (line.symbols.empty()) return;
+    // Whether this line or one beside it draws frames or shades of its own.
+    const auto styled = [&](size_t at) { return at < doc_.lines.size() && !doc_.lines[at].elements.empty(); };
+    const bool framed = styled(index) || styled(index + 1) || (index > 0 && styled(index - 1));
     const double baseSize = symbolBase(row.height);
     const double left = schedule_.x - 1e-9, right = schedule_.right() + 1e-9;
 
@@ -439,19 +442,19 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                     a.top = *thinBarRoom(*p.bar, widest, blockH);
                     box = Box{p.bar->x + kTextGap, 0, p.bar->w - 2 * kTextGap, 0};
                     align = Align::Centre;
-                } else if (intoBar && p.bar && widest <= p.bar->w - 2 * kTextGap) {
+                } else if (intoBar && p.bar &&
+                           (widest <= p.bar->right() - p.split - 2 * kTextGap ||
+                            widest <= p.split - p.bar->x - 2 * kTextGap)) {
                     // Inside: within the part after the status or the part before it where
-                    // it fits, so that one colour stands behind it, in the colour that reads.
+                    // it fits, so that one colour stands behind it, in the colour that reads;
+                    // across both, one part would hide the letters on it.
                     const double from = p.bar->x, to = p.bar->right();
                     if (widest <= to - p.split - 2 * kTextGap) {
                         box = Box{p.split + kTextGap, 0, to - p.split - 2 * kTextGap, 0};
                         a.colour = contrastOn(p.afterColour);
-                    } else if (widest <= p.split - from - 2 * kTextGap) {
+                    } else {
                         box = Box{from + kTextGap, 0, p.split - from - 2 * kTextGap, 0};
                         a.colour = contrastOn(*p.barColour);
-                    } else {
-                        box = Box{from + kTextGap, 0, to - from - 2 * kTextGap, 0};
-                        a.colour = contrastOn(p.split - from >= to - p.split ? *p.barColour : p.afterColour);
                     }
                     align = Align::Centre;
                 } else {
@@ -492,14 +495,15 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             return boxes;
         };
         // Free: the texts fit whole, within the task lines' area, each with its middle within
-        // its row (a text that hangs into the next line stands by that line's symbols), over no
-        // text placed before.
+        // its row (a text that hangs into the next line stands by that line's symbols), its
+        // letters wholly within it where the row or a neighbour is framed or shaded (the frame
+        // would strike them through), over no text placed before.
         const auto isFree = [&](const std::vector<std::string>& texts, const Arrangement& a) {
             if (!a.whole || a.box.w <= 0) return false;
             for (const Box& ink : inkBoxes(texts, a)) {
                 if (ink.y < schedule_.y - kTouch || ink.bottom() > schedule_.bottom() + kTouch) return false;
-                const double middle = ink.y + ink.h / 2;
-                if (middle < row.top || middle > row.top + row.height) return false;
+                const double middle = ink.y + ink.h / 2, half = framed ? ink.h * 0.3 : 0;
+                if (middle - half < row.top || middle + half > row.top + row.height) return false;
                 if (!clearOf(ink, p.bar)) return false;
             }
             return true;
