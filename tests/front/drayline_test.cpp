@@ -1,5 +1,6 @@
 // The drayline command as planners run it: a command line, a scratch settings store, the program
 // started as a child; judged by the exit code, the files made, the keys stored and the message.
+#include "commandfiles.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
 
@@ -22,17 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string drayline = PRW_DRAYLINE;
-const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+using frontfiles::drayline;
+using frontfiles::examplePlan;
+using frontfiles::readText;
 const std::string notAPlan = std::string(PRW_TEST_DATA) + "/planfile/not-a-plan.xml";
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct CommandRun {
     int exitCode = -1;
@@ -209,7 +203,8 @@ TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
 }
 
 // A pipe, folder or device where a road wants a file is named for what it is, before anything is
-// written; a file the run cannot write ends it with exit code 4, the message naming the file.
+// written; a file the run cannot write ends it with exit code 4, the message naming the file (a
+// folder that takes no files is refused at the start, with exit code 2).
 TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
 {
     ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
@@ -253,21 +248,26 @@ TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
     struct Unwritable {
         std::string arguments;
         fs::path chart;
+        int exitCode; // 2: the folder is seen to take no file before the run starts
     };
     const std::vector<Unwritable> unwritable{
-        {d + " new '" + examplePlan + "' --out blocked.dya --verbose", folder / "blocked.dya"},
-        {d + " refresh blocked.dya '" + examplePlan + "' --verbose", folder / "blocked.dya"},
-        {d + " slides office-move.dya decks/deck.pptx --verbose", folder / "decks" / "deck.pptx"},
-        {d + " new '" + examplePlan + "' --out readonly/new.dya --verbose", folder / "readonly" / "new.dya"},
-        {d + " refresh readonly/kept.dya '" + examplePlan + "' --verbose", folder / "readonly" / "kept.dya"},
+        {d + " new '" + examplePlan + "' --out blocked.dya --verbose", folder / "blocked.dya", 4},
+        {d + " refresh blocked.dya '" + examplePlan + "' --verbose", folder / "blocked.dya", 4},
+        {d + " slides office-move.dya decks/deck.pptx --verbose", folder / "decks" / "deck.pptx", 4},
+        {d + " new '" + examplePlan + "' --out readonly/new.dya --verbose", folder / "readonly" / "new.dya",
+         2},
+        {d + " refresh readonly/kept.dya '" + examplePlan + "' --verbose", folder / "readonly" / "kept.dya",
+         2},
     };
-    for (const auto& [arguments, chart] : unwritable) {
+    for (const auto& [arguments, chart, exitCode] : unwritable) {
         SCOPED_TRACE(arguments);
         if (!readOnlyHolds && arguments.find("readonly") != std::string::npos) continue;
         const std::string before = fs::exists(chart) ? readText(chart) : std::string();
         const CommandRun r = run(arguments);
-        EXPECT_EQ(r.exitCode, 4) << r.errors;
-        EXPECT_NE(r.errors.find(chart.parent_path().string()), std::string::npos) << r.errors;
+        EXPECT_EQ(r.exitCode, exitCode) << r.errors;
+        EXPECT_NE(r.errors.find(exitCode == 2 ? chart.filename().string() : chart.parent_path().string()),
+                  std::string::npos)
+            << r.errors;
         EXPECT_EQ(r.errors.find("Complete"), std::string::npos) << r.errors;
         EXPECT_EQ(r.out, "") << r.out;
         EXPECT_EQ(fs::exists(chart) ? readText(chart) : std::string(), before);
