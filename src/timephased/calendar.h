@@ -1,6 +1,9 @@
 #pragma once
 // The plan's working calendar, its currency and the value-set period, copied into the chart at
 // every build.
+#include <string>
+#include <vector>
+
 struct Program;
 
 namespace timephased {
@@ -12,6 +15,8 @@ void setcalendarproperties(Program& p);
 void setcurrencyproperties(Program& p);
 // The wizard's period choice into the chart's value-set alignment and the time-scale unit.
 void setvaluesetalignments(Program& p);
+// The periods that choice may name ("Daily" .. "Yearly"; compared without regard to case).
+std::vector<std::string> alignmentnames();
 // 1 when the user pressed Esc, else 0.
 int escapekeypressed(Program& p);
 
