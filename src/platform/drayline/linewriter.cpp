@@ -22,7 +22,7 @@ class LineWriter {
   public:
     explicit LineWriter(std::ostream& out) : out_(out) {}
 
-    void lines(const std::vector<Line>& lines)
+    void lines(const LineList& lines)
     {
         text_ += '[';
         for (size_t n = 0; n < lines.size(); ++n) {
