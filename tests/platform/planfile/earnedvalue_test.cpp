@@ -158,10 +158,34 @@ TEST(EarnedValueAtStatusDate, FixedCostsLieWhereTheirAccrualPutsThem)
     }
 }
 
-// The real plans carry their own BCWP and ACWP, on every task and on the project's summary task (all
-// of them zero: none has costs earned or spent by its status date). For every task that carries
-// them, the earned-value and actual-cost series at the plan's status date (its current date when it
-// has none), daily and weekly, equal the figures the file holds.
+namespace {
+
+// How many of a plan file's money units make one currency unit, settled from the plan itself: a
+// task without a fixed cost costs what its assignments cost, so its own `Cost` in the file against
+// the sum of its assignments' costs as the program reads them gives the file's unit. 0 when no task
+// of the plan costs anything.
+double fileUnitsPerCurrencyUnit(const pugi::xml_document& file, platform::Project& project)
+{
+    for (const pugi::xpath_node& node : file.select_nodes("/Project/Tasks/Task")) {
+        const pugi::xml_node task = node.node();
+        const double own = task.child("Cost").text().as_double();
+        if (own == 0 || task.child("Summary").text().as_bool() ||
+            task.child("FixedCost").text().as_double() != 0)
+            continue;
+        double assigned = 0;
+        for (auto assignment : project.tasks()->UniqueID(task.child("UID").text().as_llong())->assignments())
+            assigned += assignment->get("Cost").toDouble();
+        if (assigned != 0) return own / assigned;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The real plans carry their own BCWP and ACWP on every task and on the project's summary task. For
+// every task that carries them, the earned-value and actual-cost series at the plan's status date
+// (its current date when it has none), daily and weekly, equal the figures the file holds, brought
+// to currency units. Only non-zero figures count: plans whose figures are all zero show nothing.
 TEST(EarnedValueAtStatusDate, SharedPlansSeriesEqualTheFilesOwnFigures)
 {
     if (!std::filesystem::is_directory(PRW_SHARED_PLANS)) GTEST_SKIP() << "no shared sample plans";
@@ -173,6 +197,7 @@ TEST(EarnedValueAtStatusDate, SharedPlansSeriesEqualTheFilesOwnFigures)
         ASSERT_TRUE(file.load_file(entry.path().c_str()));
         PlanFileFactory factory;
         auto project = factory.bindDocument(entry.path().string());
+        const double unit = fileUnitsPerCurrencyUnit(file, *project);
         const common::Variant statusdate = project->statusdate();
         const auto status = statusdate.isDate() ? statusdate.date() : project->currentdate().date();
         const std::string from = common::formatDate(common::addDays(status, -14), "m/d/yyyy");
@@ -183,20 +208,22 @@ TEST(EarnedValueAtStatusDate, SharedPlansSeriesEqualTheFilesOwnFigures)
             const long uid = task.child("UID").text().as_llong(-1);
             auto line = uid == 0 ? project->projectsummarytask() : project->tasks()->UniqueID(uid);
             for (const auto& [field, type] : {std::pair{"BCWP", 11L}, {"ACWP", 120L}}) {
-                if (!task.child(field)) continue;
                 const double own = task.child(field).text().as_double();
-                for (const int unit : {3, 4}) {
-                    SCOPED_TRACE(std::string(field) + " of task " + std::to_string(uid) +
-                                 (unit == 3 ? " weekly" : " daily"));
-                    const auto values = line->TimeScaleData(from, to, type, unit, 1);
+                if (own == 0) continue;
+                SCOPED_TRACE(std::string(field) + " of task " + std::to_string(uid));
+                ASSERT_GT(unit, 0) << "the plan holds money but no task whose cost settles its unit";
+                for (const int period : {3, 4}) {
+                    SCOPED_TRACE(period == 3 ? "weekly" : "daily");
+                    const auto values = line->TimeScaleData(from, to, type, period, 1);
                     const long at = statusPeriod(values, status);
                     ASSERT_GT(at, 0);
                     const common::Variant value = values.Item(at).value;
-                    EXPECT_NEAR(value.isNumber() ? value.toDouble() : 0, own, std::abs(own) * 0.005 + 1e-9);
+                    ASSERT_TRUE(value.isNumber());
+                    EXPECT_NEAR(value.toDouble(), own / unit, std::abs(own / unit) * 0.005);
                     ++compared;
                 }
             }
         }
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_GT(compared, 0) << "the shared plans hold no non-zero BCWP or ACWP: nothing was compared";
 }
