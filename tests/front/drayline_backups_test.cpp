@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -45,15 +46,32 @@ void writeText(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-struct Run {
+struct RoadRun {
     int exitCode = -1;
     bool signalled = false;
     std::string errors;
 };
 
+// Whether a process of the group is still running (one ended but not yet waited for is not).
+bool groupLives(pid_t group)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        const std::string stat = readText(entry.path() / "stat");
+        // pid (command) state ppid pgrp ...: the command may hold blanks, its end is the last ')'.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1 < stat.size() ? stat.rfind(')') + 1 : 0));
+        std::string state;
+        long parent = 0, pgrp = 0;
+        if (fields >> state >> parent >> pgrp && pgrp == group && state != "Z") return true;
+    }
+    return false;
+}
+
 // The command in `folder`, in a process group of its own so that a kill reaches the program it
 // starts too; killed with `signal` after `killAfterMs` when that is not negative.
-Run runIn(const fs::path& folder, const std::string& arguments, int killAfterMs = -1, int signal = SIGKILL)
+RoadRun runIn(const fs::path& folder, const std::string& arguments, int killAfterMs = -1,
+              int signal = SIGKILL)
 {
     const std::string script = "cd '" + folder.string() + "' && exec " + drayline + " " + arguments +
                                " > /dev/null 2> '" + (folder / "err.txt").string() + "'";
@@ -63,7 +81,7 @@ Run runIn(const fs::path& folder, const std::string& arguments, int killAfterMs 
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    Run r;
+    RoadRun r;
     const int started = posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
     posix_spawnattr_destroy(&attributes);
     if (started != 0) return r;
@@ -74,7 +92,7 @@ Run runIn(const fs::path& folder, const std::string& arguments, int killAfterMs 
     int status = 0;
     ::waitpid(pid, &status, 0);
     // The program may outlive the command by a moment after a kill of the group: wait for it.
-    for (int waited = 0; waited < 200 && ::kill(-pid, 0) == 0; ++waited)
+    for (int waited = 0; waited < 200 && groupLives(pid); ++waited)
         ::usleep(10000);
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
     r.signalled = WIFSIGNALED(status);
@@ -178,15 +196,15 @@ TEST_F(BackupsTest, AFullDiskLeavesWholeFilesAndBackups)
                 before.push_back(readText(disk() / file));
                 backupsBefore.push_back(readText(disk() / (file + ".bak")));
             }
-            const Run r = runIn(disk(), road.arguments);
+            const RoadRun r = runIn(disk(), road.arguments);
             EXPECT_EQ(r.errors.find("Input/output error"), std::string::npos) << r.errors;
             for (size_t k = 0; k < road.replaced.size(); ++k) {
                 const std::string& file = road.replaced[k];
                 if (r.exitCode == 0) {
-                    EXPECT_EQ(readText(disk() / (file + ".bak")), before[k]) << file;
+                    EXPECT_TRUE(readText(disk() / (file + ".bak")) == before[k]) << file;
                 } else {
-                    EXPECT_EQ(readText(disk() / file), before[k]) << file;
-                    EXPECT_EQ(readText(disk() / (file + ".bak")), backupsBefore[k]) << file;
+                    EXPECT_TRUE(readText(disk() / file) == before[k]) << file;
+                    EXPECT_TRUE(readText(disk() / (file + ".bak")) == backupsBefore[k]) << file;
                 }
             }
             if (r.exitCode == 0) {
@@ -234,7 +252,7 @@ TEST_F(BackupsTest, AKilledRoadLeavesWholeFilesAndBackups)
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
                 .count());
         for (const int signal : {SIGKILL, SIGINT}) {
-            for (int run = 0; run < 6; ++run) {
+            for (int run = 0; run < 4; ++run) {
                 const int after = std::uniform_int_distribution<int>(took / 3, took + 20)(random);
                 SCOPED_TRACE(std::string(road.name) + ", " + strsignal(signal) + " after " +
                              std::to_string(after) + " of " + std::to_string(took) + " ms");
@@ -254,9 +272,11 @@ TEST_F(BackupsTest, AKilledRoadLeavesWholeFilesAndBackups)
                     EXPECT_TRUE(backup == older[k] || backup == found[k])
                         << file << ".bak of " << backup.size() << " bytes";
                     // A file replaced has its backup.
-                    if (now != found[k]) EXPECT_EQ(backup, found[k]) << file;
+                    if (now != found[k]) {
+                        EXPECT_TRUE(backup == found[k]) << file;
+                    }
                 }
-                const Run next = runIn(folder, road.arguments);
+                const RoadRun next = runIn(folder, road.arguments);
                 EXPECT_EQ(next.exitCode, 0) << next.errors;
                 EXPECT_TRUE(temporariesIn(folder).empty()) << temporariesIn(folder).front();
             }

@@ -193,8 +193,8 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
         EXPECT_TRUE(fs::exists(own / "chart.dya"));
         EXPECT_TRUE(fs::exists(own / "chart.pdf"));
         EXPECT_NE(result.out.find((own / "chart.dya").string()), std::string::npos) << result.out;
-        EXPECT_EQ(readText(own / "chart.dya.bak"), foundChart);
-        EXPECT_EQ(readText(own / "chart.pdf.bak"), foundPages);
+        EXPECT_TRUE(readText(own / "chart.dya.bak") == foundChart);
+        EXPECT_TRUE(readText(own / "chart.pdf.bak") == foundPages);
     }
 }
 

@@ -182,13 +182,14 @@ json workJson(const WorkTime& w)
             {"weekStart", w.weekStart}};
 }
 
+// A value set but its values, which the line writer writes straight from the model ("values",
+// the last member in the file's order).
 json valueSetJson(const ValueSet& v)
 {
-    json values = json::object();
-    for (const auto& [when, value] : v.values)
-        values[dateKey(when)] = value;
-    return {{"slot", v.slot},           {"name", v.name}, {"type", v.type},   {"type3Column", v.type3Column},
-            {"lineColor", v.lineColor}, {"show", v.show}, {"values", values}, {"extra", bagJson(v.extra)}};
+    return {{"slot", v.slot},           {"name", v.name},
+            {"type", v.type},           {"type3Column", v.type3Column},
+            {"lineColor", v.lineColor}, {"show", v.show},
+            {"extra", bagJson(v.extra)}};
 }
 
 // One part of the chart as the file holds it: the members its default (T{}) does not say.

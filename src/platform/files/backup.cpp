@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::files {
@@ -38,6 +39,13 @@ bool linkBackup(const std::string& path, const std::string& file)
 {
     const std::string backup = writtenPath(file + ".bak");
     removeStaleTemporaries(backup);
+    // A run stopped between its backup and its save left the backup as a second name of the file:
+    // it is the file found already (a rename between two names of one file would do nothing).
+    struct stat found {
+    }, kept{};
+    if (::stat(file.c_str(), &found) == 0 && ::stat(backup.c_str(), &kept) == 0 &&
+        found.st_dev == kept.st_dev && found.st_ino == kept.st_ino)
+        return true;
     const std::string temporary = backup + ".tmp-" + std::to_string(::getpid());
     ::unlink(temporary.c_str());
     if (::link(file.c_str(), temporary.c_str()) != 0) {

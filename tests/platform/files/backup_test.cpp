@@ -38,8 +38,10 @@ std::string readAll(const fs::path& path)
     return s.str();
 }
 
+// A new file in the path's place, as every save makes one (never written into in place).
 void writeAll(const fs::path& path, const std::string& bytes)
 {
+    fs::remove(path);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -141,8 +143,8 @@ TEST_F(BackupTest, ACopyThatDoesNotFitLeavesTheOldBackup)
                       std::string::npos)
                 << error.description;
         }
-        EXPECT_EQ(readAll(folder / "chart.dya.bak"), c.fits ? found : older);
-        EXPECT_EQ(readAll(chart), found);
+        EXPECT_TRUE(readAll(folder / "chart.dya.bak") == (c.fits ? found : older));
+        EXPECT_TRUE(readAll(chart) == found);
         EXPECT_TRUE(leftBeside(folder).empty());
     }
 }
@@ -166,15 +168,15 @@ TEST_F(BackupTest, AFullDiskStillKeepsTheFileFound)
     } catch (const common::AppError& error) {
         EXPECT_NE(error.description.find(std::strerror(ENOSPC)), std::string::npos) << error.description;
     }
-    EXPECT_EQ(readAll(folder / "chart.dya.bak"), older);
+    EXPECT_TRUE(readAll(folder / "chart.dya.bak") == older);
     EXPECT_TRUE(leftBeside(folder).empty());
 
     keepBackupOf(chart.string());
-    EXPECT_EQ(readAll(folder / "chart.dya.bak"), found);
+    EXPECT_TRUE(readAll(folder / "chart.dya.bak") == found);
     const std::string saved = "the chart the save wrote";
     replace(chart, saved);
     EXPECT_EQ(readAll(chart), saved);
-    EXPECT_EQ(readAll(folder / "chart.dya.bak"), found);
+    EXPECT_TRUE(readAll(folder / "chart.dya.bak") == found);
     EXPECT_TRUE(leftBeside(folder).empty());
 }
 
@@ -210,10 +212,10 @@ TEST_F(BackupTest, AKilledRunLeavesAWholeBackup)
             ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
             const std::string backup = readAll(folder / "deck.pptx.bak");
             EXPECT_TRUE(backup == older || backup == found) << "a backup of " << backup.size() << " bytes";
-            EXPECT_EQ(readAll(chart), found);
+            EXPECT_TRUE(readAll(chart) == found);
             // The next run clears what the killed one left.
             keepBackupOf(chart.string());
-            EXPECT_EQ(readAll(folder / "deck.pptx.bak"), found);
+            EXPECT_TRUE(readAll(folder / "deck.pptx.bak") == found);
             EXPECT_TRUE(leftBeside(folder).empty()) << leftBeside(folder).front();
         }
     }
@@ -236,6 +238,17 @@ TEST_F(BackupTest, ARunKeepsTheFileItFoundOnce)
     EXPECT_EQ(readAll(chart), "the third save");
     EXPECT_EQ(readAll(folder / "chart.dya.bak"), "the chart found");
     EXPECT_FALSE(fs::exists(folder / "chart.pdf.bak"));
+
+    // A run stopped between its backup and its save left the backup as the file itself.
+    fs::remove(folder / "chart.dya.bak");
+    fs::create_hard_link(chart, folder / "chart.dya.bak");
+    Backups stopped;
+    stopped.keep(chart.string());
+    EXPECT_TRUE(leftBeside(folder).empty());
+    replace(chart, "the save after it");
+    EXPECT_EQ(readAll(folder / "chart.dya.bak"), "the third save");
+    replace(chart, "the third save");
+    writeAll(folder / "chart.dya.bak", "the chart found");
 
     // The same file under another name is the same file.
     fs::create_symlink("chart.dya", folder / "link.dya");
