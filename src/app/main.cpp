@@ -38,7 +38,7 @@ constexpr long unattendedMessageLimit = 50;
 
 constexpr const char* wizardWithoutWindows =
     "The chart wizard needs windows, and this run has none (DRAYLINE_DESKTOP=scripted or no display). "
-    "Build a chart without the wizard (ProjectInterfaceType \"msprojectcustom\") instead.";
+    "Build a chart without the wizard (drayline new PLAN.xml) instead.";
 
 // Exit codes a script can rely on: only a road that did its work exits 0.
 constexpr int exitDone = 0;
@@ -110,13 +110,25 @@ std::string systemFolder()
     return installed.empty() ? std::string(PRW_SYSTEM_FOLDER) : installed;
 }
 
+// Where windows can be shown: a display, or a platform of Qt's own (offscreen) named.
+bool hasDisplay()
+{
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
+}
+
+bool windowsAskedFor()
+{
+    const char* choice = std::getenv("DRAYLINE_DESKTOP");
+    return choice && std::string(choice) == "qt";
+}
+
 // The scripted desktop when asked for, or when there is no display to show windows on.
 bool unattended()
 {
     const char* choice = std::getenv("DRAYLINE_DESKTOP");
     if (choice && std::string(choice) == "scripted") return true;
-    if (choice && std::string(choice) == "qt") return false;
-    return !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM");
+    if (windowsAskedFor()) return false;
+    return !hasDisplay();
 }
 
 std::unique_ptr<platform::Desktop> makeDesktop()
@@ -209,6 +221,12 @@ int run()
         return fail(error.description);
     }
 
+    // Qt would complain of its platform and abort: the run ends before, in one line.
+    if (windowsAskedFor() && !hasDisplay()) {
+        fail("DRAYLINE_DESKTOP=qt asks for windows, and this run has no display (DISPLAY, WAYLAND_DISPLAY "
+             "or QT_QPA_PLATFORM)");
+        return exitFailed;
+    }
     auto desktop = makeDesktop();
     platform::drayline::EngineFactory drayline(*desktop, systemFolder());
     // A road says its chart is done only once it is written, and a chart that cannot be written

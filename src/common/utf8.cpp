@@ -2,36 +2,104 @@
 
 namespace common {
 
+namespace {
+
+// The length of the well-formed UTF-8 character at `at`, 0 when the bytes there are not one.
+size_t characterAt(std::string_view text, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF; // the range of the byte after the lead
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (size_t k = 2; k < length; ++k)
+        if ((byte(at + k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+bool isAllowedControl(unsigned char c)
+{
+    return c == '\t' || c == '\n' || c == '\r';
+}
+
+// U+FFFE and U+FFFF, the two noncharacters XML 1.0 leaves out, as UTF-8.
+bool isNoncharacter(std::string_view text, size_t at, size_t length)
+{
+    return length == 3 && static_cast<unsigned char>(text[at]) == 0xEF &&
+           static_cast<unsigned char>(text[at + 1]) == 0xBF &&
+           static_cast<unsigned char>(text[at + 2]) >= 0xBE;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+} // namespace
+
 bool isUtf8(std::string_view text)
 {
-    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = byte(i);
-        size_t length = 1;
-        unsigned char low = 0x80, high = 0xBF; // the range of the byte after the lead
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        if (byte(i + 1) < low || byte(i + 1) > high) return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((byte(i + k) & 0xC0) != 0x80) return false;
-        i += length;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = characterAt(text, at);
+        if (length == 0) return false;
+        at += length;
     }
     return true;
+}
+
+bool isXmlChars(std::string_view text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x20 && c < 0x80) {
+            ++at;
+            continue;
+        }
+        if (c < 0x20 && !isAllowedControl(c)) return false;
+        const size_t length = characterAt(text, at);
+        if (length == 0 || isNoncharacter(text, at, length)) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string toXmlChars(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c < 0x20 && !isAllowedControl(c)) {
+            out += ' ';
+            ++at;
+            continue;
+        }
+        const size_t length = characterAt(text, at);
+        if (length == 0) {
+            out += kReplacement;
+            ++at;
+        } else {
+            if (isNoncharacter(text, at, length))
+                out += kReplacement;
+            else
+                out.append(text, at, length);
+            at += length;
+        }
+    }
+    return out;
 }
 
 } // namespace common

@@ -287,6 +287,15 @@ common::Variant columnvalueassignmentdata(Program& p, platform::Assignment& assi
     });
 }
 
+std::map<std::string, AssignmentRead> assignmentreads()
+{
+    std::map<std::string, AssignmentRead> reads;
+    for (const auto& [key, row] : assignmentTable())
+        if (row.source == Source::Assignment || row.source == Source::Task)
+            reads[key] = AssignmentRead{row.row.property, row.source == Source::Assignment};
+    return reads;
+}
+
 common::Variant getwbsstring(Program& p, std::int32_t uniqueid, std::int32_t taskid)
 {
     auto byId = [&]() {

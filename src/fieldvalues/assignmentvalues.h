@@ -3,6 +3,7 @@
 #include "common/variant.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct Program;
@@ -21,6 +22,14 @@ common::Variant columnvalueassignmentdata(Program& p, platform::Task& task, std:
 // taskuniqueid for the fields that come from the task.
 common::Variant columnvalueassignmentdata(Program& p, platform::Assignment& assignment,
                                           std::string& fieldname);
+
+// What an assignment line reads for each field key it knows: the property, and whether the
+// assignment (else its task) answers it. Fixed texts and the WBS read no property and are left out.
+struct AssignmentRead {
+    std::string property;
+    bool fromAssignment;
+};
+std::map<std::string, AssignmentRead> assignmentreads();
 
 // The task's WBS code, found by unique ID (version 10 on, uid >= 0) or by task ID; a lookup by
 // unique ID that fails falls back to the task ID, whose failure reaches the caller.

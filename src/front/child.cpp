@@ -1,6 +1,7 @@
 #include "front/child.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,30 +67,35 @@ struct LineReader {
 
 } // namespace
 
-int runProgram(const std::string& program, const std::map<std::string, std::string>& environment,
-               const ChildLines& lines)
+ChildEnd runProgram(const std::string& program, const std::map<std::string, std::string>& environment,
+                    const ChildLines& lines)
 {
     int messagePipe[2];
     int statusPipe[2];
     if (::pipe(messagePipe) != 0) {
         lines.message(std::string("drayline: no pipe to the program: ") + std::strerror(errno));
-        return 1;
+        return {};
     }
     if (::pipe(statusPipe) != 0) {
         lines.message(std::string("drayline: no pipe to the program: ") + std::strerror(errno));
         ::close(messagePipe[0]);
         ::close(messagePipe[1]);
-        return 1;
+        return {};
     }
     std::fflush(nullptr);
+    const pid_t command = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         lines.message(std::string("drayline: the program cannot be started: ") + std::strerror(errno));
         for (int fd : {messagePipe[0], messagePipe[1], statusPipe[0], statusPipe[1]})
             ::close(fd);
-        return 1;
+        return {};
     }
     if (child == 0) {
+        // A command killed outright (kill -9) takes its program with it, in the program's own good
+        // order (its temporaries removed), instead of leaving it to write on unseen.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != command) std::_Exit(1);
         const int status = ::dup(statusPipe[1]);
         ::dup2(messagePipe[1], STDERR_FILENO);
         ::dup2(status, statusDescriptor);
@@ -153,11 +159,10 @@ int runProgram(const std::string& program, const std::map<std::string, std::stri
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGTERM, &oldTerm, nullptr);
     ::sigaction(SIGHUP, &oldHup, nullptr);
-    if (WIFEXITED(status)) return WEXITSTATUS(status) == 127 ? 1 : WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        lines.message(std::string("drayline: the program was stopped by a signal (") +
-                      ::strsignal(WTERMSIG(status)) + ") before it had done its work");
-    return 1;
+    if (WIFEXITED(status)) return {WEXITSTATUS(status) == 127 ? 1 : WEXITSTATUS(status), 0};
+    // As the shell reports a command a signal ended.
+    if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status)};
+    return {};
 }
 
 } // namespace front

@@ -15,10 +15,16 @@ struct ChildLines {
     std::function<void(const std::string&)> message; // a line of its standard error
 };
 
+// How the program ended: its exit code, or the signal that ended it.
+struct ChildEnd {
+    int exitCode = 1;
+    int signal = 0; // non-zero when a signal ended it; exitCode is then 128 + signal
+};
+
 // Runs `program` with the variables set (an empty value removes the variable) and waits for it,
-// handing on each line as it comes. Its exit code; 1 when it could not be started or did not end
-// by itself. SIGTERM and SIGHUP given to the command go on to the program; Ctrl-C reaches both.
-int runProgram(const std::string& program, const std::map<std::string, std::string>& environment,
-               const ChildLines& lines);
+// handing on each line as it comes. Exit code 1 when it could not be started. SIGTERM and SIGHUP
+// given to the command go on to the program; Ctrl-C reaches both.
+ChildEnd runProgram(const std::string& program, const std::map<std::string, std::string>& environment,
+                    const ChildLines& lines);
 
 } // namespace front

@@ -7,11 +7,13 @@
 #include "front/installation.h"
 #include "front/progress.h"
 #include "front/render.h"
+#include "front/setvalues.h"
 
 #include "builder/dispatch.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "platform/files/replacingfile.h"
 #include "platform/planfile/mspdireader.h"
 #include "platform/settingsfile/settingsfile.h"
 
@@ -23,8 +25,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -37,6 +45,7 @@ namespace {
 
 constexpr int exitUsage = 2;
 constexpr int exitUnexpected = 1;
+constexpr int exitFailed = 4;
 
 const char* const commandList = R"(usage: drayline COMMAND [ARGUMENTS] [OPTIONS]
 
@@ -65,7 +74,9 @@ Options of every road (new, wizard, refresh, export, slides):
   --program FILE     the projectrelaywizard to start (else the one of this installation)
   -q, --quiet        say nothing but errors
   -v, --verbose      every status text of the program, and errors with their detail
-Options take their value as "--opt value" or "--opt=value"; "--" ends the options.
+Options take their value as "--opt value" or "--opt=value" ("-oFILE" for -o); "--" ends the
+options. These options may also stand before the command ("drayline -q new PLAN.xml"). A store
+named by --settings or DRAYLINE_SETTINGS gets no folders made for it; a new one is said to be new.
 
 On a terminal the program's progress is one line rewritten in place; elsewhere only its phases
 are written. Runs at once each have their own keys; one chart or deck changed by two runs at once
@@ -73,7 +84,8 @@ is refused in the second.
 
 Exit codes: 0 the road did its work; 1 the program failed (a settings file that cannot be read,
 an unexpected failure); 2 a command line or a file this command refused before writing anything;
-4 the run ended without doing its work (its message says why).
+4 the run ended without doing its work (its message says why); 128 + N a signal N ended the run
+(130 for Ctrl-C), and the command says which files it had written.
 )";
 
 const std::map<std::string, std::string> commandHelp{
@@ -89,6 +101,7 @@ Message boxes are answered OK and written here. The chart and its pages are prin
   -o, --out FILE   where the chart is kept (a .dya; default <plan name>.dya here); its pages go
                    beside it as PDF, and a chart it replaces is kept as .bak
   --resource NAME  the resource a Single Resource chart shows (resourcename); one of the plan's
+                   resources
 )"},
     {"wizard", R"(usage: drayline wizard PLAN.xml [-o CHART.dya]
 
@@ -119,9 +132,10 @@ file is only read.
 )"},
     {"render", R"(usage: drayline render CHART.dya OUT.pdf|OUT.png|OUT.svg [--page N]
 
-Draws the chart's pages: every page into one PDF, or page N (default 1) as PNG (96 pixels per
-inch) or SVG. The chart is only read; the picture is written under a temporary name and renamed.
-No settings are read or written.
+Draws the chart's pages: every page into one PDF, or page N alone into a PDF, or page N (default
+1) as PNG (96 pixels per inch) or SVG. The chart is only read; the picture is written under a
+temporary name and renamed. No settings are read or written. Exit code 2 for a file that is not a
+chart or a page it does not have, 4 for a picture that cannot be written.
 )"},
     {"types", R"(usage: drayline types [--all]
 
@@ -163,10 +177,40 @@ bool isRoad(const std::string& command)
     return command != "render" && command != "types" && command != "help";
 }
 
+const std::set<std::string> withValue{"--type",    "--out",      "--page", "--settings",
+                                      "--program", "--resource", "--set"};
+
+// Options of every road may stand before the command, as they do after it ("drayline -q new ...",
+// "drayline --settings s.json new ..."): they are moved behind the command, where it reads them.
+std::vector<std::string> commandFirst(const std::vector<std::string>& words)
+{
+    static const std::set<std::string> leading{"--settings", "--program", "--set", "--quiet",
+                                               "--verbose",  "-q",        "-v"};
+    std::vector<std::string> options;
+    size_t at = 0;
+    while (at < words.size() && words[at].size() > 1 && words[at][0] == '-' && words[at] != "--") {
+        const std::string& word = words[at];
+        const std::string name = word.substr(0, word.find('='));
+        if (!leading.count(name))
+            refuse("the option " + word +
+                   " cannot stand before the command (--settings, --set, --program, -q and -v can)");
+        options.push_back(word);
+        if (withValue.count(name) && name == word) {
+            if (at + 1 >= words.size()) refuse(word + " needs a value");
+            options.push_back(words[++at]);
+        }
+        ++at;
+    }
+    if (at >= words.size())
+        refuse("a command is needed after the options (\"drayline help\" lists the commands)");
+    std::vector<std::string> ordered{words[at]};
+    ordered.insert(ordered.end(), options.begin(), options.end());
+    ordered.insert(ordered.end(), words.begin() + static_cast<long>(at) + 1, words.end());
+    return ordered;
+}
+
 CommandLine parse(const std::vector<std::string>& words)
 {
-    static const std::set<std::string> withValue{"--type",    "--out",      "--page", "--settings",
-                                                 "--program", "--resource", "--set"};
     static const std::map<std::string, std::string> shortNames{
         {"-o", "--out"}, {"-q", "--quiet"}, {"-v", "--verbose"}, {"-h", "--help"}};
     static const std::map<std::string, std::set<std::string>> allowed{
@@ -196,10 +240,18 @@ CommandLine parse(const std::vector<std::string>& words)
             optionsEnded = true;
             continue;
         }
+        std::optional<std::string> attached;
+        // "-ox.dya" is "-o x.dya", as a short option takes its value.
+        if (word.size() > 2 && word[1] != '-')
+            if (const auto shortName = shortNames.find(word.substr(0, 2));
+                shortName != shortNames.end() && withValue.count(shortName->second)) {
+                attached = word.substr(2);
+                word = shortName->second;
+            }
         if (const auto shortName = shortNames.find(word); shortName != shortNames.end())
             word = shortName->second;
-        std::optional<std::string> attached;
-        if (const auto equals = word.find('='); word.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const auto equals = word.find('=');
+            !attached && word.rfind("--", 0) == 0 && equals != std::string::npos) {
             attached = word.substr(equals + 1);
             word.erase(equals);
         }
@@ -283,20 +335,80 @@ std::string plan(const std::string& path)
     return existingFile(path, "plan");
 }
 
+// The folder a file is written in (through its links, where the file they point to is replaced)
+// must exist and take files; a link that leads nowhere a file can be made is refused by name.
+void expectWritableFolder(const std::string& path, const std::string& what)
+{
+    const std::string full = absolute(path);
+    const std::string written = platform::files::writtenPath(full);
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(written, ec)))
+        refuse("the " + what + " " + path + " is a symbolic link that leads back to itself");
+    const fs::path folder = fs::path(written).parent_path();
+    const std::string of = "the folder " + folder.string() + " of the " + what + " " + path +
+                           (written == full ? std::string() : " (a link to " + written + ")");
+    if (!fs::is_directory(folder, ec)) refuse(of + " does not exist");
+    if (::access(folder.c_str(), W_OK) != 0) refuse(of + " cannot be written");
+}
+
 // A file to be written: its folder must exist and take files.
 std::string writable(const std::string& path, const std::string& what)
 {
     expectUtf8Name(path, what);
     const std::string full = absolute(path);
-    const fs::path folder = fs::path(full).parent_path();
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) refuse("the folder of the " + what + " " + path + " does not exist");
-    if (::access(folder.c_str(), W_OK) != 0)
-        refuse("the folder of the " + what + " " + path + " cannot be written");
+    expectWritableFolder(path, what);
     // Only a file is replaced: a pipe, folder or device under the name is said to be what it is.
     const std::string problem = notAFile(full);
     if (!problem.empty() && problem != "does not exist") refuse("the " + what + " " + path + " " + problem);
     return full;
+}
+
+// The program a road starts: --program must name one that can be run.
+std::string programOf(const CommandLine& line)
+{
+    if (!line.has("--program")) return front::programPath();
+    const std::string program = line.value("--program");
+    const std::string problem = notAFile(program);
+    if (!problem.empty()) refuse("the program " + program + " " + problem);
+    if (::access(program.c_str(), X_OK) != 0)
+        refuse("the program " + program + " cannot be run (it is not executable)");
+    return program;
+}
+
+// The settings store of a road. One the user names (--settings, DRAYLINE_SETTINGS) gets no
+// folders made for it, so that a mistyped name is not taken as a new, empty store; a new one is
+// said to be new.
+std::string settingsStore(const CommandLine& line, bool quiet)
+{
+    const char* fromEnvironment = std::getenv("DRAYLINE_SETTINGS");
+    const bool named = line.has("--settings") || (fromEnvironment && *fromEnvironment);
+    const std::string store =
+        absolute(line.value("--settings", platform::settingsfile::SettingsFile::defaultPath()));
+    expectUtf8Name(store, "settings file");
+    if (!named) return store;
+    const std::string problem = notAFile(store);
+    if (problem.empty()) return store;
+    if (problem != "does not exist") refuse("the settings file " + store + " " + problem);
+    expectWritableFolder(store, "settings file");
+    if (!quiet)
+        std::fprintf(stderr,
+                     "drayline: the settings file %s does not exist yet: this run starts from the "
+                     "default settings\n",
+                     store.c_str());
+    return store;
+}
+
+// "--page N": a page number in digits only.
+int pageOf(const CommandLine& line)
+{
+    if (!line.has("--page")) return 1;
+    const std::string wanted = line.value("--page");
+    if (wanted.empty() || wanted.find_first_not_of("0123456789") != std::string::npos)
+        refuse("--page needs a page number (digits only), not \"" + wanted + "\"");
+    const size_t first = wanted.find_first_not_of('0');
+    if (first == std::string::npos) refuse("--page needs a page number from 1, not \"" + wanted + "\"");
+    // Past nine digits no chart has the page; the count of its pages says so.
+    return wanted.size() - first > 9 ? std::numeric_limits<int>::max() : std::stoi(wanted.substr(first));
 }
 
 // Held while a run changes a file: a second run on the same file is refused, not queued.
@@ -352,6 +464,8 @@ struct Road {
     std::map<std::string, std::string> keys;
     std::map<std::string, std::string> environment;
     std::vector<std::string> madeFiles; // told on success, those the run wrote
+    // Files the run made under names it chose itself (an export's plan), once it is over.
+    std::function<std::vector<std::string>()> namedByTheRun;
     FileInUse inUse;
 };
 
@@ -368,6 +482,8 @@ void addSetKeys(const CommandLine& line, Road& road)
         const std::string value = assignment.substr(equals + 1);
         if (!common::isUtf8(key) || !common::isUtf8(value))
             refuse("--set " + assignment + " is not UTF-8 text");
+        if (const std::string taken = front::valuesTakenBy(key, value); !taken.empty())
+            refuse("--set " + key + " takes " + taken + ", not \"" + value + "\"");
         for (const auto& [roadKey, roadValue] : road.keys)
             if (common::iequals(roadKey, key))
                 refuse("--set cannot change " + roadKey + ": \"drayline " + line.command +
@@ -394,12 +510,34 @@ Talking talkingOf(const CommandLine& line)
     return t;
 }
 
+std::string joined(const std::vector<std::string>& items, const std::string& last)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? last : ", ") + items[i];
+    return text;
+}
+
+// A run a signal ended says what became of each of its files: the program writes each whole or
+// not at all, so a file is new, as it was before the run, or not made.
+void tellWhatTheSignalLeft(int signal, const std::vector<std::string>& written,
+                           const std::vector<std::pair<std::string, bool>>& notWritten)
+{
+    std::vector<std::string> said;
+    for (const auto& file : written)
+        said.push_back(file + " written");
+    for (const auto& [file, existed] : notWritten)
+        said.push_back(file + (existed ? " as it was before the run" : " not made"));
+    std::string text = std::string("drayline: stopped by a signal (") + ::strsignal(signal) + ")";
+    if (!said.empty()) text += ": " + joined(said, ", ");
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 int start(const CommandLine& line, Road& road)
 {
     addSetKeys(line, road);
-    const std::string store =
-        absolute(line.value("--settings", platform::settingsfile::SettingsFile::defaultPath()));
-    expectUtf8Name(store, "settings file");
+    const std::string program = programOf(line);
+    const std::string store = settingsStore(line, line.has("--quiet"));
     nlohmann::json runKeys = nlohmann::json::object();
     for (const auto& [key, value] : road.keys)
         runKeys["drayline"]["zozuve"][key] = value;
@@ -412,18 +550,29 @@ int start(const CommandLine& line, Road& road)
     front::Progress progress(stderr, talking.talk, talking.terminal, talking.width);
     const front::ChildLines lines{[&](const std::string& text) { progress.status(text); },
                                   [&](const std::string& text) { progress.message(text); }};
-    const int exitCode =
-        front::runProgram(line.value("--program", front::programPath()), road.environment, lines);
-    const bool said = progress.finish(exitCode != 0);
-    if (exitCode == 0) {
-        if (talking.talk != front::Talk::quiet)
-            for (size_t i = 0; i < road.madeFiles.size(); ++i)
-                if (!Stamp::of(road.madeFiles[i]).sameAs(before[i]))
-                    std::printf("%s\n", road.madeFiles[i].c_str());
-    } else if (!said) {
-        std::fprintf(stderr, "drayline: the program ended with exit code %d and no message\n", exitCode);
+    const front::ChildEnd end = front::runProgram(program, road.environment, lines);
+    const bool said = progress.finish(end.exitCode != 0);
+    std::vector<std::string> written;
+    std::vector<std::pair<std::string, bool>> notWritten; // and whether it was there before
+    for (size_t i = 0; i < road.madeFiles.size(); ++i) {
+        if (Stamp::of(road.madeFiles[i]).sameAs(before[i]))
+            notWritten.emplace_back(road.madeFiles[i], before[i].exists);
+        else
+            written.push_back(road.madeFiles[i]);
     }
-    return exitCode;
+    if (road.namedByTheRun)
+        for (const auto& made : road.namedByTheRun())
+            written.push_back(made);
+    if (end.signal != 0) {
+        tellWhatTheSignalLeft(end.signal, written, notWritten);
+    } else if (end.exitCode == 0) {
+        if (talking.talk != front::Talk::quiet)
+            for (const auto& made : written)
+                std::printf("%s\n", made.c_str());
+    } else if (!said) {
+        std::fprintf(stderr, "drayline: the program ended with exit code %d and no message\n", end.exitCode);
+    }
+    return end.exitCode;
 }
 
 std::string pagesOf(const std::string& chart)
@@ -456,10 +605,28 @@ std::vector<std::string> resourceNames(const std::string& planPath)
     return names;
 }
 
+// The types built by the arm that shows one resource, the one `--resource` names.
+std::vector<std::string> typesTakingAResource()
+{
+    const auto& table = builder::dispatchtable();
+    const auto arm = table.find("singleresource");
+    std::set<std::string> keys;
+    for (const auto& [key, built] : table)
+        if (arm != table.end() && built == arm->second &&
+            !front::templateOf(front::systemFolder(), std::string(key)).empty())
+            keys.insert(std::string(key));
+    return {keys.begin(), keys.end()};
+}
+
 std::string resourceOf(const CommandLine& line, const std::string& planPath, const std::string& type)
 {
     const bool wanted = line.has("--resource");
-    if (!wanted && type != "singleresource") return {};
+    const std::vector<std::string> taking = typesTakingAResource();
+    const bool takes = std::find(taking.begin(), taking.end(), type) != taking.end();
+    if (wanted && !takes)
+        refuse("the chart type \"" + type + "\" does not show one resource; --resource is for " +
+               joined(taking, " and "));
+    if (!takes) return {};
     const std::vector<std::string> names = resourceNames(planPath);
     const std::string name = line.value("--resource");
     for (const auto& known : names)
@@ -524,6 +691,7 @@ int refreshRoad(const CommandLine& line)
 {
     expectArguments(line, 2, "a chart and a plan");
     const std::string chart = existingFile(line.arguments[0], "chart");
+    expectWritableFolder(chart, "chart");
     const std::string planPath = plan(line.arguments[1]);
     Road road;
     road.keys = {{"ProjectInterfaceType", "refresh"},
@@ -554,6 +722,10 @@ int exportRoad(const CommandLine& line)
 {
     expectArguments(line, 1, "a chart");
     const std::string chart = existingFile(line.arguments[0], "chart");
+    // The new plan goes beside the chart as it is named.
+    if (::access(fs::path(chart).parent_path().c_str(), W_OK) != 0)
+        refuse("the folder " + fs::path(chart).parent_path().string() + " of the chart " + line.arguments[0] +
+               " cannot be written, and the new plan goes beside the chart");
     Road road;
     road.keys = {{"ProjectInterfaceType", "export"},
                  {"sysfolder", front::systemFolder()},
@@ -561,11 +733,13 @@ int exportRoad(const CommandLine& line)
     road.inUse.take(chart, "chart");
     road.madeFiles = {chart, pagesOf(chart)}; // tagged for a later refresh
     const std::set<std::string> before = exportedPlans(chart);
-    const int exitCode = start(line, road);
-    if (exitCode == 0 && !line.has("--quiet"))
+    road.namedByTheRun = [&] {
+        std::vector<std::string> made;
         for (const auto& madePlan : exportedPlans(chart))
-            if (!before.count(madePlan)) std::printf("%s\n", madePlan.c_str());
-    return exitCode;
+            if (!before.count(madePlan)) made.push_back(madePlan);
+        return made;
+    };
+    return start(line, road);
 }
 
 int slidesRoad(const CommandLine& line)
@@ -593,18 +767,18 @@ int renderCommand(const CommandLine& line)
     const std::string format = common::lcase(fs::path(out).extension().string());
     if (format != ".pdf" && format != ".png" && format != ".svg")
         refuse("the picture " + line.arguments[1] + " is not a .pdf, .png or .svg file");
-    int page = 1;
-    if (line.has("--page")) {
-        const std::string wanted = line.value("--page");
-        if (!common::isNumeric(wanted) || common::val(wanted) < 1 ||
-            common::val(wanted) != static_cast<int>(common::val(wanted)))
-            refuse("--page needs a page number, not \"" + wanted + "\"");
-        page = static_cast<int>(common::val(wanted));
-    }
+    // Without --page a PDF holds every page.
+    const int page = line.has("--page") ? pageOf(line) : format == ".pdf" ? 0 : 1;
     std::string problem;
-    if (!front::renderChart(chart, out, format.substr(1), page, problem)) {
+    switch (front::renderChart(chart, out, format.substr(1), page, problem)) {
+    case front::Rendered::done:
+        break;
+    case front::Rendered::refused:
         std::fprintf(stderr, "drayline: %s\n", problem.c_str());
         return exitUsage;
+    case front::Rendered::notWritten:
+        std::fprintf(stderr, "drayline: %s\n", problem.c_str());
+        return exitFailed;
     }
     if (!line.has("--quiet")) std::printf("%s\n", out.c_str());
     return 0;
@@ -667,7 +841,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        const CommandLine line = parse(words);
+        const CommandLine line = parse(commandFirst(words));
         if (line.help) {
             CommandLine asked;
             asked.command = "help";

@@ -12,6 +12,7 @@ namespace {
 
 constexpr auto redrawEvery = std::chrono::milliseconds(80);
 constexpr const char* programPrefix = "projectrelaywizard: ";
+constexpr const char* commandPrefix = "drayline: ";
 
 std::string trimmed(const std::string& text)
 {
@@ -64,6 +65,15 @@ std::string withPercent(const std::string& text)
     const double all = std::stod(found[2].str());
     if (all <= 0 || done > all) return text;
     return text + "  " + std::to_string(static_cast<int>(100.0 * done / all)) + "%";
+}
+
+// Every line the command writes of what the program says starts as the command's own lines do.
+std::string ownLine(const std::string& line)
+{
+    if (line.rfind(commandPrefix, 0) == 0) return line;
+    if (line.rfind(programPrefix, 0) == 0)
+        return commandPrefix + line.substr(std::string(programPrefix).size());
+    return commandPrefix + line;
 }
 
 } // namespace
@@ -145,11 +155,11 @@ void Progress::message(const std::string& line)
     if (trimmed(line).empty()) return;
     spoke_ = true;
     if (talk_ == Talk::verbose) {
-        std::fprintf(out_, "%s\n", line.c_str());
+        std::fprintf(out_, "%s\n", ownLine(line).c_str());
         return;
     }
     const std::string cause = causeOf(line);
-    const std::string text = cause.empty() ? trimmed(line) : "drayline: " + cause;
+    const std::string text = cause.empty() ? ownLine(trimmed(line)) : commandPrefix + cause;
     // The program's last word often repeats the message box before it.
     if (text == lastSaid_) return;
     lastSaid_ = text;

@@ -10,21 +10,47 @@
 
 namespace front {
 
-bool renderChart(const std::string& chart, const std::string& out, const std::string& format, int page,
-                 std::string& problem)
+namespace {
+
+// The reader's reason, said as the command says it: a file that is no chart document at all is
+// called so, a chart with a member of the wrong kind names the member.
+std::string unreadable(const std::string& chart, const std::string& description)
 {
+    const std::string marker = " is not a chart that can be loaded (";
+    const auto at = description.find(marker);
+    if (at == std::string::npos) return description;
+    std::string why = description.substr(at + marker.size());
+    if (!why.empty() && why.back() == ')') why.pop_back();
+    if (why == "not valid JSON") return "the file " + chart + " is not a chart (a .dya document)";
+    return "the chart " + chart + " cannot be drawn: " + why;
+}
+
+} // namespace
+
+Rendered renderChart(const std::string& chart, const std::string& out, const std::string& format, int page,
+                     std::string& problem)
+{
+    platform::drayline::ChartDocument doc;
     try {
-        const platform::drayline::ChartDocument doc = platform::drayline::loadDocument(chart);
-        const int pages = platform::drayline::pageCount(doc);
+        doc = platform::drayline::loadDocument(chart);
+    } catch (const common::AppError& error) {
+        problem = unreadable(chart, error.description);
+        return Rendered::refused;
+    }
+    const int pages = platform::drayline::pageCount(doc);
+    if (page > std::max(1, pages)) {
+        problem = "the chart " + chart + " has " + std::to_string(pages) + " pages; there is no page " +
+                  std::to_string(page);
+        return Rendered::refused;
+    }
+    try {
         if (format == "pdf") {
             // The PDF writer itself writes under a temporary name and renames.
-            platform::drayline::writePdf(doc, out);
-            return true;
-        }
-        if (page > std::max(1, pages)) {
-            problem = "the chart " + chart + " has " + std::to_string(pages) + " pages; there is no page " +
-                      std::to_string(page);
-            return false;
+            if (page == 0)
+                platform::drayline::writePdf(doc, out);
+            else
+                platform::drayline::writePdfPage(doc, page, out);
+            return Rendered::done;
         }
         const std::string bytes = platform::drayline::renderPagePicture(doc, page, format);
         // Written whole under a temporary name, then renamed over the picture (through a link,
@@ -32,10 +58,10 @@ bool renderChart(const std::string& chart, const std::string& out, const std::st
         platform::drayline::ReplacingFile file(out);
         file.write(bytes.data(), bytes.size());
         file.commit();
-        return true;
+        return Rendered::done;
     } catch (const common::AppError& error) {
         problem = error.description;
-        return false;
+        return Rendered::notWritten;
     }
 }
 

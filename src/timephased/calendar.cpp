@@ -7,6 +7,9 @@
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
+#include <string>
+#include <vector>
+
 namespace timephased {
 
 namespace {
@@ -18,6 +21,18 @@ int hourOf(const common::Variant& value)
     const auto when = common::parseDate(value.toText(), common::DateOrder::MonthDayYear);
     return when ? std::stoi(common::formatDate(*when, "h")) : 0;
 }
+
+struct Period {
+    const char* word;
+    const char* alignment;
+    std::int16_t unit;
+    const char* units;
+};
+constexpr Period periods[] = {
+    {"daily", "daily", 4, "Daily"},       {"weekly", "weekly", 3, "Weekly"},
+    {"monthly", "monthly", 2, "Monthly"}, {"quarterly", "quarterly", 1, "Quarterly"},
+    {"yearly", "yearly", 0, "Yearly"}, // the store keeps whole years
+};
 
 } // namespace
 
@@ -55,17 +70,6 @@ void setcalendarproperties(Program& p)
 
 void setvaluesetalignments(Program& p)
 {
-    struct Period {
-        const char* word;
-        const char* alignment;
-        std::int16_t unit;
-        const char* units;
-    };
-    static constexpr Period periods[] = {
-        {"daily", "daily", 4, "Daily"},       {"weekly", "weekly", 3, "Weekly"},
-        {"monthly", "monthly", 2, "Monthly"}, {"quarterly", "quarterly", 1, "Quarterly"},
-        {"yearly", "yearly", 0, "Yearly"}, // the store keeps whole years
-    };
     try {
         const std::string choice = common::lcase(p.wizard.evalignment);
         for (const auto& period : periods) {
@@ -79,6 +83,14 @@ void setvaluesetalignments(Program& p)
         startup::handleerror(p, error);
     }
     p.startup.statustext = "finish";
+}
+
+std::vector<std::string> alignmentnames()
+{
+    std::vector<std::string> names;
+    for (const auto& period : periods)
+        names.emplace_back(period.units);
+    return names;
 }
 
 int escapekeypressed(Program& p)

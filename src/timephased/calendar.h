@@ -1,5 +1,8 @@
 #pragma once
 // The plan's working calendar and the value-set period, copied into the chart at every build.
+#include <string>
+#include <vector>
+
 struct Program;
 
 namespace timephased {
@@ -8,6 +11,8 @@ namespace timephased {
 void setcalendarproperties(Program& p);
 // The wizard's period choice into the chart's value-set alignment and the time-scale unit.
 void setvaluesetalignments(Program& p);
+// The periods that choice may name ("Daily" .. "Yearly"; compared without regard to case).
+std::vector<std::string> alignmentnames();
 // 1 when the user pressed Esc, else 0.
 int escapekeypressed(Program& p);
 

@@ -27,3 +27,31 @@ TEST(Utf8Test, WellFormedTextIsToldFromBytesOfAnotherEncoding)
     for (const auto& [text, wellFormed] : cases)
         EXPECT_EQ(common::isUtf8(text), wellFormed) << text;
 }
+
+// Texts that go into XML or reach the text shaper: what each becomes, worked by hand.
+TEST(Utf8Test, CharactersXmlDoesNotAllowArePutRight)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"Office move", "Office move"},
+        {"Tab\tline\ncarriage\r", "Tab\tline\ncarriage\r"}, // the three controls XML allows
+        {"Project\0Schedule"s, "Project Schedule"},
+        {"\x01\x08\x0b\x0c\x1b\x1f", "      "},
+        {"a\x7f b", "a\x7f b"},                                   // DEL is a character of XML 1.0
+        {"\xc2\x85", "\xc2\x85"},                                 // so is U+0085
+        {"\xef\xbf\xbe", "\xef\xbf\xbd"},                         // U+FFFE
+        {"Name \xef\xbf\xbf", "Name \xef\xbf\xbd"},               // U+FFFF
+        {"\xef\xbf\xbd", "\xef\xbf\xbd"},                         // U+FFFD stays
+        {"\xef\xbf\xbc", "\xef\xbf\xbc"},                         // U+FFFC stays
+        {"\xf0\x9f\x93\x85", "\xf0\x9f\x93\x85"},                 // past U+FFFF
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // a lone surrogate, byte by byte
+        {"plan-\xfc.xml", "plan-\xef\xbf\xbd.xml"},               // Latin-1
+        {"cut \xe2\x82", "cut \xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"}, // overlong
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(common::toXmlChars(text), expected) << text;
+        EXPECT_EQ(common::isXmlChars(text), text == expected) << text;
+        EXPECT_TRUE(common::isXmlChars(common::toXmlChars(text))) << text;
+    }
+}

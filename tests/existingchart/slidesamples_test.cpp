@@ -9,8 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,20 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the check expects of one presentation.
+// What the check expects of one presentation; `pagePixels` worked out by hand from the page's size,
+// the slide's and the slides' print quality of 220 pixels to each inch shown.
 void writeExpectations(const std::string& deck, long slides, const std::vector<long>& newSlides,
-                       double pageWidth, double pageHeight, const std::string& original)
+                       std::pair<long, long> pagePixels, const std::string& original)
 {
     nlohmann::json expect;
     expect["slides"] = slides;
     expect["newSlides"] = newSlides;
-    // Each page is drawn at print quality at the size its slide shows it.
-    const auto presentation = platform::slides::PresentationFile::open(deck);
-    const double shown = std::min(presentation->slideWidthPoints() / 72 / pageWidth,
-                                  presentation->slideHeightPoints() / 72 / pageHeight);
-    const double dpi = std::min(platform::drayline::pictureDpi(pageWidth, pageHeight),
-                                platform::slides::kSlidePrintDpi * shown);
-    expect["pagePixels"] = {std::lround(pageWidth * dpi), std::lround(pageHeight * dpi)};
+    expect["pagePixels"] = {pagePixels.first, pagePixels.second};
     expect["original"] = original.empty() ? nlohmann::json() : nlohmann::json(original);
     std::ofstream(deck + ".expect.json") << expect.dump(2) << '\n';
 }
@@ -66,7 +59,11 @@ TEST(SlideSamples, WriteThePresentationsForTheOutsideChecks)
         std::vector<long> all;
         for (long i = 1; i <= pages; ++i)
             all.push_back(i);
-        writeExpectations(t.newDeck, pages, all, inches(chart, true), inches(chart, false), "");
+        // A page of 11 by 8.5 inches on a slide of 10 by 7.5 is shown 7.5 inches high: 1650
+        // pixels high, and 11 / 8.5 of that wide.
+        ASSERT_EQ(inches(chart, true), 11);
+        ASSERT_EQ(inches(chart, false), 8.5);
+        writeExpectations(t.newDeck, pages, all, {2135, 1650}, "");
     }
     {
         // Portrait pages after slide 3 of the presentation another program saved.
@@ -81,6 +78,8 @@ TEST(SlideSamples, WriteThePresentationsForTheOutsideChecks)
         t.desktop.answers.push_back(platform::MessageAnswer::No);
         ASSERT_EQ(t.run([&] { startup::main(t.p); }), common::EndReason::done);
         t.finish();
-        writeExpectations(deck, 7, {4, 5}, 8.5, 11, original);
+        // 8.5 by 11 inches on the other program's slides of 10 by 7.5: shown 7.5 of 11 inches high,
+        // 150 pixels to the page's inch.
+        writeExpectations(deck, 7, {4, 5}, {1275, 1650}, original);
     }
 }

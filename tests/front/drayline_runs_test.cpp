@@ -1,6 +1,7 @@
 // The drayline command as scripts and terminals meet it: every chart type it offers, runs side by
 // side on one store, command lines it refuses, and how it shows the program's progress.
 #include "bench/plangen.h"
+#include "commandfiles.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
 
@@ -29,29 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string drayline = PRW_DRAYLINE;
-const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-long countOf(const std::string& text, const std::string& what)
-{
-    long count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++count;
-    return count;
-}
+using frontfiles::countOf;
+using frontfiles::drayline;
+using frontfiles::examplePlan;
+using frontfiles::readText;
+using frontfiles::writeText;
 
 struct Finished {
     int exitCode = -1;

@@ -1,5 +1,6 @@
 // The drayline command as planners run it: a command line, a scratch settings store, the program
 // started as a child; judged by the exit code, the files made, the keys stored and the message.
+#include "commandfiles.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
 
@@ -22,17 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string drayline = PRW_DRAYLINE;
-const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+using frontfiles::drayline;
+using frontfiles::examplePlan;
+using frontfiles::readText;
 const std::string notAPlan = std::string(PRW_TEST_DATA) + "/planfile/not-a-plan.xml";
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct CommandRun {
     int exitCode = -1;
@@ -209,7 +203,8 @@ TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
 }
 
 // A pipe, folder or device where a road wants a file is named for what it is, before anything is
-// written; a file the run cannot write ends it with exit code 4, the message naming the file.
+// written; a file the run cannot write ends it with exit code 4, the message naming the file (a
+// folder that takes no files is refused at the start, with exit code 2).
 TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
 {
     ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
@@ -253,21 +248,26 @@ TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
     struct Unwritable {
         std::string arguments;
         fs::path chart;
+        int exitCode; // 2: the folder is seen to take no file before the run starts
     };
     const std::vector<Unwritable> unwritable{
-        {d + " new '" + examplePlan + "' --out blocked.dya --verbose", folder / "blocked.dya"},
-        {d + " refresh blocked.dya '" + examplePlan + "' --verbose", folder / "blocked.dya"},
-        {d + " slides office-move.dya decks/deck.pptx --verbose", folder / "decks" / "deck.pptx"},
-        {d + " new '" + examplePlan + "' --out readonly/new.dya --verbose", folder / "readonly" / "new.dya"},
-        {d + " refresh readonly/kept.dya '" + examplePlan + "' --verbose", folder / "readonly" / "kept.dya"},
+        {d + " new '" + examplePlan + "' --out blocked.dya --verbose", folder / "blocked.dya", 4},
+        {d + " refresh blocked.dya '" + examplePlan + "' --verbose", folder / "blocked.dya", 4},
+        {d + " slides office-move.dya decks/deck.pptx --verbose", folder / "decks" / "deck.pptx", 4},
+        {d + " new '" + examplePlan + "' --out readonly/new.dya --verbose", folder / "readonly" / "new.dya",
+         2},
+        {d + " refresh readonly/kept.dya '" + examplePlan + "' --verbose", folder / "readonly" / "kept.dya",
+         2},
     };
-    for (const auto& [arguments, chart] : unwritable) {
+    for (const auto& [arguments, chart, exitCode] : unwritable) {
         SCOPED_TRACE(arguments);
         if (!readOnlyHolds && arguments.find("readonly") != std::string::npos) continue;
         const std::string before = fs::exists(chart) ? readText(chart) : std::string();
         const CommandRun r = run(arguments);
-        EXPECT_EQ(r.exitCode, 4) << r.errors;
-        EXPECT_NE(r.errors.find(chart.parent_path().string()), std::string::npos) << r.errors;
+        EXPECT_EQ(r.exitCode, exitCode) << r.errors;
+        EXPECT_NE(r.errors.find(exitCode == 2 ? chart.filename().string() : chart.parent_path().string()),
+                  std::string::npos)
+            << r.errors;
         EXPECT_EQ(r.errors.find("Complete"), std::string::npos) << r.errors;
         EXPECT_EQ(r.out, "") << r.out;
         EXPECT_EQ(fs::exists(chart) ? readText(chart) : std::string(), before);
@@ -318,6 +318,81 @@ TEST_F(FrontTest, APlanWithoutDatesIsRefusedAlikeOnEveryRoad)
     EXPECT_EQ(readText(folder / "office-move.dya"), chart);
     for (const char* made : {"nodates.dya", "startonly.dya", "m.dya", "r.dya", "office-move.dya.bak"})
         EXPECT_FALSE(fs::exists(folder / made)) << made;
+}
+
+// A task finishing on the last day a calendar has leaves no room for the chart's time scale: each
+// road refuses the plan the same way, naming the task, and leaves the chart it found.
+TEST_F(FrontTest, ADateTooLateForAChartIsRefusedAlikeOnEveryRoad)
+{
+    ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
+    const std::string chart = readText(folder / "office-move.dya");
+    std::string plan = readText(examplePlan);
+    const std::string finish = "<Finish>2027-03-10T17:00:00</Finish>";
+    ASSERT_NE(plan.find(finish), std::string::npos);
+    plan.replace(plan.find(finish), finish.size(), "<Finish>9999-12-31T17:00:00</Finish>");
+    std::ofstream(folder / "late.xml") << plan;
+    const std::string d = drayline;
+    for (const std::string& arguments : {d + " new late.xml", d + " new late.xml --type finishdates -o m.dya",
+                                         d + " refresh office-move.dya late.xml"}) {
+        SCOPED_TRACE(arguments);
+        const CommandRun r = run(arguments);
+        EXPECT_EQ(r.exitCode, 4) << r.errors;
+        EXPECT_NE(r.errors.find("late.xml"), std::string::npos) << r.errors;
+        EXPECT_NE(
+            r.errors.find("the <Finish> of the task with unique id 4: \"9999-12-31T17:00:00\" lies after "
+                          "the year 9998."),
+            std::string::npos)
+            << r.errors;
+        EXPECT_EQ(r.errors.find("Type mismatch"), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("Complete"), std::string::npos) << r.errors;
+    }
+    EXPECT_EQ(readText(folder / "office-move.dya"), chart);
+    for (const char* made : {"late.dya", "m.dya", "office-move.dya.bak"})
+        EXPECT_FALSE(fs::exists(folder / made)) << made;
+}
+
+// Texts no drawing or XML library takes (a NUL, other control characters, U+FFFE and U+FFFF, bytes
+// of another encoding) in a chart or in its plan: every road draws them put right and does its
+// work, and the plan an export writes opens in a strict XML reader.
+TEST_F(FrontTest, TextsNoLibraryTakesAreDrawnPutRightOnEveryRoad)
+{
+    std::string plan = readText(examplePlan);
+    const auto rename = [&](const std::string& from, const std::string& to) {
+        const std::string element = "<Name>" + from + "</Name>";
+        ASSERT_NE(plan.find(element), std::string::npos) << from;
+        plan.replace(plan.find(element), element.size(), "<Name>" + to + "</Name>");
+    };
+    rename("Planning", "Planning &#0;&#x1B;\xfc");
+    rename("Agree budget", "Agree budget &#xFFFE;\xed\xa0\x80");
+    std::ofstream(folder / "texts.xml", std::ios::binary) << plan;
+    CommandRun r = run(drayline + " new texts.xml");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_TRUE(platform::drayline::loadDocument((folder / "texts.dya").string()).lines.size() > 3);
+
+    std::string chart = readText(folder / "texts.dya");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\"Office move\"", "\"Office\\u0000move\""},
+          {"\"Choose site\"", "\"Choose \\ufffe\\uffff site\\u0007\""}}) {
+        ASSERT_NE(chart.find(from), std::string::npos) << from;
+        chart.replace(chart.find(from), from.size(), to);
+    }
+    std::ofstream(folder / "texts.dya", std::ios::trunc) << chart;
+    for (const char* picture : {"page.png", "page.svg", "pages.pdf"}) {
+        r = run(drayline + " render texts.dya " + picture, "", false);
+        EXPECT_EQ(r.exitCode, 0) << picture << ": " << r.errors;
+        EXPECT_GT(fs::file_size(folder / picture), 1000u) << picture;
+    }
+    r = run(drayline + " slides texts.dya deck.pptx");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    r = run(drayline + " export texts.dya");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const std::string exported = readText(folder / "texts-export.xml");
+    EXPECT_EQ(exported.find("\xef\xbf\xbe"), std::string::npos);
+    EXPECT_NE(exported.find("Choose \xef\xbf\xbd\xef\xbf\xbd site"), std::string::npos);
+    if (std::system("command -v xmllint > /dev/null") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout '" + (folder / "texts-export.xml").string() + "'").c_str()),
+                  0);
+    }
 }
 
 // A chart whose members are of the wrong type is refused naming the member, and the refresh

@@ -109,8 +109,10 @@ TEST(ProgressTest, MessagesInterruptTheLineOnceEachQuietHoldsThemUntilAFailure)
     EXPECT_EQ(show(front::Talk::quiet, false, failing, true).text, "drayline: The plan p.xml is bad.\n");
     EXPECT_EQ(show(front::Talk::quiet, false, failing, false).text, "");
     const Shown verbose = show(front::Talk::verbose, false, failing, true);
-    EXPECT_EQ(verbose.text, "Task:  1 of:  2\nError #: 1101 Desc: The plan p.xml is bad. Source: x\n"
-                            "projectrelaywizard: error 1101: The plan p.xml is bad. (MSProject)\n");
+    // Every line the command writes of what the program says is the command's own.
+    EXPECT_EQ(verbose.text,
+              "Task:  1 of:  2\ndrayline: Error #: 1101 Desc: The plan p.xml is bad. Source: x\n"
+              "drayline: error 1101: The plan p.xml is bad. (MSProject)\n");
     EXPECT_EQ(show(front::Talk::normal, false, {"!Drayline Studio: No zero duration tasks"}).text,
-              "Drayline Studio: No zero duration tasks\n");
+              "drayline: Drayline Studio: No zero duration tasks\n");
 }

@@ -43,6 +43,8 @@ void chart(const std::uint8_t* data, std::size_t size)
         if (toJson(again) != toJson(*loaded)) throw std::logic_error("a saved chart reads back different");
         (void)renderPagePicture(*loaded, 1, "svg");
         (void)renderPagePicture(*loaded, pageCount(*loaded), "svg");
+        // The drawing pasted on slides sets its texts' glyphs its own way.
+        (void)clipboardPagePicture(*loaded, 1).drawer->drawing();
     } catch (const common::AppError&) {
     }
 }

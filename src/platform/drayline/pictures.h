@@ -31,6 +31,8 @@ platform::Picture previewPagePicture(const ChartDocument& doc, int page, int wid
 void writePdf(const ChartDocument& doc, const std::string& path);
 // The same into a file the caller commits (with the chart beside it).
 void writePdf(const ChartDocument& doc, ReplacingFile& file);
+// Page `page` (1-based) alone into a PDF file at `path`, drawn as it is among all pages.
+void writePdfPage(const ChartDocument& doc, int page, const std::string& path);
 // A toolbox symbol drawn in a square of `size` pixels, as PNG bytes.
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size);
 // A toolbox horizontal connector drawn as a short bar, as PNG bytes.

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "common/utf8.h"
 #include "platform/planfile/fieldids.h"
 #include "platform/planfile/fieldtable.h"
 #include "platform/planfile/timephasedrecords.h"
@@ -99,6 +100,9 @@ std::string describeTask(long uid)
 constexpr int deepestChartedLevel = 20;
 // The earliest year a chart reads back from its own date texts.
 constexpr int earliestYear = 100;
+// The latest: a chart's time scale runs on some days past the plan's last date, and its date texts
+// have four-digit years, so a date of the year 9999 would give a time scale no chart can read back.
+constexpr int latestYear = 9998;
 
 // The elements of a task (and of its baselines) that hold dates.
 const std::unordered_set<std::string>& taskDateElements()
@@ -125,6 +129,8 @@ std::string dateProblem(const char* text)
     if (!date) return std::string("\"") + text + "\" is not a date";
     if (static_cast<int>(common::dayOf(*date).year()) < earliestYear)
         return std::string("\"") + text + "\" lies before the year " + std::to_string(earliestYear);
+    if (static_cast<int>(common::dayOf(*date).year()) > latestYear)
+        return std::string("\"") + text + "\" lies after the year " + std::to_string(latestYear);
     return {};
 }
 
@@ -421,6 +427,31 @@ void readAssignments(PlanData& plan, const std::string& fullname)
     }
 }
 
+// The XML reader checks no characters: a name in another encoding, or one holding a reference such
+// as &#xFFFE;, would reach the charts (whose files take only UTF-8) and the text shaper. A plan's
+// texts are put right once, here, by the rule of every text that goes into XML or is drawn.
+void putTextsRight(pugi::xml_node root)
+{
+    for (pugi::xml_node node = root; node;) {
+        if (*node.value() && !common::isXmlChars(node.value())) {
+            const std::string right = common::toXmlChars(node.value());
+            node.type() == pugi::node_element ? (void)node.text().set(right.c_str())
+                                              : (void)node.set_value(right.c_str());
+        }
+        for (pugi::xml_attribute attribute : node.attributes())
+            if (!common::isXmlChars(attribute.value()))
+                attribute.set_value(common::toXmlChars(attribute.value()).c_str());
+        // Depth first, without recursion: a plan may nest deep.
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != root && !node.next_sibling())
+            node = node.parent();
+        node = node && node != root ? node.next_sibling() : pugi::xml_node();
+    }
+}
+
 PlanData readDocument(PlanData plan, const std::string& fullname)
 {
     pugi::xml_node root = plan.document->document_element();
@@ -428,6 +459,7 @@ PlanData readDocument(PlanData plan, const std::string& fullname)
         std::strcmp(root.attribute("xmlns").as_string(planNamespace), planNamespace) != 0)
         fail(fullname, std::string("it is XML but not a Microsoft Project plan (the root element is \"") +
                            (root ? root.name() : "") + "\").");
+    putTextsRight(root);
     plan.project = root;
     plan.fullname = fullname;
     try {

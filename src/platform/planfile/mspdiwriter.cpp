@@ -1,6 +1,7 @@
 #include "platform/planfile/mspdiwriter.h"
 
 #include "common/errors.h"
+#include "common/utf8.h"
 #include "platform/files/replacingfile.h"
 #include "platform/planfile/calendar.h"
 #include "platform/planfile/fieldids.h"
@@ -13,46 +14,19 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform::planfile {
 
 namespace {
 
-// XML 1.0 holds no control characters but tab, line feed and carriage return, and only whole
-// UTF-8 characters: a chart's text can hold anything, the file must stay readable.
-std::string xmlText(const std::string& value)
-{
-    std::string out;
-    out.reserve(value.size());
-    for (size_t at = 0; at < value.size();) {
-        const auto lead = static_cast<unsigned char>(value[at]);
-        size_t length = lead < 0x80           ? 1
-                        : (lead >> 5) == 0x6  ? 2
-                        : (lead >> 4) == 0xE  ? 3
-                        : (lead >> 3) == 0x1E ? 4
-                                              : 0;
-        bool whole = length > 0 && at + length <= value.size();
-        for (size_t k = 1; whole && k < length; ++k)
-            whole = (static_cast<unsigned char>(value[at + k]) & 0xC0) == 0x80;
-        if (!whole) {
-            out += '?';
-            ++at;
-            continue;
-        }
-        if (length == 1 && lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r')
-            out += ' ';
-        else
-            out.append(value, at, length);
-        at += length;
-    }
-    return out;
-}
-
+// A chart's text can hold anything; the file holds only what XML 1.0 allows, or no reader opens it.
 void text(pugi::xml_node parent, const char* name, const std::string& value)
 {
-    parent.append_child(name).text().set(xmlText(value).c_str());
+    parent.append_child(name).text().set(common::toXmlChars(value).c_str());
 }
 
 void number(pugi::xml_node parent, const char* name, long value)
@@ -361,6 +335,42 @@ struct ToFile final : pugi::xml_writer {
     files::ReplacingFile& file;
 };
 
+} // namespace
+
+// The XML writer checks no characters, and a file holding one XML 1.0 does not allow is a file no
+// other reader opens: it is read back, a line at a time, before it takes its name.
+void checkXmlCharacters(const std::string& path, const std::string& target)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    std::vector<char> chunk(1 << 20);
+    long line = 1;
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+        // Up to the last line end, so that no character is cut between two reads.
+        const size_t end = in ? text.rfind('\n') + 1 : text.size();
+        if (end == 0) continue;
+        const std::string_view whole(text.data(), end);
+        if (!common::isXmlChars(whole)) {
+            size_t at = 0;
+            for (size_t next; (next = whole.find('\n', at)) != std::string_view::npos; at = next + 1, ++line)
+                if (!common::isXmlChars(whole.substr(at, next + 1 - at))) break;
+            throw common::AppError(common::err::badFile,
+                                   "File: " + target + " cannot be written: its line " +
+                                       std::to_string(line) + " would hold a character XML does not allow.",
+                                   "MSProject");
+        }
+        line += static_cast<long>(std::count(whole.begin(), whole.end(), '\n'));
+        text.erase(0, end);
+    }
+    if (in.bad() || !in.eof())
+        throw common::AppError(common::err::badFile,
+                               "File: " + target + " cannot be read back after it was written.", "MSProject");
+}
+
+namespace {
+
 // The tree of one task at a time is held, not that of the whole plan, which took more memory
 // than the chart it was made from: the tasks are written one by one where the file closes its
 // Tasks element, each as it would stand inside the whole tree.
@@ -389,6 +399,8 @@ void savePlanFile(PlanDocument& plan, const std::string& fileName, files::Replac
         one.reset();
     }
     file.write(head.text.data() + end, head.text.size() - end);
+    file.finishWriting();
+    checkXmlCharacters(file.temporary(), file.target());
 }
 
 } // namespace
@@ -405,7 +417,6 @@ std::string writeNewPlanFile(PlanDocument& plan, const std::string& folder, cons
     const std::filesystem::path base = std::filesystem::path(folder) / stem;
     files::ReplacingFile file(base.string() + ".xml");
     savePlanFile(plan, stem + ".xml", file);
-    file.finishWriting();
     for (int n = 1;; ++n) {
         const std::string name = base.string() + (n == 1 ? "" : "-" + std::to_string(n)) + ".xml";
         if (file.commitAsNew(name)) return name;

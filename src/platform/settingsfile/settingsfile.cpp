@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "platform/files/replacingfile.h"
 
 #include <cerrno>
 #include <csignal>
@@ -191,7 +192,8 @@ void SettingsFile::write(std::string_view application, std::string_view section,
 
 void SettingsFile::save() const
 {
-    fs::path target(path_);
+    // A store reached through a symbolic link is written where the link points; the link stays.
+    const fs::path target(platform::files::writtenPath(path_));
     std::error_code error;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
     // The text is made before any file is: a store that cannot be written leaves nothing behind.

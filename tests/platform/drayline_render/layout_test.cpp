@@ -16,6 +16,12 @@ using common::makeDate;
 TEST_F(ChartTest, TimeWindowFillsTheScheduleBetweenLeftAndRightColumns)
 {
     smallChart();
+    engine.settitle1("Site move");
+    engine.SetLegendHeight(Variant(1.0));
+    engine.SetDateHeading(1, "Monthly", 1);
+    engine.SetDateHeading(2, "Weekly", 1);
+    engine.SetDateHeading(3, "none", 1);
+    engine.SetDateHeading(4, "none", 1);
     const ChartLayout layout(doc());
     const Box& schedule = layout.schedule();
     // Left columns 1 and 2 (3 in) from the margin, then the time scale, then column 11.
@@ -28,8 +34,11 @@ TEST_F(ChartTest, TimeWindowFillsTheScheduleBetweenLeftAndRightColumns)
     // The end date is a day of the window: the window ends at its midnight.
     EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 4, 1)), schedule.right() - 0.1);
     EXPECT_NEAR(layout.xOf(makeDate(2025, 3, 16, 12, 0)), schedule.x + schedule.w / 2, 1e-9);
-    // The task lines take the height the engine answers for the schedule.
-    EXPECT_DOUBLE_EQ(schedule.h, scheduleHeight(doc()));
+    // The task lines take what is left of the 8.5 in page: half an inch of margin above and below,
+    // 0.3 for the one title, 0.2 for each of the two time-scale rows, 0.4 for the column headings
+    // and the inch of the legend; the engine answers the same.
+    EXPECT_NEAR(schedule.h, 8.5 - 1 - 0.3 - 0.4 - 0.4 - 1, 1e-9);
+    EXPECT_NEAR(engine.getscheduleheight().toDouble(), 5.4, 1e-9);
 }
 
 TEST_F(ChartTest, SymbolLandsOnItsDateTimeAndRowAndBarSpansItsTwoSymbols)

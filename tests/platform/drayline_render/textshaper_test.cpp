@@ -59,6 +59,16 @@ class OneLineLayout {
     ShapingContext pango_;
 };
 
+// The shaped text's glyphs, run after run.
+std::vector<OneLineLayout::Glyph> glyphsOf(const ShapedText& shaped)
+{
+    std::vector<OneLineLayout::Glyph> glyphs;
+    for (const auto& run : shaped.runs)
+        for (const auto& g : run.glyphs)
+            glyphs.push_back(OneLineLayout::Glyph{g.glyph, g.advance, g.dx, g.dy});
+    return glyphs;
+}
+
 TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
 {
     const std::vector<std::string> texts = {
@@ -90,12 +100,33 @@ TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
                 EXPECT_EQ(got->height, want.height);
                 EXPECT_EQ(got->left, want.left);
                 EXPECT_EQ(got->baseline, want.baseline);
-                std::vector<OneLineLayout::Glyph> glyphs;
-                for (const auto& run : got->runs)
-                    for (const auto& g : run.glyphs)
-                        glyphs.push_back(OneLineLayout::Glyph{g.glyph, g.advance, g.dx, g.dy});
-                EXPECT_EQ(glyphs, want.glyphs);
+                EXPECT_EQ(glyphsOf(*got), want.glyphs);
             }
+}
+
+// A text pango does not take (it aborts on a NUL) is shaped as the text put right: a control
+// character as a blank, a broken or forbidden character as the replacement character.
+TEST(TextShaper, TextsPangoDoesNotTakeAreShapedPutRight)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"Project\0Schedule"s, "Project Schedule"},
+        {"Office move\0"s, "Office move "},
+        {"\0"s, " "},
+        {"Esc\x1b\x07", "Esc  "},
+        {"Name \xef\xbf\xbe\xef\xbf\xbf", "Name \xef\xbf\xbd\xef\xbf\xbd"},
+        {"Caf\xe9", "Caf\xef\xbf\xbd"},
+        {"lone \xed\xa0\x80", "lone \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+    };
+    OneLineLayout layout;
+    for (const auto& [text, putRight] : cases) {
+        SCOPED_TRACE(putRight);
+        const OneLineLayout::Set want = layout.set(putRight, 8, false);
+        const auto got = TextShaper::shared().shape(text, 8, false);
+        EXPECT_EQ(got->width, want.width);
+        EXPECT_EQ(glyphsOf(*got), want.glyphs);
+        EXPECT_GT(TextShaper::shared().width(text, 8, true), 0);
+    }
 }
 
 } // namespace

@@ -232,6 +232,8 @@ TEST(PlanReader, DatesThatCannotBeReadAreRefusedNamingTheTaskAndTheElement)
         {"<EarlyFinish>2027-02-30T08:00:00</EarlyFinish>", "", "<EarlyFinish> of the task with unique id 2"},
         {"<ConstraintDate>0001-01-01T08:00:00</ConstraintDate>", "",
          "\"0001-01-01T08:00:00\" lies before the year 100"},
+        {"<Finish>9999-12-31T17:00:00</Finish>", "",
+         "<Finish> of the task with unique id 2: \"9999-12-31T17:00:00\" lies after the year 9998"},
         {"<Baseline><Number>0</Number><Start>NA</Start></Baseline>", "",
          "<Baseline><Start> of the task with unique id 2: \"NA\" is not a date"},
         {"", "<StartDate>soon</StartDate>", "the plan's <StartDate>: \"soon\" is not a date"},
@@ -252,6 +254,28 @@ TEST(PlanReader, DatesThatCannotBeReadAreRefusedNamingTheTaskAndTheElement)
     PlanFileFactory factory;
     auto opened = factory.bindDocument(empty.path);
     EXPECT_EQ(opened->tasks()->Item(1)->get("Deadline").toText(), "NA");
+    // The last day of the latest year a plan may reach still opens.
+    WrittenPlan latest("latest-date", {task(1, 1, "<Deadline>9998-12-31T17:00:00</Deadline>")});
+    EXPECT_TRUE(factory.bindDocument(latest.path)->tasks()->Item(1)->get("Deadline").isDate());
+}
+
+// A plan's texts in another encoding or holding characters XML does not allow (written as
+// references, which the XML reader takes) are read put right: a control character as a blank, the
+// rest as the replacement character.
+TEST(PlanReader, TextsNoXmlReaderTakesAreReadPutRight)
+{
+    WrittenPlan plan(
+        "texts",
+        {"<UID>1</UID><ID>1</ID><Name>Caf\xe9 &#xFFFE;&#x1B;end</Name><OutlineLevel>1</OutlineLevel>"
+         "<Start>2027-03-01T08:00:00</Start><Finish>2027-03-02T17:00:00</Finish>"
+         "<Notes>lone \xed\xa0\x80</Notes>"},
+        "<Title>Plan &#xFFFF;</Title>");
+    PlanFileFactory factory;
+    auto opened = factory.bindDocument(plan.path);
+    EXPECT_EQ(opened->Title(), "Plan \xef\xbf\xbd");
+    auto task = opened->tasks()->Item(1);
+    EXPECT_EQ(task->get("Name").toText(), "Caf\xef\xbf\xbd \xef\xbf\xbd end");
+    EXPECT_EQ(task->get("Notes").toText(), "lone \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
 }
 
 // Links to tasks the plan does not hold are left out, the plan opens, and the status line says

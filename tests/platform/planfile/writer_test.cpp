@@ -2,6 +2,7 @@
 #include "planfiles.h"
 #include "platform/planfile/application.h"
 #include "platform/planfile/factory.h"
+#include "platform/planfile/mspdiwriter.h"
 #include "schemasequence.h"
 
 #include <gtest/gtest.h>
@@ -149,8 +150,8 @@ TEST(PlanWriter, APlanThatCannotBeWrittenIsNamedAndNotTriedAgain)
 }
 
 // Whatever a chart's texts hold, the file stays XML that reads back: control characters become
-// blanks, broken UTF-8 a question mark, whole characters stay. Column titles are the text fields'
-// aliases.
+// blanks, broken UTF-8 and the two noncharacters XML leaves out the replacement character, whole
+// characters stay. Column titles are the text fields' aliases.
 TEST(PlanWriter, AnyTextMakesAReadablePlan)
 {
     OutFolder folder("prw-planfile-texts");
@@ -159,7 +160,7 @@ TEST(PlanWriter, AnyTextMakesAReadablePlan)
     auto plan = app->addProject();
     plan->Comments("texts.dya");
     plan->Title(std::string("Bell\x07 & <tags>"));
-    auto task = plan->tasks()->Add(std::string("caf\xC3\xA9 \xC3 end\x01"));
+    auto task = plan->tasks()->Add(std::string("caf\xC3\xA9 \xC3 end\x01 \xEF\xBF\xBE\xEF\xBF\xBF"));
     task->set("Text2", std::string("tab\there \"quoted\" ]]>"));
     app->TableEdit({Variant("AFEntry1"), Variant(true), Variant(false), Variant(true), Variant(), Variant(),
                     Variant("text2"), Variant("Owner Name"), Variant(10), Variant(0), Variant(true),
@@ -170,8 +171,37 @@ TEST(PlanWriter, AnyTextMakesAReadablePlan)
     PlanFileFactory reader;
     auto back = reader.bindDocument(written[0]);
     EXPECT_EQ(back->Title(), "Bell  & <tags>");
-    EXPECT_EQ(back->tasks()->Item(1)->get("Name").text(), "caf\xC3\xA9 ? end ");
+    EXPECT_EQ(back->tasks()->Item(1)->get("Name").text(),
+              "caf\xC3\xA9 \xEF\xBF\xBD end  \xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(back->tasks()->Item(1)->get("Text2").text(), "tab\there \"quoted\" ]]>");
+}
+
+// The written file is read back before it takes its name: a character XML does not allow is
+// refused naming the file and its line, wherever it falls between two reads.
+TEST(PlanWriter, TheCharacterCheckNamesTheLineOfACharacterXmlDoesNotAllow)
+{
+    OutFolder folder("prw-planfile-xmlcheck");
+    const std::string path = (folder.path / "written.xml").string();
+    const std::string filler(3 << 20, 'x'); // longer than one read
+    const std::pair<std::string, std::string> cases[] = {
+        {"<a>\n<b>fine \xC3\xA9\t</b>\n</a>\n", ""},
+        {"<a>\n<b>" + filler + "</b>\n</a>\n", ""},
+        {"<a>\n<b>\xEF\xBF\xBE</b>\n</a>\n", "line 2 "},
+        {"<a>\n\n<b>\xEF\xBF\xBF</b>", "line 3 "},
+        {"<a>\n" + filler + "\n<b>\x01</b>\n</a>\n", "line 3 "},
+        {"<a>" + filler + "\xC3</a>\n", "line 1 "},
+    };
+    for (const auto& [text, problem] : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        try {
+            checkXmlCharacters(path, "plan.xml");
+            EXPECT_EQ(problem, "") << "passed";
+        } catch (const common::AppError& error) {
+            EXPECT_NE(problem, "") << error.description;
+            EXPECT_EQ(error.description, "File: plan.xml cannot be written: its " + problem +
+                                             "would hold a character XML does not allow.");
+        }
+    }
 }
 
 // Tasks added one by one and given their levels find their places in the outline, as a plan read

@@ -2,6 +2,7 @@
 
 #include "platform/drayline/render/fastpng.h"
 #include "platform/drayline/render/itemwalk.h"
+#include "platform/drayline/render/keptfonts.h"
 
 #include "common/errors.h"
 
@@ -365,8 +366,9 @@ class Painter : public Canvas {
         cairo_scaled_font_get_font_matrix(shaped, &fontMatrix);
         cairo_matrix_scale(&fontMatrix, 1 / kPointsPerInch, 1 / kPointsPerInch);
         cairo_get_matrix(cr_, &ctm);
-        cairo_scaled_font_t* own =
-            cairo_scaled_font_create(cairo_scaled_font_get_font_face(shaped), &fontMatrix, &ctm, options);
+        // Painters on other threads get the same font from cairo: it is kept, so that none drops it.
+        cairo_scaled_font_t* own = keptFont(
+            cairo_scaled_font_create(cairo_scaled_font_get_font_face(shaped), &fontMatrix, &ctm, options));
         cairo_font_options_destroy(options);
         // The shaped font is held so that no other font takes its address while it is a key.
         ownFonts_.emplace_back(cairo_scaled_font_reference(shaped), own);

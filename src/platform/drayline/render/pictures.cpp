@@ -116,6 +116,18 @@ void writePdf(const ChartDocument& doc, ReplacingFile& file)
     writePages(doc, file);
 }
 
+void writePdfPage(const ChartDocument& doc, int page, const std::string& path)
+{
+    if (path.empty())
+        throw common::AppError(common::err::badFile, "The page cannot be written: no file name was given.",
+                               "drayline");
+    ReplacingFile file(path);
+    const ChartLayout layout(doc);
+    paintPdf(
+        1, [&](int) { return layout.page(page, true); }, file, doc.titles[0], 0);
+    file.commit();
+}
+
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size)
 {
     const int pixels = std::clamp(size, 4, 512);

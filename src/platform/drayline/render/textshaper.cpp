@@ -1,6 +1,9 @@
 #include "platform/drayline/render/textshaper.h"
 
+#include "platform/drayline/render/keptfonts.h"
 #include "platform/drayline/render/shapingcontext.h"
+
+#include "common/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +80,10 @@ TextShaper& TextShaper::shared()
 std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, double points, bool bold)
 {
     text = headOf(text, kLongestShapedText);
+    // pango aborts on a NUL and takes no broken UTF-8: a chart's texts come from plans, files and
+    // typing, so what no text library takes is put right here, on the one way into pango.
+    std::string putRight;
+    if (!common::isXmlChars(text)) text = putRight = common::toXmlChars(text);
     std::string key = keyOf(text, points, bold);
     Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
     std::shared_ptr<const ShapedText> found;
@@ -118,7 +125,7 @@ ShapedRun runOf(PangoFont* font, const PangoGlyphString* string)
     ShapedRun run{nullptr, {}};
     cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
     if (!scaled) return run;
-    run.font = cairo_scaled_font_reference(scaled);
+    run.font = cairo_scaled_font_reference(keptFont(scaled));
     run.glyphs.reserve(static_cast<size_t>(string->num_glyphs));
     for (int i = 0; i < string->num_glyphs; ++i) {
         const PangoGlyphInfo& info = string->glyphs[i];

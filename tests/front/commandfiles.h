@@ -1,0 +1,35 @@
+#pragma once
+// What the tests of the drayline command share: the command, the example plan, and the texts of
+// the files a run leaves.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace frontfiles {
+
+inline const std::string drayline = PRW_DRAYLINE;
+inline const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+
+inline std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline long countOf(const std::string& text, const std::string& what)
+{
+    long count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+} // namespace frontfiles
