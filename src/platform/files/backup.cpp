@@ -41,8 +41,8 @@ bool linkBackup(const std::string& path, const std::string& file)
     removeStaleTemporaries(backup);
     // A run stopped between its backup and its save left the backup as a second name of the file:
     // it is the file found already (a rename between two names of one file would do nothing).
-    struct stat found;
-    struct stat kept;
+    struct stat found = {};
+    struct stat kept = {};
     if (::stat(file.c_str(), &found) == 0 && ::stat(backup.c_str(), &kept) == 0 &&
         found.st_dev == kept.st_dev && found.st_ino == kept.st_ino)
         return true;
