@@ -18,6 +18,7 @@
 #include "startup/palette.h"
 #include "wizard/pages.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -156,10 +157,25 @@ class CodedSymbolsChart : public CodedChart {
 
     void setup() override
     {
-        p_.wizard.starttextfield = common::keyOf(wizard::FinalOptions2(p_).OptionalField.text());
+        p_.wizard.starttextfield = symboltextfield();
         layout();
         textandlevels();
         startlines();
+    }
+
+    // The field of the symbols' texts, from the final options page's list. The list starts out
+    // holding the status field of the SPI bar chart; that text, never chosen from the list for
+    // this chart, would print the same "0.00" by every symbol, and means no text.
+    std::string symboltextfield()
+    {
+        auto& list = wizard::FinalOptions2(p_).OptionalField;
+        const std::string field = common::keyOf(list.text());
+        const auto& offered = list.entries();
+        const bool chosen = std::any_of(offered.begin(), offered.end(), [&](const std::string& entry) {
+            return common::keyOf(entry) == field;
+        });
+        if (field == "spi" && !chosen) return "none";
+        return field;
     }
 
     void putouttask(platform::Task& task, long row) override

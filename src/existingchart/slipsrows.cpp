@@ -99,7 +99,8 @@ void addSymbols(Program& p, const TaskSymbols& task, long line, short level)
     const int countafter = static_cast<int>(chart.getnumberofsymbolsinline(line).toLong());
     if (line > 0)
         for (int symbol = countbefore + 1; symbol <= countafter; ++symbol)
-            chart.setsymbolproperty(line, symbol, "verticallevel", std::clamp<int>(level, 0, 2));
+            // The levels the chart itself gives these symbols (0 to 5): a task keeps its level.
+            chart.setsymbolproperty(line, symbol, "verticallevel", std::clamp<int>(level, 0, 5));
     chart.setstatusmessage("Task: " + common::str(static_cast<double>(line)));
     if (line != 0) chart.sortsymbols(line);
 }

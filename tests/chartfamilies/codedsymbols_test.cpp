@@ -119,6 +119,30 @@ TEST(CodedSymbolsChart, EachTaskPutsOneSymbolOnTheRowOfItsCodeWithTheLooksOfItsF
     familyroad::savepage(h, "codedsymbols");
 }
 
+TEST(CodedSymbolsChart, ATextListLeftAtTheStatusBarsFieldGivesNoSymbolText)
+{
+    // The list holds the SPI bar chart's field until it is filled for this chart; "SPI" taken
+    // from the list itself is a choice like any other.
+    struct Case {
+        bool offered;
+        const char* text; // every symbol's text, tag ending
+    } cases[] = {{false, "none"}, {true, "spi"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered ? "chosen from the list" : "left as the page starts");
+        Harness h;
+        auto& list = wizard::FinalOptions2(h.p).OptionalField;
+        if (c.offered) {
+            list.addItem("SPI");
+            list.setText("SPI");
+        }
+        ASSERT_EQ(buildcoded(h, "codedsymbols", codedplan()), common::EndReason::done);
+        const dl::Symbol* symbol = symbolwithtag(h, 1, std::string("1,finish,") + c.text);
+        ASSERT_TRUE(symbol);
+        EXPECT_EQ(symbol->text[0].empty(), !c.offered);
+        EXPECT_EQ(h.p.wizard.starttextfield, c.text);
+    }
+}
+
 TEST(CodedSymbolsChart, TheLevelCycleRunsOnAcrossBuildsOfOneRun)
 {
     Harness h;

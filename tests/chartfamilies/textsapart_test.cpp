@@ -1,6 +1,7 @@
 // Every chart type, built the way `drayline new` builds it, on the example plan and on real plans:
 // on no page does a text stand over another one. The display list knows where each text is drawn,
 // so two texts that overlap there overlap on paper.
+#include "everytype.h"
 #include "familyroad.h"
 
 #include "builder/dispatch.h"
@@ -24,40 +25,7 @@ namespace {
 
 namespace render = platform::drayline::render;
 
-struct ChartType {
-    std::string category, key;
-};
-
-// Named by its key in the test's messages.
-void PrintTo(const ChartType& type, std::ostream* out)
-{
-    *out << type.key;
-}
-
-std::vector<ChartType> everytype()
-{
-    std::vector<ChartType> out;
-    for (const auto& text : wizard::categoryListTexts()) {
-        const std::string category = common::keyOf(text);
-        for (const auto& entry : wizard::typeEntriesOf(category)) {
-            const std::string key = wizard::typeKeyOf(entry);
-            const bool listed =
-                std::any_of(out.begin(), out.end(), [&](const ChartType& t) { return t.key == key; });
-            if (!listed) out.push_back({category, key});
-        }
-    }
-    // The keys no list offers that have a template of their own (the colour-coded rollups, the
-    // combination chart) are built as summary charts.
-    for (const auto& [key, arm] : builder::dispatchtable()) {
-        const std::string name(key);
-        const bool listed =
-            std::any_of(out.begin(), out.end(), [&](const ChartType& t) { return t.key == name; });
-        if (!listed && std::filesystem::exists(buildtest::systemFolder() + "msp/" + name + ".dya"))
-            out.push_back({"summary", name});
-    }
-    std::sort(out.begin(), out.end(), [](const ChartType& a, const ChartType& b) { return a.key < b.key; });
-    return out;
-}
+using everytype::ChartType;
 
 // The plans every type is built on: the example and, where the shared folder is there, one with
 // baselines, one with times of day in its dates and one of more than a hundred tasks.
@@ -146,12 +114,9 @@ TEST_P(TextsApart, NoTextStandsOverAnotherOnAnyPage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChartType, TextsApart, ::testing::ValuesIn(everytype()),
+INSTANTIATE_TEST_SUITE_P(EveryChartType, TextsApart, ::testing::ValuesIn(everytype::all()),
                          [](const ::testing::TestParamInfo<ChartType>& info) {
-                             std::string name;
-                             for (const char c : info.param.key)
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
+                             return everytype::nameOf(info);
                          });
 
 } // namespace

@@ -197,11 +197,12 @@ TEST_F(Cases, SlipsLinesAreRebuiltTaskByTask)
     for (const auto& s : r.document().lines[static_cast<size_t>(line - 1)].symbols)
         shown.push_back(s.tag + " " + std::to_string(s.toolbox) + " " + common::formatDate(s.when, "mm/dd") +
                         " " + std::to_string(s.verticalLevel.value_or(-1)));
-    // Untagged and gone symbols stay (the gone one marked); each task found gets its situation's symbols.
+    // Untagged and gone symbols stay (the gone one marked); each task found gets its situation's symbols,
+    // at the level its symbols had (task 6 at level 5, one the chart gives, not crowded down to 2).
     EXPECT_EQ(shown, (std::vector<std::string>{" 9 01/04 -1", "99,finish 29 01/05 -1",
                                                "8,finish,name 4 05/05 0", "5,finish,name 3 05/07 0",
-                                               "8,baselinefinish 5 05/07 0", "6,baselinefinish 5 05/12 2",
-                                               "6,finish,name 8 05/14 2", "7,finish,name 7 05/21 0"}));
+                                               "8,baselinefinish 5 05/07 0", "6,baselinefinish 5 05/12 5",
+                                               "6,finish,name 8 05/14 5", "7,finish,name 7 05/21 0"}));
     // The pairs are joined: baseline to finish for task 6, finish to baseline for task 8.
     const auto& line6 = r.document().lines[static_cast<size_t>(line - 1)];
     auto byTag = [&](const std::string& tag) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -221,6 +223,57 @@ TEST_F(EndsTest, CtrlCOnARealRunLeavesWhatItSays)
         EXPECT_NE(late.errors.find("deck.pptx written"), std::string::npos) << late.errors;
     else
         EXPECT_NE(late.out.find("deck.pptx"), std::string::npos) << late.out;
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+}
+
+// Ctrl-C typed on the terminal the run shows its progress on: the terminal's own interrupt reaches
+// the command and the program, and the command's last line says what it left.
+TEST_F(EndsTest, CtrlCTypedOnATerminal)
+{
+    writeText(folder / "big.xml", bench::generatePlan(3000));
+    ASSERT_EQ(run(drayline + " new big.xml -o big.dya -q").exitCode, 0);
+    int terminal = -1;
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+    if (child < 0) GTEST_SKIP() << "no pseudo-terminal can be opened here: Ctrl-C on a terminal is not tried";
+    if (child == 0) {
+        ::signal(SIGINT, SIG_DFL);
+        if (::chdir(folder.c_str()) != 0) std::_Exit(126);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
+        ::unsetenv("DRAYLINE_SETTINGS");
+        const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, STDOUT_FILENO);
+        const char* argv[] = {drayline.c_str(), "slides", "big.dya", "deck.pptx", nullptr};
+        ::execv(drayline.c_str(), const_cast<char* const*>(argv));
+        std::_Exit(127);
+    }
+    std::string shown;
+    bool typed = false;
+    char buffer[4096];
+    for (;;) {
+        pollfd watched{terminal, POLLIN, 0};
+        if (::poll(&watched, 1, 20000) <= 0) break;
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break; // EIO once the run has closed the terminal
+        shown.append(buffer, static_cast<size_t>(got));
+        // Once the run has said its first word, as a user sees it start and changes their mind.
+        if (!typed) {
+            const char interrupt = '\x03';
+            typed = ::write(terminal, &interrupt, 1) == 1;
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(terminal);
+    ASSERT_TRUE(typed) << shown;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status << shown;
+    EXPECT_NE(shown.find("drayline: stopped by a signal (Interrupt)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("deck.pptx not made"), std::string::npos) << shown;
+    EXPECT_FALSE(fs::exists(folder / "deck.pptx"));
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 

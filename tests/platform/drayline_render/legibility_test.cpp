@@ -203,13 +203,19 @@ TEST_F(ChartTest, ATextBesideASymbolStandsClearOfTheLinesOtherSymbols)
         const char* what;
         const char* labelled; // the milestone with the text
         const char* other;    // another milestone on its line
-        bool right;           // the text stands right of the symbols, else left of them
+        enum {
+            right,
+            left,
+            byItsOwn
+        } side; // where the text stands: right or left of the
+                // symbols, or by its own symbol and never past the other
     };
     const Case cases[] = {
-        {"the next day: on the other side", "03/10/2025", "03/11/2025", false},
-        {"no room on the other side: past the next symbol", "03/02/2025", "03/03/2025", true},
-        {"room before the next symbol", "03/02/2025", "03/20/2025", true},
-        {"near the right edge, the day before", "03/30/2025", "03/29/2025", false},
+        {"the next day: on the other side", "03/10/2025", "03/11/2025", Case::left},
+        // Past the next symbol it would be read as that symbol's: it is shortened or left out.
+        {"no room on the other side: never past the next symbol", "03/02/2025", "03/03/2025", Case::byItsOwn},
+        {"room before the next symbol", "03/02/2025", "03/20/2025", Case::right},
+        {"near the right edge, the day before", "03/30/2025", "03/29/2025", Case::byItsOwn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,18 +228,26 @@ TEST_F(ChartTest, ATextBesideASymbolStandsClearOfTheLinesOtherSymbols)
         const auto glyphs = shapes<GlyphShape>(page, Role::Symbol, 1);
         ASSERT_EQ(glyphs.size(), 2u);
         const auto labels = shapes<TextRun>(page, Role::SymbolText, 1);
+        if (c.side == Case::byItsOwn && labels.empty()) continue;
         ASSERT_EQ(labels.size(), 1u);
         const TextRun& label = labels[0];
-        EXPECT_EQ(label.text, "Finish forecast");
+        if (c.side != Case::byItsOwn) {
+            EXPECT_EQ(label.text, "Finish forecast");
+        }
         const double w = widthOf(label);
         const double x = label.align == Align::Right ? label.box.right() - w : label.box.x;
         const GlyphShape& own =
             std::abs(glyphs[0].centre.x - layout.xOf(*common::parseDate(c.labelled))) < 1e-9 ? glyphs[0]
                                                                                              : glyphs[1];
-        if (c.right)
+        const GlyphShape& other = &own == &glyphs[0] ? glyphs[1] : glyphs[0];
+        if (c.side == Case::right)
             EXPECT_GT(x, own.centre.x + own.size / 2);
-        else
+        else if (c.side == Case::left)
             EXPECT_LT(x + w, own.centre.x - own.size / 2);
+        else
+            EXPECT_TRUE(other.centre.x > own.centre.x ? x + w < other.centre.x - other.size / 2
+                                                      : x > other.centre.x + other.size / 2)
+                << "the text stands past the other symbol";
         for (const GlyphShape& g : glyphs)
             EXPECT_TRUE(x + w < g.centre.x - g.size / 2 || x > g.centre.x + g.size / 2)
                 << "the text runs into the symbol at " << g.centre.x;

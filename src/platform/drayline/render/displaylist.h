@@ -144,6 +144,8 @@ struct Item {
     Role role = Role::Frame;
     int line = 0; // chart line (1-based) the item belongs to; 0 for page furniture
     Shape shape;
+    // The symbol of the line (its id) that the item draws, starts as a bar or labels; 0 for none.
+    std::uint32_t symbol = 0;
 };
 
 struct PageList {

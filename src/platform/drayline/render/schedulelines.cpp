@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace platform::drayline::render {
 
@@ -47,6 +50,43 @@ void ChartLayout::rollUpSummaries()
     }
 }
 
+namespace {
+
+// Marks the items that layers gain while it lives as drawing or labelling one symbol.
+class Owned {
+  public:
+    Owned(std::initializer_list<PageList*> layers, std::uint32_t symbol) : symbol_(symbol)
+    {
+        for (PageList* layer : layers)
+            from_.emplace_back(layer, layer->items.size());
+    }
+    ~Owned()
+    {
+        for (auto& [layer, from] : from_)
+            for (size_t i = from; i < layer->items.size(); ++i)
+                layer->items[i].symbol = symbol_;
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+
+  private:
+    std::uint32_t symbol_;
+    std::vector<std::pair<PageList*, size_t>> from_;
+};
+
+// Whether two symbols stand for one task: their tags start with the same key (the text before
+// the first comma), or one of them has no tag.
+bool sameTask(const Symbol& a, const Symbol& b)
+{
+    const auto key = [](const std::string& tag) {
+        return common::lcase(common::trim(tag.substr(0, tag.find(','))));
+    };
+    const std::string ka = key(a.tag), kb = key(b.tag);
+    return ka.empty() || kb.empty() || ka == kb;
+}
+
+} // namespace
+
 void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, PageList& labels,
                           std::vector<SymbolSpot>& spots, const Row& row, const Line& ownLine) const
 {
@@ -73,6 +113,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
     }
     const Line& line = *drawn;
     if (line.symbols.empty()) return;
+    // Whether this line or one beside it draws frames or shades of its own.
+    const auto styled = [&](size_t at) { return at < doc_.lines.size() && !doc_.lines[at].elements.empty(); };
+    const bool framed = styled(index) || styled(index + 1) || (index > 0 && styled(index - 1));
     const double baseSize = symbolBase(row.height);
     const double left = schedule_.x - 1e-9, right = schedule_.right() + 1e-9;
 
@@ -114,9 +157,11 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
     const bool done = percent && *percent >= 100;
 
     // Bars first, so that their symbols sit on top of them.
-    std::vector<Box> lineBars; // the line's bars as drawn, which its texts keep off
+    // The line's bars as drawn, which its texts keep off, each with the symbol that starts it.
+    std::vector<std::pair<Box, size_t>> lineBars;
     for (size_t i = 0; i < line.symbols.size(); ++i) {
         const Symbol& s = line.symbols[i];
+        const Owned owned{{&bars}, s.id};
         for (const Bar& bar : s.bars) {
             if (bar.connector <= 0 || bar.target == 0 || bar.target == s.id) continue;
             const int to = symbolIndex(line, bar.target);
@@ -144,8 +189,13 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                     q->hi = q->x + q->size / 2;
                 }
             }
-            placed[i].lo = std::min(placed[i].lo, end.lo);
-            placed[i].hi = std::max(placed[i].hi, end.hi);
+            // A bar of one task carries that task's texts round it; a bar that joins two tasks'
+            // symbols (a row's bar) belongs to neither, and each keeps its texts by its symbol.
+            const bool ownTask = sameTask(s, line.symbols[static_cast<size_t>(to - 1)]);
+            if (ownTask) {
+                placed[i].lo = std::min(placed[i].lo, end.lo);
+                placed[i].hi = std::max(placed[i].hi, end.hi);
+            }
             if (x1 < left || x0 > right) continue;
             const double a = std::max(x0, schedule_.x), b = std::min(x1, schedule_.right());
             const bool baseline = isBaseline(*placed[i].tb);
@@ -154,7 +204,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             const double y = placed[i].y - h / 2;
             const Colour fill = colourOf(bar.color ? *bar.color : tc.fill);
             const Colour outline = colourOf(tc.outline);
-            if (!placed[i].bar && !baseline) {
+            if (!placed[i].bar && !baseline && ownTask) {
                 placed[i].bar = Box{a, y, b - a, h};
                 placed[i].barColour = fill;
                 placed[i].split = b;
@@ -171,7 +221,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 add(bars, Role::Bar, row.number,
                     RectShape{Box{from, y, to - from, h}, hollow ? std::nullopt : colour, line, kHairline,
                               hatched && colour.has_value(), dashed});
-                lineBars.push_back(Box{from, y, to - from, h});
+                lineBars.emplace_back(Box{from, y, to - from, h}, i);
             };
             // Progress shows on the task's own bars; a baseline is a plan, not progress.
             if (barsFill && percent && !done && !baseline) {
@@ -209,6 +259,8 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         const Symbol& s = line.symbols[i];
         const Placed& p = placed[i];
         const ToolboxSymbol& tb = *p.tb;
+        // What this pass adds draws or labels this symbol, whichever way the pass leaves.
+        const Owned owned{{&grounds, &glyphs, &labels}, s.id};
         Colour fill = colourOf(s.color ? *s.color : tb.fill);
         if (symbolsFill && percent && !done && !isBaseline(tb) && p.x >= statusX)
             fill = colourOf(tb.fillAfterStatus);
@@ -254,17 +306,56 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         if (p.hi < left || p.lo > right) continue;
         const double lo = std::max(p.lo, schedule_.x), hi = std::min(p.hi, schedule_.right());
 
-        // Whether a block of texts would stand clear of the line's bars (but the symbol's own)
-        // and of the texts placed so far.
+        // The line's other symbols: those that neither end a bar of this one nor start a bar
+        // that ends here. A text stands over none of them, and nearer its own symbol than any
+        // of them but a baseline's, so that it is read as this symbol's.
+        std::vector<std::pair<Box, size_t>> others;
+        std::vector<Box> nearOthers;
+        for (size_t k = 0; k < placed.size(); ++k) {
+            if (k == i || placed[k].x < left || placed[k].x > right) continue;
+            const Symbol& o = line.symbols[k];
+            const bool joined =
+                std::any_of(s.bars.begin(), s.bars.end(), [&](const Bar& b) { return b.target == o.id; }) ||
+                std::any_of(o.bars.begin(), o.bars.end(), [&](const Bar& b) { return b.target == s.id; });
+            if (joined) continue;
+            const Placed& q = placed[k];
+            const Box box{q.x - q.size / 2, q.y - q.size / 2, q.size, q.size};
+            others.emplace_back(box, k);
+            if (!isBaseline(*q.tb)) nearOthers.push_back(box);
+        }
+        const Box ownBox = [&] {
+            Box box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size};
+            if (p.bar) {
+                const double x0 = std::min(box.x, p.bar->x), x1 = std::max(box.right(), p.bar->right());
+                const double y0 = std::min(box.y, p.bar->y), y1 = std::max(box.bottom(), p.bar->bottom());
+                box = Box{x0, y0, x1 - x0, y1 - y0};
+            }
+            return box;
+        }();
+        // Gaps are measured from the letters, which take less height than the text's line.
+        const auto gapBetween = [&](const Box& text, const Box& b) {
+            const Box a{text.x, text.y + text.h * 0.2, text.w, text.h * 0.6};
+            const double dx = std::max({0.0, a.x - b.right(), b.x - a.right()});
+            const double dy = std::max({0.0, a.y - b.bottom(), b.y - a.bottom()});
+            return std::hypot(dx, dy);
+        };
+        // Whether a block of texts would stand clear of the line's bars (but the symbol's own),
+        // of its other symbols and of the texts placed so far.
         const auto clearOf = [&](const Box& block, const std::optional<Box>& own) {
             const auto ownPart = [&](const Box& b) {
                 return own && std::abs(b.y - own->y) < 1e-9 && b.x >= own->x - 1e-9 &&
                        b.right() <= own->right() + 1e-9;
             };
-            for (const Box& b : lineBars)
+            for (const auto& [b, from] : lineBars)
                 if (!ownPart(b) && overlaps(block, b)) return false;
+            // Two texts on one level keep a blank's width apart, so that they read as two.
             for (const Box& b : taken)
+                if (overlaps(block, Box{b.x - kTextGap, b.y, b.w + 2 * kTextGap, b.h})) return false;
+            for (const auto& [b, k] : others)
                 if (overlaps(block, b)) return false;
+            const double mine = gapBetween(block, ownBox);
+            for (const Box& b : nearOthers)
+                if (gapBetween(block, b) + kTouch < mine) return false;
             return true;
         };
         // The top of a text block centred under a thin bar, or over it, where that room lies in
@@ -305,10 +396,10 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             double widest = 0;
             for (const auto& t : texts)
                 widest = std::max(widest, inchesOf(t, points));
-            // Beside the symbol a text starts past the line's other symbols (and their bars)
-            // and the texts already placed that it would run into.
-            double after = hi + kTextGap, before = lo - kTextGap;
-            double rightEnd = schedule_.right(), leftEnd = schedule_.x; // the room up to the nearest
+            // Beside the symbol a text has the room up to the nearest of the line's other
+            // symbols (and their bars) and of the texts already placed; it never jumps past them,
+            // where it would stand by someone else's symbol.
+            double rightEnd = schedule_.right(), leftEnd = schedule_.x;
             if (std::abs(dy) <= 0.3) {
                 std::vector<std::pair<double, double>> blockers; // x from, x to
                 for (const Placed& q : placed)
@@ -322,52 +413,28 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                     if (to > hi) rightEnd = std::min(rightEnd, from - kTextGap);
                     if (from < lo) leftEnd = std::max(leftEnd, to + kTextGap);
                 }
-                for (bool moved = true; moved;) {
-                    moved = false;
-                    for (const auto& [from, to] : blockers)
-                        if (from < after + widest && to > after) {
-                            after = to + kTextGap;
-                            moved = true;
-                        }
-                }
-                for (bool moved = true; moved;) {
-                    moved = false;
-                    for (const auto& [from, to] : blockers)
-                        if (from < before && to > before - widest) {
-                            before = from - kTextGap;
-                            moved = true;
-                        }
-                }
             }
             const Box nearRight{hi + kTextGap, 0, rightEnd - (hi + kTextGap), 0};
             const Box nearLeft{leftEnd, 0, lo - kTextGap - leftEnd, 0};
-            const Box rightBox{after, 0, schedule_.right() - after, 0};
-            const Box leftBox{schedule_.x, 0, before - schedule_.x, 0};
-            Arrangement a{rightBox, top, Align::Left, colour, true};
+            Arrangement a{nearRight, top, Align::Left, colour, true};
             Box& box = a.box;
             Align& align = a.align;
             if (std::abs(dy) <= 0.3) {
                 // Beside the bar, on its side when there is room before the next thing on the
-                // line, else on the other side, else past what stands beside it, else inside
-                // the bar where it fits, else on the roomier side, shortened.
+                // line, else on the other side, else inside the bar where it fits, else on the
+                // roomier side, shortened.
                 const bool wantRight = dx > 0;
                 const Box& own = wantRight ? nearRight : nearLeft;
                 const Box& other = wantRight ? nearLeft : nearRight;
-                const Box& ownPast = wantRight ? rightBox : leftBox;
-                const Box& otherPast = wantRight ? leftBox : rightBox;
                 bool onLeft = false;
                 const auto take = [&](const Box& b) {
                     box = b;
-                    onLeft = &b == &nearLeft || &b == &leftBox;
+                    onLeft = &b == &nearLeft;
                 };
                 if (widest <= own.w) {
                     take(own);
                 } else if (widest <= other.w) {
                     take(other);
-                } else if (widest <= ownPast.w) {
-                    take(ownPast);
-                } else if (widest <= otherPast.w) {
-                    take(otherPast);
                 } else if (intoBar && p.bar && widest <= p.bar->w - 2 * kTextGap && p.bar->h < points / 72 &&
                            thinBarRoom(*p.bar, widest, blockH)) {
                     // A bar too thin to hold the text: the text goes under it, centred, or over
@@ -375,19 +442,19 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                     a.top = *thinBarRoom(*p.bar, widest, blockH);
                     box = Box{p.bar->x + kTextGap, 0, p.bar->w - 2 * kTextGap, 0};
                     align = Align::Centre;
-                } else if (intoBar && p.bar && widest <= p.bar->w - 2 * kTextGap) {
+                } else if (intoBar && p.bar &&
+                           (widest <= p.bar->right() - p.split - 2 * kTextGap ||
+                            widest <= p.split - p.bar->x - 2 * kTextGap)) {
                     // Inside: within the part after the status or the part before it where
-                    // it fits, so that one colour stands behind it, in the colour that reads.
+                    // it fits, so that one colour stands behind it, in the colour that reads;
+                    // across both, one part would hide the letters on it.
                     const double from = p.bar->x, to = p.bar->right();
                     if (widest <= to - p.split - 2 * kTextGap) {
                         box = Box{p.split + kTextGap, 0, to - p.split - 2 * kTextGap, 0};
                         a.colour = contrastOn(p.afterColour);
-                    } else if (widest <= p.split - from - 2 * kTextGap) {
+                    } else {
                         box = Box{from + kTextGap, 0, p.split - from - 2 * kTextGap, 0};
                         a.colour = contrastOn(*p.barColour);
-                    } else {
-                        box = Box{from + kTextGap, 0, to - from - 2 * kTextGap, 0};
-                        a.colour = contrastOn(p.split - from >= to - p.split ? *p.barColour : p.afterColour);
                     }
                     align = Align::Centre;
                 } else {
@@ -427,11 +494,16 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             }
             return boxes;
         };
-        // Free: the texts fit whole, within the task lines' area, over no text placed before.
+        // Free: the texts fit whole, within the task lines' area, each with its middle within
+        // its row (a text that hangs into the next line stands by that line's symbols), its
+        // letters wholly within it where the row or a neighbour is framed or shaded (the frame
+        // would strike them through), over no text placed before.
         const auto isFree = [&](const std::vector<std::string>& texts, const Arrangement& a) {
             if (!a.whole || a.box.w <= 0) return false;
             for (const Box& ink : inkBoxes(texts, a)) {
                 if (ink.y < schedule_.y - kTouch || ink.bottom() > schedule_.bottom() + kTouch) return false;
+                const double middle = ink.y + ink.h / 2, half = framed ? ink.h * 0.3 : 0;
+                if (middle - half < row.top || middle + half > row.top + row.height) return false;
                 if (!clearOf(ink, p.bar)) return false;
             }
             return true;
@@ -439,8 +511,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         // Texts at their position: 13 is right of the symbol for texts and "not shown" for the
         // date; 1..12 go round the symbol like the hours of a clock. A symbol that starts a bar
         // places them round the whole bar. Where the position is taken by other texts they go to
-        // the mirrored positions round the symbol, else beside it on its side, shortened to the
-        // room there when no place is free.
+        // the mirrored positions round the symbol, else beside it, else beside it on its side,
+        // shortened to the room there when no place is free, or left out when that room shows
+        // no more than a few letters.
         auto place = [&](const std::vector<std::string>& texts, int position, Colour colour) {
             if (texts.empty()) return;
             const bool clock = position >= 1 && position <= 12;
@@ -451,6 +524,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                     if (std::find(candidates.begin(), candidates.end(), code) == candidates.end())
                         candidates.push_back(code);
                 }
+                const bool rightFirst = position <= 6 || position == 12;
+                candidates.push_back(rightFirst ? 3 : 9);
+                candidates.push_back(rightFirst ? 9 : 3);
             }
             std::optional<Arrangement> chosen;
             for (const int code : candidates) {
@@ -465,6 +541,25 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 chosen = arrange(texts, rightSide ? 3 : 9, colour, false);
             }
             const Arrangement& a = *chosen;
+            // Where no place is free, a text may stand over its own task's bars, never over
+            // another task's symbols or bars: it would be read as theirs.
+            for (const Box& ink : inkBoxes(texts, a)) {
+                for (const auto& [b, from] : lineBars)
+                    if (!sameTask(s, line.symbols[from]) && overlaps(ink, b)) return;
+                for (const auto& [b, k] : others)
+                    if (!sameTask(s, line.symbols[k]) &&
+                        (overlaps(ink, b) || (!isBaseline(*placed[k].tb) &&
+                                              gapBetween(ink, b) + kTouch < gapBetween(ink, ownBox))))
+                        return;
+            }
+            if (!a.whole) {
+                // A text cut to its first letter or two says nothing of whose symbol it is.
+                const auto shows = [&](const std::string& t) {
+                    const std::string head = common::leftChars(t, 3);
+                    return head.size() >= t.size() || inchesOf(head + "\u2026", points) <= a.box.w;
+                };
+                if (!std::all_of(texts.begin(), texts.end(), shows)) return;
+            }
             // A text background that is not transparent is a colour (white unless one is given).
             std::optional<Colour> back;
             if (!common::iequals(tb.textBack, "transparent") && !tb.textBack.empty()) {

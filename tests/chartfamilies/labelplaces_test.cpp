@@ -1,0 +1,283 @@
+// A planner reads a label as saying something about the symbol it stands by. Over the display list
+// the painter draws page 1 from, for every chart type on the example and on every shared plan:
+// (a) no symbol text stands over a symbol or bar of another task, (b) a symbol's text is nearer a
+// symbol or bar of its own task than any symbol of another task on its line, (c) no text is cut
+// by its box or by the schedule without an ellipsis saying so.
+#include "everytype.h"
+#include "familyroad.h"
+
+#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/textshaper.h"
+
+#include "common/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace render = platform::drayline::render;
+namespace dl = platform::drayline;
+using everytype::ChartType;
+
+constexpr double kTouch = 0.01; // inches: letters touching a symbol do not stand over it
+
+// The example and every plan of the shared folder.
+std::vector<std::string> plans()
+{
+    std::vector<std::string> out{familyroad::example()};
+    std::vector<std::string> shared;
+    if (std::filesystem::is_directory(PRW_SHARED_PLANS))
+        for (const auto& entry : std::filesystem::directory_iterator(PRW_SHARED_PLANS))
+            if (entry.path().extension() == ".xml") shared.push_back(entry.path().string());
+    std::sort(shared.begin(), shared.end());
+    out.insert(out.end(), shared.begin(), shared.end());
+    return out;
+}
+
+std::string fixture(const std::string& name)
+{
+    return std::string(PRW_TEST_DATA) + "/chartfamilies/" + name;
+}
+
+// The task a symbol stands for: the key its tag starts with. A symbol without a tag (a summary
+// bar the chart draws itself) stands for its line.
+std::string taskOf(const dl::ChartDocument& doc, int line, std::uint32_t symbol)
+{
+    if (line < 1 || static_cast<size_t>(line) > doc.lines.size()) return "line " + std::to_string(line);
+    for (const dl::Symbol& s : doc.lines[static_cast<size_t>(line - 1)].symbols)
+        if (s.id == symbol && !common::trim(s.tag).empty()) {
+            const std::string key = common::trim(s.tag.substr(0, s.tag.find(',')));
+            return common::lcase(key);
+        }
+    return "line " + std::to_string(line);
+}
+
+// A bar is its task's when every bar its symbol starts ends at a symbol of the same task; a bar
+// joining two tasks' symbols (the row bar of a coded chart) is nobody's.
+std::string barOwner(const dl::ChartDocument& doc, int line, std::uint32_t symbol, const std::string& task)
+{
+    if (line < 1 || static_cast<size_t>(line) > doc.lines.size()) return task;
+    for (const dl::Symbol& s : doc.lines[static_cast<size_t>(line - 1)].symbols)
+        if (s.id == symbol)
+            for (const dl::Bar& bar : s.bars)
+                if (bar.connector > 0 && bar.target != 0 && bar.target != s.id &&
+                    taskOf(doc, line, bar.target) != task)
+                    return "the bar joining tasks on line " + std::to_string(line);
+    return task;
+}
+
+struct Mark {
+    render::Box box;
+    int line;
+    std::string task;
+    bool glyph; // a symbol, not a bar
+};
+
+struct Label {
+    render::Box ink;     // where the letters stand
+    render::Box natural; // where the whole text would stand, were it not cut
+    std::string text;
+    int line;
+    std::string task;
+    bool symbolText;
+};
+
+double distance(const render::Box& a, const render::Box& b)
+{
+    const double dx = std::max({0.0, a.x - b.right(), b.x - a.right()});
+    const double dy = std::max({0.0, a.y - b.bottom(), b.y - a.bottom()});
+    return std::hypot(dx, dy);
+}
+
+bool over(const render::Box& a, const render::Box& b)
+{
+    return a.x + kTouch < b.right() && b.x + kTouch < a.right() && a.y + kTouch < b.bottom() &&
+           b.y + kTouch < a.bottom();
+}
+
+std::optional<Label> labelOf(const render::Item& item, const render::TextRun& run,
+                             const dl::ChartDocument& doc)
+{
+    if (common::trim(run.text).empty() || run.box.w <= 0 || run.box.h <= 0) return std::nullopt;
+    auto shaped =
+        run.shaped ? run.shaped : render::TextShaper::shared().shape(run.text, run.points, run.bold);
+    const double full = shaped->width / render::kPointsPerInch;
+    const double width = std::min(full, run.box.w);
+    const double height = shaped->height / render::kPointsPerInch;
+    const auto xOf = [&](double w) {
+        if (run.align == render::Align::Centre) return run.box.x + (run.box.w - w) / 2;
+        if (run.align == render::Align::Right) return run.box.right() - w;
+        return run.box.x;
+    };
+    const double top = run.box.y + (run.box.h - height) / 2, leading = height * 0.12;
+    const render::Box ink{xOf(width), top + leading, width, height - 2 * leading};
+    const render::Box natural{xOf(full), ink.y, full, ink.h};
+    return Label{ink,
+                 natural,
+                 run.text,
+                 item.line,
+                 taskOf(doc, item.line, item.symbol),
+                 item.role == render::Role::SymbolText};
+}
+
+// What is wrong with the labels of one page, one text per fault.
+std::vector<std::string> faults(const render::PageList& page, const dl::ChartDocument& doc)
+{
+    std::vector<Mark> marks;
+    std::vector<Label> labels;
+    for (const render::Item& item : page.items) {
+        if (item.role == render::Role::Symbol || item.role == render::Role::Bar) {
+            std::string task = taskOf(doc, item.line, item.symbol);
+            if (item.role == render::Role::Bar) task = barOwner(doc, item.line, item.symbol, task);
+            if (const auto* g = std::get_if<render::GlyphShape>(&item.shape))
+                marks.push_back({{g->centre.x - g->size / 2, g->centre.y - g->size / 2, g->size, g->size},
+                                 item.line,
+                                 task,
+                                 true});
+            else if (const auto* r = std::get_if<render::RectShape>(&item.shape))
+                marks.push_back({r->box, item.line, task, item.role == render::Role::Symbol});
+        } else if (item.role == render::Role::SymbolText || item.role == render::Role::Cell) {
+            if (const auto* run = std::get_if<render::TextRun>(&item.shape))
+                if (auto label = labelOf(item, *run, doc)) labels.push_back(*label);
+        }
+    }
+    const render::Box pageBox{0, 0, page.width, page.height};
+    const render::Box area = page.clip ? *page.clip : pageBox;
+    std::vector<std::string> out;
+    const auto fault = [&](const Label& l, const std::string& what) {
+        std::ostringstream text;
+        text << "line " << l.line << " \"" << l.text << "\": " << what;
+        out.push_back(text.str());
+    };
+    for (const Label& l : labels) {
+        // (c) Cut by its box, or by the schedule or the page, with nothing telling so.
+        const bool ellipsis = l.text.size() >= 3 && l.text.compare(l.text.size() - 3, 3, "…") == 0;
+        const render::Box& within = l.symbolText ? area : pageBox;
+        const bool pastArea = l.ink.x < within.x - kTouch || l.ink.right() > within.right() + kTouch ||
+                              l.ink.y < within.y - kTouch || l.ink.bottom() > within.bottom() + kTouch;
+        if (pastArea)
+            fault(l, "cut by the edge of the schedule or page");
+        else if (!ellipsis && l.natural.w > l.ink.w + kTouch)
+            fault(l, "cut by its box without an ellipsis");
+        if (!l.symbolText) continue;
+        // (a) Over a symbol or bar of another task, on any line.
+        for (const Mark& m : marks)
+            if (m.task != l.task && over(l.ink, m.box)) {
+                fault(l, std::string("over a ") + (m.glyph ? "symbol" : "bar") + " of task " + m.task +
+                             " (line " + std::to_string(m.line) + ")");
+                break;
+            }
+        // (b) Nearer another task's symbol on its line than its own task's symbols and bars.
+        double own = std::numeric_limits<double>::infinity(), other = own;
+        std::string nearest;
+        for (const Mark& m : marks) {
+            if (m.line != l.line) continue;
+            const double d = distance(l.ink, m.box);
+            if (m.task == l.task)
+                own = std::min(own, d);
+            else if (m.glyph && d < other) {
+                other = d;
+                nearest = m.task;
+            }
+        }
+        if (other + kTouch < own) fault(l, "stands nearer a symbol of task " + nearest + " than its own");
+    }
+    return out;
+}
+
+std::string nameOfPlan(const std::string& plan)
+{
+    return std::filesystem::path(plan).filename().string();
+}
+
+// The texts page 1 shows for the symbols.
+std::vector<std::string> symbolTexts(const render::PageList& page)
+{
+    std::vector<std::string> out;
+    for (const render::Item& item : page.items)
+        if (const auto* run = std::get_if<render::TextRun>(&item.shape);
+            run && item.role == render::Role::SymbolText)
+            out.push_back(run->text);
+    return out;
+}
+
+// The faults of page 1 of a type built on a plan, each prefixed with the type and the plan.
+std::vector<std::string> pageOneFaults(const ChartType& type, const std::string& plan)
+{
+    buildtest::Harness h;
+    familyroad::build(h, type.key, plan, type.category);
+    const render::ChartLayout layout(h.document());
+    std::vector<std::string> out;
+    for (const std::string& f : faults(layout.page(1), h.document()))
+        out.push_back(type.key + " on " + nameOfPlan(plan) + ": " + f);
+    return out;
+}
+
+// The shapes the eye caught: nine short children packed on two lines of a summary's group, and
+// six finishes on one coded row, two of them on one day twice. Every label stands by its own
+// symbol and says at least the first letters of its text.
+TEST(LabelPlaces, CrowdedLinesKeepEveryLabelByItsSymbol)
+{
+    struct Case {
+        const char* key;
+        const char* plan;
+        std::vector<std::string> texts; // each shown, whole or as its head with an ellipsis
+    };
+    const std::vector<Case> cases{
+        {"spacesaver",
+         "nine-children.xml",
+         {"First Task", "Second Task", "Third Task", "Fourth Task", "Fifth Task", "Sixth Task",
+          "Seventh Task", "Eighth Task", "Ninth Task"}},
+        {"codedsymbols", "six-finishes.xml", {}},
+        {"codedsymbolswithslips", "six-finishes.xml", {}},
+        {"dynamicrollup", "six-finishes.xml", {}},
+        {"compactsequentialtasks", "nine-children.xml", {"Seventh Task", "Eighth Task"}},
+        {"compactgantt", "nine-children.xml", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " on " + c.plan);
+        buildtest::Harness h;
+        familyroad::build(h, c.key, fixture(c.plan), "summary");
+        const render::ChartLayout layout(h.document());
+        const render::PageList page = layout.page(1);
+        for (const std::string& f : faults(page, h.document()))
+            ADD_FAILURE() << f;
+        const std::vector<std::string> shown = symbolTexts(page);
+        for (const std::string& text : c.texts) {
+            const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::string& s) {
+                if (s == text) return true;
+                const size_t head = s.size() >= 3 ? s.size() - 3 : 0;
+                return s.size() > 3 && s.compare(head, 3, "…") == 0 && head >= 3 &&
+                       text.compare(0, head, s, 0, head) == 0;
+            });
+            EXPECT_TRUE(found) << "no label \"" << text << "\"";
+        }
+        familyroad::savepage(h, std::string("labels-") + c.key);
+    }
+}
+
+class LabelPlaces : public ::testing::TestWithParam<ChartType> {};
+
+TEST_P(LabelPlaces, EveryLabelStandsByItsOwnSymbolWholeOrWithAnEllipsis)
+{
+    for (const std::string& plan : plans())
+        for (const std::string& f : pageOneFaults(GetParam(), plan))
+            ADD_FAILURE() << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChartType, LabelPlaces, ::testing::ValuesIn(everytype::all()),
+                         [](const ::testing::TestParamInfo<ChartType>& info) {
+                             return everytype::nameOf(info);
+                         });
+
+} // namespace
