@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the program needs from Debian's packages, then configures and builds it in build/.
-# PRW_WERROR=ON turns warnings into errors (CI does that).
+# Installs what the program needs from Debian's packages, then configures build/ and builds the
+# command, the program and its templates: what the first chart needs, and nothing else (the tests
+# and benchmarks are built by ./test.sh). PRW_WERROR=ON turns warnings into errors (CI does that).
+# Usage: ./setup.sh [-j N]; without -j the build takes CMAKE_BUILD_PARALLEL_LEVEL, else ninja's own
+# choice (every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,5 +31,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+jobs=()
+case "${1:-}" in
+    -j) jobs=(-j "${2:?setup.sh: -j needs a number}") ;;
+    -j*) jobs=("$1") ;;
+    "") ;;
+    *) echo "setup.sh: usage: ./setup.sh [-j N]" >&2; exit 2 ;;
+esac
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRW_WERROR="${PRW_WERROR:-OFF}"
-cmake --build build -j "$(nproc)"
+cmake --build build "${jobs[@]}" --target drayline projectrelaywizard drayline_resources

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/errors.h"
 #include "common/text.h"
+#include "fieldvalues/regional.h"
 #include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
@@ -200,6 +201,8 @@ void GetProjectInformation(Program& p)
         b.defaultworkunits = plan.defaultworkunits();
         b.defaultdurationunits = plan.defaultdurationunits();
         b.projectauthor = plan.Author();
+        // Money is written in the plan's currency, in its cells and on its graphs.
+        fieldvalues::takeplancurrency(p.fields.regional, plan);
         b.projectsubject = plan.Subject();
         b.projectstartdate = plan.start().toText();
         b.projectfinishdate = plan.Finish().toText();

@@ -56,9 +56,17 @@ std::string formatcolumnvalue(Program& p, const std::string& value, std::string&
     return value;
 }
 
+// Money in the plan's currency. Three choices differ from the old rule of a fixed "$0.00" for any
+// value that does not begin with a digit:
+// - a negative amount is written as one ("-$12.50"): a cost variance of -12.50 shown as $0.00
+//   would tell a planner the plan is on budget when it is over;
+// - an empty value is zero in the plan's currency, not in dollars;
+// - a value that is no number ("NA", the answer of a field an assignment line does not have)
+//   passes through unchanged without the error routine's message: it says the field does not
+//   apply, and a message box per line would stop an unattended build for no fault.
 std::string formatcurrencyvalue(Program& p, const std::string& value)
 {
-    if (value.empty()) return "$0.00";
+    if (value.empty()) return currencyText(p.fields.regional, 0);
     if (!common::isNumeric(value)) return value;
     return currencyText(p.fields.regional, common::cdbl(common::Variant(value)));
 }

@@ -2,17 +2,27 @@
 // The program's one regional setting: how two-decimal numbers and money are written.
 #include <string>
 
+namespace platform {
+class Project;
+}
+
 namespace fieldvalues {
 
 struct RegionalSettings {
     std::string currencySymbol = "$";
     std::string decimalSeparator = ".";
     std::string groupSeparator = ",";
+    int currencyPosition = 0; // where the symbol stands: 0 before, 1 after, 2 before and 3 after with a blank
+    int currencyDigits = 2;   // decimals of money
 };
 
 // 1234.5 -> "1,234.50", -0.5 -> "-0.50".
 std::string twoDecimalText(const RegionalSettings& regional, double value);
-// 1234.5 -> "$1,234.50", -1234.5 -> "-$1,234.50".
+// 1234.5 -> "$1,234.50", -1234.5 -> "-$1,234.50"; the symbol where the setting puts it, with its
+// decimals ("1.234,50 €" on a plan kept in euros after the amount).
 std::string currencyText(const RegionalSettings& regional, double value);
+// Takes the plan's way of writing money (its currency symbol, where the symbol stands, its
+// decimals); what the plan leaves out keeps the program's own form.
+void takeplancurrency(RegionalSettings& regional, platform::Project& plan);
 
 } // namespace fieldvalues

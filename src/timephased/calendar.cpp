@@ -68,6 +68,15 @@ void setcalendarproperties(Program& p)
         chart.setmiscproperty("Weekstartday", common::Variant(2));
 }
 
+void setcurrencyproperties(Program& p)
+{
+    auto& chart = *p.builder.objdrayline;
+    const auto& money = p.fields.regional;
+    chart.setmiscproperty("CurrencySymbol", common::Variant(money.currencySymbol));
+    chart.setmiscproperty("CurrencySymbolPosition", common::Variant(money.currencyPosition));
+    chart.setmiscproperty("CurrencyDigits", common::Variant(money.currencyDigits));
+}
+
 void setvaluesetalignments(Program& p)
 {
     try {

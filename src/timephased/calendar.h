@@ -1,5 +1,6 @@
 #pragma once
-// The plan's working calendar and the value-set period, copied into the chart at every build.
+// The plan's working calendar, its currency and the value-set period, copied into the chart at
+// every build.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ namespace timephased {
 
 // Week start, default working hours and working weekdays of the plan into the chart properties.
 void setcalendarproperties(Program& p);
+// The plan's way of writing money (symbol, its place, decimals) into the chart, for its money
+// columns and its graphs.
+void setcurrencyproperties(Program& p);
 // The wizard's period choice into the chart's value-set alignment and the time-scale unit.
 void setvaluesetalignments(Program& p);
 // The periods that choice may name ("Daily" .. "Yearly"; compared without regard to case).

@@ -30,11 +30,13 @@ std::string percenttext(const Variant& units)
     return blanksigned(units.toDouble() * 100.0) + "%";
 }
 
-// Work in days of the plan's own length, as the report shows it ("5 Days", "1.25 Days").
-std::string daystext(Program& p, const Variant& minutes, double minutesperday)
+// Work in days of eight hours, whatever the plan's working day, as the report has always counted
+// them ("5 Days", "1.25 Days"). Rounded to two decimals as the other work cells are: an unrounded
+// quotient ("18.3822222...") runs past the cell and loses its " Days".
+std::string daystext(Program& p, const Variant& minutes)
 {
-    const std::string number = common::numberText(minutes.toDouble() / minutesperday);
-    return common::replaceAll(number, ".", p.fields.regional.decimalSeparator) + " Days";
+    const double days = common::roundHalfEven(minutes.toDouble() / 480.0 * 100.0) / 100.0;
+    return common::replaceAll(common::numberText(days), ".", p.fields.regional.decimalSeparator) + " Days";
 }
 
 // Work, baseline work and their variance of a resource or an assignment line. The variance is the
@@ -275,13 +277,13 @@ struct ReportLine {
 
 // The lines of one task, read in full before any is put out, so that a task that cannot be read
 // leaves no half of itself on the chart.
-std::vector<ReportLine> reportlines(Program& p, platform::Task& task, double minutesperday)
+std::vector<ReportLine> reportlines(Program& p, platform::Task& task)
 {
     std::vector<ReportLine> lines;
     ReportLine head;
     head.name = task.get("Name").toText();
-    head.work = daystext(p, task.get("work"), minutesperday);
-    head.actualwork = daystext(p, task.get("ActualWork"), minutesperday);
+    head.work = daystext(p, task.get("work"));
+    head.actualwork = daystext(p, task.get("ActualWork"));
     head.percent = task.get("percentcomplete");
     head.level = common::clng(task.get("OutlineLevel"));
     lines.push_back(head);
@@ -289,8 +291,8 @@ std::vector<ReportLine> reportlines(Program& p, platform::Task& task, double min
         ReportLine line;
         line.assignment = true;
         line.name = assignment->get("resourcename").toText();
-        line.work = daystext(p, assignment->get("work"), minutesperday);
-        line.actualwork = daystext(p, assignment->get("ActualWork"), minutesperday);
+        line.work = daystext(p, assignment->get("work"));
+        line.actualwork = daystext(p, assignment->get("ActualWork"));
         line.percent = assignment->get("percentworkcomplete");
         line.level = head.level + 1;
         line.start = assignment->get("start");
@@ -309,15 +311,12 @@ void resourcereport2(Program& p)
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
     resetassignmentrows(p);
-    // Days as long as the plan's working day: a plan of 7.5-hour days counts 450 minutes a day.
-    double minutesperday = b.objproject->HoursPerDay() * 60.0;
-    if (minutesperday <= 0) minutesperday = 480;
     long line = 0;
     for (auto task : b.objproject->tasks()) {
         if (!task) continue;
         std::vector<ReportLine> lines;
         try {
-            lines = reportlines(p, *task, minutesperday);
+            lines = reportlines(p, *task);
         } catch (const common::AppError& error) {
             // One task that cannot be read is left out; the others still make the report.
             reportskippedline(p, error);

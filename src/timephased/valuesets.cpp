@@ -28,6 +28,12 @@ std::string lineOrBar(const std::string& kind)
     return kind == "line" ? "line" : "bar";
 }
 
+// A list counts when it names a field: not "none", and three characters at least.
+bool chosen(const std::string& name)
+{
+    return common::lcase(common::trim(name)) != "none" && name.size() >= 3;
+}
+
 bool isworkset(const std::string& name)
 {
     return common::lcase(name).find("work") != std::string::npos;
@@ -41,7 +47,8 @@ void addvalueset(Program& p, int graph, int& slot, const std::string& name, int 
     chart.Setvaluesetname(slot, name);
     for (const char* show : {"numericOff", "ShowAverageOff", "UnderTasklinesOff", "CurrencyOn"})
         chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant(show));
-    // Work is time, not money: its values carry no currency sign and name their unit.
+    // Work is time, not money: its values carry no currency sign and are drawn in the plan's work
+    // unit (hours for most plans) rather than in minutes as the plan reads them.
     if (isworkset(name)) {
         chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant("CurrencyOff"));
         chart.setvaluesetproperty(common::Variant(slot), "Unit", common::Variant(planworkunit(p).letter));
@@ -89,7 +96,7 @@ void createvaluesets(Program& p)
         }
         chart.use20columns();
         // Currency axes and values read as the cells do.
-        chart.setmiscproperty("CurrencySymbol", common::Variant(p.fields.regional.currencySymbol));
+        setcurrencyproperties(p);
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);
         p.startup.statustext = "finish";
@@ -102,9 +109,15 @@ void createvaluesets(Program& p)
         if (count <= 0) return;
         chart.setdatagraphproperty(number, "Height", common::Variant(1));
         chart.setdatagraphproperty(number, "linebar", common::Variant(lineOrBar(kind)));
-        for (int position = first; position < first + std::min(count, 3); ++position) {
+        // The graph's chosen lists, in order: a list left at "none" (the wizard lets the second be
+        // chosen with the first at "none") is skipped, and each set keeps its own list's colour and
+        // cumulative box.
+        int added = 0;
+        for (int position = first; position < first + 3 && added < count; ++position) {
             const auto index = static_cast<size_t>(position - 1);
+            if (!chosen(*names[index])) continue;
             addvalueset(p, number, slot, *names[index], position, cumulative[index]);
+            ++added;
             firstSetDone = true;
         }
     };
@@ -221,6 +234,10 @@ void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::st
         return;
     }
     // A failure after the first weekly date ends the fill; the values stored so far stay.
+    // The fill runs to the plan's finish in every period, with no stop at the status date: a data
+    // graph draws the plan's schedule (its cost, work, baseline cost to come), and a stop would cut
+    // what remains off the graph, and only in daily, monthly and quarterly periods, as a weekly
+    // fill never stopped. The earned-value series, which are measured to date, stop there.
     try {
         const double perunit = isworkset(name) ? planworkunit(p).minutes : 0;
         const auto periods = b.objproject->projectsummarytask()->TimeScaleData(
@@ -245,7 +262,10 @@ void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::st
 
 std::string valuesetdatetext(Program& p, common::DateTime periodEnd)
 {
-    // The period's last day lies inside the period whatever the unit and the week start.
+    // Every period is dated by its last day, weekly ones too: the chart keeps a value in the period
+    // that holds its date, and the last day lies inside the plan's own period whatever the unit and
+    // the week start, where the chart's first weekly date plus whole weeks falls into the next week
+    // of a plan whose weeks start on another day.
     return builder::datetext(p, common::addDays(periodEnd, -1));
 }
 

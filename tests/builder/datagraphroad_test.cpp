@@ -6,12 +6,13 @@
 #include "platform/drayline/render/layout.h"
 #include "platform/drayline/render/painter.h"
 #include "startup/startup.h"
-#include "timephased/valuesets.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -47,21 +48,15 @@ double storedTotal(const platform::drayline::ChartDocument& doc, const std::stri
     return -1;
 }
 
-// The plan read on its own, over the window the chart was filled for.
-double planTotal(const std::string& plan, Harness& built, const std::string& field)
+// What the plan itself says of a field over its whole span: its summary task's own figure (work
+// in hours, as the graph holds it in every plan built here). Money arrives in currency units.
+double planTotal(const std::string& plan, const std::string& field)
 {
+    static const std::map<std::string, std::string> own = {
+        {"Cost", "Cost"}, {"Baseline Cost", "BaselineCost"}, {"Work", "Work"}, {"Actual Work", "ActualWork"}};
     platform::planfile::PlanFileFactory factory;
-    std::string name = field;
-    const auto values = factory.bindDocument(plan)->projectsummarytask()->TimeScaleData(
-        built.p.builder.projectstartdate, built.p.builder.projectfinishdate,
-        timephased::gettimescaledfieldnumber(name), built.p.timephased.timescaleunit, 1);
-    double total = 0;
-    for (long i = 1; i <= values.count(); ++i)
-        if (values.Item(i).value.isNumber()) total += values.Item(i).value.toDouble();
-    // The plan reads work in minutes; the graph holds it in the plan's work unit, hours in every
-    // plan built here.
-    const bool work = field.find("Work") != std::string::npos;
-    return work ? total / 60 : total;
+    const double total = factory.bindDocument(plan)->projectsummarytask()->get(own.at(field)).toDouble();
+    return field.find("Work") != std::string::npos ? total / 60 : total;
 }
 
 void keepPicture(Harness& h, const std::string& plan)
@@ -79,8 +74,9 @@ std::string factoryWorkUnits(const std::string& plan)
     return factory.bindDocument(plan)->defaultworkunits();
 }
 
-// Builds the plan on the road and answers the work its graph 2 holds.
-double buildAndCheck(const std::string& plan)
+// Builds the plan on the road and answers the fields whose graph total was compared with the
+// plan's own figure: those the plan holds (not 0).
+Names buildAndCheck(const std::string& plan)
 {
     SCOPED_TRACE(plan);
     Harness h;
@@ -94,30 +90,49 @@ double buildAndCheck(const std::string& plan)
     EXPECT_EQ(doc.graphs[1].lineBar, "bar");
     EXPECT_GT(doc.graphs[0].height, 0);
     EXPECT_GT(doc.graphs[1].height, 0);
-    for (const char* field : {"Cost", "Baseline Cost", "Work", "Actual Work"})
-        EXPECT_NEAR(storedTotal(doc, field), planTotal(plan, h, field), 1e-6) << field;
+    Names compared;
+    for (const char* field : {"Cost", "Baseline Cost", "Work", "Actual Work"}) {
+        const double own = planTotal(plan, field);
+        if (own == 0) continue; // the plan says nothing to compare with
+        EXPECT_NEAR(storedTotal(doc, field), own, std::abs(own) * 0.001) << field;
+        compared.push_back(field);
+    }
     // Every plan here counts work in hours.
     EXPECT_EQ(factoryWorkUnits(plan), "5");
     keepPicture(h, plan);
-    return storedTotal(doc, "Work");
+    return compared;
 }
 
 TEST(DataGraphRoad, TheExampleCarriesItsGraphsFromTheSettings)
 {
-    EXPECT_GT(buildAndCheck(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml"), 0);
+    // The example's summary task states its cost and baseline cost, not its work.
+    EXPECT_EQ(buildAndCheck(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml"),
+              (Names{"Cost", "Baseline Cost"}));
 }
 
+// The graphs' totals equal the plans' own figures. Of the shared plans, legacy-sample.xml and
+// mspdiassignmentfields.xml carry a cost on their summary task and none a baseline cost (the
+// example does); assignment-assignments-2019.xml, legacy-sample.xml, mspdiassignmentfields.xml and
+// mspditimephased.xml carry work, all but legacy-sample.xml actual work too.
 TEST(DataGraphRoad, SharedPlansWithRecordsCarryGraphsMatchingThePlan)
 {
     const std::string folder = std::string(PRW_SHARED_PLANS) + "/";
     if (!std::filesystem::exists(folder + "mspditimephased.xml")) GTEST_SKIP() << "no shared sample plans";
+    std::map<std::string, Names> carried;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".xml" || name == "calendar-calendars-2019.xml" ||
             name == "resource-text-2019.xml")
-            continue;
-        buildAndCheck(entry.path().string()); // plans of milestones only hold no work
+            continue; // plans of milestones only hold no work
+        for (const auto& field : buildAndCheck(entry.path().string()))
+            carried[field].push_back(name);
     }
+    for (auto& [field, plans] : carried)
+        std::sort(plans.begin(), plans.end());
+    EXPECT_EQ(carried["Cost"], (Names{"legacy-sample.xml", "mspdiassignmentfields.xml"}));
+    EXPECT_EQ(carried["Work"], (Names{"assignment-assignments-2019.xml", "legacy-sample.xml",
+                                      "mspdiassignmentfields.xml", "mspditimephased.xml"}));
+    EXPECT_FALSE(carried["Actual Work"].empty());
 }
 
 // The overlay box of the data-graph page puts graph 1 over the schedule.

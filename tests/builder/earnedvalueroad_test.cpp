@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <variant>
 
 namespace {
 
@@ -152,6 +153,66 @@ TEST(EarnedValueRoad, EveryEarnedValueColumnAgreesWithItsChartsCurves)
             compared += evcolumns::expectColumnsAgreeWithCurves(h, plan == armstest::exampleplan());
         }
     EXPECT_GT(compared, 0);
+}
+
+// The texts page 1 shows.
+std::vector<std::string> pageTexts(Harness& h)
+{
+    std::vector<std::string> texts;
+    const platform::drayline::render::ChartLayout layout(h.document());
+    for (const auto& item : layout.page(1).items)
+        if (const auto* run = std::get_if<platform::drayline::render::TextRun>(&item.shape))
+            texts.push_back(run->text);
+    return texts;
+}
+
+// A plan kept in pounds shows its money in pounds: the dashboard's money columns and the levels
+// of its graph, and no dollar anywhere on the page. The plan holds 5,052.00 of cost (409,000 and
+// 96,200 hundredths on its two assignments), all of it baseline-free, and 299.08 spent.
+TEST(EarnedValueRoad, APlanInPoundsShowsItsMoneyInPounds)
+{
+    const std::string plan = std::string(PRW_SHARED_PLANS) + "/mspdiassignmentfields.xml";
+    if (!std::filesystem::exists(plan)) GTEST_SKIP() << "no shared plans";
+    // The dashboard's AC column holds the plan's actual cost, CPI SPI EV Fields' CV column its
+    // cost variance.
+    for (const auto& [key, money] :
+         {std::pair{"earnedvaluedashboard", "£299.08"}, {"cpispievfields", "-£299.08"}}) {
+        SCOPED_TRACE(key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, key, false, {}, plan));
+        EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
+        EXPECT_EQ(h.p.fields.regional.currencySymbol, "£");
+        const auto texts = pageTexts(h);
+        ASSERT_FALSE(texts.empty());
+        int pounds = 0;
+        for (const auto& text : texts) {
+            EXPECT_EQ(text.find('$'), std::string::npos) << text;
+            if (text.rfind("£", 0) == 0 || text.rfind("-£", 0) == 0) ++pounds;
+        }
+        EXPECT_GT(pounds, 0);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), money), texts.end()) << money;
+        keepPicture(h, std::string(key) + "-pounds");
+    }
+}
+
+// The SPI percentage bars show each task's schedule index in its bar; they graph no curve, so
+// they draw no graph frame and no PV/EV key under the schedule.
+TEST(EarnedValueRoad, TheSpiPercentageBarsDrawNoEmptyGraph)
+{
+    for (const char* key : {"evspipercentagebar", "spipercentagebar"}) {
+        SCOPED_TRACE(key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, key, false, "evspipercentagebar"));
+        EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
+        for (const auto& graph : h.document().graphs) {
+            EXPECT_TRUE(graph.sets.empty());
+            EXPECT_EQ(graph.height, 0);
+        }
+        const auto texts = pageTexts(h);
+        for (const char* name : {"PV", "EV"})
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+        keepPicture(h, key);
+    }
 }
 
 TEST(EarnedValueRoad, SharedPlansBuildWithoutAnErrorBox)

@@ -1,6 +1,6 @@
 // Presentations written for the checks that read them with other readers (check_presentations.py
 // and, where it is installed, python-pptx). Run by ctest as the fixture of those checks, with
-// PRW_SLIDES_SAMPLES naming the folder; skipped otherwise.
+// PRW_SLIDES_SAMPLES naming the folder.
 #include "copyfixture.h"
 
 #include "common/text.h"
@@ -8,6 +8,8 @@
 #include "startup/startup.h"
 
 #include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +43,11 @@ double inches(platform::DraylineObject& chart, bool width)
 
 TEST(SlideSamples, WriteThePresentationsForTheOutsideChecks)
 {
-    const char* folder = std::getenv("PRW_SLIDES_SAMPLES");
-    if (!folder || !*folder) GTEST_SKIP() << "PRW_SLIDES_SAMPLES names no folder";
+    // Run on its own (not as the checks' set-up), it writes and checks the same decks in a folder
+    // of its own.
+    const char* named = std::getenv("PRW_SLIDES_SAMPLES");
+    const fs::path own = fs::temp_directory_path() / ("prw-slides-samples-" + std::to_string(::getpid()));
+    const std::string folder = named && *named ? std::string(named) : own.string();
     fs::remove_all(folder);
     fs::create_directories(folder);
 
@@ -82,4 +87,5 @@ TEST(SlideSamples, WriteThePresentationsForTheOutsideChecks)
         // 150 pixels to the page's inch.
         writeExpectations(deck, 7, {4, 5}, {1275, 1650}, original);
     }
+    if (!named) fs::remove_all(folder);
 }

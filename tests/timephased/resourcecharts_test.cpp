@@ -467,15 +467,30 @@ TEST(ResourceReport, EachTaskThenItsAssignmentsInDaysOfThePlan)
     EXPECT_EQ(h.linesymbols(4).size(), 2u);
 }
 
-TEST(ResourceReport, DaysAreAsLongAsThePlansWorkingDay)
+// The report counts days of eight hours whatever the plan's working day, to two decimals, so that
+// " Days" stays in the cell.
+TEST(ResourceReport, DaysAreEightHoursToTwoDecimals)
 {
     if (!resourcetest::haveSharedPlans()) GTEST_SKIP() << "no shared plans";
     Harness h;
     ASSERT_TRUE(h.build("tasksbyresource2", resourcetest::sharedplan("mspditimephased.xml")));
-    // Task 1 has 75 hours of work, ten days of 7.5 hours.
+    // Task 1 has 75 hours of work in a plan of 7.5-hour days: 9.375 days of eight hours.
     auto task = h.plan->tasks()->Item(1);
+    ASSERT_EQ(task->get("work").toDouble(), 75 * 60);
+    ASSERT_EQ(h.plan->HoursPerDay(), 7.5);
     EXPECT_EQ(h.cell(1, 1), task->get("Name").toText());
-    EXPECT_EQ(h.cell(1, 12), common::numberText(task->get("work").toDouble() / 450) + " Days");
+    EXPECT_EQ(h.cell(1, 12), "9.38 Days");
+    for (long line = 1; line <= h.lines(); ++line)
+        for (int column : {12, 13}) {
+            const std::string cell = h.cell(line, column);
+            SCOPED_TRACE(cell);
+            ASSERT_GE(cell.size(), 5u);
+            EXPECT_EQ(cell.substr(cell.size() - 5), " Days");
+            const auto point = cell.find('.');
+            if (point != std::string::npos) {
+                EXPECT_LE(cell.size() - 5 - point - 1, 2u);
+            }
+        }
 }
 
 // Every resource key on the example, the fixtures and the shared plans: a kept chart without an

@@ -3,6 +3,7 @@
 #include "timephasedharness.h"
 
 #include "common/dates.h"
+#include "common/text.h"
 #include "timephased/calendar.h"
 #include "timephased/valuesets.h"
 
@@ -16,7 +17,7 @@ namespace {
 using timephasedtest::Harness;
 using Names = std::vector<std::string>;
 
-constexpr long black = 0, blue = 16711680;
+constexpr long black = 0, blue = 16711680, red = 255;
 
 const char* weekdays = "0111110";
 
@@ -66,6 +67,44 @@ TEST(CreateValueSets, GraphsTakeTheirSetsInSlotOrderWithThePositionColours)
         EXPECT_EQ(d.valueSets[i].lineColor, colours[i]);
         EXPECT_EQ(d.valueSets[i].show.at("graphcumulative"), i == 1);
     }
+}
+
+// A list left at "none" before a chosen one (the wizard opens all three lists) is skipped: the
+// chosen sets are drawn, each with its own list's colour and cumulative box, and no set is named
+// "none".
+TEST(CreateValueSets, ListsLeftAtNoneAreSkipped)
+{
+    Harness h;
+    h.openplan(timephasedtest::planxml(1, "08:00:00", "17:00:00", weekdays));
+    auto& w = h.p.wizard;
+    w.costtype1 = "none";
+    w.costtype2 = "Cost";
+    w.costtype3 = "Baseline Cost";
+    w.graph1valuesets = 2;
+    w.costtype4 = "None";
+    w.costtype5 = "";
+    w.costtype6 = "Actual Cost";
+    w.graph2valuesets = 1;
+    w.graphcum2 = 1;
+    timephased::createvaluesets(h.p);
+
+    const auto& d = h.document();
+    EXPECT_EQ(d.graphs[0].sets, (Names{"Cost", "Baseline Cost"}));
+    EXPECT_EQ(d.graphs[1].sets, (Names{"Actual Cost"}));
+    const struct {
+        const char* name;
+        long colour;
+        bool cumulative;
+    } sets[] = {{"Cost", blue, true}, {"Baseline Cost", red, false}, {"Actual Cost", red, false}};
+    ASSERT_GE(d.valueSets.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(sets[i].name);
+        EXPECT_EQ(d.valueSets[i].name, sets[i].name);
+        EXPECT_EQ(d.valueSets[i].lineColor, sets[i].colour);
+        EXPECT_EQ(d.valueSets[i].show.at("graphcumulative"), sets[i].cumulative);
+    }
+    for (const auto& set : d.valueSets)
+        EXPECT_NE(common::lcase(set.name), "none");
 }
 
 TEST(GetTimeScaledFieldNumber, NamesInAnyFormGiveTheirNumberAndLeaveTheKeyForm)

@@ -96,7 +96,8 @@ const std::vector<TemplateRow>& table()
         {"dynamicrollup", "Dynamic Rollup"},
         {"earnedvaluedashboard", "Earned Value Dashboard", C::EvDashboard, S::EarnedValue},
         {"evplusremainingfunds", "EV Plus Remaining Funds", C::EarnedValue, S::EarnedValueAndFunds},
-        {"evspipercentagebar", "EV SPI Percentage Bar", C::EarnedValue, S::EarnedValue},
+        // Its bars show each task's schedule index; it graphs no earned-value series.
+        {"evspipercentagebar", "EV SPI Percentage Bar", C::EarnedValue, S::None},
         {"finishdates", "Finish Dates", C::Finish},
         {"finishdatesrolledup", "Finish Dates Rolled Up", C::Finish},
         {"finishdates+cost", "Finish Dates Plus Cost", C::Cost},

@@ -268,11 +268,11 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         return Variant(taskNumber(row, "duration") - taskNumber(row, "baselineduration"));
     if (rule == "costvariance") return Variant(taskNumber(row, "cost") - taskNumber(row, "baselinecost"));
     if (rule == "fixedcostaccrual") {
-        // Plan files number the accruals 1 start, 2 prorated, 3 end; the application 1 start, 2 end, 3
-        // prorated.
+        // Plan files number the accruals as the application does: 1 start, 2 end, 3 prorated (a task 20 %
+        // done with a fixed cost of 500 and 225 of actual work costs 325 so far, which only a prorated
+        // accrual gives).
         pugi::xml_node accrual = task.node.child("FixedCostAccrual");
-        long code = accrual ? wholeNumberText(accrual.child_value()).value_or(0) : 2; // absent: prorated
-        return Variant(code == 2 ? 3L : code == 3 ? 2L : code);
+        return Variant(accrual ? wholeNumberText(accrual.child_value()).value_or(0) : 3L); // absent: prorated
     }
     if (rule == "sv" || rule == "svpercent" || rule == "cvpercent" || rule == "cpi" || rule == "spi" ||
         rule == "tcpi" || rule == "eac" || rule == "vac") {

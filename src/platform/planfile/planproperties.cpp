@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/planfile/application.h"
+#include "platform/planfile/mspdireader.h"
 #include "platform/planfile/objects.h"
 
 #include <algorithm>
@@ -114,6 +115,14 @@ Variant PlanDocument::get(const std::string& name)
     if (key == "actualcost") return Variant(actualcost());
     if (key == "cost") return Variant(COST());
     if (key == "baselinecost") return Variant(BaselineCost());
+    // How the plan writes money; the empty text where the file leaves it out.
+    if (key == "currencysymbol") return planText("CurrencySymbol", key.c_str());
+    if (key == "currencysymbolposition" || key == "currencydigits") {
+        const Variant text =
+            planText(key == "currencydigits" ? "CurrencyDigits" : "CurrencySymbolPosition", key.c_str());
+        const auto number = wholeNumberText(text.toText().c_str());
+        return number ? Variant(*number) : Variant("");
+    }
     unknownMember(name, "Project");
 }
 

@@ -345,12 +345,29 @@ class RecordReader {
                 if (actualOnly)
                     spreadRecords(records, {record::actualWork});
                 else
-                    spreadRecords(records, {record::remainingWork, record::actualWork});
+                    spreadAssignmentWork(index, 1);
             } else if (!actualOnly) {
                 spreadOverAssignment(index, assignmentNumber(plan_, index, "work"));
             }
         }
         return true;
+    }
+    // An assignment's work along its records, and the work they leave out (a file that records the
+    // actual work and not the remaining) after the last of them up to the assignment's finish, so
+    // that no work is lost. `scale` turns minutes into what is spread: 1 for work, a rate for cost.
+    void spreadAssignmentWork(long index, double scale)
+    {
+        const auto& records = assignment(index).timephased;
+        spreadRecords(records, {record::remainingWork, record::actualWork}, scale);
+        const double rest = assignmentNumber(plan_, index, "work") - recordMinutes(index, false);
+        if (rest < 1) return;
+        std::optional<DateTime> from;
+        for (const auto& r : records)
+            if (r.type == record::remainingWork || r.type == record::actualWork)
+                from = from ? std::max(*from, r.finish) : r.finish;
+        if (!from) return;
+        const Variant finish = plan_.assignmentValue(index, "finish");
+        spreader_.spread(rest * scale, *from, finish.isDate() ? std::max(finish.date(), *from) : *from);
     }
     // The minutes of work (or of actual work) an assignment's records hold.
     double recordMinutes(long index, bool actualOnly) const
@@ -390,10 +407,10 @@ class RecordReader {
         const auto costs = assignmentCosts(row, "cost", false);
         for (size_t i = 0; i < assignments_.size(); ++i) {
             const long index = assignments_[i];
-            const double minutes = recordMinutes(index, false);
-            if (minutes > 0)
-                spreadRecords(assignment(index).timephased, {record::remainingWork, record::actualWork},
-                              costs[i] / minutes);
+            const double minutes =
+                std::max(recordMinutes(index, false), assignmentNumber(plan_, index, "work"));
+            if (recordMinutes(index, false) > 0)
+                spreadAssignmentWork(index, costs[i] / minutes);
             else
                 spreadOverAssignment(index, costs[i]);
         }

@@ -113,6 +113,65 @@ TEST_F(GraphTest, ScaleLabelsFollowTheGraphsOwnScaleAndCurrency)
               (std::vector<std::string>{"€1,000", "€2,000", "€3,000"}));
 }
 
+// Money levels take the chart's currency where it stands and with its decimals.
+TEST_F(GraphTest, MoneyLevelsTakeTheChartsCurrencyWhereItStands)
+{
+    smallChart();
+    graph(1, "line", {{"Cost", {1200, 2500}}});
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("CurrencyOn"));
+    engine.setmiscproperty("CurrencySymbol", Variant("€"));
+    engine.setmiscproperty("CurrencySymbolPosition", Variant(3));
+    engine.setdatagraphproperty(1, "LowY", Variant(1000));
+    engine.setdatagraphproperty(1, "IncY", Variant(1000));
+    engine.setdatagraphproperty(1, "HighY", Variant(3000));
+    EXPECT_EQ(axisLabels(ChartLayout(doc()).page(1)),
+              (std::vector<std::string>{"1,000 €", "2,000 €", "3,000 €"}));
+}
+
+// A chart whose window cuts its first and last month still draws those months: with monthly
+// values for March, April and May and a window from 20 March to 10 May, the line has three points,
+// each in the part of its month that shows. Weekly periods likewise.
+TEST_F(GraphTest, PeriodsTheWindowCutsKeepTheirPoints)
+{
+    const struct {
+        const char* alignment;
+        std::vector<const char*> dates;
+        common::DateTime lastFrom, lastTo; // the last period, as far as it can show
+    } cases[] = {
+        {"monthly", {"03/31/2025", "04/30/2025", "05/31/2025"}, makeDate(2025, 5, 1), makeDate(2025, 5, 11)},
+        {"weekly",
+         {"03/22/2025", "03/29/2025", "04/05/2025", "05/09/2025"},
+         makeDate(2025, 5, 3),
+         makeDate(2025, 5, 11)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        clearChart();
+        slots = 0;
+        smallChart();
+        engine.setstartandenddates(Variant("03/20/2025"), Variant("05/10/2025"));
+        engine.setvaluesetdatealignment(c.alignment);
+        engine.setdatagraphproperty(1, "Height", Variant(1));
+        engine.setdatagraphproperty(1, "linebar", Variant("line"));
+        engine.Setvaluesetname(1, "Cost");
+        for (const char* date : c.dates)
+            engine.SetglobalValueSetValue("Cost", Variant(date), 100);
+        engine.setdatagraphproperty(1, "IncludeValueSet", Variant("Cost"));
+        const ChartLayout layout(doc());
+        std::vector<LineShape> lines;
+        for (const LineShape& line : shapes<LineShape>(layout.page(1), Role::Graph))
+            if (line.points.size() >= 3) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u);
+        const auto& points = lines[0].points;
+        EXPECT_GE(points.size(), c.dates.size());
+        EXPECT_GE(points.front().x, layout.schedule().x);
+        EXPECT_LE(points.back().x, layout.schedule().right());
+        // The last period's point lies in the days of it that show, up to 10 May.
+        EXPECT_GT(points.back().x, layout.xOf(c.lastFrom) - 1e-9);
+        EXPECT_LT(points.back().x, layout.xOf(c.lastTo));
+    }
+}
+
 TEST_F(GraphTest, LevelsOfWorkNameTheirUnitAndSetsOfTwoUnitsNameNone)
 {
     smallChart();

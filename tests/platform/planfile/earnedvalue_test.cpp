@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 using namespace platform::planfile;
 using planfiletest::fixture;
@@ -155,6 +156,43 @@ TEST(EarnedValueAtStatusDate, FixedCostsLieWhereTheirAccrualPutsThem)
     for (const auto& d : days) {
         SCOPED_TRACE(d.day);
         EXPECT_NEAR(fixedCost.Item(d.day).value.toDouble(), d.value, 0.01);
+    }
+}
+
+// A task's cost runs as its fixed cost accrues: prorated over the task's working days it runs with
+// the baseline cost of a task on budget (Fit-out: its 4000 over ten days, 400 a day), or beside its
+// work (Wiring: 200 of work and 200 of its 800 fixed a day for four days); at the end it stands on
+// the finish day (Design: 200 of work a day as its baseline, and its 500 on the 5th).
+TEST(EarnedValueAtStatusDate, CostRunsAsItsFixedCostAccrues)
+{
+    PlanFileFactory factory;
+    auto project = factory.bindDocument(fixture("earnedvalue-accruals.xml"));
+    const struct {
+        const char* name;
+        long id;
+        std::vector<std::pair<int, double>> days; // day of March, cost; the others as baseline cost
+    } cases[] = {
+        {"Fit-out", 2, {{15, 400}, {26, 400}}},
+        {"Wiring", 4, {{16, 400}, {17, 400}, {18, 400}, {19, 400}}},
+        {"Design", 3, {{1, 200}, {2, 200}, {3, 200}, {4, 200}, {5, 700}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto line = project->tasks()->Item(c.id);
+        const auto cost = line->TimeScaleData("3/1/2027", "3/26/2027", 5, 4, 1);
+        const auto baseline = line->TimeScaleData("3/1/2027", "3/26/2027", 6, 4, 1);
+        ASSERT_EQ(cost.count(), baseline.count());
+        double total = 0;
+        for (long day = 1; day <= cost.count(); ++day) {
+            SCOPED_TRACE(day);
+            const double value = cost.Item(day).value.toDouble();
+            total += value;
+            double expected = baseline.Item(day).value.toDouble();
+            for (const auto& [d, v] : c.days)
+                if (d == day) expected = v;
+            EXPECT_NEAR(value, expected, 0.01);
+        }
+        EXPECT_NEAR(total, line->get("Cost").toDouble(), 0.01);
     }
 }
 

@@ -65,8 +65,8 @@ TEST_F(OfficeMove, TaskFieldsInTheirUnits)
         {2, "CostVariance", "200"},
         {2, "StartVariance", "4800"}, // thousandths of minutes
         {2, "TotalSlack", "2400"},    // tenths of minutes
-        {2, "FixedCostAccrual", "3"}, // file 2 (prorated) is the application's 3
-        {3, "fixedcostaccrual", "2"}, // file 3 (end) is the application's 2
+        {2, "FixedCostAccrual", "2"}, // the file's own numbers: 2 end
+        {3, "fixedcostaccrual", "3"}, // 3 prorated
         {5, "FixedCostAccrual", "3"}, // absent: prorated
         {2, "ConstraintType", "4"},
         {2, "PercentComplete", "50"},

@@ -12,8 +12,6 @@ namespace platform::drayline::render {
 
 namespace {
 
-constexpr std::string_view kCurrency = "$";
-
 // The stoplight symbols of a column that was given no conditions: 1, 2, 3 (or the letters
 // G, Y, R) are the toolbox's three stoplight symbols.
 constexpr int kLights[] = {19, 20, 21};
@@ -41,7 +39,37 @@ int decimalsOf(std::string_view text)
 
 } // namespace
 
-std::optional<double> numberOf(std::string_view text)
+Money moneyOf(const ChartDocument& doc)
+{
+    Money money;
+    if (const Variant* symbol = doc.misc.find("CurrencySymbol"); symbol && !symbol->toText().empty())
+        money.symbol = symbol->toText();
+    auto whole = [&](const char* name, int low, int high, int& into) {
+        const Variant* value = doc.misc.find(name);
+        if (!value || !value->isNumber()) return;
+        const double number = value->toDouble();
+        if (number >= low && number <= high) into = static_cast<int>(number);
+    };
+    whole("CurrencySymbolPosition", 0, 3, money.position);
+    whole("CurrencyDigits", 0, 6, money.digits);
+    return money;
+}
+
+std::string withSymbol(const Money& money, const std::string& amount)
+{
+    switch (money.position) {
+    case 1:
+        return amount + money.symbol;
+    case 2:
+        return money.symbol + " " + amount;
+    case 3:
+        return amount + " " + money.symbol;
+    default:
+        return money.symbol + amount;
+    }
+}
+
+std::optional<double> numberOf(std::string_view text, std::string_view symbol)
 {
     std::string digits;
     bool negative = false, any = false;
@@ -56,9 +84,10 @@ std::optional<double> numberOf(std::string_view text)
             negative = true;
         } else if (c == '(' && !any) {
             negative = true; // (1,200) is negative money
-        } else if (c == ',' || c == ' ' || c == ')' || c == '%' ||
-                   text.substr(i, kCurrency.size()) == kCurrency) {
+        } else if (c == ',' || c == ' ' || c == ')' || c == '%') {
             continue;
+        } else if (!symbol.empty() && text.substr(i, symbol.size()) == symbol) {
+            i += symbol.size() - 1;
         } else {
             return std::nullopt;
         }
@@ -70,7 +99,7 @@ std::optional<double> numberOf(std::string_view text)
     return negative ? -value : value;
 }
 
-std::string numberText(double value, int decimals, bool currency, bool percent)
+std::string numberText(double value, int decimals, bool currency, bool percent, const Money& money)
 {
     decimals = std::clamp(decimals, 0, 6);
     char buffer[64];
@@ -84,7 +113,7 @@ std::string numberText(double value, int decimals, bool currency, bool percent)
     }
     if (point != std::string::npos) grouped += plain.substr(point);
     const bool negative = value < 0 && std::stod(plain) != 0;
-    return (negative ? "-" : "") + std::string(currency ? kCurrency : "") + grouped + (percent ? "%" : "");
+    return (negative ? "-" : "") + (currency ? withSymbol(money, grouped) : grouped) + (percent ? "%" : "");
 }
 
 std::string shownText(const ChartDocument& doc, const Line& line, int column)
@@ -93,25 +122,26 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
     const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;
     const std::string smart = common::keyOf(c.smart);
     const bool percent = calculation(c, "AddPercentSign", 0) == 1;
+    const Money money = moneyOf(doc);
     if (smart == "calculation" && column > 2) {
         // The column before minus the one before that: budget less cost to date.
         const auto& first = doc.columns[static_cast<size_t>(column - 3)];
         const auto& second = doc.columns[static_cast<size_t>(column - 2)];
         const std::string& a = line.cells[static_cast<size_t>(column - 3)].text;
         const std::string& b = line.cells[static_cast<size_t>(column - 2)].text;
-        const auto x = numberOf(a), y = numberOf(b);
+        const auto x = numberOf(a, money.symbol), y = numberOf(b, money.symbol);
         if (!text.empty() || !x || !y) return text; // a value written into the cell stands
-        const bool money = c.currency || first.currency || second.currency;
-        const int decimals = money ? 2 : std::max({c.decimals, decimalsOf(a), decimalsOf(b)});
-        return numberText(*x - *y, decimals, money, percent);
+        const bool isMoney = c.currency || first.currency || second.currency;
+        const int decimals = isMoney ? money.digits : std::max({c.decimals, decimalsOf(a), decimalsOf(b)});
+        return numberText(*x - *y, decimals, isMoney, percent, money);
     }
     if (!c.currency && smart != "values") return text;
-    const auto value = numberOf(text);
+    const auto value = numberOf(text, money.symbol);
     if (!value) return text;
-    // Money shows cents unless the column sets its decimals.
-    const int decimals = c.currency && c.decimals <= 0 ? 2 : c.decimals;
+    // Money shows the currency's decimals unless the column sets its own.
+    const int decimals = c.currency && c.decimals <= 0 ? money.digits : c.decimals;
     return numberText(*value, decimals, c.currency,
-                      percent || (smart == "values" && text.find('%') != std::string::npos));
+                      percent || (smart == "values" && text.find('%') != std::string::npos), money);
 }
 
 std::optional<int> stoplightSymbol(const Column& column, std::string_view text)

@@ -10,13 +10,25 @@
 
 namespace platform::drayline::render {
 
-// The number a cell holds: digits with an optional sign, currency sign, group separators and
-// percent sign ("$52,594.17", "-12", "47%"); none for any other text.
-std::optional<double> numberOf(std::string_view text);
+// How the chart writes money: its misc properties "CurrencySymbol", "CurrencySymbolPosition" (0
+// before the amount, 1 after it, 2 before and 3 after with a blank) and "CurrencyDigits"; "$"
+// before the amount with two decimals where the chart sets none.
+struct Money {
+    std::string symbol = "$";
+    int position = 0;
+    int digits = 2;
+};
+Money moneyOf(const ChartDocument& doc);
+// An amount (digits and separators, no sign) with the currency symbol where it stands.
+std::string withSymbol(const Money& money, const std::string& amount);
 
-// A number as the chart writes it: groups of three, `decimals` after the point, a leading
-// currency sign or a trailing percent sign ("$52,594.17", "-$12.00", "1,234.50", "47%").
-std::string numberText(double value, int decimals, bool currency, bool percent);
+// The number a cell holds: digits with an optional sign, currency sign, group separators and
+// percent sign ("$52,594.17", "-12", "47%", "£7.00" with the chart's symbol); none for any other text.
+std::optional<double> numberOf(std::string_view text, std::string_view symbol = "$");
+
+// A number as the chart writes it: groups of three, `decimals` after the point, the currency
+// symbol where it stands or a trailing percent sign ("$52,594.17", "-$12.00", "1,234.50", "47%").
+std::string numberText(double value, int decimals, bool currency, bool percent, const Money& money = {});
 
 // The text cell `column` (1..20) of `line` shows (the cell's own text when no property changes it).
 std::string shownText(const ChartDocument& doc, const Line& line, int column);

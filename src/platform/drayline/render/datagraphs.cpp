@@ -1,5 +1,6 @@
 #include "platform/drayline/render/datagraphs.h"
 
+#include "platform/drayline/render/cellvalues.h"
 #include "platform/drayline/render/textfit.h"
 #include "platform/drayline/render/textshaper.h"
 #include "platform/drayline/render/timescale.h"
@@ -59,7 +60,7 @@ std::string valueUnitOf(const ValueSet& set)
 }
 
 // 1234.5 -> "1,234.5"; at most two decimals, none when the step is whole.
-std::string numberText(double value, bool currency, const std::string& symbol, int decimals)
+std::string numberText(double value, bool currency, const Money& money, int decimals)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
@@ -78,7 +79,7 @@ std::string numberText(double value, bool currency, const std::string& symbol, i
         if (!fraction.empty()) grouped += "." + fraction;
     }
     const bool negative = value < 0 && std::fabs(value) >= 0.5 * std::pow(10.0, -decimals);
-    return std::string(negative ? "-" : "") + (currency ? symbol : "") + grouped;
+    return std::string(negative ? "-" : "") + (currency ? withSymbol(money, grouped) : grouped);
 }
 
 struct Scale {
@@ -195,8 +196,7 @@ class GraphPainter {
         unit_ = unitOf(doc.valueSetAlignment).value_or(TimeUnit::Month);
         const double minutes = static_cast<double>((frame.end - frame.start).count());
         minutesPerInch_ = minutes > 0 ? minutes / std::max(0.01, frame.schedule.w - 2 * frame.margin) : 1;
-        if (const Variant* symbol = doc.misc.find("CurrencySymbol"); symbol && !symbol->toText().empty())
-            currency_ = symbol->toText();
+        money_ = moneyOf(doc);
     }
 
     // A graph in a band of its own: frame, grid, labels, key, the sets.
@@ -343,11 +343,14 @@ class GraphPainter {
                     if (period.value != 0 && width > 0)
                         add(items_, RectShape{Box{left, std::min(y, base), width, std::fabs(base - y)},
                                               over ? pale(colour) : colour, std::nullopt});
-                } else if (mid >= frame_.schedule.x && mid <= frame_.schedule.right()) {
+                } else {
+                    // A period the window cuts (the plan's first and last month, week or quarter)
+                    // has its point in the part that shows, so that no period in view is lost.
+                    if (mid < x0 || mid > x1) mid = (x0 + x1) / 2;
                     points.push_back(Point{mid, y});
                 }
                 if (numeric && period.value != 0 && x1 - x0 >= 0.3)
-                    text(items_, numberText(period.value, flag(set, "currency"), currency_, scale.decimals),
+                    text(items_, numberText(period.value, flag(set, "currency"), money_, scale.decimals),
                          Box{mid - 0.4, y - 0.16, 0.8, 0.14}, labelPoints, Align::Centre, colour);
             }
             flush();
@@ -378,7 +381,7 @@ class GraphPainter {
             add(items_,
                 LineShape{{{area.x, y}, {area.right(), y}}, i == 0 ? kRule : kFaintRule, kHairline, false});
             if (i % every != 0) continue;
-            text(items_, numberText(value, currency, currency_, scale.decimals) + suffix,
+            text(items_, numberText(value, currency, money_, scale.decimals) + suffix,
                  Box{stripLeft, y - labelH / 2, area.x - stripLeft - kPad, labelH}, labelPoints,
                  Align::Right);
         }
@@ -402,8 +405,8 @@ class GraphPainter {
             add(items_, LineShape{{{x, y}, {x + kTick, y}}, kRule, kHairline, false});
             if (i % every != 0) continue;
             const double width = strip.w - kTick - 0.04;
-            const Fitted fitted = fitText(numberText(value, currency, currency_, scale.decimals) + suffix,
-                                          width, labelPoints, false, Fit::Value);
+            const Fitted fitted = fitText(numberText(value, currency, money_, scale.decimals) + suffix, width,
+                                          labelPoints, false, Fit::Value);
             // Kept within the strip's height, so that the lowest label does not reach the band below.
             const double top =
                 std::clamp(y - labelH / 2, strip.y, std::max(strip.y, strip.bottom() - labelH));
@@ -447,7 +450,7 @@ class GraphPainter {
     bool axisDrawn_ = false;
     TimeUnit unit_ = TimeUnit::Month;
     double minutesPerInch_ = 1;
-    std::string currency_ = "$";
+    Money money_; // how the chart writes money
 };
 
 } // namespace
