@@ -3,8 +3,11 @@
 // chart type, with the peak memory of each run. With --roads it times every road of the drayline
 // command instead (new, refresh, export, slides, render of one page and of all), each against new.
 //
-//   prw_roadbench [--roads [--drayline <command>] [--skip <road>]...] [--runs <n>] [--keep <folder>]
-//                 [tasks ...]   (default: 3 runs, 1000 10000 50000 tasks)
+//   prw_roadbench [--roads [--drayline <command>] [--skip <road>]... [--type <key>]... [--ceiling <MB>]]
+//                 [--runs <n>] [--keep <folder>] [tasks ...]   (default: 3 runs, 1000 10000 50000 tasks)
+//
+// With --roads each road is run for each chart type asked for (default basicgantt), and a road whose
+// peak memory reaches the ceiling (default 1024 MB) is marked and counts as a failure.
 //
 // Every run of a size and chart type is a child process of its own, so the peak memory is that run's.
 // Each phase reports its fastest run: other work on the machine only ever adds time.
@@ -173,9 +176,10 @@ bool runChild(const fs::path& folder, int tasks, const std::string& type, RunFig
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: prw_roadbench [--roads [--drayline <command>] [--skip <road>]...] [--runs <n>]\n"
-                 "                     [--keep <folder>] [number of tasks ...]\n");
+    std::fprintf(
+        stderr,
+        "usage: prw_roadbench [--roads [--drayline <command>] [--skip <road>]... [--type <key>]...\n"
+        "                     [--ceiling <MB>]] [--runs <n>] [--keep <folder>] [number of tasks ...]\n");
     return 2;
 }
 
@@ -221,6 +225,10 @@ int main(int argc, char** argv)
             choice.command = argv[++i];
         } else if (std::strcmp(argv[i], "--skip") == 0 && i + 1 < argc) {
             choice.skipped.insert(argv[++i]);
+        } else if (std::strcmp(argv[i], "--type") == 0 && i + 1 < argc) {
+            choice.types.push_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--ceiling") == 0 && i + 1 < argc && std::atof(argv[i + 1]) > 0) {
+            choice.ceilingMb = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
             keep = argv[++i];
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) >= 1) {

@@ -68,6 +68,8 @@ struct Road {
 
 // The command timed: the build's own, or the one given on the command line.
 std::string drayline = PRW_DRAYLINE;
+// The chart type of the rows being run.
+std::string chartType = "basicgantt";
 
 std::vector<std::string> withSettings(std::vector<std::string> arguments, const fs::path& folder)
 {
@@ -86,7 +88,8 @@ const Road roads[] = {
      }},
     {"new",
      [](const fs::path& folder) {
-         return withSettings({"new", (folder / "plan.xml").string(), "--out", (folder / "new.dya").string()},
+         return withSettings({"new", (folder / "plan.xml").string(), "--type", chartType, "--out",
+                              (folder / "new.dya").string()},
                              folder);
      }},
     {"refresh",
@@ -133,66 +136,78 @@ void freshFolder(const fs::path& folder)
 int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, const RoadChoice& choice)
 {
     if (!choice.command.empty()) drayline = choice.command;
+    const std::vector<std::string> types =
+        choice.types.empty() ? std::vector<std::string>{"basicgantt"} : choice.types;
     std::printf("Every road as a command, fastest of %d runs in CPU seconds (the command and its program);\n"
-                "wall seconds of that run; peak memory the largest of the runs; ratios: CPU to new's and to\n"
-                "the floor's (the plan parsed into an XML tree, a PDF of a name and a bar per task).\n",
-                runs);
-    std::printf("%7s %-12s %8s %8s %8s %7s %7s\n", "tasks", "road", "cpu s", "wall s", "peak MB", "x new",
-                "x floor");
+                "wall seconds of that run; peak memory (MB of 2^20 bytes) the largest of the runs, marked\n"
+                "where it reaches %.0f MB; ratios: CPU to new's and to the floor's (the plan parsed into an\n"
+                "XML tree, a PDF of a name and a bar per task).\n",
+                runs, choice.ceilingMb);
+    std::printf("%7s %-16s %-12s %8s %8s %8s %7s %7s\n", "tasks", "chart", "road", "cpu s", "wall s",
+                "peak MB", "x new", "x floor");
     int failures = 0;
     for (int tasks : sizes) {
-        const fs::path runFolder = folder / ("roads-" + std::to_string(tasks));
-        fs::create_directories(runFolder);
         const std::string plan = generatePlan(tasks);
-        std::ofstream(runFolder / "plan.xml", std::ios::binary) << plan;
-        std::ofstream(runFolder / "changed.xml", std::ios::binary) << movedFinishes(plan);
-        const fs::path log = runFolder / "runs.log";
-        freshFolder(runFolder);
-        const auto built = runCommand(withSettings({"new", (runFolder / "plan.xml").string(), "--out",
-                                                    (runFolder / "built.dya").string()},
-                                                   runFolder),
-                                      log);
-        if (!built.ok) {
-            std::printf("%7d the chart could not be built, see %s\n", tasks, log.c_str());
-            ++failures;
-            continue;
-        }
-        double newCpu = 0, floorCpu = 0;
-        for (const Road& road : roads) {
-            if (choice.skipped.count(road.name)) continue;
-            RoadFigures best;
-            for (int run = 0; run < runs; ++run) {
-                freshFolder(runFolder);
-                const RoadFigures one = runCommand(road.arguments(runFolder), log);
-                if (!one.ok) {
-                    best.ok = false;
-                    break;
-                }
-                if (run == 0 || one.cpu < best.cpu) {
-                    const long peak = std::max(best.peakKb, one.peakKb);
-                    best = one;
-                    best.peakKb = peak;
-                } else {
-                    best.peakKb = std::max(best.peakKb, one.peakKb);
-                }
-            }
-            if (!best.ok) {
-                std::printf("%7d %-12s failed, see %s\n", tasks, road.name, log.c_str());
+        const std::string changed = movedFinishes(plan);
+        for (const std::string& type : types) {
+            chartType = type;
+            const fs::path runFolder = folder / ("roads-" + std::to_string(tasks) + "-" + type);
+            fs::create_directories(runFolder);
+            std::ofstream(runFolder / "plan.xml", std::ios::binary) << plan;
+            std::ofstream(runFolder / "changed.xml", std::ios::binary) << changed;
+            const fs::path log = runFolder / "runs.log";
+            freshFolder(runFolder);
+            const auto built = runCommand(withSettings({"new", (runFolder / "plan.xml").string(), "--type",
+                                                        type, "--out", (runFolder / "built.dya").string()},
+                                                       runFolder),
+                                          log);
+            if (!built.ok) {
+                std::printf("%7d %-16s the chart could not be built, see %s\n", tasks, type.c_str(),
+                            log.c_str());
                 ++failures;
                 continue;
             }
-            if (&road == &roads[0]) floorCpu = best.cpu;
-            if (&road == &roads[1]) newCpu = best.cpu;
-            // A ratio to a road not timed yet (the floor's to new) or skipped is left blank.
-            auto ratio = [&](double to) {
-                char text[16] = "";
-                if (to > 0) std::snprintf(text, sizeof text, "%.2f", best.cpu / to);
-                return std::string(text);
-            };
-            std::printf("%7d %-12s %8.3f %8.3f %8.1f %7s %7s\n", tasks, road.name, best.cpu, best.wall,
-                        static_cast<double>(best.peakKb) / 1024.0, ratio(newCpu).c_str(),
-                        ratio(floorCpu).c_str());
-            std::fflush(stdout);
+            double newCpu = 0, floorCpu = 0;
+            for (const Road& road : roads) {
+                if (choice.skipped.count(road.name)) continue;
+                RoadFigures best;
+                for (int run = 0; run < runs; ++run) {
+                    freshFolder(runFolder);
+                    const RoadFigures one = runCommand(road.arguments(runFolder), log);
+                    if (!one.ok) {
+                        best.ok = false;
+                        break;
+                    }
+                    if (run == 0 || one.cpu < best.cpu) {
+                        const long peak = std::max(best.peakKb, one.peakKb);
+                        best = one;
+                        best.peakKb = peak;
+                    } else {
+                        best.peakKb = std::max(best.peakKb, one.peakKb);
+                    }
+                }
+                if (!best.ok) {
+                    std::printf("%7d %-16s %-12s failed, see %s\n", tasks, type.c_str(), road.name,
+                                log.c_str());
+                    ++failures;
+                    continue;
+                }
+                if (&road == &roads[0]) floorCpu = best.cpu;
+                if (&road == &roads[1]) newCpu = best.cpu;
+                // A ratio to a road not timed yet (the floor's to new) or skipped is left blank.
+                auto ratio = [&](double to) {
+                    char text[16] = "";
+                    if (to > 0) std::snprintf(text, sizeof text, "%.2f", best.cpu / to);
+                    return std::string(text);
+                };
+                const double peakMb = static_cast<double>(best.peakKb) / 1024.0;
+                const bool over = peakMb >= choice.ceilingMb;
+                if (over) ++failures;
+                std::printf("%7d %-16s %-12s %8.3f %8.3f %8.1f %7s %7s%s\n", tasks, type.c_str(), road.name,
+                            best.cpu, best.wall, peakMb, ratio(newCpu).c_str(), ratio(floorCpu).c_str(),
+                            over ? "  over the memory ceiling" : "");
+                std::fflush(stdout);
+            }
         }
     }
     return failures;

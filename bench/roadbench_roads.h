@@ -9,13 +9,15 @@
 namespace bench {
 
 struct RoadChoice {
-    std::string command;           // the drayline command to time; empty = this build's
-    std::set<std::string> skipped; // roads left out ("slides", "render all", ...)
+    std::string command;            // the drayline command to time; empty = this build's
+    std::set<std::string> skipped;  // roads left out ("slides", "render all", ...)
+    std::vector<std::string> types; // the chart types new builds and the other roads start from
+    double ceilingMb = 1024;        // the peak memory no road may reach
 };
 
-// Prints one row per size and road, each road a child process of its own, with its ratio to
-// new and to the floor program; answers the number of roads that failed. The plans and charts go under
-// `folder`.
+// Prints one row per size, chart type and road, each road a child process of its own, with its
+// peak memory and its ratio to new and to the floor program; answers the number of roads that
+// failed or reached the memory ceiling. The plans and charts go under `folder`.
 int runRoads(const std::filesystem::path& folder, const std::vector<int>& sizes, int runs,
              const RoadChoice& choice);
 

@@ -92,9 +92,13 @@ class Desktop {
     virtual std::string documentsFolder() const = 0;
     virtual std::string tempFolder() const = 0;
 
-    // Hands a file the run wrote (a presentation) to the desktop's program for it, once the run
-    // is over; never fails the caller.
-    virtual void showDocument(const std::string& path) { (void)path; }
+    // Hands a presentation to the desktop's program for it, once the run is over, at the slide
+    // `slide` (0: none chosen): one the run wrote (`written`), or one it only opened, which is
+    // unchanged. Never fails the caller.
+    virtual void showDocument(const std::string& path, bool written, long slide)
+    {
+        (void)path, (void)written, (void)slide;
+    }
 
     // Where forms show themselves as windows; none on a desktop without windows, where forms
     // only keep their state.

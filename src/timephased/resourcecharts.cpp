@@ -254,7 +254,7 @@ void tasksforeachresource2(Program& p)
             setdateheadings(p, lastresourceline);
             builder::refreshchart(p);
             if (shown >= 1)
-                chart.settitle3(unstarted ? "Unstarted Tasks by Resource" : "Who does what when");
+                chart.settitle3("Who does what when"); // a master plan's charts share one title
             else
                 chart.DisplayMessageBox("No Resources in this Project");
         }

@@ -144,7 +144,9 @@ std::string getworkstring(Program& p, const common::Variant& work, std::int16_t 
         const WorkUnit unit = planworkunit(p);
         // A planner reads work to two decimals.
         const double number = roundto2(numberof(work) / unit.minutes);
-        std::string text = blanksigned(number) + (mode == 1 ? " " + unit.letter : std::string());
+        // Minutes carry their letter in either mode: a bare number of minutes reads as hours.
+        const bool letter = mode == 1 || unit.letter == "m";
+        std::string text = blanksigned(number) + (letter ? " " + unit.letter : std::string());
         return common::trim(common::replaceAll(text, ".", separator));
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);

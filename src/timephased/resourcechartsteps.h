@@ -36,7 +36,7 @@ struct WorkUnit {
 };
 WorkUnit planworkunit(Program& p);
 // Minutes of work as text in the plan's default work unit: mode 1 with its unit letter
-// ("40 h", "5 d"), mode 2 the number only. The empty text after a failure, which is reported.
+// ("40 h", "5 d"), mode 2 the number only (minutes keep their " m"). The empty text after a failure, which is reported.
 std::string getworkstring(Program& p, const common::Variant& work, std::int16_t mode);
 
 // Days from the plan's start to its finish (projectstartdate, projectfinishdate); 0 when either

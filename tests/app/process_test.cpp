@@ -210,8 +210,22 @@ TEST_F(ProcessTest, TheExampleChartGoesOnSlidesBesideItAndThePresentationOpens)
     EXPECT_NE(r.errors.find("Written for the presentation program: " + (folder / "chart.pptx").string()),
               std::string::npos)
         << r.errors;
+    auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    const std::string deckBefore = bytesOf(folder / "chart.pptx");
     r = road("open-presentation");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
+    // Opening writes nothing, and says so.
+    EXPECT_NE(r.errors.find("Opened in the presentation program at slide 2, unchanged: " +
+                            (folder / "chart.pptx").string()),
+              std::string::npos)
+        << r.errors;
+    EXPECT_EQ(r.errors.find("Written for the presentation program"), std::string::npos) << r.errors;
+    EXPECT_EQ(bytesOf(folder / "chart.pptx"), deckBefore);
     std::ifstream store(folder / "zozuve.json");
     std::stringstream text;
     text << store.rdbuf();

@@ -148,6 +148,10 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
         std::vector<std::string> parts{std::istream_iterator<std::string>(words), {}};
         EXPECT_GE(parts.size(), 3u) << line;
     }
+    // Each type is built over a Basic Gantt, which it keeps as .bak however often it saves.
+    const Finished gantt = run("new '" + examplePlan + "' -o found.dya");
+    ASSERT_EQ(gantt.exitCode, 0) << gantt.errors;
+    const std::string foundChart = readText(folder / "found.dya"), foundPages = readText(folder / "found.pdf");
     std::vector<std::pair<std::string, Finished>> results;
     for (size_t first = 0; first < keys.size(); first += 8) {
         Batch batch;
@@ -155,6 +159,8 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
         for (size_t i = first; i < std::min(keys.size(), first + 8); ++i) {
             const fs::path own = folder / ("type-" + std::to_string(i));
             fs::create_directories(own);
+            writeText(own / "chart.dya", foundChart);
+            writeText(own / "chart.pdf", foundPages);
             std::string extra = keys[i] == "singleresource" ? " --resource 'Facilities team'" : "";
             batch.start(own, drayline + " new '" + examplePlan + "' --type '" + keys[i] + "' -o chart.dya" +
                                  extra);
@@ -172,6 +178,8 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
         EXPECT_TRUE(fs::exists(own / "chart.dya"));
         EXPECT_TRUE(fs::exists(own / "chart.pdf"));
         EXPECT_NE(result.out.find((own / "chart.dya").string()), std::string::npos) << result.out;
+        EXPECT_TRUE(readText(own / "chart.dya.bak") == foundChart);
+        EXPECT_TRUE(readText(own / "chart.pdf.bak") == foundPages);
     }
 }
 

@@ -147,7 +147,7 @@ TEST(ResourceChartSteps, WorkTextInThePlansWorkUnit)
         {"7", 2400, 1, ".", 0, "5 d"},
         {"7", 1000, 1, ",", 8, "2,08 d"},
         {"3", 90, 1, ".", 8, "90 m"},
-        {"3", 90, 2, ".", 8, "90"},
+        {"3", 90, 2, ".", 8, "90 m"},
         {"9", 4800, 1, ".", 8, "2 w"},
         {"9", 4800, 2, ".", 8, "2"},
         {"11", 1000, 1, ".", 8, "2.08 d"}, // work reads to two decimals in every unit
@@ -295,6 +295,8 @@ TEST(TasksByResource, AMasterPlanIsLaidOutByFixedColumns)
     ASSERT_TRUE(unstarted.build("unstartedtasksbyresource", resourcetest::fixture("master.xml")));
     EXPECT_EQ(unstarted.column(1), (Names{" Crew", " Sub A", " Crew", " Sub B", " Idle"}));
     EXPECT_EQ(unstarted.cell(1, 11), "1");
+    // A master plan's unstarted chart keeps the title of the other two.
+    EXPECT_EQ(unstarted.chart->gettitle3().toText(), "Who does what when");
 }
 
 TEST(TasksByResource, EscAfterTheSecondResourceKeepsItsLinesWithoutTitle)

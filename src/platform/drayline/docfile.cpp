@@ -1,6 +1,7 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
 #include "platform/drayline/replacingfile.h"
+#include "platform/files/backup.h"
 
 #include "common/errors.h"
 
@@ -181,13 +182,14 @@ json workJson(const WorkTime& w)
             {"weekStart", w.weekStart}};
 }
 
+// A value set but its values, which the line writer writes straight from the model ("values",
+// the last member in the file's order).
 json valueSetJson(const ValueSet& v)
 {
-    json values = json::object();
-    for (const auto& [when, value] : v.values)
-        values[dateKey(when)] = value;
-    return {{"slot", v.slot},           {"name", v.name}, {"type", v.type},   {"type3Column", v.type3Column},
-            {"lineColor", v.lineColor}, {"show", v.show}, {"values", values}, {"extra", bagJson(v.extra)}};
+    return {{"slot", v.slot},           {"name", v.name},
+            {"type", v.type},           {"type3Column", v.type3Column},
+            {"lineColor", v.lineColor}, {"show", v.show},
+            {"extra", bagJson(v.extra)}};
 }
 
 // One part of the chart as the file holds it: the members its default (T{}) does not say.
@@ -415,20 +417,6 @@ std::string writeDocument(const ChartDocument& doc, ReplacingFile& file)
     return text;
 }
 
-void keepBackupOf(const std::string& path)
-{
-    // A chart reached through a link keeps its backup beside the file the link points to.
-    const std::string file = platform::files::writtenPath(path);
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return;
-    fs::copy_file(file, file + ".bak", fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        throw common::AppError(common::err::badFile,
-                               "File: " + path + " cannot be kept as " + path + ".bak (" + ec.message() +
-                                   "); it was not replaced.",
-                               "drayline");
-}
-
 void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup,
                   const FileWriter& writer)
 {
@@ -438,7 +426,7 @@ void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBa
     ReplacingFile file(path, writer);
     writeDocument(doc, file);
     file.finishWriting();
-    if (keepBackup) keepBackupOf(path);
+    if (keepBackup) platform::files::keepBackupOf(path, writer);
     file.commit();
 }
 

@@ -35,8 +35,6 @@ void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBa
                   const FileWriter& writer = {});
 // The chart's file into `file`, not yet committed; gives documentDigest(doc), made on the way.
 std::string writeDocument(const ChartDocument& doc, ReplacingFile& file);
-// Copies an existing file to <path>.bak before it is replaced; fails naming it.
-void keepBackupOf(const std::string& path);
 
 // Windows separators become slashes ("msp\\ganttstepbystep.dya" -> "msp/ganttstepbystep.dya").
 std::string portablePath(std::string path);

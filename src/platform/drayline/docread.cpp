@@ -444,7 +444,7 @@ ValueSet valueSetFrom(const json& j)
 }
 
 // The members of the chart outside its lines (and the lines too when `lines` is not given).
-ChartDocument documentFrom(const json& j, std::vector<Line>* lines)
+ChartDocument documentFrom(const json& j, LineList* lines)
 {
     ChartDocument d;
     readPageSide(j, "pageWidth", d.pageWidth);
@@ -586,7 +586,7 @@ void checkFormat(const json& file, const std::string& fileName)
         badFile(fileName, "no chart in the file");
 }
 
-ChartDocument readDocument(const json& file, const std::string& fileName, std::vector<Line>* lines)
+ChartDocument readDocument(const json& file, const std::string& fileName, LineList* lines)
 {
     checkFormat(file, fileName);
     try {
@@ -610,7 +610,7 @@ class LineStream {
             [this](int depth, json::parse_event_t event, json& parsed) { return seen(depth, event, parsed); },
             false);
     }
-    std::vector<Line> lines;
+    LineList lines;
     std::optional<std::string> refused; // why a line cannot be taken, named as the reader names it
 
   private:
@@ -638,8 +638,7 @@ class LineStream {
 
   public:
     // Line `n` of the file, parsed, into `lines`, or why it cannot be taken into `refused`.
-    static void take(std::vector<Line>& lines, std::optional<std::string>& refused, size_t n,
-                     const json& parsed)
+    static void take(LineList& lines, std::optional<std::string>& refused, size_t n, const json& parsed)
     {
         const std::string part = "line " + std::to_string(n);
         if (!parsed.is_object()) {
@@ -788,7 +787,7 @@ bool findLines(FileText& text, std::string& head)
 // Reads the elements of the list of lines from just after its "[" to just after its "]": each line
 // into `lines`, or (the first that cannot be) why into `refused`, as LineStream takes them. False
 // when the list is not JSON.
-bool readLines(FileText& text, std::vector<Line>& lines, std::optional<std::string>& refused)
+bool readLines(FileText& text, LineList& lines, std::optional<std::string>& refused)
 {
     bool closed = false; // the list ended
     const auto close = [&](const char*& at, const char* end, bool first) {
@@ -844,7 +843,7 @@ void cannotBeRead(const std::string& path)
 }
 
 // The rest of the chart from its tree, with the lines taken on the way.
-ChartDocument withLines(json& file, const std::string& path, std::vector<Line>& lines)
+ChartDocument withLines(json& file, const std::string& path, LineList& lines)
 {
     // "lines" in the tree is empty now; a "lines" that was no list (or came twice) is still there to
     // be refused.
@@ -856,10 +855,9 @@ ChartDocument withLines(json& file, const std::string& path, std::vector<Line>& 
 }
 
 // The whole text through the JSON reader, each line a tree as it is parsed.
-ChartDocument readThroughJson(std::istream& in, const std::string& path, size_t lineRoom)
+ChartDocument readThroughJson(std::istream& in, const std::string& path)
 {
     LineStream stream;
-    stream.lines.reserve(lineRoom);
     json file = stream.parse(in);
     if (in.bad()) cannotBeRead(path);
     if (file.is_discarded()) badFile(path, "not valid JSON");
@@ -871,14 +869,12 @@ ChartDocument readThroughJson(std::istream& in, const std::string& path, size_t 
 // The lines straight from the text, and the rest of it (a few kilobytes) through the JSON reader
 // with the list of lines left empty: what readThroughJson gives, at a fraction of its cost.
 // Nothing when the file is not plainly a chart with lines (readThroughJson then reads it).
-std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string& path, size_t size,
-                                            size_t lineRoom)
+std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string& path, size_t size)
 {
     FileText text(in, size);
     std::string rest;
     if (!findLines(text, rest)) return std::nullopt;
-    std::vector<Line> lines;
-    lines.reserve(lineRoom);
+    LineList lines;
     std::optional<std::string> refused;
     const bool valid = readLines(text, lines, refused);
     if (valid) {
@@ -899,27 +895,21 @@ std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string&
     return withLines(file, path, lines);
 }
 
-// The length of the file read by `in` and its line ends, counted a block at a time.
-std::pair<size_t, size_t> sizeAndLineEnds(std::ifstream& in)
+// The length of the file read by `in`, read a block at a time (a file that cannot be read fails it).
+size_t sizeOf(std::ifstream& in)
 {
     std::vector<char> block(1 << 16);
-    size_t size = 0, newlines = 0;
+    size_t size = 0;
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        const auto got = static_cast<size_t>(in.gcount());
-        size += got;
-        const char* end = block.data() + got;
-        for (const char* p = block.data();
-             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
-            ++newlines;
+        size += static_cast<size_t>(in.gcount());
     }
     // The end of the file ends the reading (eof and fail); anything else is a failure to read.
     if (in.eof() && !in.bad()) in.clear(std::ios::eofbit);
-    return {size, newlines};
+    return size;
 }
 
-// Opens the chart at `path` and reads it with `read` from its start, given its size and room for
-// its lines.
+// Opens the chart at `path` and reads it with `read` from its start, given its size.
 template <typename F> ChartDocument readChart(const std::string& path, F&& read)
 {
     if (path.empty())
@@ -928,19 +918,17 @@ template <typename F> ChartDocument readChart(const std::string& path, F&& read)
     if (!fs::is_regular_file(path, ec))
         throw common::AppError(common::err::fileNotFound, "File: " + path + " does not exist.", "drayline");
     // The text is read a block at a time, never held whole: a chart of many lines is tens of
-    // megabytes. The chart's lines are written a line of text each: room for that many (no more
-    // than one for every 64 bytes) is made at once, so the table is not moved as it grows.
+    // megabytes.
     std::vector<char> buffer(1 << 16);
     std::ifstream in;
     in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     in.open(path, std::ios::binary);
-    const auto [size, newlines] = sizeAndLineEnds(in);
+    const size_t size = sizeOf(in);
     if (!in) cannotBeRead(path);
     if (size == 0) badFile(path, "the file is empty");
-    const size_t lineRoom = std::min(newlines, size / 64);
     in.clear();
     in.seekg(0, std::ios::beg);
-    return read(in, size, lineRoom);
+    return read(in, size);
 }
 
 } // namespace
@@ -952,19 +940,17 @@ ChartDocument fromJson(const json& file, const std::string& fileName)
 
 ChartDocument loadDocument(const std::string& path)
 {
-    return readChart(path, [&](std::ifstream& in, size_t size, size_t lineRoom) {
-        if (auto doc = readLinesFirst(in, path, size, lineRoom)) return std::move(*doc);
+    return readChart(path, [&](std::ifstream& in, size_t size) {
+        if (auto doc = readLinesFirst(in, path, size)) return std::move(*doc);
         in.clear();
         in.seekg(0, std::ios::beg);
-        return readThroughJson(in, path, lineRoom);
+        return readThroughJson(in, path);
     });
 }
 
 ChartDocument loadDocumentThroughJson(const std::string& path)
 {
-    return readChart(path, [&](std::ifstream& in, size_t, size_t lineRoom) {
-        return readThroughJson(in, path, lineRoom);
-    });
+    return readChart(path, [&](std::ifstream& in, size_t) { return readThroughJson(in, path); });
 }
 
 } // namespace platform::drayline

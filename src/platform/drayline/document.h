@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -95,6 +96,13 @@ struct Symbol {
     PropBag extra;                            // any other property name
 };
 
+// Room for one more symbol on a line: most lines hold one to three, where the vector's doubling
+// would leave a quarter of the room unused (half a kilobyte a symbol, a chart of 100,000 lines).
+inline void roomForOneMore(std::vector<Symbol>& symbols)
+{
+    if (symbols.size() == symbols.capacity() && symbols.size() < 4) symbols.reserve(symbols.size() + 1);
+}
+
 // Style of one element (0, 1, 2) of a line: shade, shade effect and grid.
 struct LineElement {
     std::optional<Rgb> shade;       // settasklineshade
@@ -115,6 +123,10 @@ struct Line {
     std::map<int, LineElement> elements; // element number -> style
     bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
 };
+
+// The lines of a chart. A chart of 100,000 lines holds 140 MB of them; a vector growing to that
+// size held the old and the new copy at once, the largest memory a build took.
+using LineList = std::deque<Line>;
 
 // One of the 20 columns.
 struct Column {
@@ -252,7 +264,7 @@ struct ChartDocument {
 
     // Table
     std::array<Column, kColumns> columns; // columns 1..20
-    std::vector<Line> lines;              // line n is lines[n - 1]
+    LineList lines;                       // line n is lines[n - 1]
     std::uint32_t nextSymbolId = 1;       // next id AddSymbol hands out
 
     // Toolbox

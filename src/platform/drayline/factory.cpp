@@ -128,9 +128,10 @@ std::string EngineFactory::save(ChartEngine& engine, const std::string& target)
     desktop_.setStatusText("Saving the chart: " + target);
     const std::string digest = writeDocument(engine.document(), chartFile);
     chartFile.finishWriting();
-    // The files they replace are kept as .bak, the chart's pages beside the chart's .bak.
-    keepBackupOf(target);
-    keepBackupOf(pages);
+    // The files they replace are kept as .bak, the chart's pages beside the chart's .bak; a chart
+    // saved at once and again at the end keeps the files the run found, not its own first save.
+    backups_.keep(target);
+    backups_.keep(pages);
     pagesFile.commit();
     chartFile.commit();
     return digest;

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "platform/drayline/replacingfile.h"
+#include "platform/files/backup.h"
 
 #include "common/errors.h"
 
@@ -30,8 +31,9 @@ class EngineFactory : public platform::DraylineFactory {
     // Saves every kept chart that changed: a bound chart to its path (unless its document is as it
     // was read), any other to $DRAYLINE_OUTPUT
     // (default chart.dya in the working folder), with its pages as PDF beside it. Both are
-    // written in full before either replaces anything, the pages first, the old files kept as
-    // .bak: a failure (a full disk) leaves the old chart with its own pages and is reported.
+    // written in full before either replaces anything, the pages first, the files they replace
+    // kept as .bak (once a run: a chart saved again keeps the .bak of the chart the run found): a
+    // failure (a full disk) leaves the old chart with its own pages and is reported.
     void finish() override;
     // From now on a chart asked to stay open is saved at once, as finish() saves it, so that what
     // the program says after follows a real write; a save that fails is thrown to the caller of
@@ -44,7 +46,11 @@ class EngineFactory : public platform::DraylineFactory {
 
     const std::string& systemFolder() const { return systemFolder_; }
     // How the saves of finish() write their bytes (tests: a disk that fills up).
-    void setFileWriter(FileWriter writer) { fileWriter_ = std::move(writer); }
+    void setFileWriter(FileWriter writer)
+    {
+        fileWriter_ = writer;
+        backups_.setWriter(std::move(writer));
+    }
     // Where the last chart asked to stay open is kept (else the file of the last chart bound):
     // what files made from the chart go beside. Empty when there is none.
     std::string lastChartPath() const;
@@ -64,6 +70,7 @@ class EngineFactory : public platform::DraylineFactory {
     std::vector<std::shared_ptr<ChartEngine>> engines_; // kept until finish() has saved them
     std::vector<std::string> kept_;
     FileWriter fileWriter_;
+    platform::files::Backups backups_; // the charts and pages this run found, kept as .bak once
     bool atOnce_ = false;
 };
 

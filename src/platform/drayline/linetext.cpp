@@ -422,7 +422,10 @@ class Reader {
                        list(line.cells.size(), [&](size_t i) { return cell(line.cells[i]); });
             if (name == "symbols")
                 return once(seen, 1) &&
-                       list(SIZE_MAX, [&](size_t) { return symbol(line.symbols.emplace_back()); });
+                       list(SIZE_MAX, [&](size_t) {
+                           roomForOneMore(line.symbols);
+                           return symbol(line.symbols.emplace_back());
+                       });
             if (name == "outline") return once(seen, 2) && whole(line.outline);
             if (name == "height") return once(seen, 3) && optionalReal(line.height, kLongestInches);
             if (name == "hyperlink") return once(seen, 4) && text(line.hyperlink);

@@ -22,7 +22,7 @@ class LineWriter {
   public:
     explicit LineWriter(std::ostream& out) : out_(out) {}
 
-    void lines(const std::vector<Line>& lines)
+    void lines(const LineList& lines)
     {
         text_ += '[';
         for (size_t n = 0; n < lines.size(); ++n) {
@@ -237,6 +237,31 @@ class LineWriter {
     std::string text_;
 };
 
+// The value sets, each as its JSON with its values written straight from the model: the fill of a
+// data graph over many periods holds hundreds of thousands, which as a tree took more memory than
+// the chart's lines.
+void valueSets(std::ostream& out, const json& heads, const std::vector<ValueSet>& sets)
+{
+    out << '[';
+    for (size_t n = 0; n < sets.size(); ++n) {
+        if (n) out << ',';
+        std::string head = heads.at(n).dump();
+        if (sets[n].values.empty()) {
+            out << head;
+            continue;
+        }
+        head.pop_back(); // its closing brace: "values" comes last
+        out << head << (head.size() > 1 ? "," : "") << "\"values\":{";
+        bool first = true;
+        for (const auto& [when, value] : sets[n].values) {
+            out << (first ? "" : ",") << json(dateKey(when)).dump() << ':' << json(value).dump();
+            first = false;
+        }
+        out << "}}";
+    }
+    out << ']';
+}
+
 } // namespace
 
 void writeJson(std::ostream& out, const ChartDocument& d)
@@ -249,6 +274,8 @@ void writeJson(std::ostream& out, const ChartDocument& d)
         first = false;
         if (key == "lines")
             LineWriter(out).lines(d.lines);
+        else if (key == "valueSets")
+            valueSets(out, value, d.valueSets);
         else
             out << value.dump();
     }

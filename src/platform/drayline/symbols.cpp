@@ -123,6 +123,7 @@ void ChartEngine::AddSymbol(long line, const Variant& date, int toolboxSymbol, i
     } else if (c1 > 0) {
         s.bars[0].connector = c1; // its end comes later through "HorizontalConnection"
     }
+    roomForOneMore(l->symbols);
     l->symbols.push_back(std::move(s));
     bindBars(*l);
 }

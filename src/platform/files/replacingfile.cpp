@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -41,7 +42,18 @@ pid_t temporaryOwner(const std::string& name, const std::string& targetName)
 
 bool processGone(pid_t pid)
 {
-    return ::kill(pid, 0) == -1 && errno == ESRCH;
+    if (::kill(pid, 0) == -1) return errno == ESRCH;
+    // A killed run whose parent went with it may stay a zombie where nothing waits for it: it
+    // writes nothing any more.
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* stat = std::fopen(path, "re");
+    if (!stat) return false;
+    char line[512];
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    const char* end = read ? std::strrchr(line, ')') : nullptr;
+    return end && end[1] == ' ' && end[2] == 'Z';
 }
 
 // The temporaries this process has open, for the signal handler: a fixed table of pointers, since

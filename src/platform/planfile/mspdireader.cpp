@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -262,9 +263,18 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
     return task;
 }
 
+// The number of elements named `name` under `parent`: room for that many rows is made at once, so a
+// table of 100,000 is not moved (and held twice) as it grows.
+size_t countOf(pugi::xml_node parent, const char* name)
+{
+    const auto children = parent.children(name);
+    return static_cast<size_t>(std::distance(children.begin(), children.end()));
+}
+
 void readTasks(PlanData& plan, const std::string& fullname)
 {
     long position = 0;
+    plan.tasks.reserve(countOf(plan.project.child("Tasks"), "Task"));
     for (pugi::xml_node node : plan.project.child("Tasks").children("Task")) {
         TaskData task = readTask(plan, node, position, fullname);
         if (task.uid == 0 && !plan.summary && !(node.child("ID") && task.id != 0)) {
@@ -382,6 +392,7 @@ void readResources(PlanData& plan, const std::string& fullname)
 void readAssignments(PlanData& plan, const std::string& fullname)
 {
     constexpr long unassigned = -65535;
+    plan.assignments.reserve(countOf(plan.project.child("Assignments"), "Assignment"));
     for (pugi::xml_node node : plan.project.child("Assignments").children("Assignment")) {
         AssignmentData assignment;
         assignment.node = node;

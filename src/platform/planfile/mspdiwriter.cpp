@@ -269,7 +269,18 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const Written
     }
 }
 
-void buildPlanFile(PlanDocument& plan, const std::string& fileName, pugi::xml_document& document)
+// The field ids of Text1..Text30, by their number.
+std::vector<long> textFieldIds()
+{
+    std::vector<long> ids(31, 0);
+    for (int n = 1; n <= 30; ++n)
+        ids[static_cast<size_t>(n)] = taskFieldIdOf("text" + std::to_string(n));
+    return ids;
+}
+
+// Everything of the file but the plan's tasks: the project, its fields, its calendar and the
+// summary task, a small tree whatever the plan's size. Answers the Tasks element.
+pugi::xml_node buildPlanFile(PlanDocument& plan, const std::string& fileName, pugi::xml_document& document)
 {
     PlanData& data = plan.data();
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
@@ -294,9 +305,7 @@ void buildPlanFile(PlanDocument& plan, const std::string& fileName, pugi::xml_do
     number(project, "WorkFormat", data.workFormat);
     number(project, "WeekStartDay", data.weekStartDay);
 
-    std::vector<long> fieldIds(31, 0);
-    for (int n = 1; n <= 30; ++n)
-        fieldIds[static_cast<size_t>(n)] = taskFieldIdOf("text" + std::to_string(n));
+    const std::vector<long> fieldIds = textFieldIds();
     pugi::xml_node attributes = project.append_child("ExtendedAttributes");
     for (int n = 1; n <= 30; ++n) {
         pugi::xml_node attribute = attributes.append_child("ExtendedAttribute");
@@ -309,11 +318,14 @@ void buildPlanFile(PlanDocument& plan, const std::string& fileName, pugi::xml_do
     writeCalendar(plan, week, project.append_child("Calendars"));
     pugi::xml_node tasks = project.append_child("Tasks");
     writeTask(plan, tasks, summaryRow, WrittenTask{}, fieldIds);
-    const std::vector<WrittenTask> written = writtenTasks(plan, week);
-    for (long row = 0; row < static_cast<long>(data.tasks.size()); ++row)
-        if (!data.tasks[static_cast<size_t>(row)].isNull)
-            writeTask(plan, tasks, row, written[static_cast<size_t>(row)], fieldIds);
+    return tasks;
 }
+
+// The text of a tree, or of one element of it, as the file holds it.
+struct ToText final : pugi::xml_writer {
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    std::string text;
+};
 
 // The plan's text goes to the file as it is made, in the file's own gathered writes: no copy of the
 // whole text is held beside the document.
@@ -359,12 +371,34 @@ void checkXmlCharacters(const std::string& path, const std::string& target)
 
 namespace {
 
+// The tree of one task at a time is held, not that of the whole plan, which took more memory
+// than the chart it was made from: the tasks are written one by one where the file closes its
+// Tasks element, each as it would stand inside the whole tree.
 void savePlanFile(PlanDocument& plan, const std::string& fileName, files::ReplacingFile& file)
 {
     pugi::xml_document document;
-    buildPlanFile(plan, fileName, document);
+    const pugi::xml_node tasks = buildPlanFile(plan, fileName, document);
+    ToText head;
+    document.save(head, "\t", pugi::format_default, pugi::encoding_utf8);
+    // No text inside the tree holds a raw "<": the last closing tag of Tasks is the element's own.
+    const std::string closing = "\t</" + std::string(tasks.name()) + ">";
+    const size_t end = head.text.rfind(closing);
+    if (end == std::string::npos)
+        throw common::AppError(common::err::badFile, "The plan " + fileName + " could not be made.", "planfile");
+    file.write(head.text.data(), end);
+
+    const PlanData& data = plan.data();
+    const std::vector<long> fieldIds = textFieldIds();
+    const std::vector<WrittenTask> written = writtenTasks(plan, WrittenWeek(data));
     ToFile writer(file);
-    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+    pugi::xml_document one;
+    for (long row = 0; row < static_cast<long>(data.tasks.size()); ++row) {
+        if (data.tasks[static_cast<size_t>(row)].isNull) continue;
+        writeTask(plan, one, row, written[static_cast<size_t>(row)], fieldIds);
+        one.first_child().print(writer, "\t", pugi::format_default, pugi::encoding_utf8, 2);
+        one.reset();
+    }
+    file.write(head.text.data() + end, head.text.size() - end);
     file.finishWriting();
     checkXmlCharacters(file.temporary(), file.target());
 }

@@ -282,7 +282,7 @@ std::optional<Picture> QtDesktop::clipboardPicture()
     return std::nullopt;
 }
 
-void QtDesktop::showDocument(const std::string& path)
+void QtDesktop::showDocument(const std::string& path, bool, long)
 {
     // Without a screen there is nobody to show it to.
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")

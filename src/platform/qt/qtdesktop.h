@@ -35,7 +35,7 @@ class QtDesktop : public Desktop {
     std::string clipboardText() override;
     void setClipboardPicture(const Picture& picture) override;
     std::optional<Picture> clipboardPicture() override;
-    void showDocument(const std::string& path) override;
+    void showDocument(const std::string& path, bool written, long slide) override;
     // Shows our HTML page of the topic ("<help file without extension>/<context id>.html", else
     // that folder's index.html) in a help window; never fails the caller.
     void showHelp(const std::string& helpFile, long contextId) override;

@@ -86,10 +86,16 @@ void ScriptedDesktop::showHelp(const std::string& helpFile, long contextId)
     helpRequests.emplace_back(helpFile, contextId);
 }
 
-void ScriptedDesktop::showDocument(const std::string& path)
+void ScriptedDesktop::showDocument(const std::string& path, bool written, long slide)
 {
     shownDocuments.push_back(path);
-    if (echo) std::fprintf(echo, "Written for the presentation program: %s\n", path.c_str());
+    if (!echo) return;
+    // What the run did with it, for whoever reads the unattended run's output.
+    if (written)
+        std::fprintf(echo, "Written for the presentation program: %s\n", path.c_str());
+    else
+        std::fprintf(echo, "Opened in the presentation program at slide %ld, unchanged: %s\n", slide,
+                     path.c_str());
 }
 
 std::optional<std::string> ScriptedDesktop::fileOpenDialog(const std::string&, const std::string&)

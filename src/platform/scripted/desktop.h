@@ -37,7 +37,7 @@ class ScriptedDesktop : public Desktop {
     void setStatusText(const std::string& text) override;
     std::string documentsFolder() const override { return documents; }
     std::string tempFolder() const override { return temp; }
-    void showDocument(const std::string& path) override;
+    void showDocument(const std::string& path, bool written, long slide) override;
 
     // What a script sets up.
     std::deque<MessageAnswer> answers;   // answers for the next message boxes

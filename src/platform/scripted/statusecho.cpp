@@ -25,7 +25,7 @@ MessageAnswer StatusEchoDesktop::messageBox(const std::string& text, MessageButt
 
 void StatusEchoDesktop::setStatusText(const std::string& text)
 {
-    statusTexts.push_back(text);
+    // Not kept as well: a large plan's fill of time-phased values says hundreds of thousands.
     if (!status_) return;
     std::fputs(text.c_str(), status_);
     std::fputc('\n', status_);

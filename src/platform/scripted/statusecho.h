@@ -11,8 +11,8 @@ namespace platform::scripted {
 
 class StatusEchoDesktop : public ScriptedDesktop {
   public:
-    // `statusStream` is the desktop's from now on (closed with it); nullptr: status texts are
-    // only recorded.
+    // `statusStream` is the desktop's from now on (closed with it); nullptr: status texts go
+    // nowhere. They are not recorded in statusTexts.
     explicit StatusEchoDesktop(FILE* statusStream);
     ~StatusEchoDesktop() override;
     StatusEchoDesktop(const StatusEchoDesktop&) = delete;

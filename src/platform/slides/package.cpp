@@ -1,6 +1,7 @@
 #include "platform/slides/package.h"
 
 #include "common/errors.h"
+#include "platform/files/backup.h"
 #include "platform/files/replacingfile.h"
 #include "platform/slides/zipwriter.h"
 
@@ -166,13 +167,8 @@ void Package::write(const std::string& path, const std::map<std::string, PackedB
     }
     zip.finish(path);
     file.finishWriting();
-    const std::string replaced = files::writtenPath(path);
-    if (fs::exists(replaced, ec)) {
-        fs::copy_file(replaced, replaced + ".bak", fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            unwritable(path,
-                       "the file it replaces cannot be kept as " + replaced + ".bak (" + ec.message() + ")");
-    }
+    // The file it replaces is kept as .bak, whole, before it is replaced.
+    files::keepBackupOf(path);
     file.commit();
 }
 

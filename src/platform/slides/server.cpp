@@ -118,6 +118,7 @@ std::shared_ptr<OpenPresentation> Server::active()
 void Server::finish()
 {
     std::optional<common::AppError> firstFailure;
+    bool activeWritten = false, activeUnwritten = false;
     for (const auto& presentation : open_) {
         PresentationFile& file = *presentation->file;
         if (!file.modified()) continue;
@@ -132,8 +133,10 @@ void Server::finish()
             }
             file.save(path);
             presentation->path = path;
+            if (presentation == active_) activeWritten = true;
         } catch (const common::AppError& error) {
             if (!firstFailure) firstFailure = error;
+            if (presentation == active_) activeUnwritten = true;
         }
     }
     if (active_ && !active_->path.empty()) {
@@ -141,7 +144,8 @@ void Server::finish()
             active_->selectedPart.empty() ? 0 : active_->file->indexOf(active_->selectedPart);
         settings_.write(kSettingsApplication, kSettingsSection, "ActivePresentation", active_->path);
         settings_.write(kSettingsApplication, kSettingsSection, "SelectedSlide", std::to_string(selected));
-        if (shown_) desktop_.showDocument(active_->path);
+        // A presentation that could not be written is not shown as if it had been.
+        if (shown_ && !activeUnwritten) desktop_.showDocument(active_->path, activeWritten, selected);
     }
     if (firstFailure) throw *firstFailure;
 }

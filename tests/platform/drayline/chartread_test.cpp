@@ -285,7 +285,7 @@ TEST_F(ChartReadTest, ALargeChartReadsAsThroughTheJsonReader)
 {
     ChartDocument d = everyMember();
     for (int n = 0; n < 10; ++n) {
-        const std::vector<Line> copy = d.lines;
+        const auto copy = d.lines;
         d.lines.insert(d.lines.end(), copy.begin(), copy.end());
     }
     const fs::path saved = temp / "saved.dya";
