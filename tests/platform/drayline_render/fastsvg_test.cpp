@@ -272,15 +272,18 @@ TEST_F(FastSvgTest, TextsAreWrittenAsTextInTheFacesTheyAreDrawnIn)
     page.items.push_back(
         Item{Role::Cell, 1, TextRun{words, Box{0.5, 0.1, 5, 0.3}, 10, false, Colour{0, 0, 255}}});
     page.items.push_back(Item{Role::Cell, 1, TextRun{bold, Box{0.5, 0.5, 5, 0.3}, 9, true, Colour{}}});
+    // Written right to left, drawn left to right.
+    page.items.push_back(Item{
+        Role::Cell, 1, TextRun{"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", Box{3, 0.5, 2, 0.3}, 9, false, Colour{}}});
     const std::string svg = fastSvg(page);
     const auto xml = parsed(svg);
 
-    // Each glyph drawn, and the character it stands for, by hand.
-    const std::vector<char32_t> perGlyph = {
-        U'T', U'o',      U'm',  U' ', U'&',          U' ', U'J', U'e',      U'r', U'r',          U'y', U' ',
-        U'<', U'\u00e9', U'>',  U' ', U'\U00010300', U' ', U'q', U'\u0303', U' ', U'\U0001D49C', U' ', U'o',
-        U'f', U'f',      U'i',  U'c', U'e',          U'F', U'i', U's',      U'h', U' ',          U'"', U'&',
-        U'"', U' ',      U'\'', U'C', U'h',          U'i', U'p', U's',      U'\''};
+    // The character each glyph drawn stands for, glyph by glyph, by hand: é composed, the tilde
+    // its own glyph, the Hebrew word in the order it is drawn.
+    const std::u32string perGlyph = U"Tom & Jerry <\u00e9> \U00010300 q\u0303 \U0001D49C office"
+                                    U"Fish \"&\" 'Chips'"
+                                    U"\u05dd\u05d5\u05dc\u05e9";
+    const auto isBold = [](size_t g) { return g >= 29 && g < 45; };
     GlyphRecorder recorder;
     walkItems(page, 0, page.items.size(), recorder);
     ASSERT_EQ(recorder.drawn.size(), perGlyph.size());
@@ -288,7 +291,7 @@ TEST_F(FastSvgTest, TextsAreWrittenAsTextInTheFacesTheyAreDrawnIn)
     std::u32string got;
     for (const WrittenCharacter& w : written)
         got += w.c;
-    ASSERT_EQ(got, std::u32string(perGlyph.begin(), perGlyph.end()));
+    ASSERT_EQ(got, perGlyph);
 
     const auto fonts = embeddedFonts(xml);
     FT_Library library = nullptr;
@@ -309,8 +312,8 @@ TEST_F(FastSvgTest, TextsAreWrittenAsTextInTheFacesTheyAreDrawnIn)
         EXPECT_NEAR(first.y, drawn.y, 0.006);
         families.insert(first.family);
         ASSERT_EQ(faces.count(first.family), 1u) << "no font embedded for " << first.family;
-        EXPECT_EQ(fonts.at(first.family).second, g >= 29 ? "bold" : "normal");
-        EXPECT_EQ(first.style.find("font-weight:bold") != std::string::npos, g >= 29);
+        EXPECT_EQ(fonts.at(first.family).second, isBold(g) ? "bold" : "normal");
+        EXPECT_EQ(first.style.find("font-weight:bold") != std::string::npos, isBold(g));
         FT_Face system = cairo_ft_scaled_font_lock_face(drawn.font);
         const std::string drawnOutline = outlineOf(system, drawn.glyph);
         cairo_ft_scaled_font_unlock_face(drawn.font);
@@ -324,6 +327,11 @@ TEST_F(FastSvgTest, TextsAreWrittenAsTextInTheFacesTheyAreDrawnIn)
         FT_Done_Face(face);
     FT_Done_FreeType(library);
     EXPECT_EQ(xml.select_nodes("//use").size(), 0u) << "a glyph of a character kept its outline";
+    const auto texts = xml.select_nodes("//text");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_STREQ(texts[texts.size() - 1].node().attribute("style").value(),
+                 "unicode-bidi:bidi-override;direction:ltr;");
+    EXPECT_STREQ(texts[0].node().attribute("style").value(), "");
     EXPECT_STREQ(xml.child("svg").attribute("xml:space").value(), "preserve");
 }
 

@@ -151,6 +151,13 @@ std::string cssName(std::string_view name)
     return out;
 }
 
+// Whether a character is of a script written right to left.
+bool rightToLeft(char32_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
 // The faces a drawing's texts are embedded in, read once for the whole program (a font file is
 // read and its maps made only once, however many pictures a deck has); each drawing cuts down
 // its own part of them.
@@ -436,7 +443,7 @@ class SvgCanvas : public Canvas {
     struct Placed {
         std::string xml;
         double x, y;
-        bool astral;
+        bool astral, rightToLeft;
     };
 
     TextFace* textFaceOf(cairo_scaled_font_t* font)
@@ -482,7 +489,7 @@ class SvgCanvas : public Canvas {
             endText();
             openBaseline_ = g.y;
         }
-        open_.push_back(Placed{xml, g.x, g.y, c > 0xFFFF});
+        open_.push_back(Placed{xml, g.x, g.y, c > 0xFFFF, rightToLeft(c)});
         pageFaces_[static_cast<size_t>(text.onPage)].written[g.glyph] = true;
         openPenX_ = g.x + advance;
         return true;
@@ -495,6 +502,13 @@ class SvgCanvas : public Canvas {
     {
         if (open_.empty()) return;
         body_ += "  <text";
+        // The characters stand in the order they are drawn, left to right, each at its place: a
+        // viewer that reordered those of a right-to-left script would move them.
+        for (const Placed& p : open_)
+            if (p.rightToLeft) {
+                body_ += " style=\"unicode-bidi:bidi-override;direction:ltr;\"";
+                break;
+            }
         size_t from = 0;
         bool first = true;
         while (from < open_.size()) {
