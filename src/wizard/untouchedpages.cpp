@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "platform/drayline.h"
 #include "program/program.h"
+#include "wizard/catalogue.h"
 #include "wizard/columntemplates.h"
 #include "wizard/finaloptionspage.h"
 #include "wizard/pages.h"
@@ -12,9 +13,23 @@
 
 namespace wizard {
 
+namespace {
+
+// Whether one of the first page's lists offers the type: the others have no pages to follow.
+bool listed(const std::string& typeKey)
+{
+    for (const auto& category : categoryListTexts())
+        for (const auto& entry : typeEntriesOf(common::keyOf(category)))
+            if (typeKeyOf(entry) == typeKey) return true;
+    return false;
+}
+
+} // namespace
+
 void takeuntouchedpages(Program& p)
 {
     auto& w = p.wizard;
+    if (!listed(w.minortypestring)) return;
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
     // The chart type page: a chosen type brings its template's page size; its Next sets the path

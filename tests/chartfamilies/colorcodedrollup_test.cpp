@@ -82,13 +82,13 @@ void expectrollup(Harness& h, const std::string& path, std::optional<double> sum
     EXPECT_EQ(h.lines(), line);
 }
 
-// The closing ran. The page is fitted to the schedule under the titles the build starts with (the
-// plan's title and subject, as the wizard's symbol text page gives them).
+// The closing ran. The page is fitted before the titles are set: a plan without a subject clears
+// title line 2 afterwards, and the fitted lines then stand for one title line more.
 void expectclosed(Harness& h, const std::string& title, const std::string& subject)
 {
     EXPECT_FALSE(h.document().showLinks);
     EXPECT_DOUBLE_EQ(h.document().globalSymbolSize, 1.0);
-    const double height = h.chart->getscheduleheight().toDouble();
+    const double height = h.chart->getscheduleheight().toDouble() - (subject.empty() ? 0.3 : 0);
     EXPECT_EQ(h.document().linesPerPage, static_cast<int>(common::roundHalfEven(height / 1.2)));
     EXPECT_EQ(h.document().titles[0], title);
     EXPECT_EQ(h.document().titles[1], subject);
