@@ -16,6 +16,7 @@ packages=(
     qt6-base-dev
     poppler-utils
     python3
+    libxml2-utils
 )
 # The libFuzzer harnesses of tests/fuzz/ are built with clang (README, "Run the tests").
 if [ "${PRW_FUZZ:-OFF}" = "ON" ]; then packages+=(clang-16 libclang-rt-16-dev); fi
