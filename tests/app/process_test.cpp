@@ -1,4 +1,5 @@
 // The program as a process: a settings file in a scratch folder, the program run in it.
+#include "../common/testfiles.h"
 #include "platform/planfile/factory.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,7 @@ struct ProcessResult {
 };
 
 struct ProcessTest : ::testing::Test {
-    ProcessTest()
-    {
-        folder =
-            fs::temp_directory_path() / ("prw-process-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    ProcessTest() { folder = testfiles::testFolder("prw-process"); }
     ~ProcessTest() override { fs::remove_all(folder); }
 
     void writeSettings(const std::string& text) { std::ofstream(folder / "zozuve.json") << text; }

@@ -4,6 +4,7 @@
 // be written ends the road on that error with neither.
 #include "refreshharness.h"
 
+#include "../common/testfiles.h"
 #include "builder/chartdriver.h"
 
 #include <gtest/gtest.h>
@@ -18,30 +19,7 @@ namespace {
 using refreshtest::TempFolder;
 namespace fs = std::filesystem;
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Where a new chart goes for the time of a test.
-struct OutputAt {
-    explicit OutputAt(const std::string& path)
-    {
-        if (const char* old = std::getenv("DRAYLINE_OUTPUT")) saved = old;
-        ::setenv("DRAYLINE_OUTPUT", path.c_str(), 1);
-    }
-    ~OutputAt()
-    {
-        if (saved)
-            ::setenv("DRAYLINE_OUTPUT", saved->c_str(), 1);
-        else
-            ::unsetenv("DRAYLINE_OUTPUT");
-    }
-    std::optional<std::string> saved;
-};
+using testfiles::readAll;
 
 // Every text the run showed: status texts and message boxes, in order of kind.
 std::vector<std::string> shownTexts(const platform::scripted::ScriptedDesktop& desktop)
@@ -80,7 +58,7 @@ TEST(KeptAtOnce, TheRoadsSayCompleteOnlyAfterTheChartIsWritten)
         SCOPED_TRACE(c.road + (c.diskFull ? " on a full disk" : ""));
         const std::string output = folder.file(c.road + (c.diskFull ? "-full" : "") + ".dya");
         const std::string pages = fs::path(output).replace_extension(".pdf").string();
-        OutputAt at(output);
+        const testfiles::EnvironmentAt at("DRAYLINE_OUTPUT", output);
         refreshtest::Refresh r;
         r.charts.writeKeptChartsAtOnce();
         if (c.diskFull)

@@ -1,6 +1,8 @@
 #pragma once
 // What the tests of the drayline command share: the command, the example plan, and the texts of
 // the files a run leaves.
+#include "../common/testfiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,10 +15,7 @@ inline const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/
 
 inline std::string readText(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testfiles::readAll(path);
 }
 
 inline void writeText(const std::filesystem::path& path, const std::string& text)

@@ -1,6 +1,7 @@
 // How a run of the drayline command ends, as a script or a shell sees it: the exit code of each
 // way it can end (a signal included), what it says of the files it wrote, and the refusals it
 // makes before anything is written (links, stores, folders, pages, programs, values).
+#include "../common/testfiles.h"
 #include "bench/plangen.h"
 #include "commandfiles.h"
 
@@ -57,11 +58,7 @@ bool canMountScratch()
 struct EndsTest : ::testing::Test {
     EndsTest()
     {
-        folder =
-            fs::temp_directory_path() / ("prw-ends-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testfiles::testFolder("prw-ends");
         fs::copy_file(examplePlan, folder / "plan.xml");
     }
     ~EndsTest() override { fs::remove_all(folder); }

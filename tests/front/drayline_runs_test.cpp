@@ -1,5 +1,6 @@
 // The drayline command as scripts and terminals meet it: every chart type it offers, runs side by
 // side on one store, command lines it refuses, and how it shows the program's progress.
+#include "../common/testfiles.h"
 #include "bench/plangen.h"
 #include "commandfiles.h"
 #include "platform/drayline/docfile.h"
@@ -78,10 +79,7 @@ class Batch {
 struct RunsTest : ::testing::Test {
     RunsTest()
     {
-        folder =
-            fs::temp_directory_path() / ("prw-runs-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        folder = testfiles::testFolder("prw-runs");
         fs::create_directories(folder / "config" / "drayline");
         store = folder / "config" / "drayline" / "zozuve.json";
         writeText(store, R"({ "drayline": { "zozuve": { "chartfontsize": "12" } } })");

@@ -1,5 +1,6 @@
 // The drayline command as planners run it: a command line, a scratch settings store, the program
 // started as a child; judged by the exit code, the files made, the keys stored and the message.
+#include "../common/testfiles.h"
 #include "commandfiles.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
@@ -36,11 +37,7 @@ struct CommandRun {
 struct FrontTest : ::testing::Test {
     FrontTest()
     {
-        folder =
-            fs::temp_directory_path() / ("prw-front-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testfiles::testFolder("prw-front");
         store = folder / "zozuve.json";
         std::ofstream(store) << R"({ "drayline": { "zozuve": { "chartfontsize": "12" } } })";
     }

@@ -1,6 +1,7 @@
 // A resource chart is kept at once in its own closing steps and again at the build's common end,
 // as the program's own start asks: the .bak the run leaves is the chart it found, never its own
 // first save, and a chart built where there was none leaves no .bak at all.
+#include "../common/testfiles.h"
 #include "resourceharness.h"
 
 #include <gtest/gtest.h>
@@ -15,29 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-struct OutputAt {
-    explicit OutputAt(const fs::path& path)
-    {
-        if (const char* old = std::getenv("DRAYLINE_OUTPUT")) saved = old;
-        ::setenv("DRAYLINE_OUTPUT", path.c_str(), 1);
-    }
-    ~OutputAt()
-    {
-        if (saved)
-            ::setenv("DRAYLINE_OUTPUT", saved->c_str(), 1);
-        else
-            ::unsetenv("DRAYLINE_OUTPUT");
-    }
-    std::optional<std::string> saved;
-};
+using testfiles::readAll;
 
 TEST(ResourceChartSaves, EachTypeKeepsTheChartItFoundOnce)
 {
@@ -53,7 +32,7 @@ TEST(ResourceChartSaves, EachTypeKeepsTheChartItFoundOnce)
                 std::ofstream(folder / "chart.dya", std::ios::binary) << found;
                 std::ofstream(folder / "chart.pdf", std::ios::binary) << foundPages;
             }
-            const OutputAt output(folder / "chart.dya");
+            const testfiles::EnvironmentAt output("DRAYLINE_OUTPUT", (folder / "chart.dya").string());
             resourcetest::Harness h;
             h.charts.writeKeptChartsAtOnce();
             h.p.wizard.resourcename = "Crew";

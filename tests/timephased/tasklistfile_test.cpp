@@ -1,5 +1,6 @@
 // The task list file through the start-up: the records byte for byte, the fixed name in the
 // temporary folder, a planted link under that name, and a plan that cannot be opened.
+#include "../common/testfiles.h"
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"
@@ -49,14 +50,7 @@ struct TaskListRun {
 };
 
 struct TaskListFile : ::testing::Test {
-    TaskListFile()
-    {
-        folder =
-            fs::temp_directory_path() / ("prw-tasklist-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    TaskListFile() { folder = testfiles::testFolder("prw-tasklist"); }
     ~TaskListFile() override { fs::remove_all(folder); }
 
     std::string contents(const fs::path& file)

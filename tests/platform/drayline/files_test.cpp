@@ -1,4 +1,5 @@
 // Chart files: round trip, bad files that change nothing, Windows paths, and keeping a chart.
+#include "../../common/testfiles.h"
 #include "fixture.h"
 
 #include "platform/drayline/docfile.h"
@@ -18,13 +19,7 @@ using platform::drayline::loadDocument;
 using platform::drayline::saveDocument;
 using platform::drayline::toJson;
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::readAll;
 
 void writeAll(const fs::path& path, const std::string& text)
 {

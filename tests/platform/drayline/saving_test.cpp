@@ -1,6 +1,7 @@
 // Keeping a chart when the disk is full or an earlier run was killed: a kept chart and its pages
 // replace the old ones only together and only when written in full, and the temporaries a
 // killed run left are cleared by the next save.
+#include "../../common/testfiles.h"
 #include "fixture.h"
 
 #include "platform/drayline/docfile.h"
@@ -25,28 +26,9 @@ namespace {
 using common::Variant;
 using platform::drayline::FileWriter;
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::readAll;
 
-// A disk with room for `room` bytes more: past them every write fails as a full disk does.
-FileWriter diskWithRoomFor(size_t room)
-{
-    auto left = std::make_shared<size_t>(room);
-    return [left](int fd, const void* data, size_t length) -> ssize_t {
-        if (*left == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const size_t now = std::min(length, *left);
-        *left -= now;
-        return ::write(fd, data, now);
-    };
-}
+using testfiles::diskWithRoomFor;
 
 // The process id of a process that has ended.
 pid_t endedProcess()

@@ -1,5 +1,6 @@
 // The backup of a file a save replaces: whole or not made, on a full disk, in a killed run and
 // after Ctrl-C, and once per run however often the run saves the file.
+#include "../../common/testfiles.h"
 #include "platform/files/backup.h"
 #include "platform/files/replacingfile.h"
 
@@ -30,13 +31,7 @@ using platform::files::FileWriter;
 using platform::files::keepBackupOf;
 using platform::files::ReplacingFile;
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::readAll;
 
 // A new file in the path's place, as every save makes one (never written into in place).
 void writeAll(const fs::path& path, const std::string& bytes)
@@ -72,30 +67,10 @@ std::vector<std::string> leftBeside(const fs::path& folder)
     return found;
 }
 
-// A disk with room for `room` bytes more: past them every write fails as a full disk does.
-FileWriter diskWithRoomFor(size_t room)
-{
-    auto left = std::make_shared<size_t>(room);
-    return [left](int fd, const void* data, size_t length) -> ssize_t {
-        if (*left == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const size_t now = std::min(length, *left);
-        *left -= now;
-        return ::write(fd, data, now);
-    };
-}
+using testfiles::diskWithRoomFor;
 
 struct BackupTest : ::testing::Test {
-    BackupTest()
-    {
-        folder =
-            fs::temp_directory_path() / ("prw-backup-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    BackupTest() { folder = testfiles::testFolder("prw-backup"); }
     ~BackupTest() override
     {
         if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
