@@ -16,6 +16,7 @@ packages=(
     qt6-base-dev
     poppler-utils
     python3
+    librsvg2-bin fonts-dejavu-extra
     libxml2-utils
 )
 # The libFuzzer harnesses of tests/fuzz/ are built with clang (README, "Run the tests").

@@ -140,7 +140,10 @@ class PresentationTimeline {
             addDatedSymbol(p_, line, finish, 4, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
             symbols = 2;
         } else {
-            addDatedSymbol(p_, line, start, 5, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+            // A task of one day shows one symbol, which stands for its finish (its tag says so, and
+            // the refresh and the export read it so): it carries the finish's time of day, not
+            // the start's, or a 17:00 finish would read as 08:00.
+            addDatedSymbol(p_, line, finish, 5, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
             symbols = 1;
         }
 

@@ -105,6 +105,30 @@ void addSymbols(Program& p, const TaskSymbols& task, long line, short level)
     if (line != 0) chart.sortsymbols(line);
 }
 
+// The finish and baseline finish a task's symbols show on the line, as the report writes a date.
+struct ShownDate {
+    std::string date, hour, minute;
+};
+struct Shown {
+    std::optional<ShownDate> finish, baseline;
+    // A task on its baseline shows its finish by its one baseline symbol.
+    std::optional<ShownDate> shownFinish() const { return finish ? finish : baseline; }
+};
+
+// The date field a tag names (its second field): "finish", "baselinefinish" or another.
+std::string datefieldOf(const std::string& tag)
+{
+    const std::vector<std::string> fields = common::split(common::keyOf(common::trim(tag)), ",");
+    return fields.size() > 1 ? fields[1] : std::string();
+}
+
+void noteShown(Shown& shown, const std::string& tag, const ShownDate& date)
+{
+    const std::string field = datefieldOf(tag);
+    if (field == "finish") shown.finish = date;
+    if (field == "baselinefinish") shown.baseline = date;
+}
+
 // Field 0 of a tag as a task identifier; nothing for an untagged symbol or a key that is no number.
 std::optional<double> identifierOf(const std::string& tag)
 {
@@ -157,18 +181,36 @@ void refreshspecial(Program& p, long line)
         }
     }
 
+    // What the line shows of each task before the rebuild, to tell the dates that moved.
+    std::vector<Shown> before(tasks.size());
+    for (long symbol = 1; symbol <= count; ++symbol) {
+        const auto& id = owner[static_cast<size_t>(symbol - 1)];
+        if (!id) continue;
+        const auto at =
+            std::find_if(tasks.begin(), tasks.end(), [&](const LineTask& t) { return t.identifier == *id; });
+        if (at == tasks.end()) continue;
+        const int n = static_cast<int>(symbol);
+        const auto when = builder::chartdate(p, chart.getsymbolproperty(line, n, "date"));
+        if (!when) continue;
+        noteShown(before[static_cast<size_t>(at - tasks.begin())],
+                  chart.getsymbolproperty(line, n, "SymbolTag").toText(),
+                  {builder::datetext(p, *when), chart.getsymbolproperty(line, n, "symbolhour").toText(),
+                   chart.getsymbolproperty(line, n, "symbolminute").toText()});
+    }
+
     // Every task's new symbols are worked out before anything on the line changes.
     struct Rebuilt {
         LineTask task;
         TaskSymbols symbols;
+        Shown before;
     };
     std::vector<Rebuilt> rebuilt;
     std::vector<double> gone;
-    for (const LineTask& task : tasks) {
-        if (auto symbols = symbolsOf(p, task.identifier))
-            rebuilt.push_back({task, std::move(*symbols)});
+    for (size_t t = 0; t < tasks.size(); ++t) {
+        if (auto symbols = symbolsOf(p, tasks[t].identifier))
+            rebuilt.push_back({tasks[t], std::move(*symbols), before[t]});
         else
-            gone.push_back(task.identifier);
+            gone.push_back(tasks[t].identifier);
     }
 
     // Only the symbols of the tasks rebuilt make way; the others stay where they are.
@@ -189,6 +231,38 @@ void refreshspecial(Program& p, long line)
         const auto id = identifierOf(tag);
         if (id && std::find(gone.begin(), gone.end(), *id) != gone.end())
             marksymbolobsolete(p, line, static_cast<int>(symbol));
+    }
+
+    // A finish or baseline finish that moved counts and is reported as the symbol refresh reports
+    // a moved symbol, at the symbol that now shows it.
+    for (const Rebuilt& r : rebuilt) {
+        Shown after;
+        for (const NewSymbol& s : r.symbols.symbols)
+            noteShown(after, s.tag, {builder::datetext(p, s.when), "12", "00"});
+        const auto report = [&](const std::optional<ShownDate>& was, const std::optional<ShownDate>& is,
+                                const char* field) {
+            if (!was || !is) return;
+            const bool moved =
+                was->date != is->date ||
+                (p.existing.ignoretimes != 1 && (was->hour != is->hour || was->minute != is->minute));
+            if (!moved) return;
+            const auto shows = std::find_if(r.symbols.symbols.begin(), r.symbols.symbols.end(),
+                                            [&](const NewSymbol& s) { return datefieldOf(s.tag) == field; });
+            const std::string tag = common::keyOf(
+                common::trim(shows == r.symbols.symbols.end() ? r.symbols.symbols.front().tag : shows->tag));
+            for (long symbol = 1; symbol <= now; ++symbol) {
+                const int n = static_cast<int>(symbol);
+                if (common::keyOf(common::trim(chart.getsymbolproperty(line, n, "SymbolTag").toText())) !=
+                    tag)
+                    continue;
+                reportdatechange(
+                    p, line, n, field,
+                    oldnewdates(p, was->date, was->hour, was->minute, is->date, is->hour, is->minute));
+                return;
+            }
+        };
+        report(r.before.shownFinish(), after.shownFinish(), "finish");
+        report(r.before.baseline, after.baseline, "baselinefinish");
     }
 }
 

@@ -261,10 +261,7 @@ bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::stri
         twoDigits(chart.getsymbolproperty(line, symbol, "symbolminute", "00").toText());
     const std::string olddate = asDateText(p, chart.getsymbolproperty(line, symbol, "date"));
 
-    const std::string oldnew = e.ignoretimes == 1
-                                   ? " Old Date: " + olddate + " New Date: " + newdate
-                                   : " Old Date: " + olddate + " " + oldhour + ":" + oldminute +
-                                         " New Date: " + newdate + " " + newhour + ":" + newminute;
+    const std::string oldnew = oldnewdates(p, olddate, oldhour, oldminute, newdate, newhour, newminute);
 
     if (olddate != newdate) {
         chart.setsymbolproperty(line, symbol, "Date", newdate);
@@ -296,16 +293,29 @@ bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::stri
         }
     }
 
-    if (changed) {
-        ++e.datechanges;
-        chart.setsymbolproperty(line, symbol, "Highlight", 1);
-        writerefreshreport(p, std::string(40, ' '));
-        writerefreshreport(p, std::string(51, '-'));
-        writerefreshreport(p, "Row: " + common::str(static_cast<double>(line)) +
-                                  " Symbol: " + common::str(symbol) + " " + datefield + " Date Change");
-        writerefreshreport(p, oldnew);
-    }
+    if (changed) reportdatechange(p, line, symbol, datefield, oldnew);
     return true;
+}
+
+std::string oldnewdates(const Program& p, const std::string& olddate, const std::string& oldhour,
+                        const std::string& oldminute, const std::string& newdate, const std::string& newhour,
+                        const std::string& newminute)
+{
+    if (p.existing.ignoretimes == 1) return " Old Date: " + olddate + " New Date: " + newdate;
+    return " Old Date: " + olddate + " " + oldhour + ":" + oldminute + " New Date: " + newdate + " " +
+           newhour + ":" + newminute;
+}
+
+void reportdatechange(Program& p, long line, int symbol, const std::string& datefield,
+                      const std::string& oldnew)
+{
+    ++p.existing.datechanges;
+    p.builder.objdrayline->setsymbolproperty(line, symbol, "Highlight", 1);
+    writerefreshreport(p, std::string(40, ' '));
+    writerefreshreport(p, std::string(51, '-'));
+    writerefreshreport(p, "Row: " + common::str(static_cast<double>(line)) +
+                              " Symbol: " + common::str(symbol) + " " + datefield + " Date Change");
+    writerefreshreport(p, oldnew);
 }
 
 } // namespace existingchart

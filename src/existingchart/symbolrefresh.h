@@ -24,6 +24,14 @@ void RefreshRowOfSymbols(Program& p, long line);
 // counts as one without a task). Fails on a failing member, leaving the symbol as it was.
 bool RefreshSymbol(Program& p, const std::string& datefield, const std::string& textfield, long line,
                    int symbol, platform::Task& task);
+// The report's line of a symbol's old and new dates, with their times unless times are ignored.
+std::string oldnewdates(const Program& p, const std::string& olddate, const std::string& oldhour,
+                        const std::string& oldminute, const std::string& newdate, const std::string& newhour,
+                        const std::string& newminute);
+// Counts a symbol whose date moved, highlights it and reports it: the row, the symbol, the date
+// field and the old and new dates (oldnew, as the report writes them).
+void reportdatechange(Program& p, long line, int symbol, const std::string& datefield,
+                      const std::string& oldnew);
 // Finds the task by unique ID: sets foundtask and taskfound.
 void SetTheTask(Program& p, const std::string& identifier);
 // Finds the task by the refresh key's value (a tag key): sets foundtask and taskfound.

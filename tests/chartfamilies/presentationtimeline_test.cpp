@@ -74,7 +74,9 @@ void expecttimeline(Harness& h, const std::string& path)
         } else {
             const dl::Symbol* one = symbolwithtag(chartline, uid + ",Finish");
             ASSERT_TRUE(one);
-            EXPECT_EQ(one->when, start);
+            // The one symbol is the task's finish, at the finish's time of day (17:00, not the
+            // 08:00 of its start).
+            EXPECT_EQ(one->when, finish);
             EXPECT_EQ(one->toolbox, 5);
         }
 

@@ -182,6 +182,104 @@ TEST_F(RefreshRoad, AReportFileThatCannotBeCreatedIsNamedAndNothingChanges)
     EXPECT_FALSE(r.engine().session().keepOpen);
 }
 
+// A coded symbols with slips chart of the coded tasks, kept as a chart file; the refresh then
+// rebuilds each line's symbols from the plan.
+struct SlipsRefresh : ::testing::Test {
+    TempFolder folder;
+    std::string chartPath = folder.file("slips.dya");
+    std::string plan = std::string(PRW_TEST_DATA) + "/chartfamilies/coded-tasks.xml";
+
+    void SetUp() override
+    {
+        buildtest::Harness h;
+        h.settings.set("ProjectInterfaceType", "msprojectcustom");
+        h.settings.set("invokedfrom", "msprojectcustom");
+        h.settings.set("MSProjectFileName2", plan);
+        h.settings.set("customprojecttemplate", buildtest::systemFolder() + "msp/codedsymbolswithslips.dya");
+        h.settings.set("majortypestring", "codedsummary");
+        h.p.wizard.majortypestring = "codedsummary";
+        h.p.wizard.minortypestring = "codedsymbolswithslips";
+        h.p.wizard.codedsymbolrowfield = "Text 1";
+        h.p.wizard.codedsymbollevelfield = "number1";
+        h.p.wizard.starttextfield = "Text2";
+        try {
+            startup::DRLMain(h.p);
+        } catch (const common::ProgramEnd&) {
+        }
+        platform::drayline::saveDocument(h.document(), chartPath, false);
+    }
+
+    // The plan with one text replaced (the first after the anchor), written beside the chart.
+    std::string changed(const std::string& from, const std::string& to, const std::string& anchor = "<Tasks>")
+    {
+        std::ifstream in(plan);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string xml = text.str();
+        const size_t at = xml.find(from, xml.find(anchor));
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) xml.replace(at, from.size(), to);
+        const std::string path = folder.file("changed.xml");
+        std::ofstream(path) << xml;
+        return path;
+    }
+
+    void refresh(Refresh& r, const std::string& planPath)
+    {
+        r.bind(chartPath, planPath);
+        r.p.wizard.majortypestring = "codedsummary";
+        r.p.wizard.minortypestring = "codedsymbolswithslips";
+        r.p.wizard.starttextfield = "Text2";
+        r.p.existing.ignoretimes = 0;
+        r.run();
+        ASSERT_EQ(r.ended, common::EndReason::done);
+    }
+};
+
+// Alpha one finishes on 3/10 against its baseline of 3/7; moved to 3/12 its late finish symbol
+// moves, and the report counts and names it. Its baseline did not move.
+TEST_F(SlipsRefresh, AFinishThatMovedIsCountedAndReported)
+{
+    Refresh r;
+    refresh(r, changed("<Finish>2025-03-10T17:00:00</Finish>", "<Finish>2025-03-12T17:00:00</Finish>"));
+    EXPECT_EQ(r.p.existing.datechanges, 1) << r.desktop.clipboardText();
+    const auto* finish = r.tagged(1, "1,finish,text2");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(common::formatDate(finish->when, "mm/dd/yyyy"), "03/12/2025");
+    EXPECT_TRUE(finish->highlight);
+    EXPECT_EQ(r.highlighted(), 1);
+    const std::string report = r.desktop.clipboardText();
+    EXPECT_NE(report.find(" finish Date Change\r\n Old Date: 03/10/2025 12:00 New Date: 03/12/2025 12:00"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Refresh Complete. Date Changes:  1 Added:  0"), std::string::npos) << report;
+}
+
+// Alpha two finished on its baseline (one baseline symbol); finishing two days later it shows the
+// baseline joined to a late finish: one date change, the finish's.
+TEST_F(SlipsRefresh, AFinishThatLeavesItsBaselineIsOneChange)
+{
+    Refresh r;
+    refresh(r, changed("<Finish>2025-03-14T17:00:00</Finish>", "<Finish>2025-03-18T17:00:00</Finish>",
+                       "<Name>Alpha two</Name>"));
+    EXPECT_EQ(r.p.existing.datechanges, 1) << r.desktop.clipboardText();
+    const auto* finish = r.tagged(1, "3,finish,text2");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(finish->highlight);
+    EXPECT_NE(r.desktop.clipboardText().find(" finish Date Change\r\n Old Date: 03/14/2025 12:00 New Date: "
+                                             "03/18/2025 12:00"),
+              std::string::npos)
+        << r.desktop.clipboardText();
+}
+
+TEST_F(SlipsRefresh, TheUnchangedPlanMovesNothing)
+{
+    Refresh r;
+    refresh(r, plan);
+    EXPECT_EQ(r.p.existing.datechanges, 0) << r.desktop.clipboardText();
+    EXPECT_EQ(r.highlighted(), 0);
+}
+
 // Real plans saved by Microsoft Project, built as basic Gantts and refreshed against themselves:
 // nothing may move, be marked or be appended, whether lines are keyed by unique ID or by WBS.
 TEST(RefreshRealPlans, AnUnchangedPlanChangesNothing)
