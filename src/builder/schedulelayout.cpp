@@ -83,13 +83,18 @@ void FormatTheSchedule(Program& p)
     p.startup.statustext = "finish";
 }
 
+double columnspagewidth(Program& p)
+{
+    double total = 0;
+    for (int column = 1; column <= 20; ++column)
+        total += common::cdbl(p.builder.objdrayline->getcolumnproperty(column, "width"));
+    return total * 1.3;
+}
+
 void checkschedulewidth(Program& p)
 {
     auto& b = p.builder;
-    double total = 0;
-    for (int column = 1; column <= 20; ++column)
-        total += common::cdbl(b.objdrayline->getcolumnproperty(column, "width"));
-    total *= 1.3;
+    const double total = columnspagewidth(p);
     if (total > b.pagesizex) b.objdrayline->setpagesize(total, b.pagesizey);
 }
 
