@@ -83,13 +83,18 @@ void FormatTheSchedule(Program& p)
     p.startup.statustext = "finish";
 }
 
+double columnspagewidth(Program& p)
+{
+    double total = 0;
+    for (int column = 1; column <= 20; ++column)
+        total += common::cdbl(p.builder.objdrayline->getcolumnproperty(column, "width"));
+    return total * 1.3;
+}
+
 void checkschedulewidth(Program& p)
 {
     auto& b = p.builder;
-    double total = 0;
-    for (int column = 1; column <= 20; ++column)
-        total += common::cdbl(b.objdrayline->getcolumnproperty(column, "width"));
-    total *= 1.3;
+    const double total = columnspagewidth(p);
     if (total > b.pagesizex) b.objdrayline->setpagesize(total, b.pagesizey);
 }
 
@@ -184,12 +189,15 @@ void docalendarstuff(Program& p)
                                    "docalendarstuff");
         auto [start, finish] = planspan(p);
         auto calendar = b.objproject->Calendar();
+        // A Saturday or Sunday the plan works is examined as well: its holidays are the plan's too.
+        const bool sunday = calendar->weekdayWorking(1), saturday = calendar->weekdayWorking(7);
         const auto last = common::startOfDay(finish);
         for (auto day = common::startOfDay(start); day <= last; day = common::addDays(day, 1)) {
             // The day class is the weekday: Monday to Friday are examined, so the plan's
             // non-working weekdays (and its holidays on them) become the chart's holidays.
             int dayclass = common::weekdayOf(day);
-            if (dayclass < 2 || dayclass > 6) continue;
+            if ((dayclass < 2 || dayclass > 6) && !(dayclass == 1 && sunday) && !(dayclass == 7 && saturday))
+                continue;
             auto ymd = common::dayOf(day);
             bool working = calendar->year(static_cast<int>(ymd.year()))
                                .month(static_cast<int>(static_cast<unsigned>(ymd.month())))

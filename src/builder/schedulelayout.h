@@ -9,6 +9,8 @@ namespace builder {
 
 // Page size, fill-to-status switches, lines per page, columns, width check and sizes.
 void FormatTheSchedule(Program& p);
+// The page width the columns ask for: 1.3 times their width.
+double columnspagewidth(Program& p);
 // Widens the page when 1.3 times the columns' width exceeds it.
 void checkschedulewidth(Program& p);
 // Sets `dateformat` and `shortdateformat` from the chart's date-format setting.

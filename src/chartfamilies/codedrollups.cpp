@@ -112,12 +112,12 @@ void closing(Program& p)
     p.builder.objdrayline->setmiscproperty("DependencyMode", Variant(0));
 }
 
-// The opening of every coded chart: shading in prints, no page number, Esc reset, dependencies and
-// outline-level attributes off, connectors filled to status.
+// The opening of every coded chart: shading in prints, Esc reset, dependencies and outline-level
+// attributes off, connectors filled to status. The page number stays on, as on every other chart:
+// without it the pages of a chart of several cannot be put back in order.
 void openchart(platform::DraylineObject& chart)
 {
     chart.setmiscproperty("IncludeShadingOnPrintsMetafiles", Variant(1));
-    chart.setmiscproperty("ShowPageNumber", Variant(0));
     chart.ResetEscapeKey();
     chart.setautomationdependencymode("off");
     chart.setmiscproperty("DependencyMode", Variant(0));
@@ -429,6 +429,9 @@ class CodedTimeline {
         const std::string key = fieldvalues::columnvalue(p_, task, w.codedtimelinecodefield).toText();
         entry.text = fieldvalues::columnvalue(p_, task, w.codedtimelinesymboltextfield).toText();
         if (key.empty()) return;
+        // A label that repeats its row's code (the text field is the code field, as it is by
+        // default) tells nothing the row does not: it names the task instead.
+        if (common::lcase(entry.text) == common::lcase(key)) entry.text = task.get("Name").toText();
         TimelineRow& row = rows_.find(key);
         if (row.entries.size() < entriesPerRow) row.entries.push_back(std::move(entry));
     }

@@ -27,6 +27,9 @@ using common::Variant;
 // The light palette's own colours: its entries 14 to 20 repeat 1 to 7.
 constexpr long distinctColours = 13;
 constexpr int verticalLevels = 3;
+// A task line whose label stands above or below its bar: room for the bar on any of the three
+// levels with its label, so that a page holds as many lines as fit.
+constexpr double textlineheight = 0.7;
 
 class ColorCodedRollup {
   public:
@@ -50,7 +53,7 @@ class ColorCodedRollup {
             b_.currentrow = 0;
             walk();
         });
-        reportingErrors(p_, [&] { closescatterpage(p_); });
+        reportingErrors(p_, [&] { closescatterpage(p_, textlineheight); });
         status("finish");
     }
 

@@ -107,7 +107,9 @@ class CondensedChart {
         }
         if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
         b_.numberofrows = b_.objtasks->count();
-        b_.currentrow = 1;
+        // The combination's first task stands on the first line: an empty line at the top of
+        // its page reads as a task without a name.
+        b_.currentrow = combination_ ? 0 : 1;
     }
 
     // The walk; false when Esc or an early failure ended it.
@@ -249,11 +251,9 @@ class CondensedChart {
         if (page <= b_.currentpage) return;
         chart_.setcurrentpage(static_cast<int>(page));
         b_.currentpage = static_cast<int>(page);
-        if (combination_) {
-            b_.currentrow += 1;
-            chart_.putcell(b_.currentrow, 10, Variant("x"));
-            chart_.setoutlinelevel(b_.currentrow, 8);
-        } else if (chart_.getcolumnproperty(10, "ColumnTag").toText().empty()) {
+        // The combination puts no spacer line at a new page: the pages are cut by the lines'
+        // heights, so it fell inside a page, and after the last task it made a page of its own.
+        if (!combination_ && chart_.getcolumnproperty(10, "ColumnTag").toText().empty()) {
             // Only into a column that shows no field: on the user's own template column 10 may
             // hold a task's cell.
             chart_.putcell(b_.numberofrows, 10, Variant("x"));

@@ -36,7 +36,9 @@ bool textsneedroom(platform::DraylineObject& chart, long line, int symbol)
     return slots > 1 || (position >= 1 && position <= 12 && position != 3 && position != 9);
 }
 
-void fitpage(Program& p, double& lineheight, const char* name, const char* links)
+// `textlineheight` above 0 and below `lineheight`: the height a line without one of its own
+// gets where its texts need room above or below its symbols.
+void fitpage(Program& p, double& lineheight, const char* name, const char* links, double textlineheight = 0)
 {
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
@@ -47,7 +49,7 @@ void fitpage(Program& p, double& lineheight, const char* name, const char* links
     // A line that the builder gave no height of its own takes the chart's line height only when
     // its texts need room above or below its symbols; else it is a plain line, so that a page
     // holds as many lines as fit at their heights.
-    std::vector<long> plain;
+    std::vector<long> plain, roomy;
     for (long line = 1; line <= lines; ++line) {
         const int symbols = static_cast<int>(chart.getnumberofsymbolsinline(line).toDouble());
         bool room = false;
@@ -55,7 +57,7 @@ void fitpage(Program& p, double& lineheight, const char* name, const char* links
             chart.setsymbolproperty(line, symbol, "SymbolSize", common::Variant(symbolSize));
             room = room || textsneedroom(chart, line, symbol);
         }
-        if (!room) plain.push_back(line);
+        (room ? roomy : plain).push_back(line);
     }
     const double height = chart.getscheduleheight().toDouble();
     if (!(lineheight > 0)) lineheight = fallbackLineHeight;
@@ -69,6 +71,10 @@ void fitpage(Program& p, double& lineheight, const char* name, const char* links
         for (const long line : plain)
             if (!(chart.gettasklineheight(line).toDouble() > 0))
                 chart.settasklineheight(line, plainLineHeight);
+    if (textlineheight > 0 && textlineheight < lineheight)
+        for (const long line : roomy)
+            if (!(chart.gettasklineheight(line).toDouble() > 0))
+                chart.settasklineheight(line, textlineheight);
     chart.setglobalsymbolsize(common::Variant(globalSymbolSize));
 }
 
@@ -84,10 +90,10 @@ void dosymbolsizeslppanddatesScatter(Program& p, double& lineheight)
     fitpage(p, lineheight, "dosymbolsizeslppanddatesScatter", "off");
 }
 
-void closescatterpage(Program& p)
+void closescatterpage(Program& p, double textlineheight)
 {
     double lineheight = 1.2;
-    dosymbolsizeslppanddatesScatter(p, lineheight);
+    fitpage(p, lineheight, "dosymbolsizeslppanddatesScatter", "off", textlineheight);
     auto& chart = *p.builder.objdrayline;
     chart.setglobalsymbolsize(common::Variant(1.0));
     // The wizard's plan's; the unattended road opens no wizard plan and has the built plan's.

@@ -13,6 +13,9 @@ void dosymbolsizeslppanddates(Program& p, double& lineheight);
 void dosymbolsizeslppanddatesScatter(Program& p, double& lineheight);
 // The closing of the scatter chart and the colour-coded rollups: the fitting above with lines of
 // 1.2", the chart-wide symbol size 1 and the plan's title and subject as title lines 1 and 2.
-void closescatterpage(Program& p);
+// With `textlineheight` above 0 a line whose texts stand above or below its symbols gets that
+// height instead of the 1.2" (where that is room enough for them), so that a page holds as many
+// lines as fit.
+void closescatterpage(Program& p, double textlineheight = 0);
 
 } // namespace chartfamilies

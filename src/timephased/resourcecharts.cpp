@@ -20,11 +20,16 @@
 #include "startup/registry.h"
 #include "timephased/resourcechartsteps.h"
 
+#include <algorithm>
+
 namespace timephased {
 
 namespace {
 
 using common::Variant;
+
+// The detailed chart's task column gives up room for its two columns no further than this.
+constexpr double kNarrowestTaskColumn = 2.0;
 
 // What a line needs of an assignment, read before its line is put out, so that an assignment
 // that cannot be read puts out nothing.
@@ -96,7 +101,13 @@ void tasksbyresource(Program& p, bool unstarted)
             alignment = 1;
             fieldname = "resourcenames";
             builder::formatsinglecolumn(p, 7, "Resource", "Names", width, alignment, fieldname);
-            // The two columns come after the page was fitted to the wizard's columns.
+            // The two columns come after the page was fitted to the wizard's columns. They take
+            // their room from the task column first (down to 2"), so that the chart keeps the
+            // page and the time scale of its siblings where it can.
+            const double over = (builder::columnspagewidth(p) - b.pagesizex) / 1.3;
+            const double task = common::cdbl(chart.getcolumnproperty(1, "width"));
+            if (over > 0 && task > kNarrowestTaskColumn)
+                chart.setcolumnwidth(1, std::max(kNarrowestTaskColumn, task - over));
             builder::checkschedulewidth(p);
         }
 

@@ -4,9 +4,11 @@
 #include "familyroad.h"
 
 #include "common/text.h"
+#include "platform/drayline/render/layout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -266,6 +268,72 @@ TEST(EarlyStartLateFinish, TheCodesAreCountedAndTheChartGetsNoSymbols)
     for (const auto& line : h.document().lines)
         EXPECT_TRUE(line.symbols.empty());
     EXPECT_EQ(h.chart->getmiscproperty("DependencyMode").toLong(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The foot of page 1 as the reader sees it.
+std::vector<std::string> footer(Harness& h)
+{
+    std::vector<std::string> texts;
+    const platform::drayline::render::ChartLayout layout(h.document());
+    for (const auto& item : layout.page(1).items)
+        if (const auto* run = std::get_if<platform::drayline::render::TextRun>(&item.shape);
+            run && item.role == platform::drayline::render::Role::Footer)
+            texts.push_back(run->text);
+    return texts;
+}
+
+// Both coded charts number their pages as every other chart does.
+TEST(CodedRollups, PagesCarryTheirNumber)
+{
+    for (const char* key : {"dynamicrollup", "codedpresentationtimeline"}) {
+        SCOPED_TRACE(key);
+        Harness h;
+        h.p.wizard.codefield = "Text1";
+        h.settings.set("codedpresentationtimelineCodeField", "text1");
+        ASSERT_EQ(buildrolled(h, key, rollupplan(), key), common::EndReason::done)
+            << ::testing::PrintToString(familyroad::messages(h));
+        const auto texts = footer(h);
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                               [](const std::string& t) { return t.rfind("Page 1 of ", 0) == 0; }),
+                  texts.end())
+            << ::testing::PrintToString(texts);
+    }
+}
+
+// With the symbol text field left at the code field (both Text1, the page's start), a label would
+// repeat its row's code by every symbol: it names the task. A text of its own stays.
+TEST(CodedTimeline, ALabelThatWouldRepeatItsRowsCodeNamesTheTask)
+{
+    Harness h;
+    ASSERT_EQ(
+        buildrolled(h, "codedpresentationtimeline", codesplan({"A", "a", "B"}), "codedpresentationtimeline"),
+        common::EndReason::done)
+        << ::testing::PrintToString(familyroad::messages(h));
+    ASSERT_EQ(h.lines(), 2);
+    const auto textof = [&](long line, const std::string& tag) {
+        const dl::Symbol* symbol = entrysymbol(h, line, tag);
+        std::string text;
+        if (symbol)
+            for (const auto& slot : symbol->text)
+                if (!common::trim(slot).empty()) text = slot;
+        return text;
+    };
+    EXPECT_EQ(textof(1, " 1,finish"), "T1");
+    EXPECT_EQ(textof(1, " 2,finish"), "T2");
+    EXPECT_EQ(textof(2, " 3,finish"), "T3");
+
+    Harness own;
+    own.settings.set("codedpresentationtimelinesymboltextfield", "text2");
+    own.settings.set("codedpresentationtimelineCodeField", "text1");
+    ASSERT_EQ(buildrolled(own, "codedpresentationtimeline", rollupplan(), "codedpresentationtimeline"),
+              common::EndReason::done);
+    const dl::Symbol* first = entrysymbol(own, 1, " 1,finish");
+    ASSERT_TRUE(first);
+    EXPECT_NE(std::find(first->text.begin(), first->text.end(), "f1"), first->text.end());
 }
 
 } // namespace

@@ -53,9 +53,10 @@ void expectrollup(Harness& h, const std::string& path, std::optional<double> sum
             EXPECT_TRUE(chartline.symbols.empty());
             continue;
         }
-        // A task line has the chart's line height, or, where its label stands beside its bar, the
-        // plain line's that the page fitting gives it, so that a page holds as many as fit.
-        EXPECT_TRUE(!chartline.height || std::abs(*chartline.height - 0.3) < 1e-9) << *chartline.height;
+        // A task line takes no more than its bar and label need (a label beside its bar less than
+        // one above or below it), so that a page holds as many as fit.
+        EXPECT_TRUE(chartline.height && *chartline.height > 0.2 && *chartline.height < 0.75)
+            << chartline.height.value_or(0);
         const long colour = colours[static_cast<size_t>(ordinary % 13)];
         const int vertical = static_cast<int>(ordinary % 3);
         ++ordinary;
@@ -122,18 +123,24 @@ TEST(ColorCodedRollup, EachKeyBuildsTheExampleInItsLook)
     }
 }
 
+// Every key fills its pages: a page holds more lines than the 1.2" lines the page fitting counts
+// with, also where the labels stand above or below the bars (2 and 3).
 TEST(ColorCodedRollup, TheSharedPlansKeepTheLevelAndColourTurnsOverSummaries)
 {
     for (const char* name : {"workplan-01145024.xml", "legacy-sample.xml"}) {
-        SCOPED_TRACE(name);
         const auto path = familyroad::sharedplan(name);
         if (!path) GTEST_SKIP() << "the shared plans are not here";
-        Harness h;
-        ASSERT_TRUE(familyroad::build(h, "colorcodedrollup1", *path, "gantt"));
-        EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
-        familyroad::savepage(h, "colorcodedrollup1-" +
-                                    std::string(name).substr(0, std::string(name).size() - 4));
-        expectrollup(h, *path);
+        for (const char* key : {"colorcodedrollup1", "colorcodedrollup2", "colorcodedrollup3"}) {
+            SCOPED_TRACE(std::string(key) + " " + name);
+            Harness h;
+            ASSERT_TRUE(familyroad::build(h, key, *path, "gantt"));
+            EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
+            familyroad::savepage(h, std::string(key) + "-" +
+                                        std::string(name).substr(0, std::string(name).size() - 4));
+            expectrollup(h, *path);
+            const auto [first, end] = dl::pageLines(h.document(), 1);
+            EXPECT_GT(end - first, h.document().linesPerPage);
+        }
     }
 }
 

@@ -105,7 +105,9 @@ TEST(CompactSequentialTasks, EachPlanGivesOneLinePerTaskWithItsChildrensBars)
 
 // Condensed finish dates: the first task on line 2; a summary's children as finish symbols at
 // noon, staggered by date rank, critical ones red; a task without children its start and finish.
-// Combination: only the milestone children, texts cut to eight characters, no line for level 4.
+// Combination: the first task on line 1, only the milestone children, texts cut to eight
+// characters, no line for level 4, and no empty line but the plan's blank tasks': every page
+// shows tasks, none opens on a line of nothing.
 TEST(CondensedFinishDates, SummaryLinesStaggerTheirChildrensFinishes)
 {
     for (const bool combination : {false, true}) {
@@ -117,13 +119,13 @@ TEST(CondensedFinishDates, SummaryLinesStaggerTheirChildrensFinishes)
             EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
             familyroad::savepage(h, key + "-" + stem(path));
             familyroad::PlanTasks plan(path);
-            long line = 1;
-            const long perPage = combination ? std::max(2, h.document().linesPerPage) : 22;
-            long page = 1;
+            long line = combination ? 0 : 1;
+            std::vector<long> blanks; // lines of the plan's blank tasks
             for (const auto& task : plan.tasks) {
                 if (combination && task && task->get("OutlineLevel").toDouble() > 3) continue;
                 ++line;
                 SCOPED_TRACE(line);
+                if (!task) blanks.push_back(line);
                 if (task) {
                     ASSERT_LE(line, h.lines());
                     const dl::Line& chartline = lineof(h, line);
@@ -164,15 +166,24 @@ TEST(CondensedFinishDates, SummaryLinesStaggerTheirChildrensFinishes)
                         EXPECT_EQ(start->text[0], combination ? name.substr(0, 8) : name);
                     }
                 }
-                // The combination opens each new page with a spacer line.
-                if (combination && line / perPage + 1 > page) {
-                    page = line / perPage + 1;
-                    ++line;
-                    EXPECT_EQ(h.cell(line, 10), "x");
-                    EXPECT_EQ(lineof(h, line).outline, 8);
-                }
             }
-            EXPECT_EQ(h.cell(1, 1), "");
+            if (!combination) {
+                EXPECT_EQ(h.cell(1, 1), "");
+                continue;
+            }
+            EXPECT_EQ(h.lines(), line);
+            const int pages = dl::pageCount(h.document());
+            EXPECT_GE(pages, 2);
+            for (int page = 1; page <= pages; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page));
+                const auto [first, end] = dl::pageLines(h.document(), page);
+                ASSERT_LT(first, end);
+                if (std::find(blanks.begin(), blanks.end(), first) == blanks.end()) {
+                    EXPECT_NE(h.cell(first, 1), "");
+                }
+                for (long at = first; at < end; ++at)
+                    EXPECT_EQ(h.cell(at, 10), "");
+            }
         }
     }
 }

@@ -97,3 +97,41 @@ TEST(IndicatorColumns, TheExampleKeepsItsFiguresOnEveryLine)
 }
 
 } // namespace
+
+namespace {
+
+// The short key is built as the long one and loads a template of its own: its title says what it
+// shows, and its headings name the figures under them.
+TEST(IndicatorColumns, WorkRemainingShowsWhatTheLongKeyShowsUnderItsHeadings)
+{
+    std::vector<std::string> plans = {familyroad::example()};
+    if (const auto shared = familyroad::sharedplan("task-baselines-2019.xml")) plans.push_back(*shared);
+    for (const std::string& plan : plans) {
+        SCOPED_TRACE(plan);
+        Harness shortkey, longkey;
+        ASSERT_TRUE(familyroad::build(shortkey, "workremaining", plan, "performance"));
+        ASSERT_TRUE(familyroad::build(longkey, "workremainingvsmoneyremaining", plan, "performance"));
+        EXPECT_TRUE(familyroad::messages(shortkey).empty()) << familyroad::messages(shortkey).front();
+        EXPECT_EQ(shortkey.document().titles[1], "Work Remaining");
+        const auto& columns = shortkey.document().columns;
+        EXPECT_EQ(std::string(columns[11].heading1) + " " + columns[11].heading2, "Money Remaining %");
+        EXPECT_EQ(std::string(columns[12].heading1) + " " + columns[12].heading2, "Work Remaining %");
+        ASSERT_EQ(shortkey.lines(), longkey.lines());
+        bool moneyleft = false;
+        for (int column : {11, 12, 13}) {
+            const auto& a = columns[static_cast<size_t>(column - 1)];
+            const auto& b = longkey.document().columns[static_cast<size_t>(column - 1)];
+            EXPECT_EQ(a.heading1, b.heading1);
+            EXPECT_EQ(a.heading2, b.heading2);
+            for (long line = 1; line <= shortkey.lines(); ++line) {
+                EXPECT_EQ(shortkey.cell(line, column), longkey.cell(line, column)) << line;
+                if (column == 12)
+                    moneyleft =
+                        moneyleft || (shortkey.cell(line, 12) != "0" && !shortkey.cell(line, 12).empty());
+            }
+        }
+        EXPECT_TRUE(moneyleft);
+    }
+}
+
+} // namespace

@@ -1,9 +1,11 @@
 // The resource charts: the shared steps (date headings, value-set alignment, work texts) and each
 // chart type built through the driver on the example, on small fixtures and on real plans, its
 // lines compared with the plan read on its own.
+#include "../chartfamilies/familyroad.h"
 #include "resourceharness.h"
 
 #include "common/text.h"
+#include "platform/drayline/render/layout.h"
 #include "timephased/resourcechartsteps.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -271,6 +274,43 @@ TEST(TasksByResource, UnstartedListsOnlyWhatHasNotStarted)
     EXPECT_EQ(h.cell(2, 12), "40 h");
     EXPECT_EQ(h.cell(2, 7), " Crew");
     EXPECT_EQ(h.chart->gettitle3().toText(), "Unstarted Tasks by Resource");
+    // The chart's name once: the line above it says what the chart is about.
+    EXPECT_EQ(h.document().titles[1], "Who does what when");
+}
+
+// The detailed chart's two more columns cost its time scale little: built the unattended way, it
+// keeps its siblings' page, its scale most of their room, and its dates and names show whole.
+TEST(TasksByResource, DetailedKeepsTheSiblingsPageAndTimeScale)
+{
+    std::vector<std::string> plans = {resourcetest::exampleplan()};
+    if (resourcetest::haveSharedPlans())
+        for (const char* name : {"workplan-01145024.xml", "legacy-sample.xml"})
+            plans.push_back(resourcetest::sharedplan(name));
+    namespace render = platform::drayline::render;
+    for (const auto& plan : plans) {
+        SCOPED_TRACE(plan);
+        buildtest::Harness sibling, detailed;
+        ASSERT_TRUE(familyroad::build(sibling, "tasksbyresource", plan, "resource"));
+        ASSERT_TRUE(familyroad::build(detailed, "tasksbyresourcedetailed", plan, "resource"));
+        EXPECT_DOUBLE_EQ(detailed.document().pageWidth, sibling.document().pageWidth);
+        EXPECT_DOUBLE_EQ(detailed.document().pageWidth, 11);
+        const render::ChartLayout ours(detailed.document()), theirs(sibling.document());
+        EXPECT_GT(ours.schedule().w, 0.7 * theirs.schedule().w);
+        EXPECT_GT(ours.schedule().w, 2.0);
+        // The dates and the work of page 1 show as the chart holds them: nothing shortened.
+        std::set<std::string> shown;
+        for (const auto& item : ours.page(1).items)
+            if (const auto* run = std::get_if<render::TextRun>(&item.shape);
+                run && item.role == render::Role::Cell)
+                shown.insert(run->text);
+        const auto [first, end] = platform::drayline::pageLines(detailed.document(), 1);
+        for (long line = first; line < end; ++line)
+            for (int column : {3, 4, 12}) {
+                const std::string text = detailed.cell(line, column);
+                if (common::trim(text).empty()) continue;
+                EXPECT_EQ(shown.count(text), 1u) << line << " " << text;
+            }
+    }
 }
 
 TEST(TasksByResource, AMasterPlanIsLaidOutByFixedColumns)

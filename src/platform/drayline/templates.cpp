@@ -39,6 +39,7 @@ enum class Columns {
     EvDashboard,
     CondensedEv,
     ResourceTasks,
+    ResourceTasksDetailed,
     ResourceSingle,
     ResourceSummary,
     WorkVariance,
@@ -143,12 +144,13 @@ const std::vector<TemplateRow>& table()
         {"stoplightindicators", "Stoplight Indicators", C::Letters},
         {"codedpresentationtimeline", "Coded Presentation Timeline", C::None},
         {"tasksbyresource", "Tasks By Resource", C::ResourceTasks},
-        {"tasksbyresourcedetailed", "Tasks By Resource Detailed", C::ResourceTasks},
+        {"tasksbyresourcedetailed", "Tasks By Resource Detailed", C::ResourceTasksDetailed},
         {"tasksbyresource2", "Tasks By Resource 2", C::ResourceReport},
         {"topleveltasks", "Top Level Tasks", C::StatusPair11},
         {"toplevelwithcostpluswork", "Top Level With Cost Plus Work", C::Cost},
         {"unstartedtasks", "Unstarted Tasks"},
-        {"unstartedtasksbyresource", "Unstarted Tasks By Resource", C::ResourceTasks},
+        // Its builder names the chart in the third title line.
+        {"unstartedtasksbyresource", "Who does what when", C::ResourceTasks},
         {"variancestoplights", "Variance Stoplights"},
         {"variancestoplights2", "Variance Stoplights2"},
         {"wallsizedgantt", "Wall Sized Gantt", C::Task, S::None, 44, 22, 60},
@@ -156,6 +158,7 @@ const std::vector<TemplateRow>& table()
         {"colorcodedrollup2", "Color Coded Rollup 2"},
         {"colorcodedrollup3", "Color Coded Rollup 3"},
         {"weeklystatusreport", "Weekly Status Report"},
+        {"workremaining", "Work Remaining", C::WorkMoney},
         {"workremainingvsmoneyremaining", "Work Remaining Vs Money Remaining", C::WorkMoney},
         {"workvariance", "Work Variance", C::WorkVariance},
         {"zerodurationtasks", "Zero Duration Tasks", C::Finish},
@@ -278,6 +281,15 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {4, "Finish", "", "finish", 1.05},
                 {11, "Cost", "", "leave", 0.9, "none", 2},
                 {12, "Work", "", "leave", 0.9, "none", 2}};
+    // The same, narrower: its builder adds an ID and a resource names column, and the time scale
+    // keeps the room it has on the sibling charts' page.
+    case Columns::ResourceTasksDetailed:
+        return {{1, "Resource", "Task", "name", 2.0, "none", 0, {}, 0.15},
+                {2, "WBS", "", "wbs", 0.5},
+                {3, "Start", "", "start", 0.8},
+                {4, "Finish", "", "finish", 0.8},
+                {11, "Cost", "", "leave", 0.8, "none", 2},
+                {12, "Work", "", "leave", 0.7, "none", 2}};
     case Columns::ResourceSingle:
         return {{1, "Resource", "Task", "leave", 2.4, "none", 0, {}, 0.15},
                 {2, "WBS", "", "leave", 0.6},

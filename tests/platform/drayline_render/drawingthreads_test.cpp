@@ -45,7 +45,7 @@ TEST_F(DrawingThreads, PicturesDrawnSideBySideShareTheirFontsSafely)
                 const auto picture = clipboardPagePicture(charts[static_cast<size_t>((deck + t) % 4)], 1);
                 const std::string png = picture.drawer->bitmap(12 + deck % 3);
                 const std::string svg = picture.drawer->drawing();
-                if (png.size() > 8 && svg.find("<use") != std::string::npos) ++drawn[static_cast<size_t>(t)];
+                if (png.size() > 8 && svg.find("<text") != std::string::npos) ++drawn[static_cast<size_t>(t)];
             }
         });
     for (auto& thread : threads)

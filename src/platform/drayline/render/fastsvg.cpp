@@ -2,9 +2,11 @@
 
 #include "platform/drayline/render/itemwalk.h"
 #include "platform/drayline/render/painter.h"
+#include "platform/drayline/render/pdffonts.h"
 #include "platform/drayline/render/shapes.h"
 
 #include "common/errors.h"
+#include "common/utf8.h"
 
 #include <cairo.h>
 
@@ -59,6 +61,110 @@ void colour(std::string& out, const Colour& c)
     out += ',';
     out += std::to_string(c.b);
     out += ')';
+}
+
+// A position of a text's character, to a hundredth of a point: finer than any viewer places a
+// glyph, and a page's texts hold thousands of them.
+void position(std::string& out, double points)
+{
+    number(out, std::round(points * 100) / 100);
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A character as an XML text holds it; empty when XML or a drawing's text cannot hold it (a
+// control character, which a viewer would show as a blank), so that its glyph is drawn instead.
+std::string xmlCharacter(char32_t c)
+{
+    std::string out;
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    default:
+        break;
+    }
+    if (c < 0x20) return out;
+    appendUtf8(out, c);
+    if (!common::isXmlChars(out)) out.clear();
+    return out;
+}
+
+void appendBase64(std::string& out, std::string_view bytes)
+{
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const auto v = static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << 16 |
+                       static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
+                       static_cast<unsigned char>(bytes[i + 2]);
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += digits[(v >> 6) & 63];
+        out += digits[v & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const auto v = static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << 16 |
+                       (two ? static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8 : 0u);
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += two ? digits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+}
+
+// A font's name as a CSS text in quotes holds it.
+std::string cssName(std::string_view name)
+{
+    std::string out;
+    for (const char c : name)
+        out += std::string_view("'\"\\<>&;{}").find(c) == std::string_view::npos &&
+                       static_cast<unsigned char>(c) >= ' '
+                   ? c
+                   : '-';
+    return out;
+}
+
+// Whether a character is of a script written right to left.
+bool rightToLeft(char32_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+           (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// The faces a drawing's texts are embedded in, read once for the whole program (a font file is
+// read and its maps made only once, however many pictures a deck has); each drawing cuts down
+// its own part of them.
+PdfFonts& embeddedFaces()
+{
+    static PdfFonts* faces = new PdfFonts; // held for the process's life, as the shaper's fonts are
+    return *faces;
 }
 
 // The outlines of glyphs, in points from the glyph's origin, as path data; each thread keeps
@@ -236,14 +342,31 @@ class SvgCanvas : public Canvas {
 
     void popClip() override { body_ += "</g>\n"; }
 
+    // Glyphs that stand for characters are written as texts in the embedded face, each at the
+    // place it was drawn; one text holds a text's glyphs on one baseline that follow each other
+    // closely. A glyph that stands for no character (of a shaping rule) keeps its outline.
     void glyphs(cairo_scaled_font_t* font, const Colour& c, const std::vector<PlacedGlyph>& placed) override
     {
         if (placed.empty()) return;
         const int face = faceOf(font);
+        TextFace* text = textFaceOf(font);
         body_ += "<g style=\"fill:";
         colour(body_, c);
-        body_ += ";fill-opacity:1;\">\n";
+        body_ += ";fill-opacity:1;";
+        if (text) {
+            body_ += "font-family:'";
+            families_.emplace_back(body_.size(), text->onPage);
+            body_ += "','";
+            body_ += cssName(text->face->family);
+            body_ += "',sans-serif;font-size:";
+            number(body_, text->points);
+            body_ += "px;";
+            if (text->face->bold) body_ += "font-weight:bold;";
+            if (text->face->italic) body_ += "font-style:italic;";
+        }
+        body_ += "\">\n";
         for (const PlacedGlyph& g : placed) {
+            if (text && addCharacters(*text, g)) continue;
             body_ += "  <use xlink:href=\"#";
             body_ += symbolOf(font, face, g.glyph);
             body_ += "\" x=\"";
@@ -252,13 +375,171 @@ class SvgCanvas : public Canvas {
             number(body_, g.y);
             body_ += "\"/>\n";
         }
+        endText();
         body_ += "</g>\n";
     }
 
     // The glyph symbols, for the definitions.
     const std::string& symbols() const { return symbols_; }
 
+    // The body with the names of the embedded faces put in.
+    void appendBody(std::string& out) const
+    {
+        size_t from = 0;
+        for (const auto& [at, face] : families_) {
+            out.append(body_, from, at - from);
+            out += pageFaces_[static_cast<size_t>(face)].name;
+            from = at;
+        }
+        out.append(body_, from, std::string::npos);
+    }
+
+    // The faces the texts are written in, each cut down to the characters written, as a style
+    // sheet of fonts. A face that cannot be cut down is left out: its texts show in the typeface
+    // named after it.
+    std::string fontFaces()
+    {
+        std::string out;
+        for (PageFace& used : pageFaces_) {
+            std::string file;
+            try {
+                file = PdfFonts::subset(*used.face, used.written, PdfFonts::Purpose::drawing);
+            } catch (const common::AppError&) {
+                continue;
+            }
+            const bool cff = used.face->outlinesAreCff;
+            out += "@font-face{font-family:'" + used.name + "';src:url(data:font/" + (cff ? "otf" : "ttf") +
+                   ";base64,";
+            appendBase64(out, file);
+            out += cff ? ") format('opentype');" : ") format('truetype');";
+            out += used.face->bold ? "font-weight:bold;" : "font-weight:normal;";
+            out += used.face->italic ? "font-style:italic}\n" : "font-style:normal}\n";
+        }
+        return out;
+    }
+
+    // Gives the embedded faces their names, once the page is walked: what they hold is known.
+    void nameFaces()
+    {
+        for (PageFace& used : pageFaces_)
+            used.name = PdfFonts::subsetTag(*used.face, used.written) + "+" + cssName(used.face->fontName);
+    }
+
   private:
+    // One of the shaper's fonts as the page's texts use it: in which embedded face, at what size.
+    struct TextFace {
+        cairo_scaled_font_t* font;
+        const PdfFonts::Face* face; // none: the font is drawn as outlines only
+        double points;
+        int onPage; // the face's index in pageFaces_
+    };
+    // An embedded face of the page and the glyphs its texts use.
+    struct PageFace {
+        const PdfFonts::Face* face;
+        std::vector<bool> written;
+        std::string name;
+    };
+    // A character of the open text at its place.
+    struct Placed {
+        std::string xml;
+        double x, y;
+        bool astral, rightToLeft;
+    };
+
+    TextFace* textFaceOf(cairo_scaled_font_t* font)
+    {
+        for (TextFace& known : textFaces_)
+            if (known.font == font) return known.face ? &known : nullptr;
+        TextFace made{font, nullptr, 0, -1};
+        try {
+            const PdfFonts::Use use = embeddedFaces().use(font);
+            made.face = use.face;
+            made.points = use.points;
+        } catch (const common::AppError&) {
+            // A font whose file cannot be read is drawn as outlines, as before texts were written.
+        }
+        if (made.face) {
+            for (size_t i = 0; i < pageFaces_.size() && made.onPage < 0; ++i)
+                if (pageFaces_[i].face == made.face) made.onPage = static_cast<int>(i);
+            if (made.onPage < 0) {
+                made.onPage = static_cast<int>(pageFaces_.size());
+                pageFaces_.push_back(PageFace{made.face, std::vector<bool>(made.face->unicode.size()), {}});
+            }
+        }
+        textFaces_.push_back(made);
+        return made.face ? &textFaces_.back() : nullptr;
+    }
+
+    // The glyph's characters added to the open text (which it may close and open anew); false
+    // when the glyph stands for no character a text can hold.
+    bool addCharacters(TextFace& text, const PlacedGlyph& g)
+    {
+        const PdfFonts::Face& face = *text.face;
+        if (g.glyph >= face.unicode.size() || face.unicode[g.glyph] == 0) return false;
+        const char32_t c = face.unicode[g.glyph];
+        const double advance = face.widths[g.glyph] * text.points / 1000;
+
+        const std::string xml = xmlCharacter(c);
+        if (xml.empty()) return false;
+
+        const bool follows = !open_.empty() && !g.startsText &&
+                             std::abs(g.x - openPenX_) <= text.points / 4 &&
+                             (std::abs(g.y - openBaseline_) < 0.01 || advance == 0);
+        if (!follows) {
+            endText();
+            openBaseline_ = g.y;
+        }
+        open_.push_back(Placed{xml, g.x, g.y, c > 0xFFFF, rightToLeft(c)});
+        pageFaces_[static_cast<size_t>(text.onPage)].written[g.glyph] = true;
+        openPenX_ = g.x + advance;
+        return true;
+    }
+
+    // Writes the open text. Viewers count the characters that positions go to differently past
+    // a character beyond the basic plane (one or two), so such a character and each part after it
+    // take positions of their own.
+    void endText()
+    {
+        if (open_.empty()) return;
+        body_ += "  <text";
+        // The characters stand in the order they are drawn, left to right, each at its place: a
+        // viewer that reordered those of a right-to-left script would move them.
+        for (const Placed& p : open_)
+            if (p.rightToLeft) {
+                body_ += " style=\"unicode-bidi:bidi-override;direction:ltr;\"";
+                break;
+            }
+        size_t from = 0;
+        bool first = true;
+        while (from < open_.size()) {
+            size_t to = from + 1;
+            if (!open_[from].astral)
+                while (to < open_.size() && !open_[to].astral)
+                    ++to;
+            if (!first) body_ += "<tspan";
+            body_ += " x=\"";
+            bool sameY = true;
+            for (size_t i = from; i < to; ++i) {
+                if (i > from) body_ += ' ';
+                position(body_, open_[i].x);
+                sameY = sameY && open_[i].y == open_[from].y;
+            }
+            body_ += "\" y=\"";
+            for (size_t i = from; i < (sameY ? from + 1 : to); ++i) {
+                if (i > from) body_ += ' ';
+                position(body_, open_[i].y);
+            }
+            body_ += "\">";
+            for (size_t i = from; i < to; ++i)
+                body_ += open_[i].xml;
+            if (!first) body_ += "</tspan>";
+            first = false;
+            from = to;
+        }
+        body_ += "</text>\n";
+        open_.clear();
+    }
+
     int faceOf(cairo_scaled_font_t* font)
     {
         for (size_t i = 0; i < faces_.size(); ++i)
@@ -290,6 +571,11 @@ class SvgCanvas : public Canvas {
     int clips_ = 0;
     std::vector<cairo_scaled_font_t*> faces_;
     std::map<std::pair<int, unsigned long>, std::string> symbolIds_;
+    std::vector<TextFace> textFaces_;
+    std::vector<PageFace> pageFaces_;
+    std::vector<std::pair<size_t, int>> families_; // where in the body a face's name goes
+    std::vector<Placed> open_;                     // the open text's characters
+    double openBaseline_ = 0, openPenX_ = 0;
 };
 
 } // namespace
@@ -300,21 +586,26 @@ std::string fastSvg(const PageList& page)
     thread_local GlyphOutlines outlines;
     SvgCanvas canvas(outlines);
     walkItems(page, 0, page.items.size(), canvas);
+    canvas.nameFaces();
+    const std::string fonts = canvas.fontFaces();
     std::string out;
     std::string w, h;
     number(w, drawableInches(page.width) * kPointsPerInch);
     number(h, drawableInches(page.height) * kPointsPerInch);
-    out.reserve(canvas.symbols().size() + canvas.definitions().size() + canvas.body().size() + 512);
+    out.reserve(fonts.size() + canvas.symbols().size() + canvas.definitions().size() + canvas.body().size() +
+                1024);
+    // Blanks in texts are characters with places of their own: none may be dropped or merged.
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
-           w + "pt\" height=\"" + h + "pt\" viewBox=\"0 0 " + w + " " + h +
-           "\" version=\"1.1\">\n<defs>\n<g>\n";
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xml:space=\"preserve\" width=\"" +
+           w + "pt\" height=\"" + h + "pt\" viewBox=\"0 0 " + w + " " + h + "\" version=\"1.1\">\n<defs>\n";
+    if (!fonts.empty()) out += "<style type=\"text/css\"><![CDATA[\n" + fonts + "]]></style>\n";
+    out += "<g>\n";
     out += canvas.symbols();
     out += "</g>\n";
     out += canvas.definitions();
     out += "</defs>\n<g id=\"surface1\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
            "\" style=\"fill:rgb(100%,100%,100%);fill-opacity:1;stroke:none;\"/>\n";
-    out += canvas.body();
+    canvas.appendBody(out);
     out += "</g>\n</svg>\n";
     return out;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// A page's drawing as SVG, written straight from its display list: the same paths, glyph outlines
-// and clips cairo's SVG surface writes, without recording the page first and printing every
-// number through the C library. A drawing that goes on a slide beside its picture is made in a
-// fraction of the time; drawn, it shows the same.
+// A page's drawing as SVG, written straight from its display list: its paths and clips as cairo's
+// SVG surface writes them, and its texts as SVG texts, each character where its glyph is drawn,
+// in the faces they were shaped in, embedded cut down to the characters written. A viewer without
+// the typeface shows the page as drawn, and a planner can search, copy and edit its words. The
+// drawing on the clipboard, on a slide beside its picture and of `render OUT.svg`.
 #include "platform/drayline/render/displaylist.h"
 
 #include <string>

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace platform::drayline::render {
 
@@ -178,6 +179,7 @@ class Walker {
         const double baseline = by + (bh - shape.height) / 2 + shape.baseline;
         const double limit = bx + bw + 0.05;
         double penX = x - shape.left;
+        bool first = true;
         for (const ShapedRun& run : shape.runs) {
             if (run.font != textFont_ || !(t.colour == textColour_)) {
                 flushText();
@@ -187,7 +189,8 @@ class Walker {
             for (const ShapedGlyph& g : run.glyphs) {
                 if (penX + g.advance > limit) return; // the rest of the text lies beyond the box
                 if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
-                    glyphs_.push_back(PlacedGlyph{g.glyph, penX + g.dx, baseline + g.dy});
+                    glyphs_.push_back(
+                        PlacedGlyph{g.glyph, penX + g.dx, baseline + g.dy, std::exchange(first, false)});
                 penX += g.advance;
             }
         }

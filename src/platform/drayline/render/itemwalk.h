@@ -30,6 +30,7 @@ struct PathStyle {
 struct PlacedGlyph {
     unsigned long glyph;
     double x, y;
+    bool startsText = false; // the first glyph drawn of its text
 };
 
 // What the items are drawn on. Points are in inches from the page's top left.

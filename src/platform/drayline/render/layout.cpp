@@ -506,12 +506,17 @@ void ChartLayout::legend(PageList& list) const
         for (const int symbol : {item.a, item.c}) {
             if (symbol <= 0) continue;
             const ToolboxSymbol& tb = toolboxSymbol(doc_, symbol);
-            add(list, Role::Legend, 0,
-                GlyphShape{glyphOfShape(tb.shape),
-                           {symbol == item.a ? xa : xc, cy},
-                           size,
-                           colourOf(tb.fill),
-                           colourOf(tb.outline)});
+            // A sample looks as the symbol does on the lines, shadow and highlight included.
+            const GlyphShape glyph{glyphOfShape(tb.shape),
+                                   {symbol == item.a ? xa : xc, cy},
+                                   size,
+                                   colourOf(tb.fill),
+                                   colourOf(tb.outline)};
+            if (tb.shadow)
+                add(list, Role::Legend, 0, shadowOf(glyph, tb.shadowSize, colourOf(tb.shadowColor)));
+            add(list, Role::Legend, 0, glyph);
+            if (tb.highlight)
+                if (const auto gleam = highlightOf(glyph)) add(list, Role::Legend, 0, *gleam);
             if (item.b <= 0) break; // without a bar the item shows one symbol
         }
         std::string words = item.text1;

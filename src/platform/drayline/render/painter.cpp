@@ -6,7 +6,6 @@
 
 #include "common/errors.h"
 
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -399,28 +398,6 @@ void checkDrawable(const PageList& page)
         size << page.width << " x " << page.height;
         fail("The page cannot be drawn: it is " + size.str() + " inches, larger than a drawing can be");
     }
-}
-
-std::string paintSvg(const PageList& page)
-{
-    checkDrawable(page);
-    std::string bytes;
-    const double w = drawableInches(page.width) * kPointsPerInch,
-                 h = drawableInches(page.height) * kPointsPerInch;
-    {
-        SurfacePtr surface(cairo_svg_surface_create_for_stream(appendBytes, &bytes, w, h));
-        check(cairo_surface_status(surface.get()), "The picture cannot be made");
-        ContextPtr cr(cairo_create(surface.get()));
-        cairo_scale(cr.get(), kPointsPerInch, kPointsPerInch);
-        {
-            Painter painter(cr.get());
-            painter.page(page);
-        }
-        check(cairo_status(cr.get()), "The picture cannot be drawn");
-        cairo_surface_finish(surface.get());
-        check(cairo_surface_status(surface.get()), "The picture cannot be written");
-    }
-    return bytes;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Draws display lists with cairo and pango as SVG and PNG pictures of one page (the PDF of
-// many pages is pdfwriter.h's). A failure (a surface that cannot be made) throws
+// Draws display lists with cairo and pango as PNG pictures of one page (the PDF of many pages
+// is pdfwriter.h's, the SVG drawing fastsvg.h's). A failure (a surface that cannot be made) throws
 // common::AppError naming what failed.
 #include "platform/drayline/render/displaylist.h"
 
@@ -17,7 +17,6 @@ inline constexpr double kMaxDrawingPoints = 1e6;
 // Fails with an AppError when the page is too large to be drawn as SVG.
 void checkDrawable(const PageList& page);
 
-std::string paintSvg(const PageList& page);
 // How a PNG is packed: as small as the PNG library makes it, or fast (fastpng.h).
 enum class PngPacking { small, fast };
 

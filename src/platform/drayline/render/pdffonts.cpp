@@ -57,7 +57,9 @@ void readFace(FT_Face ft, PdfFonts::Face& face)
     if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
         os2 && os2->version >= 2 && os2->sCapHeight > 0)
         face.capHeight = os2->sCapHeight * perUnit;
+    face.family = ft->family_name ? ft->family_name : "";
     face.italic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    face.bold = (ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     face.fixedPitch = FT_IS_FIXED_WIDTH(ft);
 
     const auto glyphs = static_cast<FT_UInt>(ft->num_glyphs > 0 ? ft->num_glyphs : 0);
@@ -83,8 +85,9 @@ std::string keyOf(FT_Face ft)
            '\x1f' + std::to_string(ft->units_per_EM);
 }
 
-// The font file cut down to the drawn glyphs; the glyphs keep their numbers.
-std::string subsetOf(const PdfFonts::Face& face)
+} // namespace
+
+std::string PdfFonts::subset(const Face& face, const std::vector<bool>& drawn, Purpose purpose)
 {
     hb_blob_t* blob = hb_blob_create(face.file.data(), static_cast<unsigned>(face.file.size()),
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
@@ -93,19 +96,21 @@ std::string subsetOf(const PdfFonts::Face& face)
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) {
         hb_face_destroy(whole);
-        fail("The font \"" + face.fontName + "\" cannot be embedded in the PDF: out of memory.");
+        fail("The font \"" + face.fontName + "\" cannot be embedded: out of memory.");
     }
     hb_set_t* glyphs = hb_subset_input_glyph_set(input);
     // The characters go in too, so the cut-down font keeps a character map: readers that check
     // an embedded font for one then accept it.
     hb_set_t* characters = hb_subset_input_unicode_set(input);
     hb_set_add(glyphs, 0);
-    for (size_t g = 0; g < face.drawn.size(); ++g) {
-        if (!face.drawn[g]) continue;
+    for (size_t g = 0; g < drawn.size() && g < face.unicode.size(); ++g) {
+        if (!drawn[g]) continue;
         hb_set_add(glyphs, static_cast<hb_codepoint_t>(g));
         if (face.unicode[g] != 0) hb_set_add(characters, face.unicode[g]);
     }
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // A drawing's viewer scales its texts smoothly: hints would only add to its size.
+    hb_subset_input_set_flags(input, purpose == Purpose::pdf ? HB_SUBSET_FLAGS_RETAIN_GIDS
+                                                             : HB_SUBSET_FLAGS_NO_HINTING);
     // The glyphs are placed already: the tables that choose and place them are of no use to a reader.
     hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const char* tag : {"GSUB", "GPOS", "GDEF", "MATH", "kern", "JSTF", "BASE"})
@@ -113,18 +118,18 @@ std::string subsetOf(const PdfFonts::Face& face)
     hb_face_t* subset = hb_subset_or_fail(whole, input);
     hb_subset_input_destroy(input);
     hb_face_destroy(whole);
-    if (!subset)
-        fail("The font \"" + face.fontName + "\" cannot be embedded in the PDF: it cannot be cut down.");
+    if (!subset) fail("The font \"" + face.fontName + "\" cannot be embedded: it cannot be cut down.");
     hb_blob_t* bytes = hb_face_reference_blob(subset);
     unsigned length = 0;
     const char* data = hb_blob_get_data(bytes, &length);
     std::string out(data ? data : "", data ? length : 0);
     hb_blob_destroy(bytes);
     hb_face_destroy(subset);
-    if (out.empty())
-        fail("The font \"" + face.fontName + "\" cannot be embedded in the PDF: it cannot be cut down.");
+    if (out.empty()) fail("The font \"" + face.fontName + "\" cannot be embedded: it cannot be cut down.");
     return out;
 }
+
+namespace {
 
 // The character map from glyph numbers (the pages' two-byte codes) to UTF-16.
 std::string toUnicodeOf(const PdfFonts::Face& face)
@@ -175,13 +180,14 @@ std::string widthsOf(const PdfFonts::Face& face)
     return out;
 }
 
-// Six capitals before the name mark an embedded part of a font; they differ with the glyphs
-// embedded, so that a reader never takes two parts of one font for the same.
-std::string subsetTag(const PdfFonts::Face& face)
+} // namespace
+
+// Six capitals before the name mark an embedded part of a font.
+std::string PdfFonts::subsetTag(const Face& face, const std::vector<bool>& drawn)
 {
     std::uint32_t hash = 2166136261u;
-    for (size_t g = 0; g < face.drawn.size(); ++g)
-        if (face.drawn[g]) hash = (hash ^ static_cast<std::uint32_t>(g)) * 16777619u;
+    for (size_t g = 0; g < drawn.size(); ++g)
+        if (drawn[g]) hash = (hash ^ static_cast<std::uint32_t>(g)) * 16777619u;
     for (const char c : face.resource)
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     std::string tag(6, 'A');
@@ -191,8 +197,6 @@ std::string subsetTag(const PdfFonts::Face& face)
     }
     return tag;
 }
-
-} // namespace
 
 PdfFonts::~PdfFonts()
 {
@@ -252,8 +256,8 @@ std::map<std::string, int> PdfFonts::write(PdfObjects& objects) const
 {
     std::map<std::string, int> numbers;
     for (const auto& [resource, face] : byResource_) {
-        const std::string name = subsetTag(*face) + "+" + face->fontName;
-        const std::string file = subsetOf(*face);
+        const std::string name = subsetTag(*face, face->drawn) + "+" + face->fontName;
+        const std::string file = subset(*face, face->drawn, Purpose::pdf);
         const int fileObject = objects.reserve(), descriptor = objects.reserve(),
                   descendant = objects.reserve(), toUnicode = objects.reserve(), font = objects.reserve();
         objects.writeStream(fileObject,

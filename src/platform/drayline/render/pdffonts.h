@@ -22,12 +22,13 @@ class PdfFonts {
     struct Face {
         int number = 0;       // in the order the pages first used the faces
         std::string fontName; // its PostScript name
+        std::string family;   // its family name, as the system's fonts are named
         std::string resource; // the pages' name for it: its PostScript name, made unique
         std::string file;     // the font file as the system has it
         int index = 0;        // the face within the file (of a collection)
         bool outlinesAreCff = false;
         double bbox[4] = {0, 0, 1000, 1000}, ascent = 800, descent = -200, capHeight = 700; // in 1/1000 em
-        bool italic = false, fixedPitch = false;
+        bool italic = false, bold = false, fixedPitch = false;
         std::vector<float> widths;     // of each glyph, in 1/1000 em
         std::vector<char32_t> unicode; // the first character each glyph stands for; 0: none
         std::vector<bool> drawn;       // glyphs the pages use
@@ -54,6 +55,16 @@ class PdfFonts {
     // object numbers of the fonts by resource name. Named by their fonts, not by the order pages
     // on several threads happened to use them, the same pages always give the same bytes.
     std::map<std::string, int> write(PdfObjects& objects) const;
+
+    // What a face is cut down for: a PDF addresses glyphs by their numbers and is hinted when
+    // printed small; a drawing's texts reach the glyphs through the character map alone.
+    enum class Purpose { pdf, drawing };
+    // The face's file cut down to `glyphs` (by number; glyph 0 always) and the characters they
+    // stand for. Throws common::AppError when it cannot be cut down.
+    static std::string subset(const Face& face, const std::vector<bool>& glyphs, Purpose purpose);
+    // Six capitals that differ with the glyphs, put before the name of a cut-down font so that
+    // no reader takes two parts of one font for the same.
+    static std::string subsetTag(const Face& face, const std::vector<bool>& glyphs);
 
   private:
     Use add(cairo_scaled_font_t* font);

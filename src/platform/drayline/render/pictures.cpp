@@ -20,7 +20,7 @@ std::string renderPagePicture(const ChartDocument& doc, int page, std::string_vi
 {
     const ChartLayout layout(doc);
     const PageList list = layout.page(std::clamp(page, 1, layout.pages()));
-    if (format == "svg") return paintSvg(list);
+    if (format == "svg") return fastSvg(list);
     if (format == "png") return paintPng(list);
     throw common::AppError(common::err::badFile,
                            "A picture cannot be made as \"" + std::string(format) + "\".", "drayline");

@@ -300,13 +300,10 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         } else {
             // The shadow and the highlight's ground lie under the symbols: a layer of their own,
             // drawn before the symbols' (within a layer items are ordered by colour).
-            if (tb.shadow) {
-                // The shadow: the glyph again, offset down and right, behind it.
-                const double offset = std::max(1, tb.shadowSize) / 72.0;
-                const Colour shade = colourOf(tb.shadowColor);
+            const GlyphShape glyph{glyphOfShape(tb.shape), {p.x, p.y}, p.size, fill, colourOf(tb.outline)};
+            if (tb.shadow)
                 add(grounds, Role::Symbol, row.number,
-                    GlyphShape{glyphOfShape(tb.shape), {p.x + offset, p.y + offset}, p.size, shade, shade});
-            }
+                    shadowOf(glyph, tb.shadowSize, colourOf(tb.shadowColor)));
             // A symbol the refresh moved shows on a yellow ground while the chart asks for it.
             if (s.highlight && highlightMarked) {
                 const double halo = p.size * 1.7;
@@ -315,8 +312,11 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                               Colour{255, 230, 0},
                               Colour{230, 160, 0}});
             }
-            add(glyphs, Role::Symbol, row.number,
-                GlyphShape{glyphOfShape(tb.shape), {p.x, p.y}, p.size, fill, colourOf(tb.outline)});
+            add(glyphs, Role::Symbol, row.number, glyph);
+            // The highlight's gleam lies over every symbol: it goes with the texts, which stand
+            // clear of the symbols.
+            if (tb.highlight)
+                if (const auto gleam = highlightOf(glyph)) add(labels, Role::Symbol, row.number, *gleam);
             if (!s.hyperlink.empty())
                 glyphs.links.push_back(
                     LinkArea{Box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size}, s.hyperlink});

@@ -1,5 +1,6 @@
 #include "platform/drayline/render/shapes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -133,6 +134,68 @@ std::vector<Point> glyphOutline(Glyph glyph, Point centre, double size)
         return regular(6, 0.5, 0, centre, size);
     }
     return {centre};
+}
+
+GlyphShape shadowOf(const GlyphShape& symbol, int points, Colour colour)
+{
+    const double offset = std::max(1, points) / kPointsPerInch;
+    return GlyphShape{
+        symbol.glyph, {symbol.centre.x + offset, symbol.centre.y + offset}, symbol.size, colour, colour};
+}
+
+std::optional<GlyphShape> highlightOf(const GlyphShape& symbol)
+{
+    // The gleam is the glyph shrunk towards a point up and left of its middle from which the
+    // whole glyph is in sight (any point of a convex glyph; the middle's part of a star, the
+    // shaft's end of an arrow): shrunk so, it stays within the glyph.
+    Point towards;
+    switch (symbol.glyph) {
+    case Glyph::Flag:
+    case Glyph::Tick:
+        return std::nullopt;
+    case Glyph::Diamond:
+    case Glyph::Circle:
+    case Glyph::Hexagon:
+        towards = {-0.15, -0.15};
+        break;
+    case Glyph::Square:
+        towards = {-0.2, -0.2};
+        break;
+    case Glyph::TriangleUp:
+        towards = {-0.1, 0.05};
+        break;
+    case Glyph::TriangleDown:
+        towards = {-0.15, -0.2};
+        break;
+    case Glyph::SummaryCap:
+        towards = {-0.2, -0.15};
+        break;
+    case Glyph::Star:
+        towards = {-0.06, -0.06};
+        break;
+    case Glyph::ArrowUp:
+        towards = {-0.12, -0.02};
+        break;
+    case Glyph::ArrowDown:
+        towards = {-0.12, 0.02};
+        break;
+    }
+    const Colour white{255, 255, 255};
+    if (symbol.fill == white) return std::nullopt;
+    constexpr double share = 0.45;  // of the symbol's size
+    constexpr double lighter = 0.4; // of the way to white
+    const auto light = [&](std::uint8_t c) {
+        return static_cast<std::uint8_t>(std::lround(c + (255 - c) * lighter));
+    };
+    const Colour gleam{light(symbol.fill.r), light(symbol.fill.g), light(symbol.fill.b)};
+    const double s = symbol.size;
+    const Point fixed{symbol.centre.x + towards.x * s, symbol.centre.y + towards.y * s};
+    return GlyphShape{
+        symbol.glyph,
+        {fixed.x + (symbol.centre.x - fixed.x) * share, fixed.y + (symbol.centre.y - fixed.y) * share},
+        s * share,
+        gleam,
+        gleam};
 }
 
 } // namespace platform::drayline::render

@@ -2,6 +2,7 @@
 // The toolbox's shape numbers as drawable glyphs, and connector types as bar weights.
 #include "platform/drayline/render/displaylist.h"
 
+#include <optional>
 #include <vector>
 
 namespace platform::drayline::render {
@@ -19,5 +20,13 @@ double barShare(BarWeight weight);
 // Outline of a glyph of `size` inches around `centre`. A circle comes back as its centre
 // only (the painter draws it as an arc); a flag as its pennant (the painter adds the staff).
 std::vector<Point> glyphOutline(Glyph glyph, Point centre, double size);
+
+// A toolbox symbol's shadow: its glyph again in `colour`, `points` down and right, to be drawn
+// under it.
+GlyphShape shadowOf(const GlyphShape& symbol, int points, Colour colour);
+// A toolbox symbol's highlight: a gleam, the glyph again smaller and lighter, up and left of its
+// middle and wholly inside it, to be drawn over it. None for a flag or a tick (too thin to hold
+// one) and for a white symbol.
+std::optional<GlyphShape> highlightOf(const GlyphShape& symbol);
 
 } // namespace platform::drayline::render
