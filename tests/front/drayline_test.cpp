@@ -432,8 +432,9 @@ TEST_F(FrontTest, RenderDrawsTheChartsPagesWithoutTheProgram)
     EXPECT_EQ(run(drayline + " render office-move.dya p1.svg", "", false).exitCode, 0);
     const std::string svg = readText(folder / "p1.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    // Its words as text, to be searched and copied, in a font the drawing carries.
-    EXPECT_NE(svg.find(">Project Schedule</text>"), std::string::npos);
+    // Its words as text, to be searched and copied, in a font the drawing carries: the title is
+    // the plan's.
+    EXPECT_NE(svg.find(">Office move</text>"), std::string::npos);
     EXPECT_NE(svg.find("@font-face{"), std::string::npos);
     std::ofstream(folder / "broken.dya") << "{ \"format\": ";
     const CommandRun broken = run(drayline + " render broken.dya x.pdf", "", false);
