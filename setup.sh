@@ -17,6 +17,7 @@ packages=(
     poppler-utils
     python3
     librsvg2-bin fonts-dejavu-extra
+    libxml2-utils
 )
 # The libFuzzer harnesses of tests/fuzz/ are built with clang (README, "Run the tests").
 if [ "${PRW_FUZZ:-OFF}" = "ON" ]; then packages+=(clang-16 libclang-rt-16-dev); fi

@@ -176,6 +176,7 @@ void initchartbuild(Program& p)
     b.currentrow = 0;
     b.currentpage = 1;
     timephased::setcalendarproperties(p);
+    timephased::keepplancalendar(p);
     timephased::setcurrencyproperties(p);
     SetTheStartAndEndDates(p);
     chart.SetCurrentDate(common::Variant(chartdatetext(p, b.chartcurrentdate)));

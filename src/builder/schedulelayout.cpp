@@ -189,12 +189,15 @@ void docalendarstuff(Program& p)
                                    "docalendarstuff");
         auto [start, finish] = planspan(p);
         auto calendar = b.objproject->Calendar();
+        // A Saturday or Sunday the plan works is examined as well: its holidays are the plan's too.
+        const bool sunday = calendar->weekdayWorking(1), saturday = calendar->weekdayWorking(7);
         const auto last = common::startOfDay(finish);
         for (auto day = common::startOfDay(start); day <= last; day = common::addDays(day, 1)) {
             // The day class is the weekday: Monday to Friday are examined, so the plan's
             // non-working weekdays (and its holidays on them) become the chart's holidays.
             int dayclass = common::weekdayOf(day);
-            if (dayclass < 2 || dayclass > 6) continue;
+            if ((dayclass < 2 || dayclass > 6) && !(dayclass == 1 && sunday) && !(dayclass == 7 && saturday))
+                continue;
             auto ymd = common::dayOf(day);
             bool working = calendar->year(static_cast<int>(ymd.year()))
                                .month(static_cast<int>(static_cast<unsigned>(ymd.month())))

@@ -45,14 +45,9 @@ long rowheightof(size_t longest)
     return std::min(10L, static_cast<long>(common::roundHalfEven(static_cast<double>(longest) / 10.0 + 1.0)));
 }
 
-// The calendar of the plan the chart was built from, as far as the chart keeps it: the week start,
-// Monday to Friday and the weekend days it marks working, its working day and its holidays on
-// working days. The day keeps the standard day's hour off at noon when it spans it.
-platform::WorkingCalendar chartcalendar(platform::DraylineObject& chart)
+// The week a chart that keeps no plan week of its own says: its weekend marks and its working day.
+void oldchartweek(platform::DraylineObject& chart, platform::WorkingCalendar& calendar)
 {
-    platform::WorkingCalendar calendar;
-    const long weekstart = chart.getmiscproperty("WeekStartDay").toLong();
-    if (weekstart >= 1 && weekstart <= 7) calendar.weekStart = static_cast<int>(weekstart);
     // A build for weekly values (the program's default period) marks the chart's Saturday and Sunday
     // working whatever the plan's were, so that no week of its value sets loses days; a resource
     // chart then aligns its values to its own period. Both days marked, or a chart aligned to weeks,
@@ -74,13 +69,62 @@ platform::WorkingCalendar chartcalendar(platform::DraylineObject& chart)
         else
             calendar.hours = {{from, to}};
     }
+}
+
+// "480-720,780-1020": spans of minutes of the day; nothing when any span is not one.
+std::vector<std::pair<int, int>> minutespans(const std::string& text)
+{
+    std::vector<std::pair<int, int>> spans;
+    for (const std::string& span : common::split(text, ",")) {
+        const std::vector<std::string> ends = common::split(span, "-");
+        if (ends.size() != 2) return {};
+        const long from = common::val(ends[0]), to = common::val(ends[1]);
+        if (from < 0 || from >= to || to > 24 * 60 || (!spans.empty() && from < spans.back().second))
+            return {};
+        spans.emplace_back(static_cast<int>(from), static_cast<int>(to));
+    }
+    return spans;
+}
+
+// The plan's own week as the build kept it beside the chart's (which the value sets' period may
+// have changed): its working weekdays, working times, default times and day and week lengths.
+// False for a chart that keeps none (one made before it was kept): the chart's own marks serve.
+bool keptcalendar(platform::DraylineObject& chart, platform::WorkingCalendar& calendar)
+{
+    const std::string days = chart.getmiscproperty("PlanWorkDays").toText();
+    const auto hours = minutespans(chart.getmiscproperty("PlanWorkingTimes").toText());
+    if (days.size() != 7 || days.find_first_not_of("01") != std::string::npos) return false;
+    for (size_t day = 1; day <= 7; ++day)
+        calendar.working[day] = days[day - 1] == '1';
+    if (!hours.empty()) calendar.hours = hours;
+    const auto defaults = minutespans(chart.getmiscproperty("PlanDefaultTimes").toText());
+    if (defaults.size() == 1)
+        calendar.defaultStart = defaults[0].first, calendar.defaultFinish = defaults[0].second;
+    return true;
+}
+
+// The calendar of the plan the chart was built from, as far as the chart keeps it: the week start,
+// the working weekdays, the working day and the holidays on working days. A chart that does not
+// keep the plan's week apart gives Monday to Friday and the weekend days it marks working, its
+// working day with the standard day's hour off at noon when it spans it.
+platform::WorkingCalendar chartcalendar(platform::DraylineObject& chart)
+{
+    platform::WorkingCalendar calendar;
+    const long weekstart = chart.getmiscproperty("WeekStartDay").toLong();
+    if (weekstart >= 1 && weekstart <= 7) calendar.weekStart = static_cast<int>(weekstart);
+    const bool kept = keptcalendar(chart, calendar);
+    if (!kept) oldchartweek(chart, calendar);
     calendar.minutesPerDay = 0;
     for (const auto& [from, to] : calendar.hours)
         calendar.minutesPerDay += to - from;
     calendar.minutesPerWeek =
         calendar.minutesPerDay *
         static_cast<double>(std::count(calendar.working.begin() + 1, calendar.working.end(), true));
-
+    // The plan's day and week as it counted them (a day of 450 minutes over 480 of working time).
+    const double day = common::val(chart.getmiscproperty("PlanMinutesPerDay").toText());
+    const double week = common::val(chart.getmiscproperty("PlanMinutesPerWeek").toText());
+    if (kept && day > 0) calendar.minutesPerDay = day;
+    if (kept && week > 0) calendar.minutesPerWeek = week;
     for (const std::string& holiday : common::split(chart.getmiscproperty("holidays").toText(), ",")) {
         const std::string text = common::trim(holiday);
         if (text.empty()) continue;
@@ -88,6 +132,64 @@ platform::WorkingCalendar chartcalendar(platform::DraylineObject& chart)
         if (calendar.working[static_cast<size_t>(common::weekdayOf(day))]) calendar.daysOff.push_back(day);
     }
     return calendar;
+}
+
+// The minute of the day the plan's days start and finish at.
+int daystart(const platform::WorkingCalendar& calendar)
+{
+    if (calendar.defaultStart >= 0) return calendar.defaultStart;
+    return calendar.hours.empty() ? 8 * 60 : calendar.hours.front().first;
+}
+int dayfinish(const platform::WorkingCalendar& calendar)
+{
+    if (calendar.defaultFinish >= 0) return calendar.defaultFinish;
+    return calendar.hours.empty() ? 17 * 60 : calendar.hours.back().second;
+}
+
+// The outline level each line's task takes, from the lines' levels in the chart.
+//
+// A chart draws a plan one level down (its level 1 holds the plan's summary task), and a chart of
+// part of a plan starts deeper still, so the levels are moved up until the shallowest line that
+// draws something stands at 1; every line keeps its depth below it. Cutting the first line alone to
+// 1 and leaving the others (1, 3, 3 for a chart of 3, 3, 3) would bend the outline wherever the first
+// line is not the shallowest: siblings became subtasks of the first line, and a level two below the
+// line before cannot be at all. Where the first line is the shallowest (every chart of a whole plan)
+// the two rules agree. A blank separator line takes no part: it is not counted for the shallowest,
+// and its task stands beside the next line's (the line before's at the end), so it is nobody's
+// summary. A level of 20 or more is left unset, as before: 0 in the answer.
+std::vector<long> outlinelevels(platform::DraylineObject& chart, long lastline)
+{
+    std::vector<long> levels(static_cast<size_t>(lastline + 1), 0);
+    std::vector<bool> blank(static_cast<size_t>(lastline + 1), false);
+    long shallowest = 0;
+    for (long line = 1; line <= lastline; ++line) {
+        const long level = chart.getoutlinelevel(line).toLong();
+        bool empty = chart.getnumberofsymbolsinline(line).toLong() <= 0;
+        for (int column = 1; empty && column <= 20; ++column)
+            empty = common::trim(chart.getcelltext(line, column).toText()).empty();
+        blank[static_cast<size_t>(line)] = empty;
+        levels[static_cast<size_t>(line)] = level;
+        if (!empty && level < 20 && (shallowest == 0 || level < shallowest)) shallowest = std::max(1L, level);
+    }
+    const long shift = std::max(0L, shallowest - 1);
+    for (long line = 1; line <= lastline; ++line) {
+        long& level = levels[static_cast<size_t>(line)];
+        level = level >= 20 ? 0 : std::max(1L, level - shift);
+    }
+    long next = 0; // the level of the next line that is not blank, 0 after the last
+    for (long line = lastline; line >= 1; --line) {
+        if (!blank[static_cast<size_t>(line)])
+            next = levels[static_cast<size_t>(line)];
+        else
+            levels[static_cast<size_t>(line)] = next;
+    }
+    long before = 1;
+    for (long line = 1; line <= lastline; ++line) {
+        long& level = levels[static_cast<size_t>(line)];
+        if (!blank[static_cast<size_t>(line)] && level > 0) before = level;
+        if (blank[static_cast<size_t>(line)] && level == 0) level = before;
+    }
+    return levels;
 }
 
 void finishplan(Program& p, platform::Project& plan, platform::DraylineObject& chart)
@@ -139,7 +241,13 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
     setuptable(p, plan, "name", columnheading(chart, e.namecolumn), width);
     plan.Title(chart.gettitle1().toText());
     plan.Subject(chart.gettitle2().toText());
-    plan.workingcalendar(chartcalendar(chart));
+    const platform::WorkingCalendar calendar = chartcalendar(chart);
+    plan.workingcalendar(calendar);
+    // The date the chart was drawn at (its footer's) is the plan's status date, at the day's end.
+    const common::DateTime status = common::addMinutes(
+        common::startOfDay(chartdate(chart, chart.getcurrentdate().toText())), dayfinish(calendar));
+    plan.statusdate(Variant(status));
+    plan.currentdate(Variant(status));
     application->TableApply("afentry1");
 
     const long lastline = chart.getlastusedline().toLong();
@@ -147,10 +255,15 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
         application->appminimize();
         // A chart without a date range leaves the plan's own.
         const std::string finish = chart.getenddate().toText(), start = chart.getstartdate().toText();
-        if (!common::trim(finish).empty()) plan.projectfinish(Variant(chartdate(chart, finish)));
-        if (!common::trim(start).empty()) plan.projectstart(Variant(chartdate(chart, start)));
+        // The plan runs from the chart's first day when its days start to its last day when they end.
+        if (!common::trim(finish).empty())
+            plan.projectfinish(Variant(
+                common::addMinutes(common::startOfDay(chartdate(chart, finish)), dayfinish(calendar))));
+        if (!common::trim(start).empty())
+            plan.projectstart(
+                Variant(common::addMinutes(common::startOfDay(chartdate(chart, start)), daystart(calendar))));
         chart.RemoveSymbolCommands("On");
-        long outlineshift = 0;
+        const std::vector<long> levels = outlinelevels(chart, lastline);
         for (long line = 1; line <= lastline; ++line) {
             startup::showstatus(p, "Scanning Row: " + common::str(static_cast<double>(line)));
             if (common::ucase(chart.CheckForEscapeKey().toText()) == "TRUE") {
@@ -160,11 +273,7 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                 e.exportcancelled = true;
                 return;
             }
-            // The outline starts at the first line's level: a chart shows a plan's tasks one level
-            // down, and the plan's outline must not be bent by cutting its first line alone.
-            long level = chart.getoutlinelevel(line).toLong();
-            if (line == 1) outlineshift = std::max(0L, level - 1);
-            level = std::max(1L, level - outlineshift);
+            const long level = levels[static_cast<size_t>(line)];
             const long symbolcount = chart.getnumberofsymbolsinline(line).toLong();
             auto task = plan.tasks()->Add(std::string());
             ++e.exporttaskcount;
@@ -181,8 +290,9 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
             for (int column = 1; column <= 20; ++column)
                 if (!cells[static_cast<size_t>(column)].empty())
                     task->set("Text" + std::to_string(column), Variant(cells[static_cast<size_t>(column)]));
-            task->set("Name", Variant(cells[static_cast<size_t>(e.namecolumn)]));
-            if (level < 20) task->set("OutlineLevel", Variant(level));
+            // The cell's padding is no part of a name, and a name of blanks is none.
+            task->set("Name", Variant(common::trim(cells[static_cast<size_t>(e.namecolumn)])));
+            if (level > 0) task->set("OutlineLevel", Variant(level));
             if (e.resizerowsflag) {
                 const long rows = rowheightof(longest);
                 if (rows > 1) application->setrowheight(rows, task->get("UniqueID").toLong(), true);
@@ -194,7 +304,9 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                 for (int column = 1; column <= 20; ++column)
                     chart.putcelltag(line, column, id);
             }
-            SetTaskDatesFromSymbols(p, plan, chart, line, task, level, symbolcount);
+            // Its subtasks stand one below the task, wherever the plan's outline put it.
+            SetTaskDatesFromSymbols(p, plan, chart, line, task, task->get("OutlineLevel").toLong(),
+                                    symbolcount);
         }
     }
     finishplan(p, plan, chart);

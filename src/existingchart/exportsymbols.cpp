@@ -104,11 +104,22 @@ void setbaseline(Program& p, platform::Task& task, const char* field, const Vari
     (std::string(field) == "baselinestart" ? kept.first : kept.second) = date;
 }
 
-// The line's percent complete, a negative one as 0 and none above 100.
+// The line's percent complete, a negative one as 0 and none above 100; a line that keeps none gives
+// its task none (a plan reads 0 as "not started", which the chart did not say).
 void setpercentcomplete(platform::DraylineObject& chart, long line, platform::Task& task)
 {
+    if (!chart.haspercentcomplete(line).toBool()) return;
     const double percent = chart.getpercentcomplete(line).toDouble();
     task.set("percentcomplete", Variant(static_cast<long>(std::clamp(percent, 0.0, 100.0))));
+}
+
+// A task whose start and finish are one moment is a milestone, as the plan application takes it
+// (two symbols joined on one date are the chart's way of drawing one).
+void markmilestone(platform::Task& task)
+{
+    const Variant start = task.get("start"), finish = task.get("Finish");
+    if (start.isDate() && finish.isDate() && start.date() == finish.date())
+        task.set("milestone", Variant(true));
 }
 
 // A line of two normal symbols and fewer than six in all: dated from its bars, never one subtask.
@@ -142,8 +153,10 @@ void datefrombars(Program& p, LineReader& reader, platform::DraylineObject& char
         if (to.date() < from.date()) std::swap(first, last), std::swap(from, to);
         task.set("start", from);
         task.set("Finish", to);
+        dated = true;
         if (tagging) reader.settag(first, id + ",start,name"), reader.settag(last, id + ",finish,name");
     }
+    if (dated) markmilestone(task);
     setpercentcomplete(chart, line, task);
 }
 
@@ -155,6 +168,14 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
 {
     auto& e = p.existing;
     LineReader reader(chart, line, symbolcount);
+    // A line without a name (a bar line without cells) is named by the first label it draws.
+    const std::string linename = common::trim(linetask->get("Name").toText());
+    if (linename.empty())
+        for (long s = 1; s <= symbolcount; ++s)
+            if (const std::string label = common::trim(reader.text(s)); !label.empty()) {
+                linetask->set("Name", Variant(label));
+                break;
+            }
     long normalcount = 0, baselinecount = 0;
     for (long s = 1; s <= symbolcount; ++s) {
         if (reader.usage(s) == "baseline") {
@@ -179,8 +200,10 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
 
         std::shared_ptr<platform::Task> target = linetask;
         if (normalcount != 1 && normalcount != 2) {
-            // Not one task's symbols: each symbol is a subtask of the line's task.
-            target = plan.tasks()->Add(reader.text(s));
+            // Not one task's symbols: each symbol is a subtask of the line's task, named by its
+            // label trimmed (the label's empty text lines are no part of a name), else by its line.
+            const std::string label = common::trim(reader.text(s));
+            target = plan.tasks()->Add(label.empty() ? common::trim(linetask->get("Name").toText()) : label);
             ++e.exporttaskcount;
             const std::vector<std::string> fields = common::split(reader.tag(s), ",");
             if (fields.size() >= 2) target->set("Text30", Variant(fields[0]));
@@ -213,6 +236,7 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
                 if (normalcount == 1) target->set("start", d2);
                 finishtag = id + ",finish,name";
                 target->set("Finish", d2);
+                markmilestone(*target);
             }
             if (e.tagforrefresh) reader.settag(s, starttag), reader.settag(c, finishtag);
             farend[static_cast<size_t>(c)] = true;

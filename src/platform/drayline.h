@@ -60,7 +60,8 @@ class DraylineObject {
     virtual void autosizerows(int shrink) = 0;
     virtual void RollUpTaskLines(int level) = 0;
     virtual void setpercentcomplete(long line, const Variant& percent) = 0;
-    virtual Variant getpercentcomplete(long line) = 0;
+    virtual Variant getpercentcomplete(long line) = 0; // 0 for a line given none
+    virtual Variant haspercentcomplete(long line) = 0; // true once setpercentcomplete gave it one
     virtual Variant gettaskstartdate(long line) = 0; // date text; shorter than 3 characters = none
     virtual Variant gettaskenddate(long line) = 0;
     virtual void addtaskusingduration(long line, const Variant& start, int a, int b, int c, int d,

@@ -248,6 +248,8 @@ class ProjectCalendar {
     virtual bool weekdayWorking(int day) = 0;                  // 1 Sunday .. 7 Saturday
     virtual void weekdayWorking(int day, bool isWorking) = 0;  // export
     virtual bool dayWorking(int year, int month, int day) = 0; // exceptions, then the weekday
+    // The weekday's working times, minutes of the day in order; empty when it does not work.
+    virtual std::vector<std::pair<int, int>> weekdayHours(int day) = 0;
 
     CalendarWeekDays weekdays() { return CalendarWeekDays(*this); }
     CalendarYear year(int y) { return CalendarYear(*this, y); }
@@ -261,6 +263,7 @@ struct WorkingCalendar {
     std::vector<std::pair<int, int>> hours{{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};  // minutes of the day
     double minutesPerDay = 480, minutesPerWeek = 2400;
     std::vector<common::DateTime> daysOff; // midnights of working weekdays that do not work
+    int defaultStart = -1, defaultFinish = -1; // minutes of the day; -1: the working day's bounds
 };
 
 // `subprojects`: only the count is used.
@@ -304,6 +307,8 @@ class Project {
     virtual void projectfinish(const Variant& date) = 0;
     virtual Variant statusdate() = 0;  // a date, or the text "NA" when none is set
     virtual Variant currentdate() = 0; // a date: the plan's, else today
+    virtual void statusdate(const Variant& date) = 0; // export
+    virtual void currentdate(const Variant& date) = 0;
 
     virtual double HoursPerDay() = 0;
     virtual long defaultdurationunits() = 0;    // unit code: 3 min, 5 h, 7 d, 9 w, 11 mo (+1 elapsed)

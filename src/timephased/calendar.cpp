@@ -7,7 +7,9 @@
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace timephased {
@@ -66,6 +68,46 @@ void setcalendarproperties(Program& p)
     // A week that would start on its Sunday or Saturday off starts on Monday.
     if ((weekstart == 1 || weekstart == 7) && !works(weekstart))
         chart.setmiscproperty("Weekstartday", common::Variant(2));
+}
+
+namespace {
+
+std::string minutespans(const std::vector<std::pair<int, int>>& spans)
+{
+    std::string text;
+    for (const auto& [from, to] : spans)
+        text += (text.empty() ? "" : ",") + std::to_string(from) + "-" + std::to_string(to);
+    return text;
+}
+
+int minuteOfDay(const common::Variant& time)
+{
+    return time.isDate() ? common::hourOf(time.date()) * 60 + common::minuteOf(time.date()) : -1;
+}
+
+} // namespace
+
+void keepplancalendar(Program& p)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& plan = *p.builder.objproject;
+    auto calendar = plan.Calendar();
+    std::string days;
+    for (int day = 1; day <= 7; ++day)
+        days += calendar->weekdayWorking(day) ? '1' : '0';
+    chart.setmiscproperty("PlanWorkDays", common::Variant(days));
+    // One working day serves every weekday: the first working weekday's, Monday first.
+    for (int day : {2, 3, 4, 5, 6, 7, 1}) {
+        if (days[static_cast<size_t>(day - 1)] != '1') continue;
+        chart.setmiscproperty("PlanWorkingTimes", common::Variant(minutespans(calendar->weekdayHours(day))));
+        break;
+    }
+    const int start = minuteOfDay(plan.defaultstarttime()), finish = minuteOfDay(plan.defaultfinishtime());
+    if (start >= 0 && start < finish)
+        chart.setmiscproperty("PlanDefaultTimes", common::Variant(minutespans({{start, finish}})));
+    chart.setmiscproperty("PlanMinutesPerDay", common::Variant(std::lround(plan.HoursPerDay() * 60)));
+    chart.setmiscproperty("PlanMinutesPerWeek",
+                          common::Variant(std::lround(plan.get("hoursperweek").toDouble() * 60)));
 }
 
 void setcurrencyproperties(Program& p)

@@ -134,13 +134,30 @@ TEST(ExportLineSymbols, EachLineShapeGivesItsDates)
          2,
          {{2, "06/01", "06/01", "06/08", "06/08", true}},
          {"2,baselinefinish,name"}},
-        {"one normal symbol with a bar to a symbol of another use: both dates on the far end",
+        {"one normal symbol with a bar to a symbol of another use: both dates on the far end, one "
+         "moment, so a milestone",
          [](Export& x) {
              x.symbol(1, "06/02/2026", kNormal, 2);
              x.symbol(1, "06/12/2026", kOther);
          },
          1,
-         {{1, "06/12", "06/12", "NA", "NA", false}},
+         {{1, "06/12", "06/12", "NA", "NA", true}},
+         {"1,start,name", "1,finish,name"}},
+        {"two normal symbols joined on one date: a milestone",
+         [](Export& x) {
+             x.symbol(1, "06/09/2026", kNormal, 2);
+             x.symbol(1, "06/09/2026", kNormal);
+         },
+         1,
+         {{1, "06/09", "06/09", "NA", "NA", true}},
+         {"1,start,name", "1,finish,name"}},
+        {"a bar over two days: no milestone",
+         [](Export& x) {
+             x.symbol(1, "06/09/2026", kNormal, 2);
+             x.symbol(1, "06/10/2026", kNormal);
+         },
+         1,
+         {{1, "06/09", "06/10", "NA", "NA", false}},
          {"1,start,name", "1,finish,name"}},
         {"three normal symbols: three milestone subtasks one level down",
          [](Export& x) {
@@ -195,6 +212,8 @@ TEST(ExportLineSymbols, EachLineShapeGivesItsDates)
     }
 }
 
+// A subtask is named by its symbol's text lines, trimmed (the empty ones are no part of a name), a
+// subtask without text by its line; a line without a name by the first label it draws.
 TEST(ExportLineSymbols, SubtasksTakeTheSymbolTextsAndTheOldTagsKey)
 {
     Export x;
@@ -203,10 +222,17 @@ TEST(ExportLineSymbols, SubtasksTakeTheSymbolTextsAndTheOldTagsKey)
     x.symbol(1, "06/03/2026", kNormal, 0, "untagged", "B");
     x.symbol(1, "06/04/2026", kNormal, 0, "", "C");
     x.chart->setsymbolproperty(1, 2, "SymbolText", Variant("second"), 2);
+    x.chart->AddSymbol(2, Variant("06/05/2026"), kNormal);
+    x.chart->AddSymbol(2, Variant("06/06/2026"), kNormal, 0, 0, 0, 0, 0, 0, 0, "  Review  ");
+    x.chart->AddSymbol(2, Variant("06/07/2026"), kNormal, 0, 0, 0, 0, 0, 0, 0, "Sign off");
     x.convert();
-    ASSERT_EQ(x.tasks(), 4);
-    EXPECT_EQ(x.task(2)->get("Name").text(), "A  ");
-    EXPECT_EQ(x.task(3)->get("Name").text(), "B second ");
+    ASSERT_EQ(x.tasks(), 8);
+    EXPECT_EQ(x.task(2)->get("Name").text(), "A");
+    EXPECT_EQ(x.task(3)->get("Name").text(), "B second");
+    EXPECT_EQ(x.task(5)->get("Name").text(), "Review");
+    EXPECT_EQ(x.task(6)->get("Name").text(), "Review");
+    EXPECT_EQ(x.task(7)->get("Name").text(), "Review");
+    EXPECT_EQ(x.task(8)->get("Name").text(), "Sign off");
     EXPECT_EQ(x.task(2)->get("Text30").text(), "17");
     EXPECT_EQ(x.task(3)->get("Text30").text(), "");
     EXPECT_EQ(x.task(4)->get("Text30").text(), "");
@@ -232,7 +258,8 @@ TEST(ExportLineSymbols, BarsGiveTheLinesPercentCompleteAndDatesInTheChartsOrder)
     EXPECT_EQ(common::startOfDay(x.task(1)->get("Finish").date()), day(6, 12));
     EXPECT_EQ(x.task(1)->get("PercentComplete").toLong(), 40);
     EXPECT_EQ(x.task(2)->get("PercentComplete").toLong(), 0);
-    EXPECT_EQ(x.plan->projectstart().date(), day(6, 1));
+    // The plan starts on the chart's first day when the working day starts.
+    EXPECT_EQ(x.plan->projectstart().date(), common::addMinutes(day(6, 1), 8 * 60));
     EXPECT_EQ(common::startOfDay(x.plan->projectfinish().date()), day(7, 31));
 }
 
@@ -346,7 +373,7 @@ TEST(ExportCells, LinesBecomeTasksWithTheirTextsAndLevels)
     EXPECT_EQ(x.task(2)->get("Text3").text(), std::string(253, 'a') + "\xC3\xA9"); // whole characters
     EXPECT_EQ(x.task(2)->get("Name").text(), x.task(2)->get("Text3").text());
     EXPECT_EQ(x.task(3)->get("Name").text(), "");
-    EXPECT_EQ(x.task(4)->get("OutlineLevel").toLong(), 2); // as deep as the line before allows
+    EXPECT_EQ(x.task(4)->get("OutlineLevel").toLong(), 1); // level 20: where a new task stands
     EXPECT_EQ(x.task(1)->get("Estimated"), Variant(false));
     // Without tagging the chart keeps its cell tags.
     EXPECT_EQ(x.chart->getcelltag(2, 1).toText(), "7");
@@ -362,6 +389,79 @@ TEST(ExportCells, LinesBecomeTasksWithTheirTextsAndLevels)
     for (const auto& line : journal)
         columns += line.rfind("TableEdit(AFEntry1", 0) == 0 ? 1 : 0;
     EXPECT_EQ(columns, 3); // text1 (it holds data), text2 (its heading) and the name; not text3
+}
+
+// The shallowest line that draws something starts the outline at 1 and every line keeps its depth
+// below it; a blank separator line stands beside the next line (the line before at the end) and is
+// no one's summary; the plan puts a task no deeper than one below the task before.
+TEST(ExportCells, TheOutlineKeepsEachLinesDepthBelowTheShallowest)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> levels; // of lines 1..; negative: a blank line at that level
+        std::vector<long> expected;
+    };
+    const Case cases[] = {
+        {"a chart of a whole plan, one level down", {2, 3, 4, 4, 3, 2}, {1, 2, 3, 3, 2, 1}},
+        {"siblings below a deep first line stay siblings", {3, 3, 4, 3}, {1, 1, 2, 1}},
+        {"a first line deeper than the shallowest", {3, 2, 3, 3}, {1, 1, 2, 2}},
+        {"a blank separator deeper than every line", {-8, 2, 3, 3, -8, 2, 3}, {1, 1, 2, 2, 1, 1, 2}},
+        {"a blank line at the end", {2, 3, -1}, {1, 2, 2}},
+        {"blank lines only", {-3, -5}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export x;
+        for (size_t n = 0; n < c.levels.size(); ++n) {
+            const long line = static_cast<long>(n + 1);
+            if (c.levels[n] > 0)
+                x.chart->putcell(line, 2, Variant("task " + std::to_string(line)));
+            else
+                x.chart->putcell(line, 2, Variant("   ")); // blanks: the line exists, shows nothing
+            x.chart->setoutlinelevel(line, std::abs(c.levels[n]));
+        }
+        x.convert();
+        ASSERT_EQ(x.tasks(), static_cast<long>(c.expected.size()));
+        for (size_t n = 0; n < c.expected.size(); ++n)
+            EXPECT_EQ(x.task(static_cast<long>(n + 1))->get("OutlineLevel").toLong(), c.expected[n]) << n + 1;
+    }
+}
+
+// The plan's week as the build kept it serves whatever the chart's weekend marks (a build for
+// weekly values marks Saturday and Sunday working): its working days, working times, default times
+// and day length; the chart's date is the plan's status date at the end of its day.
+TEST(ExportCells, TheKeptPlanWeekAndTheChartsDateMakeThePlans)
+{
+    Export x;
+    x.chart->setvaluesetdatealignment("weekly");
+    x.chart->setmiscproperty("WorkSaturday", Variant(1));
+    x.chart->setmiscproperty("WorkSunday", Variant(1));
+    x.chart->setworkdaystartendtimes(9, 0, 17, 0, 0, 0, 0, 0);
+    x.chart->setmiscproperty("PlanWorkDays", Variant("0111111"));
+    x.chart->setmiscproperty("PlanWorkingTimes", Variant("420-690,750-960"));
+    x.chart->setmiscproperty("PlanDefaultTimes", Variant("450-990"));
+    x.chart->setmiscproperty("PlanMinutesPerDay", Variant(450));
+    x.chart->setmiscproperty("PlanMinutesPerWeek", Variant(2700));
+    x.chart->SetHolidayCalendar("Add", Variant("06/13/2026")); // a Saturday
+    x.chart->SetHolidayCalendar("Add", Variant("06/14/2026")); // a Sunday, off anyway
+    x.chart->SetCurrentDate(Variant("06/17/2026"));
+    x.symbol(1, "06/02/2026", kNormal);
+    x.convert();
+    auto calendar = x.plan->Calendar();
+    EXPECT_FALSE(calendar->weekdayWorking(1));
+    const std::vector<std::pair<int, int>> hours = {{7 * 60, 11 * 60 + 30}, {12 * 60 + 30, 16 * 60}};
+    for (int weekday = 2; weekday <= 7; ++weekday) {
+        EXPECT_TRUE(calendar->weekdayWorking(weekday)) << weekday;
+        EXPECT_EQ(calendar->weekdayHours(weekday), hours) << weekday;
+    }
+    EXPECT_FALSE(calendar->dayWorking(2026, 6, 13));
+    EXPECT_TRUE(calendar->dayWorking(2026, 6, 20));
+    EXPECT_EQ(x.plan->HoursPerDay(), 7.5);
+    EXPECT_EQ(x.plan->get("HoursPerWeek").toDouble(), 45);
+    EXPECT_EQ(x.plan->defaultstarttime().date(), common::makeDate(1899, 12, 30, 7, 30));
+    EXPECT_EQ(x.plan->defaultfinishtime().date(), common::makeDate(1899, 12, 30, 16, 30));
+    EXPECT_EQ(x.plan->statusdate().date(), common::addMinutes(day(6, 17), 16 * 60 + 30));
+    EXPECT_EQ(x.plan->projectstart().date(), common::addMinutes(day(6, 1), 7 * 60 + 30));
 }
 
 TEST(ExportCells, RowHeightsFollowTheLongestCell)

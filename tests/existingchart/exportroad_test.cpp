@@ -8,6 +8,7 @@
 #include "platform/drayline/docfile.h"
 #include "platform/planfile/application.h"
 #include "platform/planfile/factory.h"
+#include "platform/planfile/units.h"
 #include "wizard/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -347,9 +350,11 @@ TEST(ExportRealPlans, ATaggedChartRefreshesAgainstItsNewPlanUnchanged)
 // A chart of the type built from the plan through the unattended custom road, its lines keyed by
 // the tasks' unique IDs, saved as a file.
 void buildChart(const std::string& chartPath, const std::string& plan, const std::string& type,
-                const std::string& category = "gantt", const std::string& resource = {})
+                const std::string& category = "gantt", const std::string& resource = {},
+                const std::string& alignment = {})
 {
     buildtest::Harness h;
+    if (!alignment.empty()) h.settings.set("evalignment", alignment);
     h.settings.set("ProjectInterfaceType", "msprojectcustom");
     h.settings.set("invokedfrom", "msprojectcustom");
     h.settings.set("MSProjectFileName2", plan);
@@ -379,49 +384,36 @@ long minutesOf(platform::Task& task, const char* field)
     return std::lround(task.get(field).toDouble());
 }
 
-// The working day a chart keeps of a plan: from its default start hour to its default finish hour
-// (whole hours), less the hour at noon when the day spans it.
+// The working day a chart keeps of a plan: that of its first working weekday, Monday first (the
+// plans here work the same day on every working weekday).
 std::vector<std::pair<int, int>> chartDay(platform::Project& source)
 {
-    const int start = common::hourOf(source.defaultstarttime().date()) * 60;
-    const int finish = common::hourOf(source.defaultfinishtime().date()) * 60;
-    if (start < 12 * 60 && finish > 13 * 60) return {{start, 12 * 60}, {13 * 60, finish}};
-    return {{start, finish}};
+    for (int day : {2, 3, 4, 5, 6, 7, 1})
+        if (source.Calendar()->weekdayWorking(day)) return source.Calendar()->weekdayHours(day);
+    return {};
 }
 
-long minutesOfDay(const std::vector<std::pair<int, int>>& day)
-{
-    long minutes = 0;
-    for (const auto& [from, to] : day)
-        minutes += to - from;
-    return minutes;
-}
-
-// The new plan's calendar is the source's as far as the chart keeps it: the working weekdays, the
-// week start (a week that would start on the plan's Sunday or Saturday off starts on Monday), the
-// working day and the lengths of a day and a week, which are the source's own when its working
-// day starts and ends on whole hours.
+// The new plan's calendar is the source's: the working weekdays and their working times, the week
+// start (a week that would start on the plan's Sunday or Saturday off starts on Monday), the default
+// start and finish times and the lengths of a day and a week, whatever the times of the day and
+// the value sets' period.
 void expectTheSourcesCalendar(platform::Project& made, platform::Project& source)
 {
-    int working = 0;
-    for (int day = 1; day <= 7; ++day) {
-        EXPECT_EQ(made.Calendar()->weekdayWorking(day), source.Calendar()->weekdayWorking(day)) << day;
-        working += source.Calendar()->weekdayWorking(day) ? 1 : 0;
+    const auto day = chartDay(source);
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        const bool works = source.Calendar()->weekdayWorking(weekday);
+        EXPECT_EQ(made.Calendar()->weekdayWorking(weekday), works) << weekday;
+        if (works) {
+            EXPECT_EQ(made.Calendar()->weekdayHours(weekday), day) << weekday;
+        }
     }
     const int weekStart = source.application()->startweekon();
     const bool moved = (weekStart == 1 || weekStart == 7) && !source.Calendar()->weekdayWorking(weekStart);
     EXPECT_EQ(made.application()->startweekon(), moved ? 2 : weekStart);
-    const long day = minutesOfDay(chartDay(source));
-    EXPECT_EQ(std::lround(made.HoursPerDay() * 60), day);
-    EXPECT_EQ(std::lround(made.get("HoursPerWeek").toDouble() * 60), day * working);
-    EXPECT_EQ(common::hourOf(made.defaultstarttime().date()),
-              common::hourOf(source.defaultstarttime().date()));
-    EXPECT_EQ(common::hourOf(made.defaultfinishtime().date()),
-              common::hourOf(source.defaultfinishtime().date()));
-    if (common::minuteOf(source.defaultstarttime().date()) == 0 &&
-        common::minuteOf(source.defaultfinishtime().date()) == 0) {
-        EXPECT_EQ(made.HoursPerDay(), source.HoursPerDay());
-    }
+    EXPECT_EQ(made.HoursPerDay(), source.HoursPerDay());
+    EXPECT_EQ(made.get("HoursPerWeek").toDouble(), source.get("HoursPerWeek").toDouble());
+    EXPECT_EQ(made.defaultstarttime(), source.defaultstarttime());
+    EXPECT_EQ(made.defaultfinishtime(), source.defaultfinishtime());
 }
 
 // The working minutes of a span, counted day by day: the chart's working day on the plan's
@@ -525,24 +517,144 @@ TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
     }
 }
 
-// Every chart type the program has a template for, built from the example plan and from the real
-// 121-task work plan (both with resources), exported with tagging and read back: the plan stands in
-// the schema's sequence, each line names its task, in the chart's outline, and the plan has the
-// source's calendar as far as the chart keeps it.
-TEST(ExportRealPlans, EveryChartTypeExportsAPlanInTheSchemasSequence)
+// A plan that works Saturdays (one of them a holiday), whose working day (08:00-12:00, 13:00-17:00)
+// is not its default times (09:00 to 17:30) and whose day counts 450 minutes, charted with each
+// period for its value sets and exported: the new plan works the same days and times, keeps the
+// holiday, the default times and the day's length, and its tasks last the working time the source
+// gave them.
+TEST(ExportRealPlans, APlansWorkingSaturdaysAndWorkingDayAreKeptWhateverThePeriod)
+{
+    const std::string source = refreshtest::fixture("office-move-saturdays.xml");
+    for (const char* alignment : {"Weekly", "Daily", "Monthly"}) {
+        SCOPED_TRACE(alignment);
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya");
+        buildChart(chartPath, source, "basicgantt", "gantt", {}, alignment);
+        exportTagged(chartPath);
+        platform::planfile::PlanFileFactory reader;
+        auto made = reader.bindDocument(folder.file("chart-export.xml"));
+        auto calendar = made->Calendar();
+        const std::vector<std::pair<int, int>> day = {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};
+        for (int weekday = 2; weekday <= 7; ++weekday) {
+            EXPECT_TRUE(calendar->weekdayWorking(weekday)) << weekday;
+            EXPECT_EQ(calendar->weekdayHours(weekday), day) << weekday;
+        }
+        EXPECT_FALSE(calendar->weekdayWorking(1));
+        EXPECT_FALSE(calendar->dayWorking(2027, 3, 13)); // the holiday, a Saturday
+        EXPECT_TRUE(calendar->dayWorking(2027, 3, 20));
+        EXPECT_EQ(made->HoursPerDay(), 7.5);
+        EXPECT_EQ(made->get("HoursPerWeek").toDouble(), 45);
+        EXPECT_EQ(common::hourOf(made->defaultstarttime().date()) * 60 +
+                      common::minuteOf(made->defaultstarttime().date()),
+                  9 * 60);
+        EXPECT_EQ(common::hourOf(made->defaultfinishtime().date()) * 60 +
+                      common::minuteOf(made->defaultfinishtime().date()),
+                  17 * 60 + 30);
+        // Thursday 4 March to Wednesday 10 March: six days of eight working hours with the Saturday;
+        // Thursday 11 to Wednesday 17 March: five, the Saturday being the holiday.
+        std::map<std::string, double> hours;
+        for (long n = 1; n <= made->tasks()->count(); ++n)
+            hours[made->tasks()->Item(n)->get("Name").toText()] =
+                made->tasks()->Item(n)->get("Duration").toDouble() / 60;
+        EXPECT_EQ(hours["Choose site"], 48);
+        EXPECT_EQ(hours["Install network"], 40);
+    }
+}
+
+// The exported plan's tasks by unique id, as the file holds them.
+std::map<long, pugi::xml_node> writtenTasksOf(const pugi::xml_document& file)
+{
+    std::map<long, pugi::xml_node> tasks;
+    for (pugi::xml_node task : file.child("Project").child("Tasks").children("Task"))
+        tasks[task.child("UID").text().as_llong()] = task;
+    return tasks;
+}
+
+std::optional<common::DateTime> isoDate(pugi::xml_node node)
+{
+    return node ? platform::planfile::parseIsoDate(node.child_value()) : std::nullopt;
+}
+
+bool blankLine(const platform::drayline::Line& line)
+{
+    if (!line.symbols.empty()) return false;
+    return std::all_of(line.cells.begin(), line.cells.end(),
+                       [](const auto& cell) { return common::trim(cell.text).empty(); });
+}
+
+// Whether a line draws no date: no symbol, or only status and comment symbols.
+bool drawsNoDate(const platform::drayline::ChartDocument& chart, const platform::drayline::Line& line)
+{
+    return std::all_of(line.symbols.begin(), line.symbols.end(), [&](const auto& symbol) {
+        auto type = chart.toolboxSymbols.find(symbol.toolbox);
+        const std::string usage = type == chart.toolboxSymbols.end() ? "normal" : type->second.usage;
+        return usage == "status" || usage == "comment";
+    });
+}
+
+// Whether the chart draws the source's outline: every line that is not blank is one source task of
+// its own, each as deep below the shallowest as the task stands in the source.
+bool drawsTheOutline(const platform::drayline::ChartDocument& chart, const std::vector<long>& keys,
+                     platform::Project& source)
+{
+    std::set<long> seen;
+    std::optional<long> offset;
+    for (size_t n = 0; n < keys.size(); ++n) {
+        if (blankLine(chart.lines[n])) continue;
+        if (keys[n] <= 0 || !seen.insert(keys[n]).second) return false;
+        long level = 0;
+        try {
+            level = source.tasks()->UniqueID(keys[n])->get("OutlineLevel").toLong();
+        } catch (const common::AppError&) {
+            return false; // a line of something else than a task (a resource)
+        }
+        const long shift = chart.lines[n].outline - level;
+        if (offset && *offset != shift) return false;
+        offset = shift;
+    }
+    return offset.has_value();
+}
+
+// Every chart type the program has a template for, built from the example plan and from real plans
+// (a 121-task work plan with a status date, one with baselines, one whose working day is not its
+// default times), exported with tagging and read back. The file reads with libxml2 and stands in the
+// schema's sequence; the plan has the source's calendar (working days, working times, default times,
+// day length), its status date at the day's end and its start at the day's start. Each line's task
+// is named by its line, without padding; a blank line's task starts in working time, lasts nothing
+// and has no baseline, constraint or progress; a line without progress gives none; a task of one
+// moment is a milestone; a summary whose line drew nothing spans its subtasks' dates and baselines.
+// Where the chart draws the source's outline, every task stands at its source level (the shallowest
+// at 1) and the source's milestones stay milestones.
+TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
 {
     std::vector<std::string> sources = {refreshtest::examplePlan()};
-    const fs::path workplan = fs::path(PRW_SHARED_PLANS) / "workplan-01145024.xml";
-    if (fs::exists(workplan)) sources.push_back(workplan.string());
+    for (const char* name : {"workplan-01145024.xml", "task-baselines-2019.xml", "mspditimephased.xml"}) {
+        const fs::path path = fs::path(PRW_SHARED_PLANS) / name;
+        if (fs::exists(path)) sources.push_back(path.string());
+    }
+    const bool shared = sources.size() == 4;
     std::vector<std::string> types;
     for (const auto& entry : fs::directory_iterator(buildtest::systemFolder() + "msp"))
         if (entry.path().extension() == ".dya") types.push_back(entry.path().stem().string());
     std::sort(types.begin(), types.end());
     ASSERT_GE(types.size(), 80u);
+    struct Seen {
+        long named = 0, blanks = 0, outlineCharts = 0, outlineTasks = 0, milestones = 0, summaries = 0,
+             baselineSummaries = 0, keptMilestones = 0;
+    } seen;
     for (const std::string& source : sources) {
         platform::planfile::PlanFileFactory sourceReader;
         auto from = sourceReader.bindDocument(source);
-        const std::string resource = from->resources()->Item(1)->get("Name").toText();
+        const std::string resource =
+            from->resources()->count() > 0 ? from->resources()->Item(1)->get("Name").toText() : std::string();
+        const Variant planStatus = from->statusdate();
+        const common::DateTime statusDay =
+            common::startOfDay(planStatus.isDate() ? planStatus.date() : from->currentdate().date());
+        auto minuteOf = [](const Variant& time) {
+            return common::hourOf(time.date()) * 60 + common::minuteOf(time.date());
+        };
+        const int dayStart = minuteOf(from->defaultstarttime()),
+                  dayFinish = minuteOf(from->defaultfinishtime());
         for (const std::string& type : types) {
             SCOPED_TRACE(type + " of " + source);
             std::string category = wizard::categoryOfType(type);
@@ -551,34 +663,169 @@ TEST(ExportRealPlans, EveryChartTypeExportsAPlanInTheSchemasSequence)
             const std::string chartPath = folder.file("chart.dya");
             buildChart(chartPath, source, type, category, resource);
             const auto chart = platform::drayline::loadDocument(chartPath);
+            const std::vector<long> sourceKeys = lineKeys(chartPath);
+            const bool outline = drawsTheOutline(chart, sourceKeys, *from);
             exportTagged(chartPath);
             const std::string planPath = folder.file("chart-export.xml");
             ASSERT_TRUE(fs::exists(planPath));
+            const std::string lint = "xmllint --noout '" + planPath + "' 2>&1";
+            EXPECT_EQ(std::system(lint.c_str()), 0) << "xmllint does not read " << planPath;
             for (const std::string& fault : schemasequence::faultsOfFile(planPath))
                 ADD_FAILURE() << fault;
 
             platform::planfile::PlanFileFactory newReader;
             auto made = newReader.bindDocument(planPath);
             expectTheSourcesCalendar(*made, *from);
+            // The date the chart shows (the plan's status date, or the date a builder gave the chart).
+            ASSERT_TRUE(made->statusdate().isDate());
+            EXPECT_EQ(made->statusdate().date(),
+                      common::addMinutes(chart.current ? common::startOfDay(*chart.current) : statusDay,
+                                         dayFinish));
+            if (type == "basicgantt") {
+                ASSERT_TRUE(chart.current);
+                EXPECT_EQ(common::startOfDay(*chart.current), statusDay);
+            }
+
+            pugi::xml_document file;
+            ASSERT_TRUE(file.load_file(planPath.c_str()));
+            const auto written = writtenTasksOf(file);
+            // The chart's first day at the day's start, unless a task the chart drew starts earlier;
+            // a chart without lines leaves the new plan's start as it is.
+            ASSERT_TRUE(chart.start);
+            common::DateTime planStart = common::addMinutes(common::startOfDay(*chart.start), dayStart);
+            for (const auto& [uid, task] : written)
+                if (uid != 0 && isoDate(task.child("Start")))
+                    planStart = std::min(planStart, *isoDate(task.child("Start")));
+            if (!chart.lines.empty()) {
+                EXPECT_EQ(isoDate(file.child("Project").child("StartDate")), planStart);
+            }
             const std::vector<long> keys = lineKeys(chartPath);
             ASSERT_EQ(keys.size(), chart.lines.size());
-            // A line whose symbols are no single task gets a subtask per symbol.
-            EXPECT_GE(made->tasks()->count(), static_cast<long>(keys.size()));
-            long shift = -1;
+            std::set<long> undated; // the tasks of lines that drew nothing and have no subtasks
+            std::map<long, size_t> lineOf;
+            for (size_t n = 0; n < keys.size(); ++n) {
+                ASSERT_GT(keys[n], 0) << "line " << n + 1;
+                lineOf[keys[n]] = n;
+                if (drawsNoDate(chart, chart.lines[n]) &&
+                    !made->tasks()->UniqueID(keys[n])->get("Summary").toBool())
+                    undated.insert(keys[n]);
+            }
+            long shallowest = 0;
+            if (outline)
+                for (size_t n = 0; n < keys.size(); ++n)
+                    if (!blankLine(chart.lines[n])) {
+                        const long level =
+                            from->tasks()->UniqueID(sourceKeys[n])->get("OutlineLevel").toLong();
+                        shallowest = shallowest == 0 ? level : std::min(shallowest, level);
+                    }
+            seen.outlineCharts += outline ? 1 : 0;
             for (size_t n = 0; n < keys.size(); ++n) {
                 SCOPED_TRACE("line " + std::to_string(n + 1));
-                ASSERT_GT(keys[n], 0);
-                auto task = made->tasks()->UniqueID(keys[n]);
-                const long id = task->get("ID").toLong();
+                const auto& line = chart.lines[n];
+                const pugi::xml_node task = written.at(keys[n]);
+                auto now = made->tasks()->UniqueID(keys[n]);
+                const std::string name = task.child_value("Name");
+                EXPECT_EQ(name, common::trim(name));
+                if (blankLine(line)) {
+                    ++seen.blanks;
+                    EXPECT_STREQ(task.child_value("Duration"), "PT0H0M0S");
+                    EXPECT_FALSE(task.child("Baseline"));
+                    EXPECT_FALSE(task.child("ConstraintType"));
+                    EXPECT_FALSE(task.child("PercentComplete"));
+                    const common::DateTime start = *isoDate(task.child("Start"));
+                    const auto hours = made->Calendar()->weekdayHours(common::weekdayOf(start));
+                    const int minute = minuteOf(Variant(start));
+                    EXPECT_TRUE(std::any_of(hours.begin(), hours.end(), [&](const auto& span) {
+                        return span.first <= minute && minute < span.second;
+                    })) << platform::planfile::isoDateText(start);
+                    continue;
+                }
+                const bool labelled =
+                    !common::trim(line.cells[0].text).empty() ||
+                    std::any_of(line.symbols.begin(), line.symbols.end(), [](const auto& symbol) {
+                        return std::any_of(symbol.text.begin(), symbol.text.end(),
+                                           [](const std::string& t) { return !common::trim(t).empty(); });
+                    });
+                if (labelled) {
+                    ++seen.named;
+                    EXPECT_FALSE(name.empty()) << "a line that shows a text gives its task no name";
+                }
+                if (!line.percent && !now->get("Summary").toBool()) {
+                    EXPECT_FALSE(task.child("PercentComplete")) << "progress the chart does not show";
+                }
+                if (!outline) continue;
+                ++seen.outlineTasks;
+                auto was = from->tasks()->UniqueID(sourceKeys[n]);
+                const long id = now->get("ID").toLong();
                 const long previous = id > 1 ? made->tasks()->Item(id - 1)->get("OutlineLevel").toLong() : 0;
-                const long level = std::max(1L, static_cast<long>(chart.lines[n].outline));
-                if (shift < 0) shift = level - 1;
-                // A line deeper than the task before it by more than one stands one below it.
-                EXPECT_EQ(task->get("OutlineLevel").toLong(),
-                          std::min(std::max(1L, level - shift), previous + 1));
+                EXPECT_EQ(now->get("OutlineLevel").toLong(),
+                          std::min(was->get("OutlineLevel").toLong() - shallowest + 1, previous + 1))
+                    << was->get("Name").toText();
+                // A milestone whose date the chart drew stays a milestone.
+                if (was->get("Milestone").toBool() && !now->get("Summary").toBool() &&
+                    now->get("Start") == was->get("Start") && now->get("Finish") == was->get("Start")) {
+                    ++seen.keptMilestones;
+                    EXPECT_EQ(now->get("Milestone"), Variant(true)) << was->get("Name").toText();
+                }
+            }
+            // Tasks of one moment are milestones; summaries whose line drew nothing span their subtasks.
+            auto tasks = made->tasks();
+            for (long n = 1; n <= tasks->count(); ++n) {
+                auto task = tasks->Item(n);
+                const long uid = task->get("UniqueID").toLong();
+                const pugi::xml_node node = written.at(uid);
+                if (!undated.count(uid) && !task->get("Summary").toBool() &&
+                    isoDate(node.child("Start")) == isoDate(node.child("Finish"))) {
+                    ++seen.milestones;
+                    EXPECT_STREQ(node.child_value("Milestone"), "1") << task->get("Name").toText();
+                }
+                if (!task->get("Summary").toBool()) continue;
+                auto at = lineOf.find(uid);
+                if (at == lineOf.end() || !drawsNoDate(chart, chart.lines[at->second])) continue;
+                SCOPED_TRACE("summary " + task->get("Name").toText());
+                const long level = task->get("OutlineLevel").toLong();
+                std::optional<common::DateTime> first, last, baseFirst, baseLast;
+                for (long k = n + 1; k <= tasks->count(); ++k) {
+                    auto sub = tasks->Item(k);
+                    if (sub->get("OutlineLevel").toLong() <= level) break;
+                    const long subUid = sub->get("UniqueID").toLong();
+                    if (sub->get("OutlineLevel").toLong() != level + 1 || undated.count(subUid)) continue;
+                    const pugi::xml_node subNode = written.at(subUid);
+                    auto widen = [](std::optional<common::DateTime>& a, std::optional<common::DateTime>& b,
+                                    std::optional<common::DateTime> from,
+                                    std::optional<common::DateTime> to) {
+                        if (from) a = a ? std::min(*a, *from) : *from;
+                        if (to) b = b ? std::max(*b, *to) : *to;
+                    };
+                    widen(first, last, isoDate(subNode.child("Start")), isoDate(subNode.child("Finish")));
+                    widen(baseFirst, baseLast, isoDate(subNode.child("Baseline").child("Start")),
+                          isoDate(subNode.child("Baseline").child("Finish")));
+                }
+                if (!first) continue; // only blank lines below it: a task of its own
+                ++seen.summaries;
+                EXPECT_EQ(isoDate(node.child("Start")), first);
+                EXPECT_EQ(isoDate(node.child("Finish")), last);
+                if (!node.child("Baseline") && !baseFirst) continue;
+                ++seen.baselineSummaries;
+                EXPECT_EQ(isoDate(node.child("Baseline").child("Start")), baseFirst);
+                EXPECT_EQ(isoDate(node.child("Baseline").child("Finish")), baseLast);
             }
         }
     }
+    // The plans hold what the checks read: without them the table would prove little.
+    if (!shared) return;
+    EXPECT_GT(seen.named, 5000);
+    EXPECT_GT(seen.blanks, 20);
+    EXPECT_GT(seen.outlineCharts, 100);
+    EXPECT_GT(seen.outlineTasks, 5000);
+    EXPECT_GT(seen.milestones, 100);
+    EXPECT_GT(seen.keptMilestones, 100);
+    EXPECT_GT(seen.summaries, 100);
+    EXPECT_GT(seen.baselineSummaries, 30);
+    std::cout << "named " << seen.named << ", blank " << seen.blanks << ", outline charts "
+              << seen.outlineCharts << " (" << seen.outlineTasks << " tasks), milestones " << seen.milestones
+              << " (kept " << seen.keptMilestones << "), summaries " << seen.summaries << " (baselines "
+              << seen.baselineSummaries << ")\n";
 }
 
 } // namespace

@@ -164,6 +164,8 @@ class FakeProject : public platform::Project {
     Variant Finish() override { return finishDate; }
     Variant projectstart() override { return startDate; }
     void projectstart(const Variant&) override {}
+    void statusdate(const Variant&) override {}
+    void currentdate(const Variant&) override {}
     Variant projectfinish() override { return finishDate; }
     void projectfinish(const Variant&) override {}
     Variant statusdate() override { return status; }

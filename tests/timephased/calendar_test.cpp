@@ -72,6 +72,26 @@ TEST(SetCalendarProperties, CopiesHoursWeekStartAndTheWeekendDays)
     }
 }
 
+// The plan's own week is kept beside the chart's weekend, which follows the value sets' period: a
+// working Saturday, the working times, the default times to the minute and the day's length.
+TEST(KeepPlanCalendar, ThePlansWeekIsKeptWhateverThePeriod)
+{
+    for (const char* period : {"Weekly", "Monthly"}) {
+        SCOPED_TRACE(period);
+        Harness h;
+        h.openplan(timephasedtest::planxml(1, "09:00:00", "17:30:00", "0111111"));
+        h.p.wizard.evalignment = period;
+        timephased::setcalendarproperties(h.p);
+        timephased::keepplancalendar(h.p);
+        EXPECT_EQ(h.chart->getmiscproperty("worksunday").toLong(), std::string(period) == "Weekly" ? 1 : 0);
+        EXPECT_EQ(h.chart->getmiscproperty("PlanWorkDays").toText(), "0111111");
+        EXPECT_EQ(h.chart->getmiscproperty("PlanWorkingTimes").toText(), "480-1020");
+        EXPECT_EQ(h.chart->getmiscproperty("PlanDefaultTimes").toText(), "540-1050");
+        EXPECT_EQ(h.chart->getmiscproperty("PlanMinutesPerDay").toLong(), 480);
+        EXPECT_EQ(h.chart->getmiscproperty("PlanMinutesPerWeek").toLong(), 2400);
+    }
+}
+
 TEST(SetValueSetAlignments, ThePeriodChoiceGivesAlignmentUnitAndGraphUnits)
 {
     struct Case {

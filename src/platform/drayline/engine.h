@@ -91,6 +91,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     void RollUpTaskLines(int level) override;
     void setpercentcomplete(long line, const Variant& percent) override;
     Variant getpercentcomplete(long line) override;
+    Variant haspercentcomplete(long line) override;
     Variant gettaskstartdate(long line) override;
     Variant gettaskenddate(long line) override;
     void addtaskusingduration(long line, const Variant& start, int a, int b, int c, int d, int duration,

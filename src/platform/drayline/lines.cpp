@@ -155,6 +155,12 @@ Variant ChartEngine::getpercentcomplete(long line)
     return numberVariant(l && l->percent ? *l->percent : 0.0);
 }
 
+Variant ChartEngine::haspercentcomplete(long line)
+{
+    const Line* l = lineAt(line);
+    return Variant(l && l->percent.has_value());
+}
+
 Variant ChartEngine::gettaskstartdate(long line)
 {
     const Line* l = lineAt(line);

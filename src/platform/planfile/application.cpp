@@ -329,7 +329,9 @@ void PlanApplication::baselinesave(bool all)
                                                           {"baselinework", "work"},
                                                           {"baselinecost", "cost"}};
     for (long row = 0; row < static_cast<long>(plan->data().tasks.size()); ++row) {
-        if (plan->taskAt(row).isNull) continue;
+        // A task whose dates nobody set has only the placeholder dates it was added with: a summary
+        // takes its baseline from its subtasks' when the plan is written, a blank line's task none.
+        if (plan->taskAt(row).isNull || plan->taskAt(row).defaultDates) continue;
         for (const auto& [to, from] : copies)
             plan->setTaskValue(row, to, plan->taskValue(row, from));
     }

@@ -103,6 +103,19 @@ bool weekdayWorks(const PlanData& plan, long calendarUid, int weekday)
     return weekday >= 2 && weekday <= 6;
 }
 
+std::vector<std::pair<int, int>> weekdayHours(const PlanData& plan, long calendarUid, int weekday)
+{
+    if (!weekdayWorks(plan, calendarUid, weekday)) return {};
+    std::set<long> seen;
+    for (const CalendarData* calendar = calendarOf(plan, calendarUid);
+         calendar && seen.insert(calendar->uid).second; calendar = calendarOf(plan, calendar->baseUid)) {
+        if (!calendar->dayHours[weekday].empty()) return calendar->dayHours[weekday];
+        if (!calendar->hours.empty()) return calendar->hours;
+        if (calendar->weekdays[weekday].has_value()) break;
+    }
+    return {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};
+}
+
 bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int day)
 {
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;

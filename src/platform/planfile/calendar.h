@@ -7,6 +7,9 @@ namespace platform::planfile {
 // Whether a weekday (1 Sunday .. 7 Saturday) works in the calendar, following its base calendars;
 // Monday to Friday when no calendar of the chain says.
 bool weekdayWorks(const PlanData& plan, long calendarUid, int weekday);
+// The working times of a weekday (minutes of the day), following the base calendars: empty when it
+// does not work, the standard day (08:00-12:00, 13:00-17:00) when it works and no calendar says when.
+std::vector<std::pair<int, int>> weekdayHours(const PlanData& plan, long calendarUid, int weekday);
 // Whether a date works: the last exception or recurring rule that covers it, else its weekday.
 bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int day);
 // Whether one exception covers the date (midnight of the day).

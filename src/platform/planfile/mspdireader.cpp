@@ -6,6 +6,7 @@
 #include "platform/planfile/fieldids.h"
 #include "platform/planfile/fieldtable.h"
 #include "platform/planfile/timephasedrecords.h"
+#include "platform/planfile/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +177,13 @@ void readCalendars(PlanData& plan)
             bool working = flagOf(day, "DayWorking");
             if (type >= 1 && type <= 7) {
                 calendar.weekdays[type] = working;
+                for (pugi::xml_node time : day.child("WorkingTimes").children("WorkingTime")) {
+                    const auto from = parseTimeOfDay(childText(time, "FromTime"));
+                    auto to = parseTimeOfDay(childText(time, "ToTime"));
+                    // A day that works to midnight gives its end as 00:00.
+                    if (to && *to == 0) to = 24 * 60;
+                    if (from && to && *from < *to) calendar.dayHours[type].emplace_back(*from, *to);
+                }
             } else if (type == 0) {
                 // Older files keep date exceptions as weekday 0 with a time period.
                 pugi::xml_node period = day.child("TimePeriod");

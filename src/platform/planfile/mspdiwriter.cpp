@@ -65,9 +65,8 @@ class WrittenWeek {
     {
         auto found = data.calendars.find(data.calendarUid);
         const CalendarData* calendar = found == data.calendars.end() ? nullptr : &found->second;
-        const auto day = calendar && !calendar->hours.empty() ? calendar->hours : standardDay();
         for (int weekday = 1; weekday <= 7; ++weekday)
-            if (weekdayWorks(data, data.calendarUid, weekday)) spans_[static_cast<size_t>(weekday)] = day;
+            spans_[static_cast<size_t>(weekday)] = weekdayHours(data, data.calendarUid, weekday);
         for (int weekday = 1; weekday <= 7; ++weekday)
             weekMinutes_ += within(weekday, 0, 24 * 60);
         if (calendar)
@@ -80,7 +79,6 @@ class WrittenWeek {
         daysOff_.erase(std::unique(daysOff_.begin(), daysOff_.end()), daysOff_.end());
     }
 
-    static std::vector<std::pair<int, int>> standardDay() { return {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}}; }
     const std::vector<std::pair<int, int>>& spans(int weekday) const
     {
         return spans_[static_cast<size_t>(weekday)];
@@ -112,6 +110,20 @@ class WrittenWeek {
         return total;
     }
 
+    // The first working minute at or after a moment; the moment itself when the week has none.
+    common::DateTime firstWorkingFrom(common::DateTime from) const
+    {
+        if (weekMinutes_ <= 0) return from;
+        common::DateTime day = common::startOfDay(from);
+        int minute = static_cast<int>((from - day).count());
+        for (int n = 0; n < 3660; ++n, day = common::addDays(day, 1), minute = 0) {
+            if (std::binary_search(daysOff_.begin(), daysOff_.end(), day)) continue;
+            for (const auto& [start, finish] : spans_[static_cast<size_t>(common::weekdayOf(day))])
+                if (finish > minute) return common::addMinutes(day, std::max(start, minute));
+        }
+        return from;
+    }
+
   private:
     // The working minutes of a weekday between two minutes of the day.
     double within(int weekday, int from, int to) const
@@ -129,24 +141,44 @@ class WrittenWeek {
 
 // A task as the file holds it. A task with subtasks that was given no dates of its own spans them,
 // as a plan application rolls a summary task up: from the earliest start to the latest finish, its
-// percent complete the subtasks' weighted by their working time (their plain mean when none has
-// any). One that was given dates (a summary line's own bar) keeps them, as the chart shows them.
+// baseline from the earliest baseline start to the latest baseline finish, its percent complete the
+// subtasks' weighted by their working time (their plain mean when none has any), a subtask without
+// one counting as not started, as the plan application reads it; none when no subtask has one. One that was
+// given dates (a summary line's own bar) keeps them, as the chart shows them. A task nobody dated (a blank
+// line, a line of texts alone) starts at the plan's first working moment and lasts no time; it holds no one
+// to a date and takes no part in its summary.
 struct WrittenTask {
-    Variant start, finish;
+    Variant start, finish, baselineStart, baselineFinish;
     double minutes = 0;
-    long percent = 0;
+    std::optional<long> percent;
+    bool undated = false;
 };
+
+// Whether the task was given a percent complete: a task of a new plan has none until one is set.
+bool hasPercent(PlanDocument& plan, long row)
+{
+    const TaskData& task = plan.taskAt(row);
+    return task.written.count(writtenKey(taskField("percentcomplete"), "percentcomplete")) > 0 ||
+           (task.node && task.node.child("PercentComplete"));
+}
 
 std::vector<WrittenTask> writtenTasks(PlanDocument& plan, const WrittenWeek& week)
 {
     struct Rollup {
-        std::optional<common::DateTime> first, last;
+        std::optional<common::DateTime> first, last, baselineFirst, baselineLast;
         double weighted = 0, minutes = 0, percents = 0;
         long leaves = 0;
+        bool anyPercent = false;
+    };
+    auto widen = [](std::optional<common::DateTime>& first, std::optional<common::DateTime>& last,
+                    const Variant& from, const Variant& to) {
+        if (from.isDate() && (!first || from.date() < *first)) first = from.date();
+        if (to.isDate() && (!last || to.date() > *last)) last = to.date();
     };
     const PlanData& data = plan.data();
     std::vector<WrittenTask> written(data.tasks.size());
     std::vector<Rollup> rollups(data.tasks.size());
+    const Variant planStart = plan.projectstart();
     // Subtasks come after their summary task: from the last row up, each is whole before its parent.
     for (size_t row = data.tasks.size(); row-- > 0;) {
         const TaskData& task = data.tasks[row];
@@ -156,23 +188,38 @@ std::vector<WrittenTask> writtenTasks(PlanDocument& plan, const WrittenWeek& wee
         const Rollup& own = rollups[row];
         const bool milestone = plan.taskValue(at, "milestone").toBool();
         const bool rolledUp = task.defaultDates && !task.children.empty() && own.first && own.last;
+        w.undated = task.defaultDates && !rolledUp;
         w.start = rolledUp ? Variant(*own.first) : plan.taskValue(at, "start");
         w.finish = rolledUp ? Variant(*own.last) : plan.taskValue(at, "finish");
-        if (!milestone && w.start.isDate() && w.finish.isDate())
+        if (w.undated && planStart.isDate())
+            w.start = w.finish = Variant(week.firstWorkingFrom(planStart.date()));
+        if (!milestone && !w.undated && w.start.isDate() && w.finish.isDate())
             w.minutes = week.minutesBetween(w.start.date(), w.finish.date());
-        w.percent = plan.taskValue(at, "percentcomplete").toLong();
-        if (rolledUp && own.leaves > 0)
-            w.percent = std::lround(own.minutes > 0 ? own.weighted / own.minutes : own.percents / own.leaves);
-        if (task.parent < 0) continue;
+        w.baselineStart = plan.taskValue(at, "baselinestart");
+        w.baselineFinish = plan.taskValue(at, "baselinefinish");
+        if (rolledUp && !w.baselineStart.isDate() && !w.baselineFinish.isDate() && own.baselineFirst &&
+            own.baselineLast)
+            w.baselineStart = Variant(*own.baselineFirst), w.baselineFinish = Variant(*own.baselineLast);
+        if (rolledUp) {
+            if (own.leaves > 0 && own.anyPercent)
+                w.percent =
+                    std::lround(own.minutes > 0 ? own.weighted / own.minutes : own.percents / own.leaves);
+        } else if (!w.undated && hasPercent(plan, at)) {
+            w.percent = plan.taskValue(at, "percentcomplete").toLong();
+        }
+        if (task.parent < 0 || w.undated) continue;
         Rollup& up = rollups[static_cast<size_t>(task.parent)];
-        if (w.start.isDate() && (!up.first || w.start.date() < *up.first)) up.first = w.start.date();
-        if (w.finish.isDate() && (!up.last || w.finish.date() > *up.last)) up.last = w.finish.date();
+        widen(up.first, up.last, w.start, w.finish);
+        widen(up.baselineFirst, up.baselineLast, w.baselineStart, w.baselineFinish);
         if (rolledUp) {
             up.weighted += own.weighted, up.minutes += own.minutes;
             up.percents += own.percents, up.leaves += own.leaves;
+            up.anyPercent = up.anyPercent || own.anyPercent;
         } else {
-            up.weighted += static_cast<double>(w.percent) * w.minutes, up.minutes += w.minutes;
-            up.percents += static_cast<double>(w.percent), ++up.leaves;
+            const double percent = static_cast<double>(w.percent.value_or(0));
+            up.weighted += percent * w.minutes, up.minutes += w.minutes;
+            up.percents += percent, ++up.leaves;
+            up.anyPercent = up.anyPercent || w.percent.has_value();
         }
     }
     return written;
@@ -243,12 +290,12 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const Written
     number(task, "Estimated", plan.taskValue(row, "estimated").toBool() ? 1 : 0);
     number(task, "Milestone", plan.taskValue(row, "milestone").toBool() ? 1 : 0);
     number(task, "Summary", summary ? 1 : 0);
-    number(task, "PercentComplete", dates.percent);
+    if (dates.percent) number(task, "PercentComplete", *dates.percent);
     date(task, "ActualStart", plan.taskValue(row, "actualstart"));
     date(task, "ActualFinish", plan.taskValue(row, "actualfinish"));
     // A start that was set holds the task there, as setting a start does in Microsoft Project
     // ("start no earlier than"), so planners that schedule the plan again keep its dates.
-    if (!summary && start.isDate()) {
+    if (!summary && !dates.undated && start.isDate()) {
         number(task, "ConstraintType", 4);
         text(task, "ConstraintDate", isoDateText(start.date()));
     }
@@ -259,13 +306,11 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const Written
         number(attribute, "FieldID", fieldIds[static_cast<size_t>(n)]);
         text(attribute, "Value", value);
     }
-    Variant baselineStart = plan.taskValue(row, "baselinestart"),
-            baselineFinish = plan.taskValue(row, "baselinefinish");
-    if (baselineStart.isDate() || baselineFinish.isDate()) {
+    if (dates.baselineStart.isDate() || dates.baselineFinish.isDate()) {
         pugi::xml_node baseline = task.append_child("Baseline");
         number(baseline, "Number", 0);
-        date(baseline, "Start", baselineStart);
-        date(baseline, "Finish", baselineFinish);
+        date(baseline, "Start", dates.baselineStart);
+        date(baseline, "Finish", dates.baselineFinish);
     }
 }
 
@@ -304,6 +349,9 @@ pugi::xml_node buildPlanFile(PlanDocument& plan, const std::string& fileName, pu
     number(project, "DurationFormat", data.durationFormat);
     number(project, "WorkFormat", data.workFormat);
     number(project, "WeekStartDay", data.weekStartDay);
+    date(project, "StatusDate", plan.statusdate());
+    if (data.written.count("currentdate") || data.project.child("CurrentDate"))
+        date(project, "CurrentDate", plan.currentdate());
 
     const std::vector<long> fieldIds = textFieldIds();
     pugi::xml_node attributes = project.append_child("ExtendedAttributes");

@@ -222,4 +222,10 @@ bool CalendarObject::dayWorking(int year, int month, int day)
     return dayWorks(plan_->data(), plan_->data().calendarUid, year, month, day);
 }
 
+std::vector<std::pair<int, int>> CalendarObject::weekdayHours(int day)
+{
+    checkDay(day);
+    return planfile::weekdayHours(plan_->data(), plan_->data().calendarUid, day);
+}
+
 } // namespace platform::planfile

@@ -118,6 +118,7 @@ class CalendarObject : public ProjectCalendar {
     bool weekdayWorking(int day) override;
     void weekdayWorking(int day, bool isWorking) override;
     bool dayWorking(int year, int month, int day) override;
+    std::vector<std::pair<int, int>> weekdayHours(int day) override;
 
   private:
     std::shared_ptr<PlanDocument> plan_;

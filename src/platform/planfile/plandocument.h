@@ -55,6 +55,8 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     void projectfinish(const Variant& date) override;
     Variant statusdate() override;
     Variant currentdate() override;
+    void statusdate(const Variant& date) override;
+    void currentdate(const Variant& date) override;
     double HoursPerDay() override;
     long defaultdurationunits() override;
     std::string defaultworkunits() override;

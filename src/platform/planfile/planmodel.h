@@ -95,6 +95,8 @@ struct CalendarData {
     std::vector<CalendarException> exceptions; // later ones override earlier ones
     // The working times of each working weekday, minutes after midnight; empty = the standard day.
     std::vector<std::pair<int, int>> hours;
+    // A weekday's own working times as the file gives them (1 Sunday .. 7 Saturday); empty = `hours`.
+    std::vector<std::pair<int, int>> dayHours[8];
 };
 
 struct PlanData {

@@ -245,6 +245,16 @@ Variant PlanDocument::currentdate()
     return date.isDate() ? date : Variant(options_->now());
 }
 
+void PlanDocument::statusdate(const Variant& date)
+{
+    data_.written["statusdate"] = Variant(dateOf(date, "statusdate"));
+}
+
+void PlanDocument::currentdate(const Variant& date)
+{
+    data_.written["currentdate"] = Variant(dateOf(date, "currentdate"));
+}
+
 double PlanDocument::HoursPerDay()
 {
     return data_.lengths.minutesPerDay / 60;
@@ -345,6 +355,8 @@ void PlanDocument::workingcalendar(const WorkingCalendar& calendar)
     for (int day = 1; day <= 7; ++day)
         own.weekdays[day] = calendar.working[static_cast<size_t>(day)];
     own.hours = calendar.hours;
+    for (auto& hours : own.dayHours)
+        hours.clear();
     // Days off in a row are one exception, from the first midnight to the last day's 23:59.
     own.exceptions.clear();
     std::vector<common::DateTime> days;
@@ -371,8 +383,10 @@ void PlanDocument::workingcalendar(const WorkingCalendar& calendar)
             std::snprintf(text, sizeof text, "%02d:%02d:00", minutes / 60 % 100, minutes % 60);
             node.text().set(text);
         };
-        time("DefaultStartTime", calendar.hours.front().first);
-        time("DefaultFinishTime", calendar.hours.back().second);
+        time("DefaultStartTime",
+             calendar.defaultStart >= 0 ? calendar.defaultStart : calendar.hours.front().first);
+        time("DefaultFinishTime",
+             calendar.defaultFinish >= 0 ? calendar.defaultFinish : calendar.hours.back().second);
     }
 }
 

@@ -185,8 +185,12 @@ TEST(PlanApplication, NewPlansInMemory)
     second->set("percentcomplete", 100);
     EXPECT_EQ(second->get("ActualFinish"), second->get("Finish"));
 
+    // The baseline copies the dates a task was given; a task whose dates nobody set (the summary
+    // here, which takes its subtasks' span when written) gets none.
+    second->set("start", "6/3/2025 8:00");
     app->baselinesave(true);
     EXPECT_EQ(second->get("BaselineStart"), second->get("Start"));
+    EXPECT_FALSE(first->get("BaselineStart").isDate());
     EXPECT_EQ(factory.application()->newPlans().size(), 1u);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace platform::planfile;
@@ -202,6 +203,71 @@ TEST(PlanWriter, TheCharacterCheckNamesTheLineOfACharacterXmlDoesNotAllow)
                                              "would hold a character XML does not allow.");
         }
     }
+}
+
+// A summary nobody dated spans its subtasks' dates and baselines (after the plan's baseline is
+// saved, as the export saves it); a task nobody dated starts at the plan's first working moment and
+// lasts nothing, holds no one to a date and has no baseline or progress; a task given no percent
+// complete has none, and a summary of such tasks none either.
+TEST(PlanWriter, SummariesSpanTheirSubtasksAndUndatedTasksAreNoOnesDates)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "prw-planfile-spans";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    PlanFileFactory factory;
+    factory.setOutputFolder(folder.string());
+    auto app = factory.create("MSProject.Application");
+    auto plan = app->addProject();
+    plan->Comments("spans.dya");
+    plan->projectstart(Variant(common::makeDate(2026, 6, 6, 0, 0))); // a Saturday, midnight
+    auto phase = plan->tasks()->Add("Phase");
+    auto first = plan->tasks()->Add("First");
+    first->set("OutlineLevel", 2);
+    first->set("start", "6/9/2026 8:00");
+    first->set("Finish", "6/10/2026 17:00");
+    first->set("percentcomplete", 50);
+    auto second = plan->tasks()->Add("Second");
+    second->set("OutlineLevel", 2);
+    second->set("start", "6/11/2026 8:00");
+    second->set("Finish", "6/15/2026 17:00");
+    auto blank = plan->tasks()->Add("");
+    blank->set("OutlineLevel", 2);
+    auto other = plan->tasks()->Add("Other phase");
+    other->set("OutlineLevel", 1);
+    auto third = plan->tasks()->Add("Third");
+    third->set("OutlineLevel", 2);
+    third->set("start", "6/16/2026 8:00");
+    third->set("Finish", "6/16/2026 17:00");
+    app->baselinesave(true);
+    first->set("baselinestart", "6/8/2026 8:00");
+    second->set("baselinefinish", "6/19/2026 17:00");
+    auto written = factory.application()->flushNewPlans();
+    ASSERT_EQ(written.size(), 1u);
+
+    pugi::xml_document file;
+    ASSERT_TRUE(file.load_file(written[0].c_str()));
+    std::map<std::string, pugi::xml_node> tasks;
+    for (pugi::xml_node task : file.child("Project").child("Tasks").children("Task"))
+        tasks[std::to_string(task.child("ID").text().as_int())] = task;
+    auto text = [&](const char* id, const char* path) {
+        return std::string(tasks[id].first_element_by_path(path).child_value());
+    };
+    EXPECT_EQ(text("1", "Start"), "2026-06-09T08:00:00");
+    EXPECT_EQ(text("1", "Finish"), "2026-06-15T17:00:00");
+    EXPECT_EQ(text("1", "Baseline/Start"), "2026-06-08T08:00:00");
+    EXPECT_EQ(text("1", "Baseline/Finish"), "2026-06-19T17:00:00");
+    EXPECT_EQ(text("1", "PercentComplete"), "20"); // 50 % of 16 hours over 40 hours
+    EXPECT_EQ(text("2", "PercentComplete"), "50");
+    EXPECT_FALSE(tasks["3"].child("PercentComplete"));
+    // The blank row: Monday 8 June 08:00, the first working minute from the plan's start.
+    EXPECT_EQ(text("4", "Start"), "2026-06-08T08:00:00");
+    EXPECT_EQ(text("4", "Finish"), "2026-06-08T08:00:00");
+    EXPECT_EQ(text("4", "Duration"), "PT0H0M0S");
+    for (const char* none : {"ConstraintType", "Baseline", "PercentComplete"})
+        EXPECT_FALSE(tasks["4"].child(none)) << none;
+    EXPECT_FALSE(tasks["5"].child("PercentComplete"));
+    EXPECT_EQ(text("5", "Baseline/Start"), "2026-06-16T08:00:00");
+    EXPECT_EQ(text("5", "Baseline/Finish"), "2026-06-16T17:00:00");
 }
 
 // Tasks added one by one and given their levels find their places in the outline, as a plan read
