@@ -5,6 +5,7 @@
 
 #include "builder/charttags.h"
 #include "builder/datetext.h"
+#include "builder/schedulelayout.h"
 #include "builder/taskline.h"
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
@@ -105,6 +106,9 @@ class CompactGantt {
         chart_.settoolboxsymbolproperty(4, "TextBack", Variant("Opaque"));
         chart_.settoolboxsymbolproperty(3, "DateBack", Variant("Opaque"));
         chart_.settoolboxsymbolproperty(4, "DateBack", Variant("Opaque"));
+        // The window with its margin of days round the plan, not the plan's bare span that the
+        // page set-up leaves: the last bars and their names need room before the edge.
+        builder::SetTheStartAndEndDates(p_);
         if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
     }
 

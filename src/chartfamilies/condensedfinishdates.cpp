@@ -3,6 +3,7 @@
 // three levels with fixed text positions; a task without children its own start and finish.
 #include "builder/charttags.h"
 #include "builder/datetext.h"
+#include "builder/schedulelayout.h"
 #include "builder/taskline.h"
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
@@ -99,6 +100,10 @@ class CondensedChart {
             chart_.ResetEscapeKey();
             b_.linesperpage = 22;
             chart_.setlinesperpage(Variant(22));
+            // The page set-up leaves the window at the plan's own span, which ends at the start
+            // of its last day: the last finishes and their bars would be cut at the edge. The
+            // margin of days round the plan holds every symbol, as on the task charts.
+            builder::SetTheStartAndEndDates(p_);
         }
         if (!b_.objtasks) b_.objtasks = b_.objproject->application()->activeselection()->tasks();
         b_.numberofrows = b_.objtasks->count();

@@ -250,6 +250,31 @@ TEST(CompactGantt, SharedPlansBuildWithoutAnErrorBox)
     }
 }
 
+// The window holds every symbol the chart puts out, the last finishes too (the plan's own span
+// ends at the start of its last day, where a finish at noon or 17:00 would fall past the edge).
+TEST(CompactSummaries, TheWindowHoldsEverySymbol)
+{
+    std::vector<std::string> paths{familyroad::example()};
+    for (const std::string& path : shared({"workplan-01145024.xml", "task-text-2019.xml"}))
+        paths.push_back(path);
+    for (const char* key : {"condensedfinishdates", "compactgantt"})
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(std::string(key) + " on " + stem(path));
+            Harness h;
+            ASSERT_TRUE(familyroad::build(h, key, path));
+            const auto& doc = h.document();
+            ASSERT_TRUE(doc.start && doc.end);
+            long symbols = 0;
+            for (const auto& line : doc.lines)
+                for (const auto& s : line.symbols) {
+                    ++symbols;
+                    EXPECT_GE(s.when, *doc.start) << s.tag;
+                    EXPECT_LE(s.when, *doc.end) << s.tag;
+                }
+            EXPECT_GT(symbols, 0);
+        }
+}
+
 // Esc at the third poll: the lines so far stay and the chart is closed (links on).
 TEST(CompactSummaries, EscKeepsTheLinesSoFarAndClosesTheChart)
 {

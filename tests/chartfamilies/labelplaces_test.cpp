@@ -266,6 +266,44 @@ TEST(LabelPlaces, CrowdedLinesKeepEveryLabelByItsSymbol)
     }
 }
 
+// A name that reaches into the line above or below is read with that line: on the compact
+// Gantt, whose lines are packed a fifth of an inch apart, each name stands within its own line
+// (its letters may touch the edge, not cross it by more than a quarter of their height).
+TEST(LabelPlaces, CompactGanttNamesStayOnTheirOwnLines)
+{
+    std::vector<std::string> paths{familyroad::example(), fixture("nine-children.xml")};
+    for (const char* name : {"workplan-01145024.xml", "task-text-2019.xml"})
+        if (auto path = familyroad::sharedplan(name)) paths.push_back(*path);
+    for (const std::string& plan : paths) {
+        SCOPED_TRACE(nameOfPlan(plan));
+        buildtest::Harness h;
+        // As the command builds it: no legend, so that the lines have the page's height.
+        h.p.wizard.showlegend = 0;
+        familyroad::build(h, "compactgantt", plan);
+        const render::ChartLayout layout(h.document());
+        const render::PageList page = layout.page(1);
+        // Each line's band, from its cells, which take the line's whole height.
+        std::map<int, std::pair<double, double>> bands;
+        for (const render::Item& item : page.items)
+            if (const auto* run = std::get_if<render::TextRun>(&item.shape);
+                run && item.role == render::Role::Cell)
+                bands[item.line] = {run->box.y, run->box.bottom()};
+        long checked = 0;
+        for (const render::Item& item : page.items) {
+            const auto* run = std::get_if<render::TextRun>(&item.shape);
+            if (!run || item.role != render::Role::SymbolText) continue;
+            const auto label = labelOf(item, *run, h.document());
+            const auto band = bands.find(item.line);
+            if (!label || band == bands.end()) continue;
+            ++checked;
+            const double out =
+                std::max({0.0, band->second.first - label->ink.y, label->ink.bottom() - band->second.second});
+            EXPECT_LE(out, label->ink.h / 4) << "line " << item.line << " \"" << label->text << "\"";
+        }
+        EXPECT_GT(checked, 0);
+    }
+}
+
 class LabelPlaces : public ::testing::TestWithParam<ChartType> {};
 
 TEST_P(LabelPlaces, EveryLabelStandsByItsOwnSymbolWholeOrWithAnEllipsis)

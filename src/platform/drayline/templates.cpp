@@ -75,7 +75,9 @@ const std::vector<TemplateRow>& table()
         {"combination", "Combination"},
         {"codedsymbols", "Coded Symbols", C::RowNames},
         {"codedsymbolswithslips", "Coded Symbols With Slips", C::RowNames},
-        {"condensedearnedvalue", "Condensed Earned Value", C::CondensedEv, S::EarnedValue},
+        // Nine and ten columns of figures leave a letter page about two inches of schedule, too
+        // narrow for the bars' names: the earned-value dashboards take a legal page.
+        {"condensedearnedvalue", "Condensed Earned Value", C::CondensedEv, S::EarnedValue, 14, 8.5},
         {"costvariance", "Cost Variance", C::Cost},
         {"costaccountplan", "Cost Account Plan", C::EarnedValue, S::EarnedValue},
         {"cpispievfields", "CPI SPI EV Fields", C::EarnedValue, S::EarnedValueAndIndices},
@@ -95,7 +97,8 @@ const std::vector<TemplateRow>& table()
         {"dashboardchart9", "Dashboard Chart 9", C::EarnedValue, S::EarnedValue},
         {"detailedgantt", "Detailed Gantt"},
         {"dynamicrollup", "Dynamic Rollup"},
-        {"earnedvaluedashboard", "Earned Value Dashboard", C::EvDashboard, S::EarnedValue},
+        // A legal page, as the condensed earned value chart above.
+        {"earnedvaluedashboard", "Earned Value Dashboard", C::EvDashboard, S::EarnedValue, 14, 8.5},
         {"evplusremainingfunds", "EV Plus Remaining Funds", C::EarnedValue, S::EarnedValueAndFunds},
         // Its bars show each task's schedule index; it graphs no earned-value series.
         {"evspipercentagebar", "EV SPI Percentage Bar", C::EarnedValue, S::None},

@@ -191,10 +191,12 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             }
             // A bar of one task carries that task's texts round it; a bar that joins two tasks'
             // symbols (a row's bar) belongs to neither, and each keeps its texts by its symbol.
+            // The symbol that ends the bar places its texts round the whole bar too, so that a
+            // name on a finish may stand before the bar's start, by its own bar.
             const bool ownTask = sameTask(s, line.symbols[static_cast<size_t>(to - 1)]);
             if (ownTask) {
-                placed[i].lo = std::min(placed[i].lo, end.lo);
-                placed[i].hi = std::max(placed[i].hi, end.hi);
+                placed[i].lo = end.lo = std::min(placed[i].lo, end.lo);
+                placed[i].hi = end.hi = std::max(placed[i].hi, end.hi);
             }
             if (x1 < left || x0 > right) continue;
             const double a = std::max(x0, schedule_.x), b = std::min(x1, schedule_.right());
@@ -211,6 +213,12 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 placed[i].afterColour = colourOf(tc.fillAfterStatus);
                 if (barsFill && percent && !done)
                     placed[i].split = std::clamp(x0 + std::max(0.0, *percent) / 100 * (x1 - x0), a, b);
+                if (!end.bar) {
+                    end.bar = placed[i].bar;
+                    end.barColour = placed[i].barColour;
+                    end.split = placed[i].split;
+                    end.afterColour = placed[i].afterColour;
+                }
             }
             // The connector's patterns: fill 0 leaves the bar hollow, 2 and higher hatch it;
             // a line pattern of 2 and higher dashes its outline.
@@ -249,6 +257,17 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                                                             std::max(kLegibleFloor, baseSize * 72 * 0.8)}));
     const double lineH = points / 72 * 1.25;
     bool markedLeft = false, markedRight = false;
+    // The texts each symbol shows, and the symbols at the other end of its own task's bars.
+    std::vector<std::vector<std::string>> shownTexts(line.symbols.size());
+    std::vector<std::vector<size_t>> partners(line.symbols.size());
+    for (size_t i = 0; i < line.symbols.size(); ++i)
+        for (const Bar& bar : line.symbols[i].bars) {
+            const int to =
+                bar.connector > 0 && bar.target != line.symbols[i].id ? symbolIndex(line, bar.target) : 0;
+            if (to == 0 || !sameTask(line.symbols[i], line.symbols[static_cast<size_t>(to - 1)])) continue;
+            partners[i].push_back(static_cast<size_t>(to - 1));
+            partners[static_cast<size_t>(to - 1)].push_back(i);
+        }
     // The symbol texts the page holds so far, this line's and those of the lines above: a text
     // goes where it stands over none of them.
     std::vector<Box> taken;
@@ -497,12 +516,15 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         // Free: the texts fit whole, within the task lines' area, each with its middle within
         // its row (a text that hangs into the next line stands by that line's symbols), its
         // letters wholly within it where the row or a neighbour is framed or shaded (the frame
-        // would strike them through), over no text placed before.
-        const auto isFree = [&](const std::vector<std::string>& texts, const Arrangement& a) {
+        // would strike them through) or where the row is asked to hold them (inRow), over no
+        // text placed before.
+        const auto isFree = [&](const std::vector<std::string>& texts, const Arrangement& a, bool inRow) {
             if (!a.whole || a.box.w <= 0) return false;
             for (const Box& ink : inkBoxes(texts, a)) {
                 if (ink.y < schedule_.y - kTouch || ink.bottom() > schedule_.bottom() + kTouch) return false;
-                const double middle = ink.y + ink.h / 2, half = framed ? ink.h * 0.3 : 0;
+                const double middle = ink.y + ink.h / 2, half = framed  ? ink.h * 0.3
+                                                                : inRow ? ink.h * 0.15
+                                                                        : 0;
                 if (middle - half < row.top || middle + half > row.top + row.height) return false;
                 if (!clearOf(ink, p.bar)) return false;
             }
@@ -514,8 +536,8 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         // the mirrored positions round the symbol, else beside it, else beside it on its side,
         // shortened to the room there when no place is free, or left out when that room shows
         // no more than a few letters.
-        auto place = [&](const std::vector<std::string>& texts, int position, Colour colour) {
-            if (texts.empty()) return;
+        auto place = [&](const std::vector<std::string>& texts, int position, Colour colour) -> bool {
+            if (texts.empty()) return false;
             const bool clock = position >= 1 && position <= 12;
             std::vector<int> candidates{position};
             if (clock && position != 3 && position != 9) {
@@ -528,13 +550,19 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 candidates.push_back(rightFirst ? 3 : 9);
                 candidates.push_back(rightFirst ? 9 : 3);
             }
+            // A place whose letters stay within the row comes first: a text that reaches into
+            // the line above or below is read with that line. Only a row with no such place (a
+            // crowded coded row) lets a text hang half out of it.
             std::optional<Arrangement> chosen;
-            for (const int code : candidates) {
-                Arrangement a = arrange(texts, code, colour, true);
-                if (isFree(texts, a)) {
-                    chosen = a;
-                    break;
+            for (const bool inRow : {true, false}) {
+                for (const int code : candidates) {
+                    Arrangement a = arrange(texts, code, colour, true);
+                    if (isFree(texts, a, inRow)) {
+                        chosen = a;
+                        break;
+                    }
                 }
+                if (chosen) break;
             }
             if (!chosen) {
                 const bool rightSide = !clock || position <= 6 || position == 12;
@@ -545,12 +573,12 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             // another task's symbols or bars: it would be read as theirs.
             for (const Box& ink : inkBoxes(texts, a)) {
                 for (const auto& [b, from] : lineBars)
-                    if (!sameTask(s, line.symbols[from]) && overlaps(ink, b)) return;
+                    if (!sameTask(s, line.symbols[from]) && overlaps(ink, b)) return false;
                 for (const auto& [b, k] : others)
                     if (!sameTask(s, line.symbols[k]) &&
                         (overlaps(ink, b) || (!isBaseline(*placed[k].tb) &&
                                               gapBetween(ink, b) + kTouch < gapBetween(ink, ownBox))))
-                        return;
+                        return false;
             }
             if (!a.whole) {
                 // A text cut to its first letter or two says nothing of whose symbol it is.
@@ -558,7 +586,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                     const std::string head = common::leftChars(t, 3);
                     return head.size() >= t.size() || inchesOf(head + "\u2026", points) <= a.box.w;
                 };
-                if (!std::all_of(texts.begin(), texts.end(), shows)) return;
+                if (!std::all_of(texts.begin(), texts.end(), shows)) return false;
             }
             // A text background that is not transparent is a colour (white unless one is given).
             std::optional<Colour> back;
@@ -577,12 +605,18 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 fitted(labels, Role::SymbolText, row.number, texts[t], line, points, a.align, false, a.colour,
                        Fit::Name);
             }
+            return true;
         };
         std::vector<std::string> texts;
         for (const auto& t : s.text)
             if (!t.empty()) texts.push_back(t);
+        // Both ends of a task's own bar may carry its name: the bar shows it once.
+        const bool shownByBar = std::any_of(partners[i].begin(), partners[i].end(), [&](size_t k) {
+            return !texts.empty() && shownTexts[k] == texts;
+        });
         const Colour textColour = s.textColor ? colourOf(*s.textColor) : kBlack;
-        place(texts, s.textPosition.value_or(tb.textPosition), textColour);
+        if (!shownByBar && place(texts, s.textPosition.value_or(tb.textPosition), textColour))
+            shownTexts[i] = texts;
         const int datePosition = s.datePosition.value_or(tb.datePosition);
         if (datePosition >= 1 && datePosition <= 12)
             place({shortDate(doc_, s.when)}, datePosition, textColour);
