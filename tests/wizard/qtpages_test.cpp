@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -606,4 +607,33 @@ TEST(WizardWindows, AfterTheCodeNamesEnterGoesOnAndTheDialogSaysWhatToType)
     EXPECT_FALSE(names.visible());
     EXPECT_FALSE(rollup.visible());
     EXPECT_TRUE(wizard::FinalOptions(run.p).visible());
+}
+
+// A column box's first drop-down fills the ten column lists with every field (some 650 each):
+// the list opens at once, not after the quarter of a minute that measuring every entry again at
+// each one added took, and the box and its list are as wide as their widest entry.
+TEST(WizardWindows, AColumnListOpensAtOnceWithAllItsFields)
+{
+    QtWizard run;
+    run.chartReady();
+    startup::setupenterprisefields(run.p);
+    auto& page = wizard::choosecolumns(run.p);
+    page.show();
+    auto* combo = qobject_cast<QComboBox*>(run.desktop.widgetOf(page.columnright2));
+    ASSERT_NE(combo, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    combo->showPopup();
+    QApplication::processEvents();
+    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_GT(combo->count(), 600);
+    EXPECT_EQ(combo->count(), page.columnright2.listCount());
+    EXPECT_LT(took, 3000) << "ms to open the list";
+    const QFontMetrics metrics(combo->view()->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    EXPECT_GE(combo->view()->width(), widest);
+    combo->hidePopup();
 }

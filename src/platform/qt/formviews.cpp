@@ -37,6 +37,9 @@ struct FormViews::Window {
     std::unordered_map<const forms::Control*, QWidget*> widgets;
     // What each combo box's Qt list holds: the model's list revision and entry count it was filled at.
     std::unordered_map<const forms::Control*, std::pair<unsigned long, size_t>> lists;
+    // The width of each list's widest entry, measured as the entries come (a field list holds
+    // hundreds, and a box is refitted at every change of the form).
+    std::unordered_map<const forms::Control*, std::pair<int, int>> widestEntry; // in box, in list
     QEventLoop* modalLoop = nullptr;
     int applying = 0; // while above 0, what Qt reports back is our own doing
 };
@@ -114,12 +117,8 @@ QString toMultiLine(const std::string& text)
 }
 
 // The drop-down list is as wide as its longest entry, however narrow the box.
-void fitDropDown(QComboBox& combo)
+void fitDropDown(QComboBox& combo, int widest)
 {
-    const QFontMetrics metrics(combo.view()->font());
-    int widest = 0;
-    for (int i = 0; i < combo.count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
     const int frame =
         2 * combo.view()->frameWidth() + combo.view()->verticalScrollBar()->sizeHint().width() + 16;
     combo.view()->setMinimumWidth(std::max(combo.width(), widest + frame));
@@ -148,9 +147,8 @@ void FormViews::fitToEntries(Window& window, forms::Control& control, QComboBox&
     // A box as wide as its longest entry, so that neither the chosen entry nor the text typed is
     // shown cut, where the row has the room.
     const QFontMetrics metrics(combo.lineEdit()->font());
-    int widest = metrics.horizontalAdvance(combo.lineEdit()->text());
-    for (int i = 0; i < combo.count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
+    const int widest =
+        std::max(metrics.horizontalAdvance(combo.lineEdit()->text()), window.widestEntry[&control].first);
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.editable = true;
@@ -503,6 +501,13 @@ void FormViews::apply(Window& window, forms::Control& control)
         QStringList added;
         for (size_t i = count; i < entries.size(); ++i)
             added << toQt(entries[i]);
+        auto& [inBox, inList] = window.widestEntry[&control];
+        if (!appendedOnly) inBox = inList = 0;
+        const QFontMetrics boxMetrics(combo->lineEdit()->font()), listMetrics(combo->view()->font());
+        for (const QString& entry : added) {
+            inBox = std::max(inBox, boxMetrics.horizontalAdvance(entry));
+            inList = std::max(inList, listMetrics.horizontalAdvance(entry));
+        }
         if (!added.isEmpty()) combo->addItems(added);
         filled = {model.listRevision(), entries.size()};
         if (combo->currentIndex() != model.listIndex()) combo->setCurrentIndex(model.listIndex());
@@ -511,7 +516,7 @@ void FormViews::apply(Window& window, forms::Control& control)
         // A text longer than the box shows its start, as the user reads it.
         if (!combo->lineEdit()->hasFocus()) combo->lineEdit()->setCursorPosition(0);
         combo->setMaxVisibleItems(model.dropDownRows());
-        if (!added.isEmpty() || !appendedOnly) fitDropDown(*combo);
+        if (!added.isEmpty() || !appendedOnly) fitDropDown(*combo, inList);
         fitToEntries(window, control, *combo);
         break;
     }
