@@ -14,6 +14,7 @@
 #include "wizard/codedsymbolspages.h"
 #include "wizard/datagraphchoices.h"
 #include "wizard/timelinepages.h"
+#include "wizard/untouchedpages.h"
 
 namespace startup {
 
@@ -82,6 +83,9 @@ void buildCustomProject(Program& p)
                                   : std::string(wizard::wizardPathOf(p.wizard.minortypestring));
         // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
         p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
+        // The program's own template of the type is formatted as the wizard's untouched pages
+        // format it; a user's own template keeps what it holds.
+        if (p.wizard.majortypestring != "custom") wizard::takeuntouchedpages(p);
         common::Variant count;
         builder::GetProjectTasks(p, count);
         builder::buildchart(p);

@@ -26,6 +26,14 @@ std::string columnTag(Program& p, short column)
     return common::keyOf(common::replaceAll(tag, ",", ""));
 }
 
+// The field a column of the template stands for ("leave" shows "special").
+std::string templatefield(Program& p, short column)
+{
+    std::string tag = columnTag(p, column);
+    if (tag == "leave") tag = "special";
+    return getprojectfield(p, tag);
+}
+
 void enableAll(Program& p)
 {
     for (int k = 1; k <= 10; ++k)
@@ -40,9 +48,7 @@ void setcolumnsfromtemplate(Program& p)
     enableAll(p);
     if (!p.startup.wizardchartready) return;
     for (short column = 1; column <= 15; ++column) {
-        std::string tag = columnTag(p, column);
-        if (tag == "leave") tag = "special";
-        const std::string field = getprojectfield(p, tag);
+        const std::string field = templatefield(p, column);
         if (auto* box = boxOfColumn(p, column)) {
             box->setText(field);
             if (field != "none") box->setEnabled(false);
@@ -64,6 +70,14 @@ void setcolumnfields(Program& p)
         const std::string field = getprojectfield(p, columnTag(p, column));
         if (auto* box = boxOfColumn(p, column)) box->setText(field);
     }
+}
+
+void takecolumnsfromtemplate(Program& p)
+{
+    auto& page = choosecolumns(p);
+    for (int k = 1; k <= 10; ++k)
+        page.setting(k) =
+            common::keyOf(common::trim(templatefield(p, static_cast<short>(k <= 5 ? k : k + 5))));
 }
 
 void getsettemplatesettings(Program& p, std::int16_t)

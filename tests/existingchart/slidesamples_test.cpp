@@ -64,11 +64,12 @@ TEST(SlideSamples, WriteThePresentationsForTheOutsideChecks)
         std::vector<long> all;
         for (long i = 1; i <= pages; ++i)
             all.push_back(i);
-        // A page of 11 by 8.5 inches on a slide of 10 by 7.5 is shown 7.5 inches high: 1650
-        // pixels high, and 11 / 8.5 of that wide.
-        ASSERT_EQ(inches(chart, true), 11);
+        // The letter page widened to its columns (6 inches beside their 6 1/3): 12 1/3 by 8.5
+        // inches on a slide of 10 by 7.5 is shown 10 inches wide, 2200 pixels, and 8.5 / 12 1/3
+        // of that high (1516.2).
+        ASSERT_NEAR(inches(chart, true), 12.3333, 0.001);
         ASSERT_EQ(inches(chart, false), 8.5);
-        writeExpectations(t.newDeck, pages, all, {2135, 1650}, "");
+        writeExpectations(t.newDeck, pages, all, {2200, 1516}, "");
     }
     {
         // Portrait pages after slide 3 of the presentation another program saved.

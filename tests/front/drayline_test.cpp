@@ -430,7 +430,12 @@ TEST_F(FrontTest, RenderDrawsTheChartsPagesWithoutTheProgram)
     };
     EXPECT_NEAR(static_cast<double>(number(16)) / number(20), doc.pageWidth / doc.pageHeight, 0.01);
     EXPECT_EQ(run(drayline + " render office-move.dya p1.svg", "", false).exitCode, 0);
-    EXPECT_NE(readText(folder / "p1.svg").find("<svg"), std::string::npos);
+    const std::string svg = readText(folder / "p1.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    // Its words as text, to be searched and copied, in a font the drawing carries: the title is
+    // the plan's.
+    EXPECT_NE(svg.find(">Office move</text>"), std::string::npos);
+    EXPECT_NE(svg.find("@font-face{"), std::string::npos);
     std::ofstream(folder / "broken.dya") << "{ \"format\": ";
     const CommandRun broken = run(drayline + " render broken.dya x.pdf", "", false);
     EXPECT_EQ(broken.exitCode, 2);

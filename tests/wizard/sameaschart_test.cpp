@@ -1,7 +1,8 @@
-// The wizard, walked from its first page to Finish with nothing changed, labels the chart's
-// symbols as a build without the wizard (`drayline new`) of the same type and plan does: no line
-// carries one text twice where the build without the wizard carries it once.
+// The wizard, walked from its first page to Finish with nothing changed but the type picked,
+// builds the chart that a build without the wizard (`drayline new`) of the same type and plan
+// builds: the same page, titles, columns, lines, cells and symbols, each bar labelled once.
 #include "common/dates.h"
+#include "common/text.h"
 #include "front/catalogue.h"
 #include "platform/drayline/engine.h"
 #include "startup/startup.h"
@@ -26,15 +27,21 @@ const Doc* keptChart(Program& p)
     return engine ? &engine->document() : nullptr;
 }
 
-// What a planner reads off the chart's lines: the shown columns' headings and cells, each
-// symbol's date, shape and texts.
+// What a planner reads off the chart: the page and its rows, the titles, the shown columns'
+// headings and widths and their cells, each symbol's date, shape and texts.
 std::string readOff(const Doc& doc)
 {
     std::ostringstream out;
+    out << "page " << doc.pageWidth << " x " << doc.pageHeight << ", " << doc.linesPerPage
+        << " lines a page, legend " << doc.legendHeight << ", rows fitted " << doc.autosizeRows.value_or(-1)
+        << "\n";
+    for (const auto& title : doc.titles)
+        out << "title " << title << "\n";
     out << "lines " << doc.lines.size() << "\n";
     for (size_t column = 0; column < doc.columns.size(); ++column)
         if (!doc.columns[column].hidden && doc.columns[column].width > 0)
-            out << "column " << column << " " << doc.columns[column].heading1 << "\n";
+            out << "column " << column << " " << doc.columns[column].heading1 << " w"
+                << doc.columns[column].width << "\n";
     for (size_t line = 0; line < doc.lines.size(); ++line) {
         const auto& cells = doc.lines[line].cells;
         for (size_t column = 0; column < cells.size() && column < doc.columns.size(); ++column)
@@ -101,7 +108,14 @@ Built buildWithoutTheWizard(const std::string& category, const std::string& type
 struct SameChartTest : WizardTest {
     // Start-up with the type stored as the last run's choice, then Next on every page the road
     // shows and Finish on its last.
-    Built buildThroughTheWizard(const std::string& category, const std::string& type)
+    template <typename Is> bool pick(platform::forms::ComboBox& list, Is is)
+    {
+        const auto& entries = list.entries();
+        const auto at = std::find_if(entries.begin(), entries.end(), is);
+        return at != entries.end() && user.choose(list, static_cast<int>(at - entries.begin()));
+    }
+
+    Built buildThroughTheWizard(const std::string& category, const std::string& type, const std::string& name)
     {
         settings.set("msprojectfilename", wizardtest::examplePlan);
         settings.set("powerpoint", "no");
@@ -111,6 +125,15 @@ struct SameChartTest : WizardTest {
         Built built;
         if (ends([&] { startup::main(p); })) {
             built.messages.push_back("the start-up ended the program");
+            return built;
+        }
+        // The type picked on the first page as a user picks it: the Milestone list, for one,
+        // opens at Finish Dates whatever was chosen last.
+        auto& first = wizard::ChartTypes(p);
+        if (!pick(first.MajorType,
+                  [&](const std::string& entry) { return common::keyOf(entry) == category; }) ||
+            !pick(first.MinorType, [&](const std::string& entry) { return entry == name; })) {
+            built.messages.push_back("the first page does not list " + category + "/" + name);
             return built;
         }
         for (int step = 0; step < 12; ++step) {
@@ -136,7 +159,7 @@ struct SameChartTest : WizardTest {
 
 TEST(SameChart, EveryListedTypeIsBuiltAlikeThroughTheWizardAndWithoutIt)
 {
-    size_t compared = 0, same = 0;
+    size_t compared = 0;
     std::set<std::string> done;
     for (const auto& type : front::listedTypes(wizardtest::systemFolder, false)) {
         // The single resource chart needs a resource chosen (its own test); a type listed under
@@ -148,16 +171,14 @@ TEST(SameChart, EveryListedTypeIsBuiltAlikeThroughTheWizardAndWithoutIt)
         struct Run : SameChartTest {
             void TestBody() override {}
         } run;
-        const Built wizard = run.buildThroughTheWizard(type.category, type.key);
+        const Built wizard = run.buildThroughTheWizard(type.category, type.key, type.name);
         for (const auto& message : wizard.messages)
             EXPECT_EQ(message.find("Error #"), std::string::npos) << message;
         ASSERT_FALSE(direct.chart.empty());
         ASSERT_FALSE(wizard.chart.empty());
         EXPECT_LE(wizard.labels, std::max(direct.labels, 1));
-        if (wizard.chart == direct.chart) ++same;
+        EXPECT_EQ(wizard.chart, direct.chart);
         ++compared;
     }
     EXPECT_GT(compared, 60u);
-    // Most types come out whole alike; the others differ in what their own pages set.
-    EXPECT_GT(same, 50u);
 }

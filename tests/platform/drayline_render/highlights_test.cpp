@@ -1,5 +1,6 @@
 // The toolbox's highlights and shadows as the layout page's box sets them on every build: a
-// light grey shadow under each symbol, a gleam over it, on the lines and in the legend alike.
+// light grey shadow under each symbol, a gleam over it, on the lines, in the legend and in the
+// stoplight cells alike.
 #include "chart.h"
 #include "pngpixels.h"
 
@@ -108,6 +109,21 @@ TEST_F(ChartTest, LegendSamplesShowTheShadowAndTheGleamOfTheirSymbols)
     EXPECT_EQ(glyphs[0].fill, kShadow);
     EXPECT_EQ(glyphs[1].fill, (Colour{0, 0, 255}));
     EXPECT_EQ(glyphs[2].fill, (Colour{102, 102, 255}));
+}
+
+TEST_F(ChartTest, AStoplightInItsCellLooksAsItsSymbolDoesOnTheLines)
+{
+    smallChart();
+    engine.settoolboxsymbolproperty(19, "Type", Variant(59));
+    engine.settoolboxsymbolproperty(19, "FillColor", Variant(0x00FF00)); // green
+    highlightAndShadow(engine, 19);
+    engine.setcolumnproperty(11, "SmartColumn", Variant("Stoplight"));
+    engine.putcell(1, 11, Variant("1"));
+    const auto glyphs = drawnGlyphs(ChartLayout(doc()).page(1), Role::Cell, 1);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0].fill, kShadow);
+    EXPECT_EQ(glyphs[1].fill, (Colour{0, 255, 0}));
+    EXPECT_EQ(glyphs[2].fill, (Colour{102, 255, 102}));
 }
 
 TEST(Highlight, TheGleamStaysInsideEveryGlyphAndThinOrWhiteSymbolsHaveNone)

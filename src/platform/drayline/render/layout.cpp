@@ -32,6 +32,16 @@ void shapeTexts(std::vector<Item>& items, size_t from = 0)
             run->shaped = TextShaper::shared().shape(run->text, run->points, run->bold);
 }
 
+// A toolbox symbol drawn outside the schedule (a stoplight, a legend sample) as on the lines:
+// its shadow under it and its highlight's gleam over it when the toolbox asks for them.
+void addToolboxGlyph(PageList& list, Role role, int line, const ToolboxSymbol& tb, const GlyphShape& glyph)
+{
+    if (tb.shadow) add(list, role, line, shadowOf(glyph, tb.shadowSize, colourOf(tb.shadowColor)));
+    add(list, role, line, glyph);
+    if (tb.highlight)
+        if (const auto gleam = highlightOf(glyph)) add(list, role, line, *gleam);
+}
+
 } // namespace
 
 ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc), pageStarts_(pageStarts(doc))
@@ -457,12 +467,12 @@ void ChartLayout::cells(PageList& list, const Row& row, const Line& line) const
                     column.calculation.find("DisplaynumberAlso") &&
                     common::keyOf(column.calculation.get("DisplaynumberAlso").toText()) == "1";
                 const double cx = withNumber ? inner.x + size / 2 : inner.x + inner.w / 2;
-                add(list, Role::Cell, row.number,
-                    GlyphShape{glyphOfShape(tb.shape),
-                               {cx, row.top + row.height / 2},
-                               size,
-                               colourOf(tb.fill),
-                               colourOf(tb.outline)});
+                addToolboxGlyph(list, Role::Cell, row.number, tb,
+                                GlyphShape{glyphOfShape(tb.shape),
+                                           {cx, row.top + row.height / 2},
+                                           size,
+                                           colourOf(tb.fill),
+                                           colourOf(tb.outline)});
                 if (!withNumber) continue;
                 fitted(list, Role::Cell, row.number, shown,
                        Box{inner.x + size + kTextGap, row.top, inner.w - size - kTextGap, row.height}, points,
@@ -507,16 +517,12 @@ void ChartLayout::legend(PageList& list) const
             if (symbol <= 0) continue;
             const ToolboxSymbol& tb = toolboxSymbol(doc_, symbol);
             // A sample looks as the symbol does on the lines, shadow and highlight included.
-            const GlyphShape glyph{glyphOfShape(tb.shape),
-                                   {symbol == item.a ? xa : xc, cy},
-                                   size,
-                                   colourOf(tb.fill),
-                                   colourOf(tb.outline)};
-            if (tb.shadow)
-                add(list, Role::Legend, 0, shadowOf(glyph, tb.shadowSize, colourOf(tb.shadowColor)));
-            add(list, Role::Legend, 0, glyph);
-            if (tb.highlight)
-                if (const auto gleam = highlightOf(glyph)) add(list, Role::Legend, 0, *gleam);
+            addToolboxGlyph(list, Role::Legend, 0, tb,
+                            GlyphShape{glyphOfShape(tb.shape),
+                                       {symbol == item.a ? xa : xc, cy},
+                                       size,
+                                       colourOf(tb.fill),
+                                       colourOf(tb.outline)});
             if (item.b <= 0) break; // without a bar the item shows one symbol
         }
         std::string words = item.text1;
