@@ -1,12 +1,18 @@
 #include "wizard/choosecolumnspage.h"
 
 #include "common/text.h"
+#include "fieldvalues/columnproperties.h"
+#include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/currentfunction.h"
+#include "startup/objects.h"
 #include "wizard/fieldfillers.h"
 #include "wizard/pages.h"
+#include "wizard/preview.h"
+#include "wizard/wizardservices.h"
 
 #include <algorithm>
+#include <map>
 
 namespace wizard {
 
@@ -31,6 +37,8 @@ ChooseColumnsPage::ChooseColumnsPage(Program& p)
         };
         // A text that is no entry of the list goes back to the column's setting, silently.
         list.onLostFocus = [this, k] { keepListedText(box(k), setting(k)); };
+        // A field picked stands in the preview as the build will set its column up.
+        list.onClick = [this] { reportingErrors(this->p, [this] { showcolumns(); }); };
     }
     Next.onClick = [this] {
         const bool stepByStep = this->p.wizard.minortypestring == "ganttstepbystep";
@@ -63,6 +71,41 @@ void ChooseColumnsPage::setallfields()
 {
     for (std::int16_t code = 1; code <= 10; ++code)
         setfields(p, code);
+}
+
+void ChooseColumnsPage::showcolumns()
+{
+    auto& chart = startup::wizardChart(p);
+    // The fields the planner picks go where the build puts them: the left ones from column 1 on
+    // without gaps (the fifth always in column 5), the right ones from column 11 on.
+    std::map<short, std::string> taken;
+    short left = 1, right = 11;
+    for (int k = 1; k <= 10; ++k) {
+        short& next = k <= 5 ? left : right;
+        if (k == 5) next = 5;
+        const std::string field = common::keyOf(common::trim(box(k).text()));
+        if (field.empty() || field == "none") continue;
+        const short column = next++;
+        // A column the template sets up itself keeps its own look.
+        if (!box(k).enabled()) continue;
+        fieldvalues::setcolumnproperties(p, field);
+        chart.setcolumnproperty(column, "columnheadingline1", p.fields.columnheading1);
+        chart.setcolumnproperty(column, "columnheadingline2", p.fields.columnheading2);
+        chart.setcolumnproperty(column, "ColumnTag", field);
+        chart.setcolumnproperty(column, "Hidden", "no");
+        chart.setcolumnwidth(column, field == "name" ? 40 * 0.5 / 6 : 1.0);
+        taken[column] = field;
+    }
+    // A column that showed a field the planner has taken back is empty again, as the template's
+    // (one that a template loaded since has set up holds a tag of its own).
+    for (const auto& [column, field] : previewcolumns)
+        if (!taken.count(column) &&
+            common::keyOf(chart.getcolumnproperty(column, "ColumnTag").toText()) == field) {
+            chart.setcolumnwidth(column, 0.0);
+            chart.setcolumnproperty(column, "ColumnTag", "");
+        }
+    previewcolumns = taken;
+    showpreviewpicture(p, picture1);
 }
 
 void ChooseColumnsPage::getcolumnfields()

@@ -2,6 +2,7 @@
 // The column choice page, choosecolumns: the fields of the five left and five right columns.
 #include "wizard/wizardpage.h"
 
+#include <map>
 #include <string>
 
 namespace wizard {
@@ -18,6 +19,9 @@ class ChooseColumnsPage : public WizardPage {
     std::string& setting(int k);
     // Fills the ten lists, each once per run.
     void setallfields();
+    // The fields picked in the boxes the template leaves free, set up in the working chart's
+    // columns as the build sets them up, and the preview drawn again.
+    void showcolumns();
 
     platform::forms::PictureBox picture2{*this, "picture2", {contentLeft, 240, 2160, 255}};
     platform::forms::PictureBox Picture4{*this, "Picture4", {2640, 240, 2160, 255}};
@@ -36,6 +40,9 @@ class ChooseColumnsPage : public WizardPage {
 
   protected:
     void formLoad() override;
+
+  private:
+    std::map<short, std::string> previewcolumns; // the columns showcolumns set up, their fields
 };
 
 } // namespace wizard
