@@ -240,7 +240,8 @@ TEST(LabelPlaces, CrowdedLinesKeepEveryLabelByItsSymbol)
           "Seventh Task", "Eighth Task", "Ninth Task"}},
         {"codedsymbols", "six-finishes.xml", {}},
         {"codedsymbolswithslips", "six-finishes.xml", {}},
-        {"dynamicrollup", "six-finishes.xml", {}},
+        // The row is tall: dates the neighbours leave no room beside stand over their symbols.
+        {"dynamicrollup", "six-finishes.xml", {"5/23", "6/20", "8/8", "8/29"}},
         {"compactsequentialtasks", "nine-children.xml", {"Seventh Task", "Eighth Task"}},
         {"compactgantt", "nine-children.xml", {}},
     };

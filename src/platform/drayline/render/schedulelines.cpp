@@ -123,6 +123,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         double x, y, size;
         const ToolboxSymbol* tb;
         double lo, hi;                   // what the symbol and the bars it starts cover
+        double textLo, textHi;           // what its texts go round: also a bar it ends
         std::optional<Box> bar;          // its first bar as drawn
         std::optional<Colour> barColour; // that bar's fill
         double split = 0;                // where its fill gives way to the colour after status
@@ -139,8 +140,18 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         const double y =
             row.top + row.height * levelShare(s.verticalLevel.value_or(tb.verticalLevel), baseline);
         const double size = symbolSize(baseSize, row.height, s, baseline);
-        placed.push_back(
-            Placed{x, y, size, &tb, x - size / 2, x + size / 2, std::nullopt, std::nullopt, 0, {}});
+        placed.push_back(Placed{x,
+                                y,
+                                size,
+                                &tb,
+                                x - size / 2,
+                                x + size / 2,
+                                x - size / 2,
+                                x + size / 2,
+                                std::nullopt,
+                                std::nullopt,
+                                0,
+                                {}});
         if (!baseline) {
             low = any ? std::min(low, x) : x;
             high = any ? std::max(high, x) : x;
@@ -185,18 +196,20 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 last.x = x1;
                 for (Placed* q : {&first, &last}) {
                     q->size = std::min(q->size, baseSize * 0.6);
-                    q->lo = q->x - q->size / 2;
-                    q->hi = q->x + q->size / 2;
+                    q->lo = q->textLo = q->x - q->size / 2;
+                    q->hi = q->textHi = q->x + q->size / 2;
                 }
             }
             // A bar of one task carries that task's texts round it; a bar that joins two tasks'
             // symbols (a row's bar) belongs to neither, and each keeps its texts by its symbol.
-            // The symbol that ends the bar places its texts round the whole bar too, so that a
-            // name on a finish may stand before the bar's start, by its own bar.
+            // The symbol that ends the bar places its texts (not its date) round the whole bar
+            // too, so that a name on a finish may stand before the bar's start, by its own bar.
             const bool ownTask = sameTask(s, line.symbols[static_cast<size_t>(to - 1)]);
             if (ownTask) {
-                placed[i].lo = end.lo = std::min(placed[i].lo, end.lo);
-                placed[i].hi = end.hi = std::max(placed[i].hi, end.hi);
+                placed[i].lo = std::min(placed[i].lo, end.lo);
+                placed[i].hi = std::max(placed[i].hi, end.hi);
+                placed[i].textLo = end.textLo = std::min({placed[i].textLo, end.textLo, placed[i].lo});
+                placed[i].textHi = end.textHi = std::max({placed[i].textHi, end.textHi, placed[i].hi});
             }
             if (x1 < left || x0 > right) continue;
             const double a = std::max(x0, schedule_.x), b = std::min(x1, schedule_.right());
@@ -322,8 +335,14 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                     LinkArea{Box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size}, s.hyperlink});
         }
         // A symbol beyond the window still labels the part of its bar within it.
-        if (p.hi < left || p.lo > right) continue;
-        const double lo = std::max(p.lo, schedule_.x), hi = std::min(p.hi, schedule_.right());
+        if (p.textHi < left || p.textLo > right) continue;
+        // What the texts being placed go round: the whole bar for the symbol's texts, the bar
+        // it starts (or the symbol alone) for its date.
+        double lo = 0, hi = 0;
+        const auto around = [&](double from, double to) {
+            lo = std::max(from, schedule_.x);
+            hi = std::min(to, schedule_.right());
+        };
 
         // The line's other symbols: those that neither end a bar of this one nor start a bar
         // that ends here. A text stands over none of them, and nearer its own symbol than any
@@ -550,6 +569,12 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 candidates.push_back(rightFirst ? 3 : 9);
                 candidates.push_back(rightFirst ? 9 : 3);
             }
+            // Then a text row of its own over or under the symbol, where the line's height has
+            // room for one: on a crowded line the room beside is taken by the neighbours.
+            if (clock)
+                for (const int code : {12, 6})
+                    if (std::find(candidates.begin(), candidates.end(), code) == candidates.end())
+                        candidates.push_back(code);
             // A place whose letters stay within the row comes first: a text that reaches into
             // the line above or below is read with that line. Only a row with no such place (a
             // crowded coded row) lets a text hang half out of it.
@@ -615,10 +640,12 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             return !texts.empty() && shownTexts[k] == texts;
         });
         const Colour textColour = s.textColor ? colourOf(*s.textColor) : kBlack;
+        around(p.textLo, p.textHi);
         if (!shownByBar && place(texts, s.textPosition.value_or(tb.textPosition), textColour))
             shownTexts[i] = texts;
         const int datePosition = s.datePosition.value_or(tb.datePosition);
-        if (datePosition >= 1 && datePosition <= 12)
+        around(p.lo, p.hi);
+        if (datePosition >= 1 && datePosition <= 12 && hi >= lo)
             place({shortDate(doc_, s.when)}, datePosition, textColour);
     }
 }
