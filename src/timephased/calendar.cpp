@@ -112,8 +112,11 @@ void keepplancalendar(Program& p)
 
 void setcurrencyproperties(Program& p)
 {
-    auto& chart = *p.builder.objdrayline;
-    const auto& money = p.fields.regional;
+    setcurrencyproperties(*p.builder.objdrayline, p.fields.regional);
+}
+
+void setcurrencyproperties(platform::DraylineObject& chart, const fieldvalues::RegionalSettings& money)
+{
     chart.setmiscproperty("CurrencySymbol", common::Variant(money.currencySymbol));
     chart.setmiscproperty("CurrencySymbolPosition", common::Variant(money.currencyPosition));
     chart.setmiscproperty("CurrencyDigits", common::Variant(money.currencyDigits));

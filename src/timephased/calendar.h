@@ -5,6 +5,12 @@
 #include <vector>
 
 struct Program;
+namespace fieldvalues {
+struct RegionalSettings;
+}
+namespace platform {
+class DraylineObject;
+}
 
 namespace timephased {
 
@@ -18,6 +24,8 @@ void keepplancalendar(Program& p);
 // The plan's way of writing money (symbol, its place, decimals) into the chart, for its money
 // columns and its graphs.
 void setcurrencyproperties(Program& p);
+// The same for a chart and a way of writing money of the caller's.
+void setcurrencyproperties(platform::DraylineObject& chart, const fieldvalues::RegionalSettings& money);
 // The wizard's period choice into the chart's value-set alignment and the time-scale unit.
 void setvaluesetalignments(Program& p);
 // The periods that choice may name ("Daily" .. "Yearly"; compared without regard to case).

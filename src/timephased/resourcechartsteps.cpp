@@ -123,14 +123,17 @@ void setresourcevaluesetalignment(Program& p)
 WorkUnit planworkunit(Program& p)
 {
     auto& b = p.builder;
-    if (b.defaultworkunits.empty() && b.objproject) b.defaultworkunits = b.objproject->defaultworkunits();
+    // Before the build opens the plan (the wizard's preview) the plan the wizard shows answers.
+    const auto& plan = b.objproject ? b.objproject : p.startup.objwizardproject;
+    if (b.defaultworkunits.empty() && plan) b.defaultworkunits = plan->defaultworkunits();
+    if (b.hoursperday < 1 && plan) b.hoursperday = common::clng(common::Variant(plan->HoursPerDay()));
     if (b.hoursperday < 1) b.hoursperday = 8;
     const double day = 60.0 * static_cast<double>(b.hoursperday);
     if (b.defaultworkunits == "3") return {1, "m"};
     if (b.defaultworkunits == "5") return {60, "h"};
     if (b.defaultworkunits == "9") {
         // A week is the plan's working week, not one working day.
-        double hoursperweek = b.objproject->get("HoursPerWeek").toDouble();
+        double hoursperweek = plan ? plan->get("HoursPerWeek").toDouble() : 0;
         if (hoursperweek < 1) hoursperweek = 5.0 * static_cast<double>(b.hoursperday);
         return {60 * hoursperweek, "w"};
     }

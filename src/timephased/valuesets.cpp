@@ -34,22 +34,27 @@ bool chosen(const std::string& name)
     return common::lcase(common::trim(name)) != "none" && name.size() >= 3;
 }
 
-bool isworkset(const std::string& name)
-{
-    return common::lcase(name).find("work") != std::string::npos;
-}
-
-// One value set of a graph: named in its slot, shown as currency (work as time), filled and included.
+// One value set of a graph: named in its slot, styled, filled from the plan and included.
 void addvalueset(Program& p, int graph, int& slot, const std::string& name, int position, int cumulative)
 {
     auto& chart = *p.builder.objdrayline;
     ++slot;
+    setupvalueset(p, chart, graph, slot, name, position, cumulative);
+    std::string field = name;
+    fillvaluesetfromproject(p, static_cast<std::int16_t>(gettimescaledfieldnumber(field)), name);
+}
+
+} // namespace
+
+void setupvalueset(Program& p, platform::DraylineObject& chart, int graph, int slot, const std::string& name,
+                   int position, int cumulative)
+{
     chart.Setvaluesetname(slot, name);
     for (const char* show : {"numericOff", "ShowAverageOff", "UnderTasklinesOff", "CurrencyOn"})
         chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant(show));
     // Work is time, not money: its values carry no currency sign and are drawn in the plan's work
     // unit (hours for most plans) rather than in minutes as the plan reads them.
-    if (isworkset(name)) {
+    if (isworkvalueset(name)) {
         chart.setvaluesetproperty(common::Variant(slot), "Show", common::Variant("CurrencyOff"));
         chart.setvaluesetproperty(common::Variant(slot), "Unit", common::Variant(planworkunit(p).letter));
     }
@@ -58,14 +63,15 @@ void addvalueset(Program& p, int graph, int& slot, const std::string& name, int 
     chart.setvaluesetproperty(address, "Type", common::Variant(1));
     chart.setvaluesetproperty(address, "LineColor",
                               common::Variant(positionColour[static_cast<size_t>(position - 1)]));
-    std::string field = name;
-    fillvaluesetfromproject(p, static_cast<std::int16_t>(gettimescaledfieldnumber(field)), name);
     chart.setdatagraphproperty(graph, "IncludeValueSet", common::Variant(name));
     chart.setvaluesetproperty(common::Variant(slot), "Show",
                               common::Variant(cumulative == 1 ? "GraphCumulativeOn" : "GraphCumulativeOff"));
 }
 
-} // namespace
+bool isworkvalueset(const std::string& name)
+{
+    return common::lcase(name).find("work") != std::string::npos;
+}
 
 void createvaluesets(Program& p)
 {
@@ -107,6 +113,7 @@ void createvaluesets(Program& p)
     bool firstSetDone = false;
     auto graph = [&](int number, int count, const std::string& kind, int first) {
         if (count <= 0) return;
+        chart.setdatagraphproperty(number, "Showgraph", common::Variant("on"));
         chart.setdatagraphproperty(number, "Height", common::Variant(1));
         chart.setdatagraphproperty(number, "linebar", common::Variant(lineOrBar(kind)));
         // The graph's chosen lists, in order: a list left at "none" (the wizard lets the second be
@@ -239,7 +246,7 @@ void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::st
     // what remains off the graph, and only in daily, monthly and quarterly periods, as a weekly
     // fill never stopped. The earned-value series, which are measured to date, stop there.
     try {
-        const double perunit = isworkset(name) ? planworkunit(p).minutes : 0;
+        const double perunit = isworkvalueset(name) ? planworkunit(p).minutes : 0;
         const auto periods = b.objproject->projectsummarytask()->TimeScaleData(
             builder::chartdatetext(p, b.projectstartdate), builder::chartdatetext(p, b.projectfinishdate),
             fieldNumber, p.timephased.timescaleunit, 1);

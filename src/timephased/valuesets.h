@@ -6,6 +6,9 @@
 #include <string>
 
 struct Program;
+namespace platform {
+class DraylineObject;
+}
 
 namespace timephased {
 
@@ -16,6 +19,12 @@ inline constexpr int noTimeScaledField = -1;
 
 // Builds both data graphs from the wizard's data-graph choices.
 void createvaluesets(Program& p);
+// Names value set `slot` of a chart, styles it as the set of list `position` (1 to 6: its colour)
+// in graph `graph`, includes it there and sets its cumulative flag; its values are the caller's.
+void setupvalueset(Program& p, platform::DraylineObject& chart, int graph, int slot, const std::string& name,
+                   int position, int cumulative);
+// A value set of work (drawn in the plan's work unit, without a currency sign).
+bool isworkvalueset(const std::string& name);
 // The number that the plan's time-scaled reads take for a field; the name is left blank-free and
 // lower case. A field the table does not know gives noTimeScaledField.
 int gettimescaledfieldnumber(std::string& fieldName);

@@ -5,6 +5,7 @@
 #include "program/program.h"
 #include "startup/fieldlists.h"
 #include "startup/registry.h"
+#include "wizard/graphpreview.h"
 #include "wizard/pageflow.h"
 #include "wizard/pages.h"
 #include "wizard/preview.h"
@@ -60,6 +61,11 @@ GraphValuesPage::GraphValuesPage(Program& p, std::string name, std::string capti
     second.onDropDown = [this] {
         if (second.text() != "none") third.setEnabled(true);
     };
+    // The preview follows each list and box as it changes.
+    for (int i = 1; i <= 3; ++i) {
+        valueSetList(i).onClick = [this] { updatepic(); };
+        cumulativeBox(i).onClick = [this] { updatepic(); };
+    }
     // Both pages save on every button but Main, Cancel included.
     setSaveStep([this] { savedgsettings(); }, {.cancel = SaveWhen::before});
 }
@@ -96,19 +102,9 @@ void GraphValuesPage::savedgsettings()
 
 void GraphValuesPage::updatepic()
 {
-    auto& one = Datagraphs(p);
-    auto& two = DataGraph2(p);
-    auto& chart = *p.startup.objdraywizard;
-    auto show = [&](int graph, bool shown) {
-        chart.setdatagraphproperty(graph, "Showgraph", common::Variant(shown ? "on" : "off"));
-        chart.setdatagraphproperty(graph, "Height", common::Variant(shown ? 1 : 0));
-    };
-    show(1, one.ShowGraph1.value() == 1);
-    show(2, two.ShowGraph2.value() == 1);
-    chart.setdatagraphproperty(1, "PlotInScheduleArea",
-                               common::Variant(one.Dg1overlay.value() == 1 ? "on" : "off"));
-    chart.setdatagraphproperty(1, "LineBar", common::Variant(one.Graph1Type.value() ? "Bar" : "Line"));
-    chart.setdatagraphproperty(2, "LineBar", common::Variant(two.Graph2Type.value() ? "Bar" : "Line"));
+    // A page loaded before the wizard has its chart has nothing to show yet.
+    if (!p.startup.objdraywizard) return;
+    previewdatagraphs(p);
     showpreviewpicture(p, Picture3);
 }
 
@@ -229,6 +225,8 @@ void DatagraphsPage::formLoad()
     }
     two.first.setEnabled(true);
     first.setEnabled(true);
+    // The page opens on the graphs its stored choices give.
+    updatepic();
 }
 
 void DatagraphsPage::initnums()

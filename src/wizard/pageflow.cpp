@@ -2,6 +2,7 @@
 
 #include "program/program.h"
 #include "wizard/charttextpage.h"
+#include "wizard/datagraphpages.h"
 #include "wizard/pages.h"
 
 #include <algorithm>
@@ -131,6 +132,8 @@ void showwizardform(Program& p, platform::forms::Form& show, platform::forms::Fo
     // The symbol text page's preview shows the titles its boxes hold, as Finish would build them,
     // from the moment it opens (a chart type's template comes with titles of its own).
     if (auto* text = dynamic_cast<ChartTextPage*>(&show); text && mode == 1) text->previewtitles();
+    // So does a data graph page's, with the graphs its boxes hold.
+    if (auto* graphs = dynamic_cast<GraphValuesPage*>(&show); graphs && mode == 1) graphs->updatepic();
     if (mode == 1) {
         // Positions stay whole twips of 32 bits, so a page on a second screen keeps its place.
         p.startup.wizardleft = static_cast<int>(old.left());

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <optional>
 #include <set>
 
@@ -636,4 +637,104 @@ TEST(WizardWindows, AColumnListOpensAtOnceWithAllItsFields)
         widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
     EXPECT_GE(combo->view()->width(), widest);
     combo->hidePopup();
+}
+
+namespace {
+
+const platform::drayline::ChartDocument& chartOf(const std::shared_ptr<platform::DraylineObject>& chart)
+{
+    return dynamic_cast<platform::drayline::ChartEngine&>(*chart).document();
+}
+
+// The values of a named value set of a chart, summed; none when the chart has no such set.
+std::optional<double> valueSetTotal(const platform::drayline::ChartDocument& doc, const std::string& name)
+{
+    const auto set = std::find_if(doc.valueSets.begin(), doc.valueSets.end(),
+                                  [&](const auto& each) { return each.name == name; });
+    if (set == doc.valueSets.end()) return std::nullopt;
+    return std::accumulate(set->values.begin(), set->values.end(), 0.0,
+                           [](double sum, const auto& entry) { return sum + entry.second; });
+}
+
+} // namespace
+
+// The data graph page's preview shows the graph Finish builds: the chosen field's values (the
+// plan's total, gathered into the preview's weeks) in the kind of graph chosen and in the plan's
+// money, and no graph once the box is cleared. The example plan in dollars, a real one in pounds.
+TEST(WizardWindows, TheDataGraphPreviewShowsTheChosenGraphAsFinishBuildsIt)
+{
+    struct Case {
+        std::string plan;
+        const char* currency;
+    };
+    const std::vector<Case> cases = {
+        {std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml", "$"},
+        {std::string(PRW_SHARED_PLANS) + "/mspdiassignmentfields.xml", "\xc2\xa3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plan);
+        if (!std::filesystem::exists(c.plan)) continue; // the real plans are not everywhere
+        QtWizard run;
+        run.settings.set("ProjectInterfaceType", "build");
+        run.settings.set("msprojectfilename", c.plan);
+        run.settings.set("majortypestring", "gantt");
+        run.settings.set("minortypestring", "ganttstepbystep");
+        startup::main(run.p);
+        auto click = [&](platform::forms::Control& control) {
+            QTest::mouseClick(run.desktop.widgetOf(control), Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_FALSE(endedTheProgram(run.desktop)) << control.name();
+        };
+        click(wizard::ChartTypes(run.p).Next);
+        click(wizard::choosecolumns(run.p).Next);
+        click(wizard::ChooseSymbology(run.p).Next);
+        auto& page = wizard::Datagraphs(run.p);
+        ASSERT_TRUE(run.desktop.windowOf(page)->isVisible());
+        const auto& preview = chartOf(run.p.startup.objdraywizard);
+        EXPECT_EQ(preview.graphs.at(0).height, 0.0);
+        const std::string frameless = page.Picture3.picture()->bytes;
+
+        click(page.ShowGraph1);
+        auto* list = qobject_cast<QComboBox*>(run.desktop.widgetOf(page.first));
+        ASSERT_NE(list, nullptr);
+        const int actual = list->findText("Actual Cost");
+        ASSERT_GE(actual, 0);
+        auto choose = [&] {
+            list->setCurrentIndex(actual);
+            emit list->activated(actual);
+            QApplication::processEvents();
+        };
+        choose();
+        click(page.cum1);
+        click(page.Graph1Type);
+
+        const auto& graph = preview.graphs.at(0);
+        EXPECT_TRUE(graph.show);
+        EXPECT_GT(graph.height, 0.0);
+        EXPECT_EQ(graph.sets, std::vector<std::string>{"Actual Cost"});
+        EXPECT_EQ(graph.lineBar, "bar");
+        const auto shown = valueSetTotal(preview, "Actual Cost");
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_GT(*shown, 0.0) << "the preview's graph holds no values";
+        for (const auto& set : preview.valueSets)
+            if (set.name == "Actual Cost") EXPECT_TRUE(set.show.at("graphcumulative"));
+        const std::string money = run.p.startup.objdraywizard->getmiscproperty("CurrencySymbol").toText();
+        EXPECT_EQ(money, c.currency);
+        EXPECT_NE(page.Picture3.picture()->bytes, frameless) << "the preview was not drawn again";
+
+        // Cleared, the graph leaves the preview, as it would leave the chart.
+        click(page.ShowGraph1);
+        EXPECT_EQ(preview.graphs.at(0).height, 0.0);
+        click(page.ShowGraph1);
+        choose();
+
+        std::vector<std::string> seen;
+        EXPECT_GT(finishAndWatch(run, page.Finish, false, seen), 0);
+        const auto& built = chartOf(run.p.builder.objdrayline);
+        EXPECT_EQ(built.graphs.at(0).sets, std::vector<std::string>{"Actual Cost"});
+        EXPECT_EQ(built.graphs.at(0).lineBar, "bar");
+        EXPECT_EQ(run.p.builder.objdrayline->getmiscproperty("CurrencySymbol").toText(), money);
+        const auto total = valueSetTotal(built, "Actual Cost");
+        ASSERT_TRUE(total.has_value());
+        EXPECT_NEAR(*total, *shown, 0.005 * *total) << "the preview's graph is not the plan's";
+    }
 }
