@@ -1,6 +1,6 @@
 // Times what a planner does on the wizard's pages, each action with its preview, without windows:
-// a chart type change, a symbology set step, leaving a title box, a rows-per-page step and a paper
-// size change, on the example plan and on synthetic plans.
+// a chart type change, a symbology set step, a data graph's field change, leaving a title box, a
+// rows-per-page step and a paper size change, on the example plan and on synthetic plans.
 //
 //   prw_wizardbench [--runs <n>] [tasks ...]     (default: 5 runs, the example plan and 1000 tasks)
 //
@@ -18,6 +18,7 @@
 #include "startup/startup.h"
 #include "wizard/charttextpage.h"
 #include "wizard/charttypespage.h"
+#include "wizard/datagraphpages.h"
 #include "wizard/finaloptionspage.h"
 #include "wizard/pages.h"
 #include "wizard/symbologypages.h"
@@ -136,7 +137,13 @@ void benchPlan(const std::string& label, const std::string& plan, int runs)
     report(label, "symbology set step",
            timed(runs, [&](int run) { w.user.scroll(symbology.VScroll1, 2 + run % 40); }));
     w.next(symbology);
-    w.next(wizard::Datagraphs(w.p));
+    auto& graphs = wizard::Datagraphs(w.p);
+    w.user.click(graphs.ShowGraph1);
+    const char* const fields[] = {"Cost", "Actual Cost"};
+    report(label, "data graph field change",
+           timed(runs, [&](int run) { w.choose(graphs.first, fields[run % 2]); }));
+    w.user.click(graphs.ShowGraph1); // off again: the road goes on as before
+    w.next(graphs);
     w.next(wizard::stops(w.p));
 
     auto& text = wizard::charttext(w.p);
