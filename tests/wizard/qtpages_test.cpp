@@ -68,6 +68,15 @@ struct QtWizard {
         p.startup.objdraywizard->use20columns();
         p.startup.wizardchartready = true;
     }
+    // The wizard started on a plan with a Gantt type chosen, as the command starts it.
+    void start(const std::string& plan, const std::string& type)
+    {
+        settings.set("ProjectInterfaceType", "build");
+        settings.set("msprojectfilename", plan);
+        settings.set("majortypestring", "gantt");
+        settings.set("minortypestring", type);
+        startup::main(p);
+    }
     ~QtWizard()
     {
         for (auto* page : wizard::madePages(p))
@@ -236,12 +245,8 @@ long finishAndWatch(QtWizard& run, platform::forms::CommandButton& finish, bool 
 long buildFromTheFirstPage(QtWizard& run, const std::string& plan, bool escape,
                            std::vector<std::string>& seen)
 {
-    run.settings.set("ProjectInterfaceType", "build");
-    run.settings.set("msprojectfilename", plan);
-    run.settings.set("majortypestring", "gantt");
     run.settings.set("ptemplatename", "basicgantt");
-    run.settings.set("minortypestring", "basicgantt");
-    startup::main(run.p);
+    run.start(plan, "basicgantt");
     auto& first = wizard::ChartTypes(run.p);
     EXPECT_TRUE(first.visible());
     return finishAndWatch(run, first.Finish, escape, seen);
@@ -286,11 +291,7 @@ TEST(WizardWindows, TheStandardRoadGoesThroughItsPagesToAKeptChartAndItsPages)
     const std::string kept = (folder / "chart.dya").string();
     ::setenv("DRAYLINE_OUTPUT", kept.c_str(), 1);
     QtWizard run;
-    run.settings.set("ProjectInterfaceType", "build");
-    run.settings.set("msprojectfilename", std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml");
-    run.settings.set("majortypestring", "gantt");
-    run.settings.set("minortypestring", "basicgantt");
-    startup::main(run.p);
+    run.start(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml", "basicgantt");
     auto click = [&](platform::forms::Form& page, platform::forms::CommandButton& button) {
         QWidget* window = run.desktop.windowOf(page);
         ASSERT_NE(window, nullptr) << page.name();
@@ -674,11 +675,7 @@ TEST(WizardWindows, TheDataGraphPreviewShowsTheChosenGraphAsFinishBuildsIt)
         SCOPED_TRACE(c.plan);
         if (!std::filesystem::exists(c.plan)) continue; // the real plans are not everywhere
         QtWizard run;
-        run.settings.set("ProjectInterfaceType", "build");
-        run.settings.set("msprojectfilename", c.plan);
-        run.settings.set("majortypestring", "gantt");
-        run.settings.set("minortypestring", "ganttstepbystep");
-        startup::main(run.p);
+        run.start(c.plan, "ganttstepbystep");
         auto click = [&](platform::forms::Control& control) {
             QTest::mouseClick(run.desktop.widgetOf(control), Qt::LeftButton);
             QApplication::processEvents();
@@ -737,4 +734,40 @@ TEST(WizardWindows, TheDataGraphPreviewShowsTheChosenGraphAsFinishBuildsIt)
         ASSERT_TRUE(total.has_value());
         EXPECT_NEAR(*total, *shown, 0.005 * *total) << "the preview's graph is not the plan's";
     }
+}
+
+// The column page's preview shows a column as it is picked, and the symbol text page's preview
+// shows the titles its boxes hold from the moment it opens, before any box is left.
+TEST(WizardWindows, ThePreviewShowsWhatThePagesBoxesHoldAsTheyOpenAndChange)
+{
+    QtWizard run;
+    run.start(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml", "basicgantt");
+    QTest::mouseClick(run.desktop.widgetOf(wizard::ChartTypes(run.p).Next), Qt::LeftButton);
+    QApplication::processEvents();
+    auto& columns = wizard::choosecolumns(run.p);
+    ASSERT_TRUE(run.desktop.windowOf(columns)->isVisible());
+    const auto& preview = chartOf(run.p.startup.objdraywizard);
+
+    // The Basic Gantt sets up columns 1 to 3 and 11 itself; the second right box is free.
+    QComboBox* list = openList(run.desktop, columns.columnright2);
+    ASSERT_NE(list, nullptr);
+    const int cost = list->findText("Cost");
+    ASSERT_GE(cost, 0);
+    list->setCurrentIndex(cost);
+    emit list->activated(cost);
+    list->hidePopup();
+    QApplication::processEvents();
+    const auto& column = preview.columns.at(11);
+    EXPECT_EQ(column.heading1, "Cost");
+    EXPECT_GT(column.width, 0.0);
+    EXPECT_FALSE(column.hidden);
+
+    QTest::mouseClick(run.desktop.widgetOf(columns.Next), Qt::LeftButton);
+    QApplication::processEvents();
+    auto& text = wizard::charttext(run.p);
+    ASSERT_TRUE(run.desktop.windowOf(text)->isVisible());
+    EXPECT_EQ(text.title1override.text(), "Office move");
+    EXPECT_EQ(preview.titles[0], text.title1override.text());
+    EXPECT_EQ(preview.titles[1], text.title2override.text());
+    EXPECT_FALSE(endedTheProgram(run.desktop));
 }
