@@ -4,6 +4,7 @@
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "wizard/catalogue.h"
+#include "wizard/codedsymbolspages.h"
 #include "wizard/columntemplates.h"
 #include "wizard/finaloptionspage.h"
 #include "wizard/pages.h"
@@ -56,6 +57,10 @@ void takeuntouchedpages(Program& p)
         symbology.baseline.setValue(w.bshowbaseline == 1 ? 1 : 0);
         symbology.takesymbologyset();
     }
+    // The coded symbols with slips page takes its symbols' text field from its box, which opens
+    // empty (no text); its row and level fields keep the stored coded symbols choices here.
+    if (w.minortypestring == "codedsymbolswithslips")
+        w.starttextfield = CodedSymbolsWithSlips(p).SymbolText.text();
     // The symbol text page, on the roads that show it, puts the plan's title and subject in the
     // title lines; the other roads keep the template's.
     if (path == "standard" || path == "nosize" || path == "nocolumns" || path == "full") {

@@ -5,6 +5,7 @@
 #include "builder/charttags.h"
 #include "chartfamilies/codedattributes.h"
 #include "common/text.h"
+#include "wizard/codedsymbolspages.h"
 #include "wizard/pages.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,9 @@ TEST(CodedSlipsChart, EachTaskShowsWhereItFinishesAgainstItsBaseline)
     for (const std::string key : {"codedsymbolswithslips", "cdsywslps"}) {
         SCOPED_TRACE(key);
         Harness h;
+        // The page's text field as a planner picks it, which the build without the wizard takes
+        // for the listed key; the other key, which no list offers, takes the choice as it stands.
+        wizard::CodedSymbolsWithSlips(h.p).SymbolText.setText("Text2");
         h.p.wizard.codedsymbolrowfield = "Text 1";
         h.p.wizard.codedsymbollevelfield = "number1";
         h.p.wizard.starttextfield = "Text2";
@@ -429,6 +433,7 @@ TEST(CodedSymbolsChart, RealPlansBuildARowPerValueOfTheRowField)
         Harness h;
         h.settings.set("codedsymbolsDropDown1", c.rowfield);
         wizard::FinalOptions2(h.p).OptionalField.setText("Name");
+        wizard::CodedSymbolsWithSlips(h.p).SymbolText.setText("Name");
         h.p.wizard.codedsymbolrowfield = c.rowfield;
         h.p.wizard.starttextfield = "Name";
         ASSERT_EQ(buildcoded(h, c.key, *plan, c.key), common::EndReason::done)

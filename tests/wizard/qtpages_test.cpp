@@ -713,7 +713,9 @@ TEST(WizardWindows, TheDataGraphPreviewShowsTheChosenGraphAsFinishBuildsIt)
         ASSERT_TRUE(shown.has_value());
         EXPECT_GT(*shown, 0.0) << "the preview's graph holds no values";
         for (const auto& set : preview.valueSets)
-            if (set.name == "Actual Cost") EXPECT_TRUE(set.show.at("graphcumulative"));
+            if (set.name == "Actual Cost") {
+                EXPECT_TRUE(set.show.at("graphcumulative"));
+            }
         const std::string money = run.p.startup.objdraywizard->getmiscproperty("CurrencySymbol").toText();
         EXPECT_EQ(money, c.currency);
         EXPECT_NE(page.Picture3.picture()->bytes, frameless) << "the preview was not drawn again";

@@ -1,6 +1,8 @@
 // The wizard, walked from its first page to Finish with nothing changed but the type picked,
 // builds the chart that a build without the wizard (`drayline new`) of the same type and plan
-// builds: the same page, titles, columns, lines, cells and symbols, each bar labelled once.
+// builds: the same page, titles, columns, lines, cells and symbols, each bar labelled once, and the
+// same schedule tag (the fields a refresh reads back). The coded charts are built on a plan with
+// codes as well, since the example has none and gives them no lines.
 #include "common/dates.h"
 #include "common/text.h"
 #include "front/catalogue.h"
@@ -21,6 +23,8 @@ using Doc = platform::drayline::ChartDocument;
 
 namespace {
 
+const std::string codedPlan = std::string(PRW_SOURCE_DIR) + "/tests/data/chartfamilies/coded-tasks.xml";
+
 const Doc* keptChart(Program& p)
 {
     auto* engine = dynamic_cast<platform::drayline::ChartEngine*>(p.builder.objdrayline.get());
@@ -37,6 +41,7 @@ std::string readOff(const Doc& doc)
         << "\n";
     for (const auto& title : doc.titles)
         out << "title " << title << "\n";
+    out << "tag " << doc.scheduleTag << "\n";
     out << "lines " << doc.lines.size() << "\n";
     for (size_t column = 0; column < doc.columns.size(); ++column)
         if (!doc.columns[column].hidden && doc.columns[column].width > 0)
@@ -77,7 +82,7 @@ struct Built {
     std::vector<std::string> messages;
 };
 
-Built buildWithoutTheWizard(const std::string& category, const std::string& type)
+Built buildWithoutTheWizard(const std::string& plan, const std::string& category, const std::string& type)
 {
     struct Direct : programtest::ProgramTest {
         void TestBody() override {}
@@ -86,7 +91,7 @@ Built buildWithoutTheWizard(const std::string& category, const std::string& type
              {"ProjectInterfaceType", "msprojectcustom"},
              {"invokedfrom", "msprojectcustom"},
              {"automationname", "drayline"},
-             {"MSProjectFileName2", wizardtest::examplePlan},
+             {"MSProjectFileName2", plan},
              {"customprojecttemplate", front::templateOf(wizardtest::systemFolder, type)},
              {"majortypestring", category},
              {"minortypestring", type},
@@ -115,9 +120,10 @@ struct SameChartTest : WizardTest {
         return at != entries.end() && user.choose(list, static_cast<int>(at - entries.begin()));
     }
 
-    Built buildThroughTheWizard(const std::string& category, const std::string& type, const std::string& name)
+    Built buildThroughTheWizard(const std::string& plan, const std::string& category, const std::string& type,
+                                const std::string& name)
     {
-        settings.set("msprojectfilename", wizardtest::examplePlan);
+        settings.set("msprojectfilename", plan);
         settings.set("powerpoint", "no");
         settings.set("majortypestring", category);
         settings.set("minortypestring", type);
@@ -166,18 +172,22 @@ TEST(SameChart, EveryListedTypeIsBuiltAlikeThroughTheWizardAndWithoutIt)
         // two categories is built once, under its first.
         if (type.key == "singleresource") continue;
         if (!done.insert(type.key).second) continue;
-        SCOPED_TRACE(type.category + "/" + type.key);
-        const Built direct = buildWithoutTheWizard(type.category, type.key);
-        struct Run : SameChartTest {
-            void TestBody() override {}
-        } run;
-        const Built wizard = run.buildThroughTheWizard(type.category, type.key, type.name);
-        for (const auto& message : wizard.messages)
-            EXPECT_EQ(message.find("Error #"), std::string::npos) << message;
-        ASSERT_FALSE(direct.chart.empty());
-        ASSERT_FALSE(wizard.chart.empty());
-        EXPECT_LE(wizard.labels, std::max(direct.labels, 1));
-        EXPECT_EQ(wizard.chart, direct.chart);
+        std::vector<std::string> plans = {wizardtest::examplePlan};
+        if (type.category == "codedsummary") plans.push_back(codedPlan);
+        for (const auto& plan : plans) {
+            SCOPED_TRACE(type.category + "/" + type.key + " on " + plan);
+            const Built direct = buildWithoutTheWizard(plan, type.category, type.key);
+            struct Run : SameChartTest {
+                void TestBody() override {}
+            } run;
+            const Built wizard = run.buildThroughTheWizard(plan, type.category, type.key, type.name);
+            for (const auto& message : wizard.messages)
+                EXPECT_EQ(message.find("Error #"), std::string::npos) << message;
+            ASSERT_FALSE(direct.chart.empty());
+            ASSERT_FALSE(wizard.chart.empty());
+            EXPECT_LE(wizard.labels, std::max(direct.labels, 1));
+            EXPECT_EQ(wizard.chart, direct.chart);
+        }
         ++compared;
     }
     EXPECT_GT(compared, 60u);
