@@ -14,6 +14,7 @@
 #include "wizard/charttypespage.h"
 #include "wizard/datagraphpages.h"
 #include "wizard/dynamicrolluppages.h"
+#include "wizard/fieldfillers.h"
 #include "wizard/finaloptionspage.h"
 #include "wizard/pages.h"
 
@@ -359,6 +360,9 @@ TEST(WizardWindows, NothingOnAPageIsCutOff)
     wizard::Datagraphs(run.p).initnums();
     auto& first = wizard::ChartTypes(run.p);
     first.MajorType.setText("Coded Summary");
+    // The final options page's text box of the coded symbols chart, filled with every field.
+    wizard::FinalOptions2(run.p).OptionalField.setVisible(true);
+    wizard::setallfieldsdropdown(run.p);
     for (auto name : wizard::pageNames()) {
         auto* form = wizard::pageNamed(run.p, name);
         form->show();
@@ -383,6 +387,24 @@ TEST(WizardWindows, NothingOnAPageIsCutOff)
                 if (!combo->lineEdit()->hasFocus()) {
                     EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << where;
                 }
+            }
+        }
+        // A box widened to its entries stops short of the next control, the preview included.
+        for (auto* control : form->controls()) {
+            QWidget* widget = run.desktop.widgetOf(*control);
+            if (control->kind() != platform::forms::ControlKind::ComboBox || !control->visible() || !widget)
+                continue;
+            for (auto* other : form->controls()) {
+                QWidget* them = run.desktop.widgetOf(*other);
+                if (other == control || !other->visible() || !them ||
+                    them->parentWidget() != widget->parentWidget() ||
+                    other->kind() == platform::forms::ControlKind::Frame ||
+                    other->kind() == platform::forms::ControlKind::Line)
+                    continue;
+                const QRect both = widget->geometry().intersected(them->geometry());
+                EXPECT_FALSE(both.width() > 2 && both.height() > 2)
+                    << name << "." << control->name() << " over " << other->name() << " "
+                    << both.width() << "x" << both.height();
             }
         }
         form->hide();

@@ -128,14 +128,19 @@ void fitDropDown(QComboBox& combo, int widest)
 
 int FormViews::roomRightOf(Window& window, const forms::Control& control, const QWidget& widget, int needed)
 {
-    // Up to the next control to its right on the same row, or the edge of its window.
+    // Up to the next control to its right on the same row, or the edge of its window. The others
+    // stand where their forms put them: their widgets may not have been placed or shown yet.
     const QRect at = widget.geometry();
     QWidget* parent = widget.parentWidget();
     int room = parent ? parent->width() - at.left() : needed;
-    for (auto& [other, otherWidget] : window.widgets) {
-        if (other == &control || otherWidget->parentWidget() != parent || !otherWidget->isVisibleTo(parent))
+    for (forms::Control* other : window.form->controls()) {
+        const auto found = window.widgets.find(other);
+        if (other == &control || found == window.widgets.end() || found->second->parentWidget() != parent ||
+            !other->visible())
             continue;
-        const QRect them = otherWidget->geometry();
+        const forms::Bounds bounds = other->bounds();
+        const QRect them(pixelsX(bounds.left), pixelsY(bounds.top), std::max(1, pixelsX(bounds.width)),
+                         std::max(1, pixelsY(bounds.height)));
         if (them.left() >= at.left() + at.width() / 2 && them.top() < at.bottom() && them.bottom() > at.top())
             room = std::min(room, them.left() - at.left() - 2);
     }
