@@ -403,8 +403,8 @@ TEST(WizardWindows, NothingOnAPageIsCutOff)
                     continue;
                 const QRect both = widget->geometry().intersected(them->geometry());
                 EXPECT_FALSE(both.width() > 2 && both.height() > 2)
-                    << name << "." << control->name() << " over " << other->name() << " "
-                    << both.width() << "x" << both.height();
+                    << name << "." << control->name() << " over " << other->name() << " " << both.width()
+                    << "x" << both.height();
             }
         }
         form->hide();
@@ -794,4 +794,36 @@ TEST(WizardWindows, ThePreviewShowsWhatThePagesBoxesHoldAsTheyOpenAndChange)
     EXPECT_EQ(preview.titles[0], text.title1override.text());
     EXPECT_EQ(preview.titles[1], text.title2override.text());
     EXPECT_FALSE(endedTheProgram(run.desktop));
+}
+
+// Every page that shows the preview shows it in the same place and size (no page keeps a strip of
+// it at the top right), and every button on a page says what it does in its whole text.
+TEST(WizardWindows, ThePreviewStandsAlikeOnEveryPageAndEveryButtonSaysWhatItDoes)
+{
+    QtWizard run;
+    run.chartReady();
+    const auto& first = wizard::ChartTypes(run.p);
+    wizard::ChartTypes(run.p).show();
+    const QRect preview = run.desktop.widgetOf(first.picture1)->geometry();
+    wizard::ChartTypes(run.p).hide();
+    for (auto name : wizard::pageNames()) {
+        auto* form = wizard::pageNamed(run.p, name);
+        if (!dynamic_cast<wizard::WizardPage*>(form)) continue;
+        form->show();
+        QApplication::processEvents();
+        for (auto* control : form->controls()) {
+            QWidget* widget = run.desktop.widgetOf(*control);
+            if (!control->visible() || !widget) continue;
+            const std::string where = std::string(name) + "." + control->name();
+            if (control->kind() == platform::forms::ControlKind::PictureBox &&
+                widget->geometry().top() < preview.bottom() && widget->geometry().left() >= preview.left()) {
+                EXPECT_EQ(widget->geometry(), preview) << where;
+            }
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                EXPECT_FALSE(button->text().trimmed().isEmpty() && button->icon().isNull()) << where;
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << where;
+            }
+        }
+        form->hide();
+    }
 }
