@@ -350,10 +350,16 @@ int widestEntry(QComboBox& combo)
 
 } // namespace
 
+// Nothing on a page is cut off or hidden under another control, every button says what it does,
+// and every page that shows the preview shows it in the same place and size (no strip of it at
+// the top right).
 TEST(WizardWindows, NothingOnAPageIsCutOff)
 {
     QtWizard run;
     run.chartReady();
+    wizard::ChartTypes(run.p).show();
+    const QRect preview = run.desktop.widgetOf(wizard::ChartTypes(run.p).picture1)->geometry();
+    wizard::ChartTypes(run.p).hide();
     // The longest field names the lists offer, and a category longer than its box.
     startup::setupenterprisefields(run.p);
     startup::setupnumberfields(run.p);
@@ -382,6 +388,14 @@ TEST(WizardWindows, NothingOnAPageIsCutOff)
                        button && control->kind() != platform::forms::ControlKind::CommandButton) {
                 EXPECT_GE(button->width(), button->sizeHint().width())
                     << where << " " << button->text().toStdString();
+            } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                EXPECT_FALSE(button->text().trimmed().isEmpty() && button->icon().isNull()) << where;
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << where;
+            } else if (control->kind() == platform::forms::ControlKind::PictureBox &&
+                       dynamic_cast<wizard::WizardPage*>(form) &&
+                       widget->geometry().top() < preview.bottom() &&
+                       widget->geometry().left() >= preview.left()) {
+                EXPECT_EQ(widget->geometry(), preview) << where;
             } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
                 EXPECT_GE(combo->view()->minimumWidth(), widestEntry(*combo)) << where;
                 if (!combo->lineEdit()->hasFocus()) {
@@ -794,36 +808,4 @@ TEST(WizardWindows, ThePreviewShowsWhatThePagesBoxesHoldAsTheyOpenAndChange)
     EXPECT_EQ(preview.titles[0], text.title1override.text());
     EXPECT_EQ(preview.titles[1], text.title2override.text());
     EXPECT_FALSE(endedTheProgram(run.desktop));
-}
-
-// Every page that shows the preview shows it in the same place and size (no page keeps a strip of
-// it at the top right), and every button on a page says what it does in its whole text.
-TEST(WizardWindows, ThePreviewStandsAlikeOnEveryPageAndEveryButtonSaysWhatItDoes)
-{
-    QtWizard run;
-    run.chartReady();
-    const auto& first = wizard::ChartTypes(run.p);
-    wizard::ChartTypes(run.p).show();
-    const QRect preview = run.desktop.widgetOf(first.picture1)->geometry();
-    wizard::ChartTypes(run.p).hide();
-    for (auto name : wizard::pageNames()) {
-        auto* form = wizard::pageNamed(run.p, name);
-        if (!dynamic_cast<wizard::WizardPage*>(form)) continue;
-        form->show();
-        QApplication::processEvents();
-        for (auto* control : form->controls()) {
-            QWidget* widget = run.desktop.widgetOf(*control);
-            if (!control->visible() || !widget) continue;
-            const std::string where = std::string(name) + "." + control->name();
-            if (control->kind() == platform::forms::ControlKind::PictureBox &&
-                widget->geometry().top() < preview.bottom() && widget->geometry().left() >= preview.left()) {
-                EXPECT_EQ(widget->geometry(), preview) << where;
-            }
-            if (auto* button = qobject_cast<QPushButton*>(widget)) {
-                EXPECT_FALSE(button->text().trimmed().isEmpty() && button->icon().isNull()) << where;
-                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << where;
-            }
-        }
-        form->hide();
-    }
 }
