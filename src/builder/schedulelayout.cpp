@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace builder {
@@ -143,7 +144,11 @@ void PutOutTitle(Program& p)
     p.startup.statustext = "finish";
 }
 
-void SetTheStartAndEndDates(Program& p)
+namespace {
+
+// The window with its margin of ten days round the span; the plan's non-working days go with it.
+// Errors of the plan's dates are reported and leave the window as it stands.
+void setwindowround(Program& p, const std::function<std::pair<common::DateTime, common::DateTime>()>& span)
 {
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
@@ -152,7 +157,7 @@ void SetTheStartAndEndDates(Program& p)
     bool fallback = false;
     try {
         p.startup.statustext = "start: " + b.projectstartdate + " finish: " + b.projectfinishdate;
-        auto [start, finish] = planspan(p);
+        auto [start, finish] = span();
         p.startup.statustext = "start: " + datetext(p, start) + " finish: " + datetext(p, finish);
         getdateformat(p);
         docalendarstuff(p);
@@ -176,6 +181,32 @@ void SetTheStartAndEndDates(Program& p)
         chart.setstartdate(datetext(p, windowstart));
     }
     p.startup.statustext = "finish";
+}
+
+} // namespace
+
+void SetTheStartAndEndDates(Program& p)
+{
+    setwindowround(p, [&] { return planspan(p); });
+}
+
+void SetTheStartAndEndDatesRoundTheSymbols(Program& p)
+{
+    setwindowround(p, [&] {
+        auto [start, finish] = planspan(p);
+        auto& chart = *p.builder.objdrayline;
+        const long lines = chart.getnumberoflines().toLong();
+        for (long line = 1; line <= lines; ++line) {
+            const long symbols = chart.getnumberofsymbolsinline(line).toLong();
+            for (int symbol = 1; symbol <= symbols; ++symbol) {
+                const auto when = chartdate(p, chart.getsymbolproperty(line, symbol, "date"));
+                if (!when) continue;
+                start = std::min(start, *when);
+                finish = std::max(finish, *when);
+            }
+        }
+        return std::pair{start, finish};
+    });
 }
 
 void docalendarstuff(Program& p)

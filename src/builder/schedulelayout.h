@@ -19,6 +19,9 @@ void getdateformat(Program& p);
 void PutOutTitle(Program& p);
 // Sets the chart's time window around the plan and copies the plan's non-working days.
 void SetTheStartAndEndDates(Program& p);
+// The same window, round the plan and every symbol the chart's lines hold: a chart whose symbols
+// stand on dates of their own (a baseline finish after the plan's) would cut them at the edge.
+void SetTheStartAndEndDatesRoundTheSymbols(Program& p);
 // Adds the plan's non-working weekdays (Monday to Friday) to the chart's holidays.
 void docalendarstuff(Program& p);
 // Chooses the date heading rows from the plan's span and trims the lines per page.

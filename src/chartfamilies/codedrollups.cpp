@@ -5,6 +5,7 @@
 // a start, finish or start-to-finish symbol between markers at the line's span. The early-start
 // chart groups its tasks like the rollup but draws none of them.
 #include "builder/datetext.h"
+#include "builder/schedulelayout.h"
 #include "chartfamilies/codedattributes.h"
 #include "chartfamilies/codedsymbolhelpers.h"
 #include "chartfamilies/familybuilders.h"
@@ -217,6 +218,8 @@ class DynamicRollup {
                 long line = 0;
                 for (Row& row : rows_.rows())
                     putout(++line, row);
+                // The rolled-up baselines may lie past the plan's span.
+                builder::SetTheStartAndEndDatesRoundTheSymbols(p_);
             }
             closing(p_);
         });

@@ -5,6 +5,7 @@
 #include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "builder/planconnection.h"
+#include "builder/schedulelayout.h"
 #include "chartfamilies/codedattributes.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
@@ -46,6 +47,8 @@ class CodedChart {
             if (rows_.count() == 0) saynocodes(p_, rowfield(), rowchosen());
             putoutsymbols();
             finish();
+            // The symbols stand on finish and baseline dates, which may lie past the plan's span.
+            builder::SetTheStartAndEndDatesRoundTheSymbols(p_);
         } catch (const common::AppError& error) {
             startup::handleerror(p_, error);
             startup::Endprogram(p_, common::EndReason::failed);

@@ -104,8 +104,11 @@ void GraphValuesPage::updatepic()
 {
     // A page loaded before the wizard has its chart has nothing to show yet.
     if (!p.startup.objdraywizard) return;
-    previewdatagraphs(p);
-    showpreviewpicture(p, Picture3);
+    // A chart that refuses a graph setting says so and the page stays.
+    reportingErrors(p, [this] {
+        previewdatagraphs(p);
+        showpreviewpicture(p, Picture3);
+    });
 }
 
 DatagraphsPage::DatagraphsPage(Program& p)

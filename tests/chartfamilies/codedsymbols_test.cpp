@@ -415,6 +415,30 @@ TEST(CodedRows, ARowIsFoundByItsExactValueAndTheFirstRowOfAValueWins)
         EXPECT_FALSE(chartfamilies::namesnorow(value)) << "\"" << value << "\"";
 }
 
+// The time scale holds every symbol: the last task finishes at 17:00 on the plan's last day and
+// two baselines finish after it, which the plan's own span put on and past the edge.
+TEST(CodedSymbolsChart, TheWindowHoldsEverySymbol)
+{
+    struct Case {
+        const char* key;
+        const char* templatekey;
+    } cases[] = {
+        {"codedsymbols", "codedsymbols"},
+        {"codedsymbolswithslips", "codedsymbolswithslips"},
+        {"coded", "codedsymbols"},
+        {"dynamicrollup", "dynamicrollup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Harness h;
+        h.p.wizard.codedsymbolrowfield = "Text 1";
+        h.p.wizard.codedsymbollevelfield = "number1";
+        ASSERT_EQ(buildcoded(h, c.key, codedplan(), c.templatekey), common::EndReason::done)
+            << ::testing::PrintToString(familyroad::messages(h));
+        EXPECT_GT(familyroad::expectsymbolsinwindow(h), 0);
+    }
+}
+
 TEST(CodedSymbolsChart, RealPlansBuildARowPerValueOfTheRowField)
 {
     struct Case {

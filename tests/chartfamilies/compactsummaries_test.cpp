@@ -262,16 +262,7 @@ TEST(CompactSummaries, TheWindowHoldsEverySymbol)
             SCOPED_TRACE(std::string(key) + " on " + stem(path));
             Harness h;
             ASSERT_TRUE(familyroad::build(h, key, path));
-            const auto& doc = h.document();
-            ASSERT_TRUE(doc.start && doc.end);
-            long symbols = 0;
-            for (const auto& line : doc.lines)
-                for (const auto& s : line.symbols) {
-                    ++symbols;
-                    EXPECT_GE(s.when, *doc.start) << s.tag;
-                    EXPECT_LE(s.when, *doc.end) << s.tag;
-                }
-            EXPECT_GT(symbols, 0);
+            EXPECT_GT(familyroad::expectsymbolsinwindow(h), 0);
         }
 }
 

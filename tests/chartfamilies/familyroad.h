@@ -8,6 +8,8 @@
 #include "platform/drayline/pictures.h"
 #include "startup/startup.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -110,6 +112,22 @@ inline const platform::drayline::Symbol* symbolwithtag(const platform::drayline:
     for (const auto& symbol : line.symbols)
         if (symbol.tag == tag) return &symbol;
     return nullptr;
+}
+
+// Expects every symbol of the built chart within its time scale; how many symbols it holds.
+inline long expectsymbolsinwindow(buildtest::Harness& h)
+{
+    const auto& doc = h.document();
+    EXPECT_TRUE(doc.start && doc.end);
+    if (!doc.start || !doc.end) return 0;
+    long symbols = 0;
+    for (const auto& line : doc.lines)
+        for (const auto& s : line.symbols) {
+            ++symbols;
+            EXPECT_GE(s.when, *doc.start) << s.tag;
+            EXPECT_LE(s.when, *doc.end) << s.tag;
+        }
+    return symbols;
 }
 
 } // namespace familyroad
