@@ -76,22 +76,19 @@ void SetUpColumns(Program& p)
         for (auto* field : right)
             *field = common::lcase(*field);
 
+        std::array<std::string, 10> fields;
+        for (int k = 1; k <= 5; ++k)
+            fields[static_cast<size_t>(k - 1)] = *left[k - 1],
+                                           fields[static_cast<size_t>(k + 4)] = *right[k - 1];
+        const std::array<short, 10> places = columnplaces(fields);
         b.nextleftcolumn = 1;
-        for (int k = 1; k <= 5; ++k) {
-            std::string& field = *left[k - 1];
-            bool set = (k == 2 ? !field.empty() : sortsafterblank(field)) && field != "none";
-            if (!set) continue;
-            if (k == 5) b.nextleftcolumn = 5; // the fifth left field always goes to chart column 5
-            setuponecolumn(p, b.nextleftcolumn, k, b.columncharwidths[k - 1], field);
-            b.nextleftcolumn += 1;
-        }
-
         b.nextcolumn = 11;
-        for (int k = 1; k <= 5; ++k) {
-            std::string& field = *right[k - 1];
-            if (!sortsafterblank(field) || field == "none") continue;
-            setuponecolumn(p, b.nextcolumn, k + 5, b.columncharwidths[k + 4], field);
-            b.nextcolumn += 1;
+        for (int k = 1; k <= 10; ++k) {
+            const short column = places[static_cast<size_t>(k - 1)];
+            if (column == 0) continue;
+            std::string& field = k <= 5 ? *left[k - 1] : *right[k - 6];
+            setuponecolumn(p, column, k, b.columncharwidths[k - 1], field);
+            (k <= 5 ? b.nextleftcolumn : b.nextcolumn) = column + 1;
         }
 
         p.startup.statustext =
@@ -104,6 +101,21 @@ void SetUpColumns(Program& p)
         startup::handleerror(p, error);
     }
     p.startup.statustext = "finish";
+}
+
+std::array<short, 10> columnplaces(const std::array<std::string, 10>& fields)
+{
+    std::array<short, 10> places{};
+    short left = 1, right = 11;
+    for (size_t k = 1; k <= 10; ++k) {
+        const std::string& field = fields[k - 1];
+        const bool set = (k == 2 ? !field.empty() : sortsafterblank(field)) && field != "none";
+        if (!set) continue;
+        short& next = k <= 5 ? left : right;
+        if (k == 5) next = 5; // the fifth left field always goes to chart column 5
+        places[k - 1] = next++;
+    }
+    return places;
 }
 
 void formatsinglecolumn(Program& p, int column, const std::string& heading1, const std::string& heading2,

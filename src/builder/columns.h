@@ -1,6 +1,7 @@
 #pragma once
 // The chart grid: the wizard's fields become chart columns with headings, widths and number
 // display; the calculated (smart) columns are put aside while lines are put out.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,10 @@ namespace builder {
 // Sets up chart columns 1.. for the left fields and 11.. for the right fields, widening the page
 // when the columns do not fit.
 void SetUpColumns(Program& p);
+// The chart column each of the ten column fields (five left, five right, in lower case) goes to:
+// the left ones from column 1 on without gaps, the fifth always in column 5, the right ones from
+// column 11 on; 0 for a field that names none.
+std::array<short, 10> columnplaces(const std::array<std::string, 10>& fields);
 // Writes one column's tag, width, headings and the properties of its format code. The width is
 // raised to at least 1 inch, the format code replaced by the family the field name shows and the
 // field name left without blanks, all in the caller's variables.

@@ -28,12 +28,6 @@ std::string lineOrBar(const std::string& kind)
     return kind == "line" ? "line" : "bar";
 }
 
-// A list counts when it names a field: not "none", and three characters at least.
-bool chosen(const std::string& name)
-{
-    return common::lcase(common::trim(name)) != "none" && name.size() >= 3;
-}
-
 // One value set of a graph: named in its slot, styled, filled from the plan and included.
 void addvalueset(Program& p, int graph, int& slot, const std::string& name, int position, int cumulative)
 {
@@ -68,6 +62,19 @@ void setupvalueset(Program& p, platform::DraylineObject& chart, int graph, int s
                               common::Variant(cumulative == 1 ? "GraphCumulativeOn" : "GraphCumulativeOff"));
 }
 
+bool chosenvalueset(const std::string& name)
+{
+    return common::lcase(common::trim(name)) != "none" && name.size() >= 3;
+}
+
+void clearvaluesets(platform::DraylineObject& chart)
+{
+    chart.setdatagraphproperty(1, "ClearValueSets", common::Variant(0));
+    chart.setdatagraphproperty(2, "ClearValueSets", common::Variant(0));
+    for (int number = 1; number <= 9; ++number)
+        chart.clearvaluesetbynumber(number);
+}
+
 bool isworkvalueset(const std::string& name)
 {
     return common::lcase(name).find("work") != std::string::npos;
@@ -90,10 +97,7 @@ void createvaluesets(Program& p)
         return;
     }
     try {
-        chart.setdatagraphproperty(1, "ClearValueSets", common::Variant(0));
-        chart.setdatagraphproperty(2, "ClearValueSets", common::Variant(0));
-        for (int number = 1; number <= 9; ++number)
-            chart.clearvaluesetbynumber(number);
+        clearvaluesets(chart);
         if (noneChosen) {
             chart.setdatagraphproperty(1, "Height", common::Variant(0.0));
             chart.setdatagraphproperty(2, "Height", common::Variant(0.0));
@@ -122,7 +126,7 @@ void createvaluesets(Program& p)
         int added = 0;
         for (int position = first; position < first + 3 && added < count; ++position) {
             const auto index = static_cast<size_t>(position - 1);
-            if (!chosen(*names[index])) continue;
+            if (!chosenvalueset(*names[index])) continue;
             addvalueset(p, number, slot, *names[index], position, cumulative[index]);
             ++added;
             firstSetDone = true;

@@ -23,6 +23,10 @@ void createvaluesets(Program& p);
 // in graph `graph`, includes it there and sets its cumulative flag; its values are the caller's.
 void setupvalueset(Program& p, platform::DraylineObject& chart, int graph, int slot, const std::string& name,
                    int position, int cumulative);
+// Whether a data graph list names a field: not "none", and three characters at least.
+bool chosenvalueset(const std::string& name);
+// Empties both data graphs and the chart's nine value sets.
+void clearvaluesets(platform::DraylineObject& chart);
 // A value set of work (drawn in the plan's work unit, without a currency sign).
 bool isworkvalueset(const std::string& name);
 // The number that the plan's time-scaled reads take for a field; the name is left blank-free and

@@ -91,7 +91,6 @@ void fill(platform::forms::ComboBox& list, const std::vector<std::string>& entri
         list.addItem(entry);
 }
 
-
 // The file name of a template path: what follows the last folder separator ("\" as the program's
 // paths are written, "/" as they are written here), the whole path when it has none.
 std::string fileNameOf(const std::string& path)
@@ -286,21 +285,23 @@ std::string typeKeyOf(std::string_view entry)
     return key == "finishdatespluscost" ? std::string("finishdates+cost") : key;
 }
 
+std::string listedCategoryOf(std::string_view typeKey)
+{
+    for (const auto& text : categoryListTexts())
+        for (const auto& entry : typeEntriesOf(common::keyOf(text)))
+            if (typeKeyOf(entry) == typeKey) return common::keyOf(text);
+    return {};
+}
+
 std::string categoryOfType(std::string_view typeKey)
 {
-    const auto listing = [](std::string_view key) -> std::string {
-        for (const auto& text : categoryListTexts())
-            for (const auto& entry : typeEntriesOf(common::keyOf(text)))
-                if (typeKeyOf(entry) == key) return common::keyOf(text);
-        return {};
-    };
-    if (std::string category = listing(typeKey); !category.empty()) return category;
+    if (std::string category = listedCategoryOf(typeKey); !category.empty()) return category;
     for (const auto& restore : restoreTable())
         for (const auto& [key, text] : restore.types)
             if (key == typeKey) return std::string(restore.category);
     const auto numbered = typeKey.find_last_not_of("0123456789");
     if (numbered != std::string_view::npos && numbered + 1 < typeKey.size())
-        return listing(typeKey.substr(0, numbered + 1));
+        return listedCategoryOf(typeKey.substr(0, numbered + 1));
     return {};
 }
 

@@ -19,6 +19,8 @@ std::string categoryText(std::string_view categoryKey);
 // The entries a category key lists ("gantt", "earnedvalue" ...); empty for Custom and keys not known.
 std::vector<std::string> typeEntriesOf(std::string_view categoryKey);
 
+// The category key of the first category list that offers the type key; empty when none does.
+std::string listedCategoryOf(std::string_view typeKey);
 // The category key a chart type key belongs to: the first category list that offers it, else
 // the category the program stores it under when restoring a choice, else that of the listed type
 // it numbers ("projectstatusreport2" with "projectstatusreport"); empty for a key of none.

@@ -1,5 +1,6 @@
 #include "wizard/choosecolumnspage.h"
 
+#include "builder/columns.h"
 #include "common/text.h"
 #include "fieldvalues/columnproperties.h"
 #include "platform/drayline.h"
@@ -12,6 +13,7 @@
 #include "wizard/wizardservices.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace wizard {
@@ -76,18 +78,17 @@ void ChooseColumnsPage::setallfields()
 void ChooseColumnsPage::showcolumns()
 {
     auto& chart = startup::wizardChart(p);
-    // The fields the planner picks go where the build puts them: the left ones from column 1 on
-    // without gaps (the fifth always in column 5), the right ones from column 11 on.
+    // The fields the planner picks go where the build puts them.
+    std::array<std::string, 10> fields;
+    for (int k = 1; k <= 10; ++k)
+        fields[static_cast<size_t>(k - 1)] = common::keyOf(common::trim(box(k).text()));
+    const std::array<short, 10> places = builder::columnplaces(fields);
     std::map<short, std::string> taken;
-    short left = 1, right = 11;
     for (int k = 1; k <= 10; ++k) {
-        short& next = k <= 5 ? left : right;
-        if (k == 5) next = 5;
-        const std::string field = common::keyOf(common::trim(box(k).text()));
-        if (field.empty() || field == "none") continue;
-        const short column = next++;
+        const std::string& field = fields[static_cast<size_t>(k - 1)];
+        const short column = places[static_cast<size_t>(k - 1)];
         // A column the template sets up itself keeps its own look.
-        if (!box(k).enabled()) continue;
+        if (column == 0 || !box(k).enabled()) continue;
         fieldvalues::setcolumnproperties(p, field);
         chart.setcolumnproperty(column, "columnheadingline1", p.fields.columnheading1);
         chart.setcolumnproperty(column, "columnheadingline2", p.fields.columnheading2);

@@ -101,10 +101,7 @@ void previewdatagraphs(Program& p)
     auto& chart = startup::wizardChart(p);
     auto& one = Datagraphs(p);
     auto& two = DataGraph2(p);
-    chart.setdatagraphproperty(1, "ClearValueSets", common::Variant(0));
-    chart.setdatagraphproperty(2, "ClearValueSets", common::Variant(0));
-    for (int number = 1; number <= 9; ++number)
-        chart.clearvaluesetbynumber(number);
+    timephased::clearvaluesets(chart);
     chart.setvaluesetdatealignment("weekly");
     const auto weeks = previewweeks(p, chart);
     auto* plan = p.startup.objwizardproject.get();
@@ -123,7 +120,7 @@ void previewdatagraphs(Program& p)
         int added = 0;
         for (int row = 1; ticked && row <= 3; ++row) {
             const std::string name = common::trim(page.valueSetList(row).text());
-            if (common::lcase(name) == "none" || name.size() < 3) continue;
+            if (!timephased::chosenvalueset(name)) continue;
             ++slot;
             timephased::setupvalueset(p, chart, graph, slot, name, (graph - 1) * 3 + row,
                                       page.cumulativeBox(row).value() == 1 ? 1 : 0);

@@ -14,23 +14,11 @@
 
 namespace wizard {
 
-namespace {
-
-// Whether one of the first page's lists offers the type: the others have no pages to follow.
-bool listed(const std::string& typeKey)
-{
-    for (const auto& category : categoryListTexts())
-        for (const auto& entry : typeEntriesOf(common::keyOf(category)))
-            if (typeKeyOf(entry) == typeKey) return true;
-    return false;
-}
-
-} // namespace
-
 void takeuntouchedpages(Program& p)
 {
     auto& w = p.wizard;
-    if (!listed(w.minortypestring)) return;
+    // A type no list of the first page offers has no pages to follow.
+    if (listedCategoryOf(w.minortypestring).empty()) return;
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
     // The chart type page: a chosen type brings its template's page size; its Next sets the path

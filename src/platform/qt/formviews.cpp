@@ -138,9 +138,7 @@ int FormViews::roomRightOf(Window& window, const forms::Control& control, const 
         if (other == &control || found == window.widgets.end() || found->second->parentWidget() != parent ||
             !other->visible())
             continue;
-        const forms::Bounds bounds = other->bounds();
-        const QRect them(pixelsX(bounds.left), pixelsY(bounds.top), std::max(1, pixelsX(bounds.width)),
-                         std::max(1, pixelsY(bounds.height)));
+        const QRect them = placeOf(other->bounds());
         if (them.left() >= at.left() + at.width() / 2 && them.top() < at.bottom() && them.bottom() > at.top())
             room = std::min(room, them.left() - at.left() - 2);
     }
@@ -198,6 +196,12 @@ FormViews::FormViews(int twipsPerPixelX, int twipsPerPixelY)
 FormViews::~FormViews()
 {
     if (qApp) qApp->removeEventFilter(this);
+}
+
+QRect FormViews::placeOf(const forms::Bounds& at) const
+{
+    return {pixelsX(at.left), pixelsY(at.top), std::max(1, pixelsX(at.width)),
+            std::max(1, pixelsY(at.height))};
 }
 
 int FormViews::pixelsX(long twips) const
@@ -480,8 +484,7 @@ void FormViews::apply(Window& window, forms::Control& control)
         static_cast<LineWidget*>(widget)->setEnds(from, to);
         widget->setGeometry(pixelsX(at.left), pixelsY(at.top), pixelsX(at.width) + 1, pixelsY(at.height) + 1);
     } else {
-        widget->setGeometry(pixelsX(at.left), pixelsY(at.top), std::max(1, pixelsX(at.width)),
-                            std::max(1, pixelsY(at.height)));
+        widget->setGeometry(placeOf(at));
     }
     widget->setEnabled(control.enabled());
     widget->setToolTip(toQt(control.toolTip()));

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 
 #include <QObject>
+#include <QRect>
 
 #include <exception>
 #include <functional>
@@ -75,6 +76,8 @@ class FormViews : public QObject, public forms::FormHost {
     void checkShown();
     int pixelsX(long twips) const;
     int pixelsY(long twips) const;
+    // Where a control's widget stands, from the bounds its form gives it (at least a pixel square).
+    QRect placeOf(const forms::Bounds& at) const;
 
     int twipsPerPixelX_;
     int twipsPerPixelY_;
