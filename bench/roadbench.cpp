@@ -1,7 +1,8 @@
 // Times the unattended build road on synthetic plans: reading the plan, the build through the
 // start-up and chart driver, saving the chart and writing the PDF of its pages, per plan size and
 // chart type, with the peak memory of each run. With --roads it times every road of the drayline
-// command instead (new, refresh, export, slides, render of one page and of all), each against new.
+// command instead (new, refresh, export, slides, render of the first page, of the last page and of
+// all), each against new.
 //
 //   prw_roadbench [--roads [--drayline <command>] [--skip <road>]... [--type <key>]... [--ceiling <MB>]]
 //                 [--runs <n>] [--keep <folder>] [tasks ...]   (default: 3 runs, 1000 10000 50000 tasks)

@@ -4,7 +4,13 @@
 #include "bench/roadbench_roads.h"
 
 #include "bench/plangen.h"
+#include "common/errors.h"
+#include "platform/drayline/docfile.h"
+#include "platform/drayline/onepage.h"
+#include "platform/drayline/pictures.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,17 +45,17 @@ RoadFigures runCommand(const std::vector<std::string>& arguments, const fs::path
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // Spawned, not forked: a forked child counts the pages of this process (the plans it holds) in
+    // its peak memory until it starts the command.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0) return f;
-    if (child == 0) {
-        if (FILE* out = std::fopen(log.c_str(), "a")) {
-            dup2(fileno(out), STDOUT_FILENO);
-            dup2(fileno(out), STDERR_FILENO);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return f;
     int status = 0;
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child) return f;
@@ -64,12 +72,16 @@ struct Road {
     const char* name;
     // The command line of the road, given the folder of the run.
     std::vector<std::string> (*arguments)(const fs::path& folder);
+    // The page a road drawing one page draws into page.png (0: none), given the chart's last page.
+    int (*page)(int last) = nullptr;
 };
 
 // The command timed: the build's own, or the one given on the command line.
 std::string drayline = PRW_DRAYLINE;
 // The chart type of the rows being run.
 std::string chartType = "basicgantt";
+// The last page of the chart the rows start from.
+int lastPage = 1;
 
 std::vector<std::string> withSettings(std::vector<std::string> arguments, const fs::path& folder)
 {
@@ -111,7 +123,18 @@ const Road roads[] = {
          return std::vector<std::string>{
              drayline, "render", (folder / "road.dya").string(), (folder / "page.png").string(),
              "--page", "1"};
-     }},
+     },
+     [](int) { return 1; }},
+    {"render last",
+     [](const fs::path& folder) {
+         return std::vector<std::string>{drayline,
+                                         "render",
+                                         (folder / "road.dya").string(),
+                                         (folder / "page.png").string(),
+                                         "--page",
+                                         std::to_string(lastPage)};
+     },
+     [](int last) { return last; }},
     {"render all",
      [](const fs::path& folder) {
          return std::vector<std::string>{drayline, "render", (folder / "road.dya").string(),
@@ -119,13 +142,52 @@ const Road roads[] = {
      }},
 };
 
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The first and the last page of built.dya drawn from the whole chart into whole-<page>.png, by a
+// child process; answers the last page, 0 when the chart could not be drawn.
+int expectedPages(const fs::path& folder)
+{
+    int ends[2];
+    if (pipe(ends) != 0) return 0;
+    const pid_t child = fork();
+    if (child < 0) return 0;
+    if (child == 0) {
+        close(ends[0]);
+        int last = 0;
+        try {
+            const auto whole = platform::drayline::loadDocument((folder / "built.dya").string());
+            last = std::max(1, platform::drayline::pageCount(whole));
+            for (const int page : {1, last})
+                std::ofstream(folder / ("whole-" + std::to_string(page) + ".png"), std::ios::binary)
+                    << platform::drayline::renderPagePicture(whole, page, "png");
+        } catch (const common::AppError&) {
+            last = 0;
+        }
+        const bool told = write(ends[1], &last, sizeof last) == static_cast<ssize_t>(sizeof last);
+        _exit(told ? 0 : 1);
+    }
+    close(ends[1]);
+    int last = 0;
+    if (read(ends[0], &last, sizeof last) != static_cast<ssize_t>(sizeof last)) last = 0;
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? last : 0;
+}
+
 // Each run starts from the chart as `new` left it, with no settings and nothing else written.
 void freshFolder(const fs::path& folder)
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name != "plan.xml" && name != "changed.xml" && name != "built.dya" && name != "runs.log")
+        if (name != "plan.xml" && name != "changed.xml" && name != "built.dya" && name != "runs.log" &&
+            !name.starts_with("whole-"))
             fs::remove_all(entry.path(), ec);
     }
     fs::copy_file(folder / "built.dya", folder / "road.dya", fs::copy_options::overwrite_existing, ec);
@@ -140,12 +202,14 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, co
         choice.types.empty() ? std::vector<std::string>{"basicgantt"} : choice.types;
     std::printf("Every road as a command, fastest of %d runs in CPU seconds (the command and its program);\n"
                 "wall seconds of that run; peak memory (MB of 2^20 bytes) the largest of the runs, marked\n"
-                "where it reaches %.0f MB; ratios: CPU to new's and to the floor's (the plan parsed into an\n"
-                "XML tree, a PDF of a name and a bar per task).\n",
+                "where it reaches %.0f MB; ratios: CPU to new's, to the floor's (the plan parsed into an\n"
+                "XML tree, a PDF of a name and a bar per task) and to the same road's at the first size.\n"
+                "A road drawing one page is checked against that page drawn from the whole chart.\n",
                 runs, choice.ceilingMb);
-    std::printf("%7s %-16s %-12s %8s %8s %8s %7s %7s\n", "tasks", "chart", "road", "cpu s", "wall s",
-                "peak MB", "x new", "x floor");
+    std::printf("%7s %-16s %-12s %8s %8s %8s %7s %7s %7s\n", "tasks", "chart", "road", "cpu s", "wall s",
+                "peak MB", "x new", "x floor", "x first");
     int failures = 0;
+    std::map<std::string, double> firstSize; // CPU of each road and chart type at the first size
     for (int tasks : sizes) {
         const std::string plan = generatePlan(tasks);
         const std::string changed = movedFinishes(plan);
@@ -163,6 +227,15 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, co
                                           log);
             if (!built.ok) {
                 std::printf("%7d %-16s the chart could not be built, see %s\n", tasks, type.c_str(),
+                            log.c_str());
+                ++failures;
+                continue;
+            }
+            // The pages a road draws alone are held against the same pages drawn from the whole chart,
+            // drawn beforehand by a child of its own (its memory is not this process's).
+            lastPage = expectedPages(runFolder);
+            if (lastPage == 0) {
+                std::printf("%7d %-16s the chart cannot be drawn whole, see %s\n", tasks, type.c_str(),
                             log.c_str());
                 ++failures;
                 continue;
@@ -203,9 +276,21 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, co
                 const double peakMb = static_cast<double>(best.peakKb) / 1024.0;
                 const bool over = peakMb >= choice.ceilingMb;
                 if (over) ++failures;
-                std::printf("%7d %-16s %-12s %8.3f %8.3f %8.1f %7s %7s%s\n", tasks, type.c_str(), road.name,
-                            best.cpu, best.wall, peakMb, ratio(newCpu).c_str(), ratio(floorCpu).c_str(),
-                            over ? "  over the memory ceiling" : "");
+                // The same road on the first (smallest) size of the run: how its cost grows.
+                const std::string key = type + "/" + road.name;
+                if (!firstSize.count(key)) firstSize[key] = best.cpu;
+                bool differs = false;
+                if (road.page) {
+                    const int page = road.page(lastPage);
+                    differs = bytesOf(runFolder / "page.png") !=
+                              bytesOf(runFolder / ("whole-" + std::to_string(page) + ".png"));
+                    if (differs) ++failures;
+                }
+                std::printf("%7d %-16s %-12s %8.3f %8.3f %8.1f %7s %7s %7s%s%s\n", tasks, type.c_str(),
+                            road.name, best.cpu, best.wall, peakMb, ratio(newCpu).c_str(),
+                            ratio(floorCpu).c_str(), ratio(firstSize[key]).c_str(),
+                            over ? "  over the memory ceiling" : "",
+                            differs ? "  not the page drawn from the whole chart" : "");
                 std::fflush(stdout);
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The roads of the drayline command timed side by side on synthetic plans: the floor, new,
-// refresh, export, slides, render of one page and render of every page.
+// refresh, export, slides, render of the first page, of the last page and of every page.
 #include <filesystem>
 #include <set>
 #include <string>

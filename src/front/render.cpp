@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
+#include "platform/drayline/onepage.h"
 #include "platform/drayline/pictures.h"
 #include "platform/drayline/replacingfile.h"
 
@@ -30,14 +31,22 @@ std::string unreadable(const std::string& chart, const std::string& description)
 Rendered renderChart(const std::string& chart, const std::string& out, const std::string& format, int page,
                      std::string& problem)
 {
+    // One page is drawn from the lines of that page alone: a large chart's other lines are only
+    // sketched on the way (what the layout takes from every line), never built.
+    platform::drayline::PartialChart part;
     platform::drayline::ChartDocument doc;
     try {
-        doc = platform::drayline::loadDocument(chart);
+        if (page == 0)
+            doc = platform::drayline::loadDocument(chart);
+        else
+            part = platform::drayline::loadPage(chart, page);
     } catch (const common::AppError& error) {
         problem = unreadable(chart, error.description);
         return Rendered::refused;
     }
-    const int pages = platform::drayline::pageCount(doc);
+    const int pages = page == 0
+                          ? platform::drayline::pageCount(doc)
+                          : static_cast<int>(platform::drayline::pageStarts(part.doc, part.sketch).size());
     if (page > std::max(1, pages)) {
         problem = "the chart " + chart + " has " + std::to_string(pages) + " pages; there is no page " +
                   std::to_string(page);
@@ -49,10 +58,10 @@ Rendered renderChart(const std::string& chart, const std::string& out, const std
             if (page == 0)
                 platform::drayline::writePdf(doc, out);
             else
-                platform::drayline::writePdfPage(doc, page, out);
+                platform::drayline::writePdfPage(part, page, out);
             return Rendered::done;
         }
-        const std::string bytes = platform::drayline::renderPagePicture(doc, page, format);
+        const std::string bytes = platform::drayline::renderPagePicture(part, page, format);
         // Written whole under a temporary name, then renamed over the picture (through a link,
         // over the file it points to).
         platform::drayline::ReplacingFile file(out);

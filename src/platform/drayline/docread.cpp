@@ -4,7 +4,9 @@
 // memory as a JSON tree, nor as text.
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
+#include "platform/drayline/linesketch.h"
 #include "platform/drayline/linetext.h"
+#include "platform/drayline/onepage.h"
 
 #include "common/errors.h"
 
@@ -661,6 +663,8 @@ class FileText {
     const char* at() const { return buffer_.data() + at_; }
     const char* end() const { return buffer_.data() + size_; }
     void moveTo(const char* at) { at_ = static_cast<size_t>(at - buffer_.data()); }
+    // Where at() is in the file.
+    size_t offset() const { return dropped_ + at_; }
     // Whether the whole file has been read in.
     bool ended() const { return ended_; }
     // Reads on so that at least `want` bytes follow at(), unless the file ends first.
@@ -670,6 +674,7 @@ class FileText {
         std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(at_),
                   buffer_.begin() + static_cast<std::ptrdiff_t>(size_), buffer_.begin());
         size_ -= at_;
+        dropped_ += at_;
         at_ = 0;
         while (size_ < want) {
             // A block larger than the buffer only for a value that is (a line longer than 1 MB).
@@ -688,6 +693,7 @@ class FileText {
     std::istream& in_;
     std::vector<char> buffer_;
     size_t at_ = 0, size_ = 0;
+    size_t dropped_ = 0; // bytes of the file before the buffer's start
     bool ended_ = false;
 };
 
@@ -784,10 +790,13 @@ bool findLines(FileText& text, std::string& head)
     return false;
 }
 
-// Reads the elements of the list of lines from just after its "[" to just after its "]": each line
-// into `lines`, or (the first that cannot be) why into `refused`, as LineStream takes them. False
-// when the list is not JSON.
-bool readLines(FileText& text, LineList& lines, std::optional<std::string>& refused)
+// Steps through the list of lines from just after its "[" to just after its "]", handing each
+// line to `read(n, offset)` (n from 1, at the offset in the file where its text starts), which reads
+// it from the text and answers Done, or answers what else the text is, leaving it to the JSON
+// reader: the line's tree then goes to `parsed(n, tree)`. False when the list is not JSON. From
+// the start of line `first` on, it stops after `most` lines.
+template <typename Read, typename Parsed>
+bool walkLines(FileText& text, Read&& read, Parsed&& parsed, size_t first = 1, size_t most = SIZE_MAX)
 {
     bool closed = false; // the list ended
     const auto close = [&](const char*& at, const char* end, bool first) {
@@ -805,36 +814,80 @@ bool readLines(FileText& text, LineList& lines, std::optional<std::string>& refu
     };
     if (scanAhead(text, [&](const char*& at, const char* end) { return close(at, end, true); }) != Scan::Done)
         return false;
-    Line spare; // a line read after one was refused, only to see the text through
-    for (size_t n = 1; !closed; ++n) {
-        Line& line = refused ? (spare = Line{}) : lines.emplace_back();
-        bool fresh = true;
-        const Scan got = scanAhead(text, [&](const char*& at, const char* end) {
-            if (!std::exchange(fresh, false)) line = Line{};
-            return linetext::readLine(at, end, line);
-        });
-        if (got != Scan::Done) {
-            // The JSON reader reads it, as the line of a tree.
-            if (!refused) lines.pop_back();
-            json parsed;
+    for (size_t n = first; !closed && n - first < most; ++n) {
+        if (read(n, text.offset()) != Scan::Done) {
+            json tree;
             const Scan span = scanAhead(text, [&](const char*& at, const char* end) {
                 const char* from = linetext::blanks(at, end);
                 const char* to = from;
                 const Scan skipped = linetext::skipValue(to, end);
                 if (skipped == Scan::Done) {
-                    parsed = json::parse(from, to, nullptr, false);
+                    tree = json::parse(from, to, nullptr, false);
                     at = to;
                 }
                 return skipped;
             });
-            if (span != Scan::Done || parsed.is_discarded()) return false;
-            if (!refused) LineStream::take(lines, refused, n, parsed);
+            if (span != Scan::Done || tree.is_discarded()) return false;
+            parsed(n, tree);
         }
         if (scanAhead(text, [&](const char*& at, const char* end) { return close(at, end, false); }) !=
             Scan::Done)
             return false;
     }
     return true;
+}
+
+// Reads the elements of the list of lines: each line into `lines`, or (the first that cannot be)
+// why into `refused`, as LineStream takes them. False when the list is not JSON. From the start of
+// line `first` on, it stops after `most` lines.
+bool readLines(FileText& text, LineList& lines, std::optional<std::string>& refused, size_t first = 1,
+               size_t most = SIZE_MAX)
+{
+    Line spare; // a line read after one was refused, only to see the text through
+    return walkLines(
+        text,
+        [&](size_t, size_t) {
+            Line& line = refused ? (spare = Line{}) : lines.emplace_back();
+            bool fresh = true;
+            const Scan got = scanAhead(text, [&](const char*& at, const char* end) {
+                if (!std::exchange(fresh, false)) line = Line{};
+                return linetext::readLine(at, end, line);
+            });
+            if (got != Scan::Done && !refused) lines.pop_back();
+            return got;
+        },
+        [&](size_t n, const json& tree) {
+            if (!refused) LineStream::take(lines, refused, n, tree);
+        },
+        first, most);
+}
+
+// Sketches every line of the list into `sketch`, with the offset where its text starts into
+// `offsets`; why the first line that cannot be read cannot into `refused`.
+bool sketchLines(FileText& text, ChartSketch& sketch, std::vector<size_t>& offsets,
+                 std::optional<std::string>& refused)
+{
+    Line line; // only the members a sketch keeps are ever set
+    const int outline = line.outline;
+    return walkLines(
+        text,
+        [&](size_t, size_t offset) {
+            offsets.push_back(offset);
+            const Scan got = scanAhead(text, [&](const char*& at, const char* end) {
+                line.symbols.clear();
+                line.outline = outline;
+                line.height.reset();
+                line.rolledUp = false;
+                return linetext::sketchLine(at, end, line);
+            });
+            if (got == Scan::Done) sketch.add(line);
+            return got;
+        },
+        [&](size_t n, const json& tree) {
+            LineList taken;
+            if (!refused) LineStream::take(taken, refused, n, tree);
+            sketch.add(taken.empty() ? Line{} : taken.front());
+        });
 }
 
 void cannotBeRead(const std::string& path)
@@ -910,7 +963,7 @@ size_t sizeOf(std::ifstream& in)
 }
 
 // Opens the chart at `path` and reads it with `read` from its start, given its size.
-template <typename F> ChartDocument readChart(const std::string& path, F&& read)
+template <typename F> auto readChart(const std::string& path, F&& read)
 {
     if (path.empty())
         throw common::AppError(common::err::fileNotFound, "File: (no name) does not exist.", "drayline");
@@ -951,6 +1004,59 @@ ChartDocument loadDocument(const std::string& path)
 ChartDocument loadDocumentThroughJson(const std::string& path)
 {
     return readChart(path, [&](std::ifstream& in, size_t) { return readThroughJson(in, path); });
+}
+
+PartialChart loadPage(const std::string& path, int page)
+{
+    return readChart(path, [&](std::ifstream& in, size_t size) {
+        PartialChart chart;
+        FileText text(in, size);
+        std::string rest;
+        if (!findLines(text, rest)) {
+            // Not plainly a chart with lines: read whole, the way loadDocument reads it.
+            in.clear();
+            in.seekg(0, std::ios::beg);
+            chart.doc = readThroughJson(in, path);
+            chart.sketch = ChartSketch::of(chart.doc);
+            return chart;
+        }
+        std::vector<size_t> offsets;
+        std::optional<std::string> refused;
+        const bool valid = sketchLines(text, chart.sketch, offsets, refused);
+        if (valid) {
+            rest += ']';
+            for (;; text.ahead(1 << 20)) {
+                rest.append(text.at(), text.end());
+                text.moveTo(text.end());
+                if (text.ended()) break;
+            }
+        }
+        if (in.bad()) cannotBeRead(path);
+        if (!valid) badFile(path, "not valid JSON");
+        LineStream stream;
+        json file = stream.parse(rest);
+        if (file.is_discarded()) badFile(path, "not valid JSON");
+        checkFormat(file, path);
+        if (refused) badFile(path, *refused);
+        LineList none;
+        chart.doc = withLines(file, path, none);
+
+        // The page's lines and the line either side of them, whose looks the page draws by.
+        const std::vector<int> starts = pageStarts(chart.doc, chart.sketch);
+        if (page < 1 || static_cast<size_t>(page) > starts.size()) return chart;
+        const auto [first, end] = drayline::pageLines(starts, static_cast<int>(offsets.size()), page);
+        const int from = std::max(1, first - 1), to = std::min(static_cast<int>(offsets.size()), end);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offsets[static_cast<size_t>(from - 1)]), std::ios::beg);
+        FileText lines(in, size);
+        const bool read = readLines(lines, chart.doc.lines, refused, static_cast<size_t>(from),
+                                    static_cast<size_t>(to - from + 1));
+        if (in.bad()) cannotBeRead(path);
+        if (!read) badFile(path, "not valid JSON");
+        if (refused) badFile(path, *refused);
+        chart.firstLine = from;
+        return chart;
+    });
 }
 
 } // namespace platform::drayline

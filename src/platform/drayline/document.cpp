@@ -1,5 +1,7 @@
 #include "platform/drayline/document.h"
 
+#include "platform/drayline/linesketch.h"
+
 #include "common/text.h"
 
 #include <algorithm>
@@ -45,23 +47,40 @@ std::vector<int> ownHeightStarts(const ChartDocument& doc)
 
 } // namespace
 
+PageCutter::PageCutter(const ChartDocument& doc, std::vector<int>& starts)
+    : starts_(starts), area_(scheduleHeight(doc)), share_(area_ / std::max(1, doc.linesPerPage))
+{
+}
+
 // A page takes lines while they fit the task lines' area at their heights (a line without one at
 // the area's share of the lines per page, a rolled-up line at none), and at least one line.
+void PageCutter::take(int number, bool rolledUp, const std::optional<double>& height)
+{
+    const double h = rolledUp ? 0 : height && *height > 0 ? *height : share_;
+    // A page starts with nothing used; its first line is taken whatever its height.
+    if (starts_.empty() || (used_ > 0 && used_ + h > area_ + 1e-9)) {
+        starts_.push_back(number);
+        used_ = 0;
+    }
+    used_ += h;
+}
+
 void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts)
 {
-    const double area = scheduleHeight(doc);
-    const double share = area / std::max(1, doc.linesPerPage);
-    // A page starts with nothing used; its first line is taken whatever its height.
-    double used = 0;
-    for (size_t i = starts.empty() ? 0 : static_cast<size_t>(starts.back() - 1); i < doc.lines.size(); ++i) {
-        const Line& line = doc.lines[i];
-        const double h = line.rolledUp ? 0 : ownHeight(line) ? *line.height : share;
-        if (starts.empty() || (used > 0 && used + h > area + 1e-9)) {
-            starts.push_back(static_cast<int>(i) + 1);
-            used = 0;
-        }
-        used += h;
-    }
+    const size_t from = starts.empty() ? 0 : static_cast<size_t>(starts.back() - 1);
+    PageCutter cutter(doc, starts);
+    for (size_t i = from; i < doc.lines.size(); ++i)
+        cutter.take(static_cast<int>(i) + 1, doc.lines[i].rolledUp, doc.lines[i].height);
+}
+
+std::vector<int> evenPageStarts(int lines, int perPage)
+{
+    const int each = std::max(1, perPage);
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(lines / each + 1));
+    for (long first = 1; first <= lines; first += each)
+        starts.push_back(static_cast<int>(first));
+    return starts;
 }
 
 int evenPageCount(int lines, int perPage)
@@ -111,13 +130,7 @@ std::pair<int, int> pageLines(const std::vector<int>& starts, int lines, int pag
 std::vector<int> pageStarts(const ChartDocument& doc)
 {
     if (ownHeights(doc)) return ownHeightStarts(doc);
-    const int lines = static_cast<int>(doc.lines.size());
-    const int perPage = std::max(1, doc.linesPerPage);
-    std::vector<int> starts;
-    starts.reserve(static_cast<size_t>(lines / perPage + 1));
-    for (long first = 1; first <= lines; first += perPage)
-        starts.push_back(static_cast<int>(first));
-    return starts;
+    return evenPageStarts(static_cast<int>(doc.lines.size()), doc.linesPerPage);
 }
 
 int pageOfLine(const ChartDocument& doc, int line)

@@ -30,11 +30,42 @@ constexpr std::array<bool, 256> kStringStops = [] {
     return stops;
 }();
 
+// A date as the writer writes it ("2025-03-03T08:00") read straight, any other text as the
+// reader reads it: the fast way takes only what it cannot read otherwise (every field in range, a
+// day that every month has).
+std::optional<DateTime> writtenDate(std::string_view text)
+{
+    const auto digits = [&](size_t from, size_t count, int& out) {
+        out = 0;
+        for (size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int y = 0, m = 0, d = 0, h = 0, mi = 0;
+    if (text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
+        digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d) && digits(11, 2, h) && digits(14, 2, mi) &&
+        y >= 100 && m >= 1 && m <= 12 && d >= 1 && d <= 28 && h <= 24 && mi <= 59)
+        return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(d), h, mi);
+    return common::parseDate(text, common::DateOrder::YearMonthDay);
+}
+
+// Whether a member's name is `word`, compared in line: a sketch asks it of every member it passes.
+template <size_t N> bool named(std::string_view name, const char (&word)[N])
+{
+    if (name.size() != N - 1) return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (name[i] != word[i]) return false;
+    return true;
+}
+
 // Reads the values of one line's text. Every step returns false when it cannot go on: `short_`
 // tells whether the text ran out, else the value is not one read here.
 class Reader {
   public:
-    Reader(const char* at, const char* end) : at_(at), end_(end) {}
+    // A sketching reader reads only what a LineSketch keeps and steps over the rest.
+    Reader(const char* at, const char* end, bool sketch = false) : at_(at), end_(end), sketch_(sketch) {}
 
     Scan line(Line& line, const char*& at)
     {
@@ -239,6 +270,15 @@ class Reader {
         return true;
     }
     bool emptyObject() { return take('{') && take('}'); }
+    // Steps over a value a sketch does not keep.
+    bool skip()
+    {
+        if (!next()) return false;
+        const char* p = at_;
+        if (skipValue(p, end_) == Scan::Short) return ended();
+        at_ = p;
+        return true;
+    }
 
     // The items between `open` and `close`, separated by commas, each read by `item` with its index.
     template <typename F> bool items(char open, char close, F&& item)
@@ -348,6 +388,8 @@ class Reader {
     {
         std::uint32_t seen = 0;
         const bool read = members([&](std::string_view name) {
+            if (sketch_ && !named(name, "when") && !named(name, "toolbox") && !named(name, "size"))
+                return skip();
             switch (name.empty() ? '\0' : name[0]) {
             case 'b':
                 if (name == "bars")
@@ -401,7 +443,7 @@ class Reader {
                 if (name == "when") {
                     std::string_view when;
                     if (!once(seen, 20) || !plainText(when)) return false;
-                    const auto date = common::parseDate(when, common::DateOrder::YearMonthDay);
+                    const auto date = writtenDate(when);
                     if (!date) return false;
                     s.when = *date;
                     return true;
@@ -417,12 +459,14 @@ class Reader {
     {
         std::uint32_t seen = 0;
         return members([&](std::string_view name) {
+            if (sketch_ && !named(name, "symbols") && !named(name, "outline") && !named(name, "height") &&
+                !named(name, "rolledUp"))
+                return skip();
             if (name == "cells")
                 return once(seen, 0) &&
                        list(line.cells.size(), [&](size_t i) { return cell(line.cells[i]); });
             if (name == "symbols")
-                return once(seen, 1) &&
-                       list(SIZE_MAX, [&](size_t) {
+                return once(seen, 1) && list(SIZE_MAX, [&](size_t) {
                            roomForOneMore(line.symbols);
                            return symbol(line.symbols.emplace_back());
                        });
@@ -438,56 +482,20 @@ class Reader {
 
     const char* at_;
     const char* end_;
+    const bool sketch_;
     bool short_ = false;
 };
 
 } // namespace
 
-Scan skipValue(const char*& at, const char* end)
-{
-    const char* p = at;
-    if (p == end) return Scan::Short;
-    const auto string = [&] { // from an opening quote to just after its closing one
-        for (++p; p < end; ++p) {
-            if (*p == '\\') {
-                ++p;
-            } else if (*p == '"') {
-                ++p;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (*p == '"') {
-        if (!string()) return Scan::Short;
-    } else if (*p == '{' || *p == '[') {
-        size_t depth = 0;
-        for (;;) {
-            if (p >= end) return Scan::Short;
-            const char c = *p;
-            if (c == '"') {
-                if (!string()) return Scan::Short;
-                continue;
-            }
-            ++p;
-            if (c == '{' || c == '[') {
-                ++depth;
-            } else if (c == '}' || c == ']') {
-                if (--depth == 0) break;
-            }
-        }
-    } else {
-        while (p < end && !blank(*p) && *p != ',' && *p != ']' && *p != '}')
-            ++p;
-        if (p == end) return Scan::Short;
-    }
-    at = p;
-    return Scan::Done;
-}
-
 Scan readLine(const char*& at, const char* end, Line& line)
 {
     return Reader(at, end).line(line, at);
+}
+
+Scan sketchLine(const char*& at, const char* end, Line& line)
+{
+    return Reader(at, end, true).line(line, at);
 }
 
 } // namespace platform::drayline::linetext

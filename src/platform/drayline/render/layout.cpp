@@ -44,7 +44,13 @@ void addToolboxGlyph(PageList& list, Role role, int line, const ToolboxSymbol& t
 
 } // namespace
 
-ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc), pageStarts_(pageStarts(doc))
+ChartLayout::ChartLayout(const ChartDocument& doc) : ChartLayout(doc, ChartSketch::of(doc), 1) {}
+
+ChartLayout::ChartLayout(const PartialChart& chart) : ChartLayout(chart.doc, chart.sketch, chart.firstLine) {}
+
+ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine)
+    : doc_(doc), lines_(doc.lines), firstLine_(firstLine), lineCount_(static_cast<int>(sketch.size())),
+      pageStarts_(pageStarts(doc, sketch))
 {
     chartPoints_ = textPoints(doc, 1, 10);
     cellPoints_ = textPoints(doc, 2, 8);
@@ -92,10 +98,10 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc), pageStarts_(page
     std::optional<DateTime> first = doc.start, last = doc.end;
     if (!first || !last) {
         std::optional<DateTime> low, high;
-        for (const auto& line : doc.lines)
-            for (const auto& symbol : line.symbols) {
-                if (!low || symbol.when < *low) low = symbol.when;
-                if (!high || symbol.when > *high) high = symbol.when;
+        for (size_t i = 0; i < sketch.size(); ++i)
+            for (auto s = sketch.symbolsBegin(i); s != sketch.symbolsEnd(i); ++s) {
+                if (!low || s->when < *low) low = s->when;
+                if (!high || s->when > *high) high = s->when;
             }
         if (!first)
             first = low ? common::addDays(common::startOfDay(*low), -1) : common::makeDate(2000, 1, 1);
@@ -107,10 +113,10 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : doc_(doc), pageStarts_(page
     end_ = *last > *first ? *last : common::addDays(*first, 1);
     // Half the largest symbol is kept inside the time scale at both ends, so that a symbol on
     // the window's first or last day is drawn whole, clear of the columns.
-    edgeMargin_ = std::min(widestSymbol() / 2, schedule_.w / 8);
+    edgeMargin_ = std::min(widestSymbol(sketch) / 2, schedule_.w / 8);
     minutesPerInch_ = static_cast<double>((end_ - start_).count()) / (schedule_.w - 2 * edgeMargin_);
 
-    if (doc.summaryBarDisplay == 2) rollUpSummaries();
+    if (doc.summaryBarDisplay == 2) rollUpSummaries(sketch);
 
     // The furniture every page shares is laid out once.
     frame(furniture_, 0);
@@ -143,19 +149,21 @@ double ChartLayout::symbolBase(double rowHeight) const
                       std::max(0.02, rowHeight * kSymbolRowShare));
 }
 
-double ChartLayout::widestSymbol() const
+double ChartLayout::widestSymbol(const ChartSketch& sketch) const
 {
     // The few toolbox symbols that are baselines, found once rather than for every symbol.
     std::vector<int> baselines;
     for (const auto& [number, symbol] : doc_.toolboxSymbols)
         if (isBaseline(symbol)) baselines.push_back(number);
     double widest = 0;
-    for (const Line& line : doc_.lines) {
-        if (line.symbols.empty() || line.rolledUp) continue;
-        const double height = rowHeight(line), base = symbolBase(height);
-        for (const Symbol& s : line.symbols) {
-            const bool baseline = std::find(baselines.begin(), baselines.end(), s.toolbox) != baselines.end();
-            widest = std::max(widest, symbolSize(base, height, s, baseline));
+    for (size_t i = 0; i < sketch.size(); ++i) {
+        const LineSketch& line = sketch.line(i);
+        if (sketch.symbolsBegin(i) == sketch.symbolsEnd(i) || line.rolledUp) continue;
+        const double height = rowHeight(line.height), base = symbolBase(height);
+        for (auto s = sketch.symbolsBegin(i); s != sketch.symbolsEnd(i); ++s) {
+            const bool baseline =
+                std::find(baselines.begin(), baselines.end(), s->toolbox) != baselines.end();
+            widest = std::max(widest, symbolSize(base, height, s->size, baseline));
         }
     }
     // A chart drawn before its lines are added still leaves room for symbols of the set size.
@@ -180,8 +188,23 @@ std::optional<Box> ChartLayout::columnBox(int column) const
 
 double ChartLayout::rowHeight(const Line& line) const
 {
-    if (line.height && *line.height > 0) return *line.height;
+    return rowHeight(line.height);
+}
+
+double ChartLayout::rowHeight(const std::optional<double>& ownHeight) const
+{
+    if (ownHeight && *ownHeight > 0) return *ownHeight;
     return defaultRow_;
+}
+
+const Line& ChartLayout::line(int number) const
+{
+    const long at = static_cast<long>(number) - firstLine_;
+    if (at < 0 || at >= static_cast<long>(lines_.size()))
+        throw common::AppError(common::err::badFile,
+                               "Line " + std::to_string(number) + " of the chart was not read for its page.",
+                               "drayline");
+    return lines_[static_cast<size_t>(at)];
 }
 
 PageList ChartLayout::page(int page, bool withFurniture) const
@@ -192,12 +215,12 @@ PageList ChartLayout::page(int page, bool withFurniture) const
     if (withFurniture) list.items = furniture_.items;
     list.shared = list.items.size();
 
-    const auto [first, end] = pageLines(pageStarts_, static_cast<int>(doc_.lines.size()), page);
+    const auto [first, end] = pageLines(pageStarts_, lineCount_, page);
     std::vector<Row> rows;
     rows.reserve(static_cast<size_t>(std::max(0, end - first)));
     double y = schedule_.y;
     for (int number = first; number < end; ++number) {
-        const Line& line = doc_.lines[static_cast<size_t>(number - 1)];
+        const Line& line = this->line(number);
         if (line.rolledUp) {
             rows.push_back(Row{number, y, 0});
             continue;
@@ -220,14 +243,14 @@ PageList ChartLayout::page(int page, bool withFurniture) const
     // of one style together: shades, rules, cells, frames, bars, links, symbols, their texts.
     PageList frames;
     for (const Row& row : rows)
-        if (row.height > 0) lineStyles(list, frames, row, doc_.lines[static_cast<size_t>(row.number - 1)]);
+        if (row.height > 0) lineStyles(list, frames, row, line(row.number));
     for (const Row& row : rows)
         if (row.height > 0)
             rule(list, Role::Grid, {tableLeft_, row.top + row.height}, {tableRight_, row.top + row.height},
                  kFaintRule);
     for (const Row& row : rows) {
         if (row.height <= 0) continue;
-        const Line& line = doc_.lines[static_cast<size_t>(row.number - 1)];
+        const Line& line = this->line(row.number);
         cells(list, row, line);
         if (!line.hyperlink.empty())
             list.links.push_back(
@@ -251,8 +274,7 @@ PageList ChartLayout::page(int page, bool withFurniture) const
     std::vector<std::vector<SymbolSpot>> spots(rows.size());
     for (size_t r = 0; r < rows.size(); ++r)
         if (rows[r].height > 0)
-            symbols(bars, grounds, glyphs, texts, spots[r], rows[r],
-                    doc_.lines[static_cast<size_t>(rows[r].number - 1)]);
+            symbols(bars, grounds, glyphs, texts, spots[r], rows[r], line(rows[r].number));
     // Within a layer the items of one colour go together: each colour is then one path.
     for (PageList* layer : {&bars, &grounds, &glyphs})
         std::stable_sort(layer->items.begin(), layer->items.end(),

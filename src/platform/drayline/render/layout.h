@@ -3,6 +3,7 @@
 // every page (margins, column positions, the time window) is worked out once per document,
 // so laying out a page costs only the lines on it.
 #include "platform/drayline/document.h"
+#include "platform/drayline/linesketch.h"
 #include "platform/drayline/render/displaylist.h"
 
 #include <optional>
@@ -19,6 +20,10 @@ inline constexpr double kHeadingRow = 0.2;
 class ChartLayout {
   public:
     explicit ChartLayout(const ChartDocument& doc);
+    // A chart read for some of its pages: only those pages can be laid out. What the layout takes
+    // from every line (the pages, the time window, the largest symbol, the summary bars' spans)
+    // comes from the sketch, as it would from the whole chart.
+    explicit ChartLayout(const PartialChart& chart);
 
     // Pages to draw: the chart's pages, at least one (an empty chart still has its frame).
     int pages() const;
@@ -43,6 +48,8 @@ class ChartLayout {
     DateTime windowEnd() const { return end_; }
 
   private:
+    ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine);
+
     struct Row {
         int number; // chart line
         double top, height;
@@ -77,13 +84,19 @@ class ChartLayout {
     Box footerBox() const;
     double footerPoints() const;
 
-    void rollUpSummaries();
+    void rollUpSummaries(const ChartSketch& sketch);
     // Size of a line's symbols at factor 1: the chart's symbol size, kept within the row.
     double symbolBase(double rowHeight) const;
     // Width of the largest symbol any line draws.
-    double widestSymbol() const;
+    double widestSymbol(const ChartSketch& sketch) const;
+    double rowHeight(const std::optional<double>& ownHeight) const;
+    // Chart line `number` (1-based), which the layout must hold.
+    const Line& line(int number) const;
 
     const ChartDocument& doc_;
+    const LineList& lines_;       // the lines held: all of them, or those of the pages read
+    int firstLine_ = 1;           // the number of lines_[0]
+    int lineCount_ = 0;           // lines of the whole chart
     std::vector<int> pageStarts_; // first line of every page, once for all pages
     PageList furniture_;          // frame, titles, headings, time scale and legend
     // Per line, the dates a summary bar the chart draws itself spans (summary bar display 2).

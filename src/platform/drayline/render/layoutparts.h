@@ -137,10 +137,14 @@ inline void rule(PageList& list, Role role, Point a, Point b, Colour colour = kR
 
 // A symbol's size on its row: its line's base size times its own factor (a baseline's smaller),
 // never taller than the row.
+inline double symbolSize(double base, double rowHeight, const std::optional<double>& ownSize, bool baseline)
+{
+    const double factor = ownSize && *ownSize > 0 ? *ownSize : 1.0;
+    return std::clamp(base * factor * (baseline ? 0.6 : 1.0), 0.02, std::max(0.02, rowHeight));
+}
 inline double symbolSize(double base, double rowHeight, const Symbol& s, bool baseline)
 {
-    const double factor = s.size && *s.size > 0 ? *s.size : 1.0;
-    return std::clamp(base * factor * (baseline ? 0.6 : 1.0), 0.02, std::max(0.02, rowHeight));
+    return symbolSize(base, rowHeight, s.size, baseline);
 }
 
 inline const ToolboxSymbol& toolboxSymbol(const ChartDocument& doc, int number)

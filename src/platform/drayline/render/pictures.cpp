@@ -1,5 +1,6 @@
 // The engine's pictures, drawn by the layout and the painter.
 #include "platform/drayline/pictures.h"
+#include "platform/drayline/onepage.h"
 
 #include "platform/drayline/render/fastsvg.h"
 #include "platform/drayline/render/layout.h"
@@ -16,14 +17,38 @@ namespace platform::drayline {
 
 using namespace render;
 
-std::string renderPagePicture(const ChartDocument& doc, int page, std::string_view format)
+namespace {
+
+std::string pagePicture(const ChartLayout& layout, int page, std::string_view format)
 {
-    const ChartLayout layout(doc);
     const PageList list = layout.page(std::clamp(page, 1, layout.pages()));
     if (format == "svg") return fastSvg(list);
     if (format == "png") return paintPng(list);
     throw common::AppError(common::err::badFile,
                            "A picture cannot be made as \"" + std::string(format) + "\".", "drayline");
+}
+
+void pdfPage(const ChartLayout& layout, const std::string& title, int page, const std::string& path)
+{
+    if (path.empty())
+        throw common::AppError(common::err::badFile, "The page cannot be written: no file name was given.",
+                               "drayline");
+    ReplacingFile file(path);
+    paintPdf(
+        1, [&](int) { return layout.page(page, true); }, file, title, 0);
+    file.commit();
+}
+
+} // namespace
+
+std::string renderPagePicture(const ChartDocument& doc, int page, std::string_view format)
+{
+    return pagePicture(ChartLayout(doc), page, format);
+}
+
+std::string renderPagePicture(const PartialChart& chart, int page, std::string_view format)
+{
+    return pagePicture(ChartLayout(chart), page, format);
 }
 
 double pictureDpi(double widthInches, double heightInches)
@@ -118,14 +143,12 @@ void writePdf(const ChartDocument& doc, ReplacingFile& file)
 
 void writePdfPage(const ChartDocument& doc, int page, const std::string& path)
 {
-    if (path.empty())
-        throw common::AppError(common::err::badFile, "The page cannot be written: no file name was given.",
-                               "drayline");
-    ReplacingFile file(path);
-    const ChartLayout layout(doc);
-    paintPdf(
-        1, [&](int) { return layout.page(page, true); }, file, doc.titles[0], 0);
-    file.commit();
+    pdfPage(ChartLayout(doc), doc.titles[0], page, path);
+}
+
+void writePdfPage(const PartialChart& chart, int page, const std::string& path)
+{
+    pdfPage(ChartLayout(chart), chart.doc.titles[0], page, path);
 }
 
 std::string symbolBitmapPng(const ChartDocument& doc, int toolboxSymbol, int size)

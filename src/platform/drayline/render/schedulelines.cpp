@@ -24,19 +24,19 @@ using namespace detail;
 // Summary bar display 2: the chart draws the summary bars itself. A line without symbols of its
 // own whose next lines lie deeper in the outline gets a bar from the first to the last date of
 // the lines below it.
-void ChartLayout::rollUpSummaries()
+void ChartLayout::rollUpSummaries(const ChartSketch& sketch)
 {
-    summarySpans_.assign(doc_.lines.size(), std::nullopt);
+    summarySpans_.assign(sketch.size(), std::nullopt);
     std::vector<size_t> open; // summaries whose lines below are still coming, outermost first
-    for (size_t i = 0; i < doc_.lines.size(); ++i) {
-        const Line& line = doc_.lines[i];
-        while (!open.empty() && doc_.lines[open.back()].outline >= line.outline)
+    for (size_t i = 0; i < sketch.size(); ++i) {
+        const LineSketch& line = sketch.line(i);
+        while (!open.empty() && sketch.line(open.back()).outline >= line.outline)
             open.pop_back();
         std::optional<DateTime> low, high;
-        for (const Symbol& s : line.symbols) {
-            if (isBaseline(toolboxSymbol(doc_, s.toolbox))) continue;
-            if (!low || s.when < *low) low = s.when;
-            if (!high || s.when > *high) high = s.when;
+        for (auto s = sketch.symbolsBegin(i); s != sketch.symbolsEnd(i); ++s) {
+            if (isBaseline(toolboxSymbol(doc_, s->toolbox))) continue;
+            if (!low || s->when < *low) low = s->when;
+            if (!high || s->when > *high) high = s->when;
         }
         if (low) {
             for (const size_t at : open) {
@@ -114,7 +114,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
     const Line& line = *drawn;
     if (line.symbols.empty()) return;
     // Whether this line or one beside it draws frames or shades of its own.
-    const auto styled = [&](size_t at) { return at < doc_.lines.size() && !doc_.lines[at].elements.empty(); };
+    const auto styled = [&](size_t at) {
+        return at < static_cast<size_t>(lineCount_) && !this->line(static_cast<int>(at) + 1).elements.empty();
+    };
     const bool framed = styled(index) || styled(index + 1) || (index > 0 && styled(index - 1));
     const double baseSize = symbolBase(row.height);
     const double left = schedule_.x - 1e-9, right = schedule_.right() + 1e-9;
@@ -690,8 +692,7 @@ void ChartLayout::links(PageList& list, const std::vector<Row>& rows, int first,
     for (size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         if (row.height <= 0) continue;
-        const Line& line = doc_.lines[static_cast<size_t>(row.number - 1)];
-        for (const Symbol& s : line.symbols) {
+        for (const Symbol& s : line(row.number).symbols) {
             for (const Link& link : s.links) {
                 if (link.line <= 0 || link.target == 0) continue;
                 const auto target = indexOf(link.line);

@@ -1,0 +1,37 @@
+#include "platform/drayline/linesketch.h"
+
+#include <algorithm>
+
+namespace platform::drayline {
+
+void ChartSketch::add(const Line& line)
+{
+    for (const Symbol& s : line.symbols)
+        symbols_.push_back(SymbolSketch{s.when, s.toolbox, s.size});
+    lines_.push_back(
+        LineSketch{line.outline, line.height, line.rolledUp, static_cast<std::uint32_t>(symbols_.size())});
+}
+
+ChartSketch ChartSketch::of(const ChartDocument& doc)
+{
+    ChartSketch sketch;
+    sketch.lines_.reserve(doc.lines.size());
+    for (const Line& line : doc.lines)
+        sketch.add(line);
+    return sketch;
+}
+
+std::vector<int> pageStarts(const ChartDocument& head, const ChartSketch& sketch)
+{
+    bool ownHeights = false;
+    for (size_t i = 0; i < sketch.size() && !ownHeights; ++i)
+        ownHeights = sketch.line(i).height && *sketch.line(i).height > 0;
+    if (!ownHeights) return evenPageStarts(static_cast<int>(sketch.size()), head.linesPerPage);
+    std::vector<int> starts;
+    PageCutter cutter(head, starts);
+    for (size_t i = 0; i < sketch.size(); ++i)
+        cutter.take(static_cast<int>(i) + 1, sketch.line(i).rolledUp, sketch.line(i).height);
+    return starts;
+}
+
+} // namespace platform::drayline

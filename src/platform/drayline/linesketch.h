@@ -1,0 +1,76 @@
+#pragma once
+// What the lines of a chart tell about the whole of it, without their cells and texts: enough to cut
+// the pages, find the time window and the largest symbol and span the summary bars. A road that
+// draws a few pages of a large chart reads every line only this far and builds whole only the
+// lines of its pages.
+#include "platform/drayline/document.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform::drayline {
+
+// The rule that cuts the pages of a chart whose lines have heights of their own, a line at a time
+// from a page's first line on: the pages of `doc` (its lines per page and task lines' area) into
+// `starts`.
+class PageCutter {
+  public:
+    PageCutter(const ChartDocument& doc, std::vector<int>& starts);
+    // Line `number` (1-based), of that height of its own (none or 0: the page's share) or rolled up.
+    void take(int number, bool rolledUp, const std::optional<double>& height);
+
+  private:
+    std::vector<int>& starts_;
+    double area_, share_;
+    double used_ = 0;
+};
+// The first line of every page of `lines` lines cut by lines per page alone.
+std::vector<int> evenPageStarts(int lines, int perPage);
+
+struct SymbolSketch {
+    DateTime when{};
+    int toolbox = 0;
+    std::optional<double> size; // the symbol's own factor, as Symbol::size
+};
+
+struct LineSketch {
+    int outline = 1;
+    std::optional<double> height; // as Line::height
+    bool rolledUp = false;
+    std::uint32_t symbolsEnd = 0; // one past the line's last symbol in ChartSketch::symbols
+};
+
+class ChartSketch {
+  public:
+    void add(const Line& line);
+    // Every line of `doc`.
+    static ChartSketch of(const ChartDocument& doc);
+
+    size_t size() const { return lines_.size(); }
+    const LineSketch& line(size_t index) const { return lines_[index]; }
+    // The symbols of line `index` (0-based), as [begin, end).
+    const SymbolSketch* symbolsBegin(size_t index) const
+    {
+        return symbols_.data() + (index == 0 ? 0 : lines_[index - 1].symbolsEnd);
+    }
+    const SymbolSketch* symbolsEnd(size_t index) const { return symbols_.data() + lines_[index].symbolsEnd; }
+
+  private:
+    std::vector<LineSketch> lines_;
+    std::vector<SymbolSketch> symbols_;
+};
+
+// The first line (1-based) of every page of a chart whose head (everything but its lines) is
+// `head` and whose lines are sketched in `sketch`: pageStarts(doc) of the whole chart.
+std::vector<int> pageStarts(const ChartDocument& head, const ChartSketch& sketch);
+
+// A chart read for a few of its pages: everything but the lines in `doc`, with only the lines
+// [firstLine, firstLine + doc.lines.size()) in doc.lines; every line sketched.
+struct PartialChart {
+    ChartDocument doc;
+    ChartSketch sketch;
+    int firstLine = 1;
+};
+
+} // namespace platform::drayline

@@ -1,0 +1,20 @@
+#pragma once
+// One page of a chart drawn from the lines of that page alone: the chart read for the page (every
+// other line only sketched) and the page drawn from it, as the whole chart draws it.
+#include "platform/drayline/linesketch.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform::drayline {
+
+// The chart at `path` read for its page `page` (1-based): every line sketched, whole only the lines
+// of that page and the line either side of it (none when the chart has no such page). As
+// loadDocument, it fails on a file that is no chart and on a page's line the reader refuses.
+PartialChart loadPage(const std::string& path, int page);
+// The page as picture bytes, "svg" or "png" (pictures.h's renderPagePicture).
+std::string renderPagePicture(const PartialChart& chart, int page, std::string_view format);
+// The page alone into a PDF file at `path` (pictures.h's writePdfPage).
+void writePdfPage(const PartialChart& chart, int page, const std::string& path);
+
+} // namespace platform::drayline

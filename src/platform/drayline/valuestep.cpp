@@ -1,0 +1,154 @@
+// Stepping over a JSON value by its brackets and strings alone: the light pass over a large chart's
+// lines goes through every byte of them this way, so a list or object is passed 64 bytes at a time
+// where it can be (its quotes and brackets found together, what lies within strings masked out),
+// and a byte at a time where a block holds an escape or the text ends within 64 bytes.
+#include "platform/drayline/linetext.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::drayline::linetext {
+
+namespace {
+
+constexpr std::array<bool, 256> table(std::initializer_list<char> chars)
+{
+    std::array<bool, 256> stops{};
+    for (const char c : chars)
+        stops[static_cast<unsigned char>(c)] = true;
+    return stops;
+}
+// Outside strings a step looks at quotes and brackets, within one at its quote and escapes.
+constexpr std::array<bool, 256> kValueStops = table({'"', '{', '[', '}', ']'});
+constexpr std::array<bool, 256> kQuoteStops = table({'"', '\\'});
+
+bool stops(const std::array<bool, 256>& stopsAt, char c)
+{
+    return stopsAt[static_cast<unsigned char>(c)];
+}
+
+// Where a list or object ends, a byte at a time from `p`, `depth` brackets deep (and within a
+// string when `inString`): just after its last bracket, or nullptr when the text ends first.
+const char* stepBytes(const char* p, const char* end, size_t depth, bool inString)
+{
+    for (;;) {
+        if (inString) {
+            while (p < end && !stops(kQuoteStops, *p))
+                ++p;
+            if (p >= end) return nullptr;
+            if (*p == '\\') {
+                p += 2; // the escape and the byte it escapes
+                continue;
+            }
+            ++p;
+            inString = false;
+            continue;
+        }
+        while (p < end && !stops(kValueStops, *p))
+            ++p;
+        if (p >= end) return nullptr;
+        const char c = *p++;
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (--depth == 0) {
+            return p;
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// The bytes of a 64-byte block equal to c, as bits.
+std::uint64_t equalBits(__m128i a, __m128i b, __m128i c, __m128i d, char wanted)
+{
+    const __m128i w = _mm_set1_epi8(wanted);
+    const auto bits = [&](__m128i v) {
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, w))));
+    };
+    return bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
+}
+
+// Each bit the parity of the bits at and below it: set from an opening quote up to its closing one.
+std::uint64_t prefixParity(std::uint64_t bits)
+{
+    bits ^= bits << 1;
+    bits ^= bits << 2;
+    bits ^= bits << 4;
+    bits ^= bits << 8;
+    bits ^= bits << 16;
+    bits ^= bits << 32;
+    return bits;
+}
+
+// The list or object starting at `p` (its first bracket): where it ends, 64 bytes at a time while
+// they last and hold no escape, then a byte at a time.
+const char* stepBlocks(const char* p, const char* end)
+{
+    size_t depth = 0;
+    std::uint64_t inString = 0; // all ones while the block before ended within a string
+    while (end - p >= 64) {
+        const auto load = [&](int i) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        };
+        const __m128i a = load(0), b = load(1), c = load(2), d = load(3);
+        const auto equal = [&](char wanted) { return equalBits(a, b, c, d, wanted); };
+        if (equal('\\') != 0) break;
+        const std::uint64_t strings = prefixParity(equal('"')) ^ inString;
+        inString = static_cast<std::uint64_t>(-static_cast<std::int64_t>(strings >> 63));
+        const std::uint64_t opens = (equal('{') | equal('[')) & ~strings;
+        const std::uint64_t closes = (equal('}') | equal(']')) & ~strings;
+        for (std::uint64_t brackets = opens | closes; brackets != 0; brackets &= brackets - 1) {
+            const std::uint64_t bit = brackets & (~brackets + 1);
+            if (opens & bit) {
+                ++depth;
+            } else if (--depth == 0) {
+                return p + std::countr_zero(bit) + 1;
+            }
+        }
+        p += 64;
+    }
+    return stepBytes(p, end, depth, inString != 0);
+}
+#else
+const char* stepBlocks(const char* p, const char* end)
+{
+    return stepBytes(p, end, 0, false);
+}
+#endif
+
+} // namespace
+
+Scan skipValue(const char*& at, const char* end)
+{
+    const char* p = at;
+    if (p == end) return Scan::Short;
+    if (*p == '"') {
+        const char* q = p + 1;
+        for (;;) {
+            while (q < end && !stops(kQuoteStops, *q))
+                ++q;
+            if (q >= end) return Scan::Short;
+            if (*q == '"') break;
+            q += 2; // the escape and the byte it escapes
+        }
+        p = q + 1;
+    } else if (*p == '{' || *p == '[') {
+        p = stepBlocks(p, end);
+        if (!p) return Scan::Short;
+    } else {
+        while (p < end && !blank(*p) && *p != ',' && *p != ']' && *p != '}')
+            ++p;
+        if (p == end) return Scan::Short;
+    }
+    at = p;
+    return Scan::Done;
+}
+
+} // namespace platform::drayline::linetext

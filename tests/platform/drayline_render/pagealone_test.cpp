@@ -1,0 +1,183 @@
+// One page drawn from a chart read for that page alone: its lines built, every other line only
+// sketched. Each page must be the page the whole chart draws, whatever on the other pages decides
+// how it looks (the pages' cuts, the time window, the largest symbol, a summary bar, a shaded
+// line beside it, a link).
+#include "chart.h"
+
+#include "platform/drayline/docfile.h"
+#include "platform/drayline/onepage.h"
+#include "platform/drayline/pictures.h"
+
+#include "common/errors.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace render_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshFolder()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path folder = fs::temp_directory_path() / "drayline-pagealone-tests" / info->name();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PageAloneTest : public ChartTest {
+  protected:
+    // 30 lines, 4 to a page: phases of five tasks, each task a bar, neighbours linked (some links
+    // across a page's edge), the lines either side of the edge between pages 2 and 3 shaded.
+    void thirtyLines(bool window = true)
+    {
+        engine.setpagesize(11, 8.5);
+        engine.setlinesperpage(4);
+        if (window) engine.setstartandenddates(Variant("03/01/2025"), Variant("04/30/2025"));
+        for (int c = 3; c <= 20; ++c)
+            engine.setcolumnwidth(c, 0);
+        engine.setcolumnwidth(1, 2);
+        engine.setcolumnwidth(2, 1);
+        engine.SetShowLinks("on");
+        for (int line = 1; line <= 30; ++line) {
+            const bool phase = line % 6 == 1;
+            engine.putcell(line, 1, Variant((phase ? "Phase " : "Task ") + std::to_string(line)));
+            engine.putcell(line, 2, Variant(" " + std::to_string(line * 3)));
+            engine.setoutlinelevel(line, phase ? 1 : 2);
+            if (phase) continue;
+            const int day = line;
+            engine.AddSymbol(line, Variant("03/" + std::to_string(day) + "/2025"), 3, 2, 2);
+            engine.AddSymbol(line, Variant("03/" + std::to_string(day + 1) + "/2025"), 4);
+            if (line % 6 != 0) {
+                engine.setsymbolproperty(line, 2, "VerticalConnectionLineIndex", Variant(line + 1),
+                                         Variant(1));
+                engine.setsymbolproperty(line, 2, "VerticalConnectionSymbolIndex", Variant(1), Variant(1));
+            }
+        }
+        engine.settasklineshade(8, 1, 0xCCFFCC);
+        engine.settasklineshade(9, 1, 0xFFCCCC);
+    }
+
+    // Page `page` of the chart saved at `file`, as "svg" or "png", read whole and read for the page.
+    void expectSamePage(const fs::path& file, int page, const std::string& format)
+    {
+        SCOPED_TRACE("page " + std::to_string(page) + " as " + format);
+        const ChartDocument whole = loadDocument(file.string());
+        const PartialChart part = loadPage(file.string(), page);
+        EXPECT_LT(part.doc.lines.size(), whole.lines.size());
+        if (format == "pdf") {
+            const fs::path fromWhole = file.parent_path() / "whole.pdf",
+                           fromPart = file.parent_path() / "part.pdf";
+            writePdfPage(whole, page, fromWhole.string());
+            writePdfPage(part, page, fromPart.string());
+            EXPECT_TRUE(bytesOf(fromWhole) == bytesOf(fromPart));
+            return;
+        }
+        EXPECT_TRUE(renderPagePicture(whole, page, format) == renderPagePicture(part, page, format));
+    }
+};
+
+TEST_F(PageAloneTest, EveryPageDrawnFromItsOwnLinesIsThePageOfTheWholeChart)
+{
+    struct Case {
+        const char* what;
+        bool window;
+        std::function<void(platform::DraylineObject&)> change;
+    };
+    const Case cases[] = {
+        {"pages of four lines, links and shades across their edges", true, [](auto&) {}},
+        {"pages cut by lines of their own heights, some rolled up", true,
+         [](platform::DraylineObject& e) {
+             e.settasklineheight(3, 0.2);
+             e.settasklineheight(11, 2.5);
+             e.settasklineheight(29, 1.5);
+             e.setoutlinelevel(16, 3);
+             e.setoutlinelevel(17, 3);
+             e.RollUpTaskLines(2);
+         }},
+        {"a window the symbols set, the latest on the last page", false,
+         [](platform::DraylineObject& e) { e.AddSymbol(30, Variant("06/30/2025"), 7); }},
+        {"the largest symbol on the last page", true,
+         [](platform::DraylineObject& e) {
+             e.setsymbolproperty(30, 1, "SymbolSize", Variant(4), Variant());
+         }},
+        {"summary bars the chart draws over the lines of later pages", true,
+         [](platform::DraylineObject& e) {
+             e.setoutlinelevel(2, 1);
+             e.SetSummaryBarDisplay(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearChart();
+        thirtyLines(c.window);
+        c.change(engine);
+        const fs::path file = freshFolder() / "chart.dya";
+        saveDocument(doc(), file.string(), false);
+        const int pages = pageCount(doc());
+        ASSERT_GE(pages, 3);
+        for (const int page : {1, pages / 2 + 1, pages})
+            for (const char* format : {"svg", "png", "pdf"})
+                expectSamePage(file, page, format);
+    }
+}
+
+TEST_F(PageAloneTest, AChartThatCannotBeReadIsRefusedAsWhenReadWhole)
+{
+    thirtyLines();
+    const fs::path file = freshFolder() / "chart.dya";
+    saveDocument(doc(), file.string(), false);
+    const std::string good = bytesOf(file);
+    // A damage on page 1 itself, and one on a later page in what decides the pages.
+    const struct {
+        const char* what;
+        const char* from;
+        const char* to;
+    } damages[] = {
+        {"a cell of page 1 that is no text", "\"text\":\"Task 2\"", "\"text\":2"},
+        {"a line of a later page whose height is no number", "\"outline\":2",
+         "\"height\":\"tall\",\"outline\":2"},
+        {"a symbol of a later page without its date", "\"when\":\"2025-03-23T00:00\"", "\"tag\":\"\""},
+        {"no chart at all", "{", "["},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::string text = good;
+        size_t at = text.find(damage.from);
+        if (std::string(damage.what).find("height") != std::string::npos)
+            for (int skip = 0; skip < 17 && at != std::string::npos; ++skip)
+                at = text.find(damage.from, at + 1);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(damage.from).size(), damage.to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        std::string whole, part;
+        try {
+            loadDocument(file.string());
+        } catch (const common::AppError& e) {
+            whole = e.description;
+        }
+        try {
+            loadPage(file.string(), 1);
+        } catch (const common::AppError& e) {
+            part = e.description;
+        }
+        EXPECT_FALSE(whole.empty());
+        EXPECT_EQ(part, whole);
+    }
+}
+
+} // namespace
+} // namespace render_test
