@@ -1,5 +1,7 @@
 #include "front/child.h"
 
+#include "front/memory.h"
+
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -15,18 +17,6 @@
 namespace front {
 
 namespace {
-
-// A large plan's build touches its memory page by page, and a fault per 4 KB page is a third of
-// its time: the program's heap is given transparent huge pages, where the system offers them on
-// request, unless the caller chose for the heap already.
-void useHugePages()
-{
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    std::string value = tunables ? tunables : "";
-    if (value.find("glibc.malloc.hugetlb") != std::string::npos) return;
-    value += (value.empty() ? "" : ":") + std::string("glibc.malloc.hugetlb=1");
-    ::setenv("GLIBC_TUNABLES", value.c_str(), 1);
-}
 
 volatile std::sig_atomic_t runningChild = 0;
 
@@ -108,7 +98,7 @@ ChildEnd runProgram(const std::string& program, const std::map<std::string, std:
                 ::setenv(name.c_str(), value.c_str(), 1);
         }
         ::setenv("DRAYLINE_STATUS_FD", std::to_string(statusDescriptor).c_str(), 1);
-        useHugePages();
+        chooseHugePages();
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         std::fprintf(stderr, "drayline: the program %s cannot be started: %s\n", program.c_str(),
                      std::strerror(errno));

@@ -5,6 +5,7 @@
 #include "front/catalogue.h"
 #include "front/child.h"
 #include "front/installation.h"
+#include "front/memory.h"
 #include "front/progress.h"
 #include "front/render.h"
 #include "front/setvalues.h"
@@ -842,7 +843,11 @@ int main(int argc, char** argv)
         if (line.command == "refresh") return refreshRoad(line);
         if (line.command == "export") return exportRoad(line);
         if (line.command == "slides") return slidesRoad(line);
-        if (line.command == "render") return renderCommand(line);
+        if (line.command == "render") {
+            // The road this command does itself sets up its memory as the program does its own.
+            front::workWithHugePages(argv);
+            return renderCommand(line);
+        }
         return typesCommand(line);
     } catch (const Usage& usage) {
         std::fprintf(stderr, "drayline: %s\n", usage.message.c_str());
