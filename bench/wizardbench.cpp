@@ -5,7 +5,8 @@
 //   prw_wizardbench [--runs <n>] [tasks ...]     (default: 5 runs, the example plan and 1000 tasks)
 //
 // Each action prints its fastest run in milliseconds of CPU time of the process (the machine may be
-// shared: other work only adds wall time) and the wall time beside it.
+// shared: other work only adds wall time) and the wall time beside it; each plan ends with its
+// slowest action.
 #include "bench/plangen.h"
 #include "common/errors.h"
 #include "platform/drayline/factory.h"
@@ -114,15 +115,23 @@ Figure timed(int runs, const std::function<void(int)>& action)
     return best;
 }
 
+// The slowest action of the plan being run, said after its last action.
+struct Slowest {
+    std::string action;
+    Figure figure{0, 0};
+} slowest;
+
 void report(const std::string& plan, const char* action, const Figure& figure)
 {
-    std::printf("%-16s %-26s %9.1f ms cpu %9.1f ms wall\n", plan.c_str(), action, figure.cpu * 1e3,
+    std::printf("%-16s %-30s %9.1f ms cpu %9.1f ms wall\n", plan.c_str(), action, figure.cpu * 1e3,
                 figure.wall * 1e3);
     std::fflush(stdout);
+    if (figure.cpu > slowest.figure.cpu) slowest = Slowest{action, figure};
 }
 
 void benchPlan(const std::string& label, const std::string& plan, int runs)
 {
+    slowest = Slowest{};
     Wizard w(plan);
     auto& types = wizard::ChartTypes(w.p);
     w.choose(types.MajorType, "Gantt");
@@ -139,7 +148,10 @@ void benchPlan(const std::string& label, const std::string& plan, int runs)
     w.next(symbology);
     auto& graphs = wizard::Datagraphs(w.p);
     w.user.click(graphs.ShowGraph1);
-    const char* const fields[] = {"Cost", "Actual Cost"};
+    // A field the preview has not shown yet asks the plan for its values; one shown before does not.
+    const char* const fields[] = {"Cost", "Actual Cost", "Baseline Cost", "ACWP", "bcwp", "bcws"};
+    report(label, "data graph field, first time",
+           timed(std::min(runs, 6), [&](int run) { w.choose(graphs.first, fields[run]); }));
     report(label, "data graph field change",
            timed(runs, [&](int run) { w.choose(graphs.first, fields[run % 2]); }));
     w.user.click(graphs.ShowGraph1); // off again: the road goes on as before
@@ -160,6 +172,8 @@ void benchPlan(const std::string& label, const std::string& plan, int runs)
     const char* const papers[] = {"Ansi D(34 by 22 in)", "Letter Size(11 by 8.5 in)"};
     report(label, "paper size change",
            timed(runs, [&](int run) { w.choose(layout.PaperSizes, papers[run % 2]); }));
+    std::printf("%-16s slowest: %s, %.1f ms cpu\n", label.c_str(), slowest.action.c_str(),
+                slowest.figure.cpu * 1e3);
 }
 
 } // namespace

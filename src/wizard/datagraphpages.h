@@ -1,5 +1,6 @@
 #pragma once
 // The two data graph pages, Datagraphs (graph 1) and DataGraph2 (graph 2): three value sets each.
+#include "wizard/graphpreview.h"
 #include "wizard/wizardpage.h"
 
 namespace wizard {
@@ -45,6 +46,9 @@ class DatagraphsPage : public GraphValuesPage {
         *this, "Dg1overlay", {contentLeft, 600, 3600, 255}, "Show Graph over schedule"};
     platform::forms::OptionButton Graph1Type{*this, "Graph1Type", {contentLeft, 960, 1200, 255}, "Bar"};
     platform::forms::OptionButton graph1line{*this, "graph1line", {1560, 960, 1200, 255}, "Line"};
+
+    // The plan's values the preview of both pages showed (graphpreview.h).
+    PreviewPlanValues previewplanvalues;
 
   protected:
     void formLoad() override;

@@ -50,30 +50,67 @@ std::optional<Weeks> previewweeks(Program& p, platform::DraylineObject& chart)
     return Weeks{common::startOfDay(*low), std::max(1, static_cast<int>(std::ceil(days / daysPerWeek)))};
 }
 
+// What the preview keeps of `plan`: nothing yet when the plan is another than last time.
+PreviewPlanValues& keptvalues(Program& p, const platform::Project& plan)
+{
+    auto& kept = Datagraphs(p).previewplanvalues;
+    if (kept.plan.lock().get() != &plan) {
+        kept = {};
+        kept.plan = p.startup.objwizardproject;
+    }
+    return kept;
+}
+
+// The plan's summary task and its start and finish; no span when it gives none.
+std::optional<std::pair<common::DateTime, common::DateTime>> planspan(PreviewPlanValues& kept,
+                                                                      platform::Project& plan)
+{
+    if (!kept.spanKnown) {
+        kept.spanKnown = true;
+        try {
+            kept.summary = plan.projectsummarytask();
+            if (kept.summary) {
+                const auto start = builder::taskdate(*kept.summary, "Start"),
+                           finish = builder::taskdate(*kept.summary, "Finish");
+                if (start && finish) kept.span = std::make_pair(*start, *finish);
+            }
+        } catch (const common::AppError&) {
+            // A plan that cannot answer leaves the preview's graphs empty; the build reports it.
+        }
+    }
+    return kept.span;
+}
+
 // The plan's weekly values of a value set's field over the plan's span (work in the plan's work
-// unit); none for a field without time-phased values or a plan that gives none.
+// unit); none for a field without time-phased values or a plan that gives none. Asked of the plan
+// once per value set while the plan is open.
 std::vector<double> planvalues(Program& p, platform::Project& plan, const std::string& name)
 {
     std::string field = name;
     const int number = timephased::gettimescaledfieldnumber(field);
     if (number == timephased::noTimeScaledField) return {};
-    std::vector<double> values;
-    try {
-        auto summary = plan.projectsummarytask();
-        if (!summary) return {};
-        const auto start = builder::taskdate(*summary, "Start"),
-                   finish = builder::taskdate(*summary, "Finish");
-        if (!start || !finish) return {};
-        const double perunit = timephased::isworkvalueset(name) ? timephased::planworkunit(p).minutes : 1;
-        const auto periods = summary->TimeScaleData(builder::datetext(p, *start),
-                                                    builder::datetext(p, *finish), number, weekly, 1);
-        for (long i = 1; i <= periods.count(); ++i) {
-            const auto& value = periods.Item(i).value;
-            values.push_back(value.isText() && value.text().empty() ? 0 : value.toDouble() / perunit);
+    auto& kept = keptvalues(p, plan);
+    auto found = kept.weekly.find(name);
+    if (found == kept.weekly.end()) {
+        std::vector<double> values;
+        if (const auto span = planspan(kept, plan)) {
+            try {
+                const auto periods = kept.summary->TimeScaleData(
+                    builder::datetext(p, span->first), builder::datetext(p, span->second), number, weekly, 1);
+                for (long i = 1; i <= periods.count(); ++i) {
+                    const auto& value = periods.Item(i).value;
+                    values.push_back(value.isText() && value.text().empty() ? 0 : value.toDouble());
+                }
+            } catch (const common::AppError&) {
+                // As above: the values given so far are what the preview shows.
+            }
         }
-    } catch (const common::AppError&) {
-        // A plan that cannot answer leaves the preview's graph empty; the build reports it.
+        found = kept.weekly.emplace(name, std::move(values)).first;
     }
+    const double perunit = timephased::isworkvalueset(name) ? timephased::planworkunit(p).minutes : 1;
+    std::vector<double> values = found->second;
+    for (double& value : values)
+        value /= perunit;
     return values;
 }
 
