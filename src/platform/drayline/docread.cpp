@@ -867,20 +867,18 @@ bool readLines(FileText& text, LineList& lines, std::optional<std::string>& refu
 bool sketchLines(FileText& text, ChartSketch& sketch, std::vector<size_t>& offsets,
                  std::optional<std::string>& refused)
 {
-    Line line; // only the members a sketch keeps are ever set
-    const int outline = line.outline;
+    LineSketch line;
+    std::vector<SymbolSketch> symbols; // of the line being read
     return walkLines(
         text,
         [&](size_t, size_t offset) {
             offsets.push_back(offset);
             const Scan got = scanAhead(text, [&](const char*& at, const char* end) {
-                line.symbols.clear();
-                line.outline = outline;
-                line.height.reset();
-                line.rolledUp = false;
-                return linetext::sketchLine(at, end, line);
+                line = LineSketch{};
+                symbols.clear();
+                return linetext::sketchLine(at, end, line, symbols);
             });
-            if (got == Scan::Done) sketch.add(line);
+            if (got == Scan::Done) sketch.add(line, symbols);
             return got;
         },
         [&](size_t n, const json& tree) {

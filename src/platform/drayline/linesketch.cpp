@@ -12,6 +12,13 @@ void ChartSketch::add(const Line& line)
         LineSketch{line.outline, line.height, line.rolledUp, static_cast<std::uint32_t>(symbols_.size())});
 }
 
+void ChartSketch::add(LineSketch line, const std::vector<SymbolSketch>& symbols)
+{
+    symbols_.insert(symbols_.end(), symbols.begin(), symbols.end());
+    line.symbolsEnd = static_cast<std::uint32_t>(symbols_.size());
+    lines_.push_back(line);
+}
+
 ChartSketch ChartSketch::of(const ChartDocument& doc)
 {
     ChartSketch sketch;

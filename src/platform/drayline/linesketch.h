@@ -44,6 +44,8 @@ struct LineSketch {
 class ChartSketch {
   public:
     void add(const Line& line);
+    // A line read as far as its sketch goes, with its symbols.
+    void add(LineSketch line, const std::vector<SymbolSketch>& symbols);
     // Every line of `doc`.
     static ChartSketch of(const ChartDocument& doc);
 

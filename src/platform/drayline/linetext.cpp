@@ -64,12 +64,17 @@ template <size_t N> bool named(std::string_view name, const char (&word)[N])
 // tells whether the text ran out, else the value is not one read here.
 class Reader {
   public:
-    // A sketching reader reads only what a LineSketch keeps and steps over the rest.
-    Reader(const char* at, const char* end, bool sketch = false) : at_(at), end_(end), sketch_(sketch) {}
+    Reader(const char* at, const char* end) : at_(at), end_(end) {}
 
     Scan line(Line& line, const char*& at)
     {
         if (!lineObject(line)) return short_ ? Scan::Short : Scan::Left;
+        at = at_;
+        return Scan::Done;
+    }
+    Scan sketch(LineSketch& line, std::vector<SymbolSketch>& symbols, const char*& at)
+    {
+        if (!lineSketch(line, symbols)) return short_ ? Scan::Short : Scan::Left;
         at = at_;
         return Scan::Done;
     }
@@ -388,8 +393,6 @@ class Reader {
     {
         std::uint32_t seen = 0;
         const bool read = members([&](std::string_view name) {
-            if (sketch_ && !named(name, "when") && !named(name, "toolbox") && !named(name, "size"))
-                return skip();
             switch (name.empty() ? '\0' : name[0]) {
             case 'b':
                 if (name == "bars")
@@ -440,14 +443,7 @@ class Reader {
                 if (name == "verticalLevel") return once(seen, 19) && optionalWhole(s.verticalLevel);
                 break;
             case 'w':
-                if (name == "when") {
-                    std::string_view when;
-                    if (!once(seen, 20) || !plainText(when)) return false;
-                    const auto date = writtenDate(when);
-                    if (!date) return false;
-                    s.when = *date;
-                    return true;
-                }
+                if (name == "when") return once(seen, 20) && date(s.when);
                 break;
             }
             return false;
@@ -455,13 +451,49 @@ class Reader {
         return read && (seen & (1u << 20)); // a symbol without its date is refused by the reader
     }
 
+    // A symbol's date, as the writer writes it or as the reader reads it.
+    bool date(DateTime& out)
+    {
+        std::string_view when;
+        if (!plainText(when)) return false;
+        const auto read = writtenDate(when);
+        if (!read) return false;
+        out = *read;
+        return true;
+    }
+
+    // What a sketch keeps of a symbol, each member read as symbol() reads it; the rest stepped over.
+    bool symbolSketch(SymbolSketch& s)
+    {
+        std::uint32_t seen = 0;
+        const bool read = members([&](std::string_view name) {
+            if (named(name, "when")) return once(seen, 0) && date(s.when);
+            if (named(name, "toolbox")) return once(seen, 1) && whole(s.toolbox);
+            if (named(name, "size")) return once(seen, 2) && optionalReal(s.size, kLargestFactor);
+            return skip();
+        });
+        return read && (seen & 1u); // a symbol without its date is refused by the reader
+    }
+
+    // What a sketch keeps of a line, each member read as lineObject() reads it; the rest stepped over.
+    bool lineSketch(LineSketch& line, std::vector<SymbolSketch>& symbols)
+    {
+        std::uint32_t seen = 0;
+        return members([&](std::string_view name) {
+            if (named(name, "symbols"))
+                return once(seen, 0) &&
+                       list(SIZE_MAX, [&](size_t) { return symbolSketch(symbols.emplace_back()); });
+            if (named(name, "outline")) return once(seen, 1) && whole(line.outline);
+            if (named(name, "height")) return once(seen, 2) && optionalReal(line.height, kLongestInches);
+            if (named(name, "rolledUp")) return once(seen, 3) && flag(line.rolledUp);
+            return skip();
+        });
+    }
+
     bool lineObject(Line& line)
     {
         std::uint32_t seen = 0;
         return members([&](std::string_view name) {
-            if (sketch_ && !named(name, "symbols") && !named(name, "outline") && !named(name, "height") &&
-                !named(name, "rolledUp"))
-                return skip();
             if (name == "cells")
                 return once(seen, 0) &&
                        list(line.cells.size(), [&](size_t i) { return cell(line.cells[i]); });
@@ -482,7 +514,6 @@ class Reader {
 
     const char* at_;
     const char* end_;
-    const bool sketch_;
     bool short_ = false;
 };
 
@@ -493,9 +524,9 @@ Scan readLine(const char*& at, const char* end, Line& line)
     return Reader(at, end).line(line, at);
 }
 
-Scan sketchLine(const char*& at, const char* end, Line& line)
+Scan sketchLine(const char*& at, const char* end, LineSketch& line, std::vector<SymbolSketch>& symbols)
 {
-    return Reader(at, end, true).line(line, at);
+    return Reader(at, end).sketch(line, symbols, at);
 }
 
 } // namespace platform::drayline::linetext

@@ -3,6 +3,9 @@
 // chart writer writes is taken at once; anything else is left to the JSON reader, which reads (or
 // refuses) it member by member.
 #include "platform/drayline/document.h"
+#include "platform/drayline/linesketch.h"
+
+#include <vector>
 
 namespace platform::drayline::linetext {
 
@@ -40,9 +43,9 @@ Scan skipValue(const char*& at, const char* end);
 // in, each once), into `line` (a default Line). Left whenever the JSON reader could read it
 // otherwise or would refuse it: every line taken is read as the JSON reader reads it.
 Scan readLine(const char*& at, const char* end, Line& line);
-// The same line read only as far as a LineSketch keeps it (its outline, height, roll-up and its
-// symbols' dates, toolbox numbers and sizes, each held to what the reader holds it to), the rest
-// stepped over by its brackets: `line` gets those members alone.
-Scan sketchLine(const char*& at, const char* end, Line& line);
+// The same line read only as far as its sketch goes (its outline, height, roll-up and its symbols'
+// dates, toolbox numbers and sizes, each held to what readLine holds it to), the rest stepped over
+// by its brackets: into `line` (a default LineSketch), its symbols added to `symbols`.
+Scan sketchLine(const char*& at, const char* end, LineSketch& line, std::vector<SymbolSketch>& symbols);
 
 } // namespace platform::drayline::linetext
