@@ -628,9 +628,25 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             // the line above or below is read with that line. Only a row with no such place (a
             // crowded coded row) lets a text hang half out of it.
             std::optional<Arrangement> chosen;
+            // A text asked to stand beside its symbol (no clock position) goes over or under it
+            // only where it reaches over no other task's symbol there: stretched over a
+            // neighbour it would be read as the neighbour's, and is better shortened beside.
+            const auto overNeighbour = [&](const std::vector<std::string>& texts, const Arrangement& a) {
+                if (clock) return false;
+                const std::vector<Box> inks = inkBoxes(texts, a);
+                for (size_t k = 0; k < placed.size(); ++k) {
+                    if (k == i || keyedAlike(s, line.symbols[k])) continue;
+                    const double from = placed[k].x - placed[k].size / 2,
+                                 to = placed[k].x + placed[k].size / 2;
+                    for (size_t t = 0; t < texts.size(); ++t)
+                        if (!blank(texts[t]) && inks[t].x < to && from < inks[t].right()) return true;
+                }
+                return false;
+            };
             for (const bool inRow : {true, false}) {
                 for (const int code : candidates) {
                     Arrangement a = arrange(texts, code, colour, true);
+                    if (code != position && overNeighbour(texts, a)) continue;
                     if (isFree(texts, a, inRow)) {
                         chosen = a;
                         break;
@@ -645,7 +661,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 for (const int code : {12, 6}) {
                     Arrangement a = arrange(texts, code, colour, true);
                     a.top += (code == 12 ? -1 : 1) * lineH * rows;
-                    if (isFree(texts, a, true)) {
+                    if (!overNeighbour(texts, a) && isFree(texts, a, true)) {
                         chosen = a;
                         break;
                     }
