@@ -1003,7 +1003,8 @@ void holdClosedStandardDescriptors()
         }
 }
 
-int command(std::vector<std::string> words)
+// `argv` is the command's own, for a road it does itself to start itself again.
+int command(std::vector<std::string> words, char** argv)
 {
     const std::string& first = words.front();
     if (first == "--help" || first == "-h") words.front() = "help";
@@ -1049,5 +1050,5 @@ int main(int argc, char** argv)
         std::fputs(commandList, stderr);
         return exitUsage;
     }
-    return printedOr(command(std::vector<std::string>(argv + 1, argv + argc)));
+    return printedOr(command(std::vector<std::string>(argv + 1, argv + argc), argv));
 }
