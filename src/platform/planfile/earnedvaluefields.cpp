@@ -15,9 +15,12 @@ std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& ke
         return std::nullopt;
     const TaskData& task = taskAt(row);
     if (row == summaryRow || !task.children.empty()) {
+        const auto known = summedCosts_.find({row, key});
+        if (known != summedCosts_.end()) return Variant(known->second);
         double total = 0;
         for (long child : task.children)
             total += taskNumber(child, key.c_str());
+        summedCosts_.emplace(std::make_pair(row, key), total);
         return Variant(total);
     }
     // A task's earned values are its curves' at the status date, so that a column and the chart's

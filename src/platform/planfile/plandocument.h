@@ -5,6 +5,7 @@
 #include "platform/planfile/options.h"
 #include "platform/planfile/planmodel.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,9 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     // Working minutes from one date to another by the plan calendar (negative when `to` is earlier).
     double workingMinutesBetween(common::DateTime from, common::DateTime to);
     void setTaskValue(long row, const std::string& key, const Variant& value);
+    // Every change of the plan in memory calls this: the values worked out from others are worked
+    // out again when next asked for.
+    void changed() { summedCosts_.clear(); }
     Variant resourceValue(long row, const std::string& key);
     Variant assignmentValue(long index, const std::string& key);
     std::string durationText(double minutes, long units) const;
@@ -127,6 +131,9 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     // Inserted projects counted once: the file's rows do not change, tasks made later are none.
     std::optional<long> subprojectCount_;
     long highestUid_ = -1; // the highest task unique id; -1 until a task is added
+    // A summary task's costs and earned values summed from its subtasks, each worked out once: every
+    // summary of a deep outline asks its subtasks, and they theirs. Kept until the plan changes.
+    std::map<std::pair<long, std::string>, double> summedCosts_;
 };
 
 } // namespace platform::planfile

@@ -138,6 +138,12 @@ TEST(EarnedValueAtStatusDate, ColumnsLeftOutOfTheFileAgreeWithTheCurves)
         expectClose(summary->get(field), last.toDouble(), field);
     }
     expectClose(summary->get("CPI"), want.bcwp / want.acwp, "CPI");
+
+    // A summary's figures follow the plan as it changes in memory: Survey's earned value written
+    // as none takes its 2400 off the summary's.
+    project->tasks()->Item(1)->set("BCWP", common::Variant(0.0));
+    expectClose(summary->get("BCWP"), want.bcwp - 3000 * 0.8, "BCWP after a change");
+    expectClose(summary->get("CV"), want.bcwp - 3000 * 0.8 - want.acwp, "CV after a change");
 }
 
 // The fixed cost of each task lies where its accrual puts it: Design's 500 at its finish on the
