@@ -2,6 +2,7 @@
 // plan application shows them: a summary task's from its subtasks, a task's earned values from its
 // baseline cost, its progress, its actual cost and the plan's status date.
 #include "platform/planfile/plandocument.h"
+#include "platform/planfile/timephasedrecords.h"
 #include "platform/planfile/timescale.h"
 
 #include <algorithm>
@@ -30,6 +31,34 @@ std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& ke
     if (key == "acwp") return Variant(earnedValueToStatus(*this, row, 120));
     if (key == "cv") return Variant(taskNumber(row, "bcwp") - taskNumber(row, "acwp"));
     return std::nullopt; // a task's own cost the file leaves out is none
+}
+
+std::optional<double> PlanDocument::recordedBcws(long row)
+{
+    if (const auto known = recordedBcws_.find(row); known != recordedBcws_.end()) return known->second;
+    const TaskData& task = taskAt(row);
+    std::optional<double> bcws;
+    if (row == summaryRow || !task.children.empty()) {
+        double total = 0;
+        bool recorded = false;
+        for (long child : task.children) {
+            const auto own = recordedBcws(child);
+            recorded = recorded || own.has_value();
+            total += own ? *own : taskNumber(child, "bcws");
+        }
+        if (recorded) bcws = total;
+    } else {
+        const auto holds = [](const std::vector<TimephasedRecord>& records, int type) {
+            return std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.type == type; });
+        };
+        bool recorded = holds(task.timephased, record::taskBaselineCost);
+        for (long index : task.assignments)
+            recorded = recorded ||
+                       holds(data_.assignments[static_cast<size_t>(index)].timephased, record::baselineCost);
+        if (recorded) bcws = earnedValueToStatus(*this, row, 12);
+    }
+    recordedBcws_.emplace(row, bcws);
+    return bcws;
 }
 
 } // namespace platform::planfile

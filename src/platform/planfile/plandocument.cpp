@@ -198,6 +198,8 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
     }
     if (info->source == Source::Empty) return emptyOf(info->kind);
     if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
+    if (key == "bcws")
+        if (auto recorded = recordedBcws(row)) return Variant(*recorded);
     if (auto value = fileValue(task.node, *info, &task.extended)) return *value;
     if (row == summaryRow && summarySynthesized_) {
         // A plan file without task 0: the summary answers from the plan and its top-level tasks.
