@@ -140,7 +140,9 @@ TEST(CodedSymbolsChart, ATextListLeftAtTheStatusBarsFieldLabelsTheSymbolsWithThe
         ASSERT_EQ(buildcoded(h, "codedsymbols", codedplan()), common::EndReason::done);
         const dl::Symbol* symbol = symbolwithtag(h, 1, std::string("1,finish,") + c.text);
         ASSERT_TRUE(symbol);
-        EXPECT_EQ(symbol->text[0] == "Alpha one", !c.offered) << symbol->text[0];
+        // Left as the page starts, the symbols carry their tasks' names; the plan has no planned
+        // value yet, so the SPI chosen from the list is blank.
+        EXPECT_EQ(symbol->text[0], c.offered ? "" : "Alpha one");
         EXPECT_EQ(h.p.wizard.starttextfield, c.text);
     }
 }
