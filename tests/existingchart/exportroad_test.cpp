@@ -863,10 +863,11 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                     undated.insert(keys[n]);
             }
             // The plan starts with its first dated task (the chart's margin before it is the chart's
-            // own); a chart whose lines draw no dates leaves it on the chart's first day.
+            // own; a dated task is held at its start); a chart whose lines draw no dates leaves it on
+            // the chart's first day.
             std::optional<common::DateTime> planStart;
             for (const auto& [uid, task] : written)
-                if (uid != 0 && !undated.count(uid) && isoDate(task.child("Start")))
+                if (uid != 0 && task.child("ConstraintType") && isoDate(task.child("Start")))
                     planStart = std::min(planStart.value_or(*isoDate(task.child("Start"))),
                                          *isoDate(task.child("Start")));
             if (!chart.lines.empty() && planStart) {
