@@ -191,18 +191,33 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
             if (!m.key.empty() && m.key != row.key && ownlines.count(m.key))
                 places[static_cast<size_t>(line)].elsewhere.push_back(m.symbol);
     }
+    // A line of a group whose dates are all one task's, a task with a line of its own: a preview.
+    auto previewof = [&](const Row& row, LinePlace& place) {
+        std::string key;
+        for (const Mark& m : row.marks) {
+            if (m.usage != "normal" && m.usage != "baseline") continue;
+            if (m.key.empty() || (!key.empty() && m.key != key)) return;
+            key = m.key;
+        }
+        if (key.empty() || key == row.key || !ownlines.count(key)) return;
+        place.preview = key;
+        for (const Mark& m : row.marks)
+            place.elsewhere.push_back(m.symbol);
+    };
     for (long line = 1; line <= lastline; ++line) {
         const Row& row = rows[static_cast<size_t>(line)];
         if (!row.shows || !namesasummary(row)) continue;
         LinePlace& head = places[static_cast<size_t>(line)];
         head.role = LineRole::summary;
         head.held = helddates(chart, rows, line);
+        previewof(row, head);
         for (long next = line + 1; next <= lastline; ++next) {
             const Row& more = rows[static_cast<size_t>(next)];
             if (!more.shows || !more.name.empty() || more.marks.empty() || more.level != row.level) break;
             LinePlace& place = places[static_cast<size_t>(next)];
             place.role = LineRole::continuation;
             if (head.level > 0) place.level = head.level + 1;
+            previewof(more, place);
             line = next;
         }
     }

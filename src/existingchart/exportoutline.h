@@ -33,6 +33,9 @@ struct LinePlace {
     std::string key;            // the task its cells were tagged with when the chart was built
     HeldDates held;             // for a summary line
     std::vector<int> elsewhere; // symbols of other tasks that have lines of their own (timeline summaries)
+    // The task a line of a group draws when that task has a line of its own further on (a Compact
+    // Gantt's row of a child): the line adds no task, its texts and symbols are that line's task's.
+    std::string preview;
 };
 
 // The places of lines 1 to the last line (entry 0 unused). The name column names the tasks.

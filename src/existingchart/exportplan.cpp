@@ -209,6 +209,31 @@ void tagelsewhere(platform::DraylineObject& chart, const std::vector<LinePlace>&
         }
 }
 
+// The lines of a group that preview a task drawn on a line of its own: the progress a row shows is
+// that task's where its own line shows none; with tagging the row's cells name that task.
+void previews(platform::DraylineObject& chart, platform::Project& plan, const std::vector<LinePlace>& places,
+              const std::map<std::string, long>& linetasks, bool tagging)
+{
+    std::map<std::string, long> ownline; // the line of each old key
+    for (long line = 1; line < static_cast<long>(places.size()); ++line)
+        if (!places[static_cast<size_t>(line)].key.empty())
+            ownline.emplace(places[static_cast<size_t>(line)].key, line);
+    for (long line = 1; line < static_cast<long>(places.size()); ++line) {
+        const LinePlace& place = places[static_cast<size_t>(line)];
+        const auto task = linetasks.find(place.preview);
+        if (place.preview.empty() || task == linetasks.end()) continue;
+        const long own = ownline.at(place.preview);
+        if (chart.haspercentcomplete(line).toBool() && !chart.haspercentcomplete(own).toBool() &&
+            !shownpercent(chart, own)) {
+            const double percent = std::clamp(chart.getpercentcomplete(line).toDouble(), 0.0, 100.0);
+            plan.tasks()->UniqueID(task->second)->set("percentcomplete", Variant(static_cast<long>(percent)));
+        }
+        if (tagging && place.role == LineRole::continuation)
+            for (int column = 1; column <= 20; ++column)
+                chart.putcelltag(line, column, std::to_string(task->second));
+    }
+}
+
 void finishplan(Program& p, platform::Project& plan, platform::DraylineObject& chart)
 {
     auto& e = p.existing;
@@ -299,6 +324,8 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                 return;
             }
             const LinePlace& place = places[static_cast<size_t>(line)];
+            // A further line of a group that previews a task drawn on a line of its own adds none.
+            if (place.role == LineRole::continuation && !place.preview.empty()) continue;
             const long level = place.level;
             const long symbolcount = chart.getnumberofsymbolsinline(line).toLong();
             auto task = plan.tasks()->Add(std::string());
@@ -338,6 +365,7 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                                     symbolcount, place, dated);
         }
         spanthetasks(plan, dated);
+        previews(chart, plan, places, linetasks, e.tagforrefresh);
         if (e.tagforrefresh) tagelsewhere(chart, places, linetasks);
     }
     finishplan(p, plan, chart);

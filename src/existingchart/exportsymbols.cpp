@@ -43,6 +43,22 @@ Variant symboldate(platform::DraylineObject& chart, long line, int symbol)
     return Variant(common::addMinutes(common::startOfDay(day), hour * 60 + minute));
 }
 
+std::optional<double> shownpercent(platform::DraylineObject& chart, long line)
+{
+    for (int column = 1; column <= 20; ++column) {
+        if (common::lcase(common::trim(chart.getcolumnproperty(column, "ColumnTag").toText())) !=
+            "percentcomplete")
+            continue;
+        if (chart.getcolumnproperty(column, "Hidden").toLong() != 0 ||
+            chart.getcolumnproperty(column, "Width").toDouble() <= 0)
+            continue;
+        std::string text = common::trim(chart.getcelltext(line, column).toText());
+        if (!text.empty() && text.back() == '%') text = common::trim(text.substr(0, text.size() - 1));
+        if (common::isNumeric(text)) return common::val(text);
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // One line of the chart as the symbol step reads it.
@@ -112,23 +128,6 @@ void setbaseline(Program& p, platform::Task& task, const char* field, const Vari
     task.set(field, date);
     auto& kept = p.existing.exportbaselines[task.get("UniqueID").toLong()];
     (std::string(field) == "baselinestart" ? kept.first : kept.second) = date;
-}
-
-// The percent complete a line shows in a column of percent complete ("0", "40%"), if it does.
-std::optional<double> shownpercent(platform::DraylineObject& chart, long line)
-{
-    for (int column = 1; column <= 20; ++column) {
-        if (common::lcase(common::trim(chart.getcolumnproperty(column, "ColumnTag").toText())) !=
-            "percentcomplete")
-            continue;
-        if (chart.getcolumnproperty(column, "Hidden").toLong() != 0 ||
-            chart.getcolumnproperty(column, "Width").toDouble() <= 0)
-            continue;
-        std::string text = common::trim(chart.getcelltext(line, column).toText());
-        if (!text.empty() && text.back() == '%') text = common::trim(text.substr(0, text.size() - 1));
-        if (common::isNumeric(text)) return common::val(text);
-    }
-    return std::nullopt;
 }
 
 // The line's percent complete, a negative one as 0 and none above 100; a line that keeps none gives

@@ -7,6 +7,7 @@
 #include "existingchart/exportoutline.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 
 struct Program;
@@ -26,6 +27,9 @@ common::DateTime chartdate(platform::DraylineObject& chart, const std::string& t
 
 // The unique ids of the tasks a conversion gave dates of their own.
 using DatedTasks = std::set<long>;
+
+// The percent complete a line shows in a column of percent complete ("0", "40%"), if it does.
+std::optional<double> shownpercent(platform::DraylineObject& chart, long line);
 
 // A symbol's date with its time of day.
 common::Variant symboldate(platform::DraylineObject& chart, long line, int symbol);

@@ -541,8 +541,9 @@ TEST(ExportCells, AChartWithoutLinesGivesAnEmptyPlanAndEscStopsAtALine)
 
 // A chart of summaries drawn as groups: a summary's bar on its parent's line, and a group of lines
 // for it, its name on the first of them beside its first child's bar and a line for each further
-// child. The summary takes the dates and progress of its own bar, stands above its children, and
-// the plan runs from its first task's start to its last task's finish, not over the chart's margin.
+// child. The summary takes the dates and progress of its own bar, stands above its children, the
+// bar its parent's group draws for it is that summary (no second task), and the plan runs from its
+// first task's start to its last task's finish, not over the chart's margin.
 TEST(ExportCells, ASummaryNamedBesideItsFirstChildStandsAboveItsGroup)
 {
     Export x;
@@ -578,14 +579,13 @@ TEST(ExportCells, ASummaryNamedBesideItsFirstChildStandsAboveItsGroup)
     };
     const Expected expected[] = {
         {"Office", 1, true, "", "", -1},
-        {"Move", 2, false, "06/02", "06/12", 25},
         {"", 2, false, "", "", -1},
         {"Move", 2, true, "06/02", "06/12", 25},
         {"Pack", 3, false, "06/02", "06/05", 40},
         {"Carry", 3, false, "06/08", "06/12", 0},
     };
-    ASSERT_EQ(x.tasks(), 6);
-    for (long n = 1; n <= 6; ++n) {
+    ASSERT_EQ(x.tasks(), 5);
+    for (long n = 1; n <= 5; ++n) {
         const Expected& e = expected[n - 1];
         SCOPED_TRACE(n);
         auto task = x.task(n);
