@@ -1,6 +1,7 @@
 // projectrelaywizard: reads its invocation values from the settings file and runs the start-up.
 #include "common/errors.h"
 #include "common/installation.h"
+#include "common/text.h"
 #include "existingchart/exportscreen.h"
 #include "existingchart/refreshscreen.h"
 #include "platform/drayline/factory.h"
@@ -134,7 +135,10 @@ bool unattended()
 std::unique_ptr<platform::Desktop> makeDesktop()
 {
 #ifdef PRW_HAVE_QT
-    if (!unattended()) return std::make_unique<platform::qt::QtDesktop>();
+    if (!unattended()) {
+        platform::qt::routeQtNotices("projectrelaywizard", exitFailed);
+        return std::make_unique<platform::qt::QtDesktop>();
+    }
 #endif
     // Message boxes are answered OK and written to standard error.
     auto desktop = std::make_unique<platform::scripted::StatusEchoDesktop>(statusStream());
@@ -144,6 +148,13 @@ std::unique_ptr<platform::Desktop> makeDesktop()
     // The documents folder of an unattended run (the refresh report goes there).
     if (isSet("DRAYLINE_DOCUMENTS")) desktop->documents = std::getenv("DRAYLINE_DOCUMENTS");
     return desktop;
+}
+
+// The road that opens the wizard on the plan ("build", the mode of a store that names none).
+bool wizardRoad(const platform::SettingsStore& settings)
+{
+    const auto mode = settings.read("drayline", "zozuve", "ProjectInterfaceType");
+    return !mode || common::lcase(*mode) == "build";
 }
 
 // A new presentation goes where DRAYLINE_PRESENTATION says, else beside the chart it was made
@@ -228,6 +239,11 @@ int run()
         return exitFailed;
     }
     auto desktop = makeDesktop();
+    // The wizard's windows cannot open without a form host: said before the plan is read.
+    if (!desktop->formHost() && wizardRoad(*settings)) {
+        desktop->messageBox(wizardWithoutWindows, platform::MessageButtons::OK);
+        return exitFailed;
+    }
     platform::drayline::EngineFactory drayline(*desktop, systemFolder());
     // A road says its chart is done only once it is written, and a chart that cannot be written
     // is the road's failure.

@@ -24,10 +24,6 @@ namespace {
 constexpr int clipboardTries = 5;
 constexpr auto clipboardPause = std::chrono::milliseconds(100);
 
-const std::string question = "Create a new PowerPoint Presentation?\r\n"
-                             "Press YES if you would like a new presentation\r\n"
-                             "Press NO to paste after the selected slide in the active presentation.  \r\n";
-
 platform::DraylineObject& chartOf(Program& p)
 {
     if (!p.existing.objdraypowerpoint)
@@ -200,7 +196,9 @@ void copydraytopower(Program& p)
     bool newPresentation = true;
     try {
         newPresentation =
-            common::lcase(chartOf(p).DisplayMessageBoxYesNo(question, "Drayline Studio").toText()) == "yes";
+            common::lcase(
+                chartOf(p).DisplayMessageBoxYesNo(newPresentationQuestion, "Drayline Studio").toText()) ==
+            "yes";
         chartOf(p).setmiscproperty("IncludeShadingOnPrintsMetafiles", common::Variant(1));
     } catch (const common::AppError& error) {
         say(p, failureText(1, 0, error));

@@ -18,6 +18,11 @@ inline constexpr int maximumSlidePages = 98;
 inline constexpr const char* noChartFileMessage =
     "Problem reading Drayline Filename from Registry for PowerPoint copy";
 inline constexpr const char* noPagesMessage = "no pages in schedule";
+// The question a copy asks before it makes a new presentation or copies into the active one.
+inline constexpr const char* newPresentationQuestion =
+    "Create a new PowerPoint Presentation?\r\n"
+    "Press YES if you would like a new presentation\r\n"
+    "Press NO to paste after the selected slide in the active presentation.  \r\n";
 
 // Copies into a new presentation; `pages` becomes the number of pages copied. Ends the program.
 [[noreturn]] void formatslides(Program& p, std::int16_t& pages);

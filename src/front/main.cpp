@@ -13,6 +13,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "existingchart/powerpointcopy.h"
 #include "platform/files/replacingfile.h"
 #include "platform/planfile/mspdireader.h"
 #include "platform/settingsfile/settingsfile.h"
@@ -50,97 +51,123 @@ constexpr int exitFailed = 4;
 const char* const commandList = R"(usage: drayline COMMAND [ARGUMENTS] [OPTIONS]
 
 Commands:
-  new PLAN.xml [--type KEY] [-o CHART.dya]   build a chart of the plan, no wizard
-  wizard PLAN.xml [-o CHART.dya]             open the chart wizard on the plan
-  refresh CHART.dya PLAN.xml                 refresh a chart from its changed plan
-  export CHART.dya                           make a new plan from a chart
-  slides CHART.dya DECK.pptx                 put the chart's pages on slides
+  new PLAN.xml [--type KEY] [-o CHART.dya]  build a chart of the plan, no wizard
+  wizard PLAN.xml [-o CHART.dya]            open the chart wizard on the plan
+  refresh CHART.dya PLAN.xml                refresh a chart from a changed plan
+  export CHART.dya                          make a new plan from a chart
+  slides CHART.dya DECK.pptx                put the chart's pages on slides
   render CHART.dya OUT.pdf|OUT.png|OUT.svg [--page N]
-                                             draw a chart's pages
-  types [--all]                              list the chart types: key, name, category
-  help [COMMAND]                             this text, or the help of a command
+                                            draw a chart's pages
+  types [--all]                             list the chart types
+  help [COMMAND]                            this text, or the help of a command
 
-"drayline help COMMAND" (or "drayline COMMAND --help") tells more of each; "drayline --version"
-names the version.
+"drayline help COMMAND" (or "drayline COMMAND --help") tells more of each;
+"drayline --version" names the version.
 )";
 
 const char* const commonHelp = R"(
 Options of every road (new, wizard, refresh, export, slides):
-  --settings FILE    the settings store (else $DRAYLINE_SETTINGS, else
-                     $XDG_CONFIG_HOME/drayline/zozuve.json). The road's keys are given to the
-                     program for this run only and never written there; what the program keeps
-                     between runs (the wizard's last choices, the active presentation) is.
-  --set KEY=VALUE    one more key for this run (repeatable), as if the store held it
-  --program FILE     the projectrelaywizard to start (else the one of this installation)
-  -q, --quiet        say nothing but errors
-  -v, --verbose      every status text of the program, and errors with their detail
-Options take their value as "--opt value" or "--opt=value" ("-oFILE" for -o); "--" ends the
-options. These options may also stand before the command ("drayline -q new PLAN.xml"). A store
-named by --settings or DRAYLINE_SETTINGS gets no folders made for it; a new one is said to be new.
+  --settings FILE   the settings store (else $DRAYLINE_SETTINGS, else
+                    $XDG_CONFIG_HOME/drayline/zozuve.json). The road's keys go
+                    to the program for this run only and are never written
+                    there; what the program keeps between runs (the wizard's
+                    last choices, the active presentation) is.
+  --set KEY=VALUE   one more key for this run (repeatable), as if the store
+                    held it
+  --program FILE    the projectrelaywizard to start (else the one of this
+                    installation)
+  -q, --quiet       say nothing but errors
+  -v, --verbose     every status text of the program, and errors with their
+                    detail
+Options take their value as "--opt value" or "--opt=value" ("-oFILE" for -o);
+"--" ends the options. These options may also stand before the command
+("drayline -q new PLAN.xml"). A store named by --settings or DRAYLINE_SETTINGS
+gets no folders made for it; a new one is said to be new.
 
-On a terminal the program's progress is one line rewritten in place; elsewhere only its phases
-are written. Runs at once each have their own keys; one chart or deck changed by two runs at once
-is refused in the second.
+On a terminal the program's progress is one line rewritten in place (Ctrl-C
+stops the run); elsewhere only its phases are written. Runs at once each have
+their own keys; one chart or deck changed by two runs at once is refused in
+the second.
 
-Exit codes: 0 the road did its work; 1 the program failed (a settings file that cannot be read,
-an unexpected failure); 2 a command line or a file this command refused before writing anything;
-4 the run ended without doing its work (its message says why); 128 + N a signal N ended the run
-(130 for Ctrl-C), and the command says which files it had written.
+Exit codes: 0 the road did its work; 1 the program failed (a settings file
+that cannot be read, an unexpected failure); 2 a command line or a file this
+command refused before writing anything; 4 the run ended without doing its
+work (its message says why); 128 + N a signal N ended the run (130 for
+Ctrl-C), and the command says which files it had written.
 )";
 
 const std::map<std::string, std::string> commandHelp{
     {"new", R"(usage: drayline new PLAN.xml [--type KEY] [-o CHART.dya] [--resource NAME]
 
-Builds a chart of the plan with no wizard: ProjectInterfaceType "msprojectcustom", invokedfrom
-"msprojectcustom", automationname "drayline", sysfolder, MSProjectFileName2 (the plan),
-customprojecttemplate (<sysfolder>msp/KEY.dya), majortypestring (the type's category),
-minortypestring and ptemplatename (KEY). The chart type is formatted as the wizard formats it.
-Message boxes are answered OK and written here. The chart and its pages are printed when written.
+Builds a chart of the plan with no wizard, the chart type formatted as the
+wizard formats it. Message boxes are answered OK and written here. The chart
+and its pages are printed when written.
 
-  --type KEY       the chart type (default "basicgantt"); "drayline types --all" lists them
-  -o, --out FILE   where the chart is kept (a .dya; default <plan name>.dya here); its pages go
-                   beside it as PDF, and a chart it replaces is kept as .bak
-  --resource NAME  the resource a Single Resource chart shows (resourcename); one of the plan's
-                   resources
+  --type KEY       the chart type (default "basicgantt"); "drayline types
+                   --all" lists them
+  -o, --out FILE   where the chart is kept (a .dya; default <plan name>.dya
+                   here); its pages go beside it as PDF, and a chart it
+                   replaces is kept as .bak
+  --resource NAME  the resource a Single Resource chart shows, one of the
+                   plan's resources
+
+The keys it gives the program (which --set cannot change):
+ProjectInterfaceType "msprojectcustom", invokedfrom "msprojectcustom",
+automationname "drayline", sysfolder, MSProjectFileName2 (the plan),
+customprojecttemplate (<sysfolder>msp/KEY.dya), majortypestring (the type's
+category), minortypestring and ptemplatename (KEY), resourcename.
 )"},
     {"wizard", R"(usage: drayline wizard PLAN.xml [-o CHART.dya]
 
-Opens the chart wizard on the plan: ProjectInterfaceType "build", sysfolder, msprojectfilename. The
-category and type chosen last time stay, so the wizard opens on them. It needs windows (a display);
+Opens the chart wizard on the plan. The category and type chosen last time
+stay, so the wizard opens on them. It needs windows (a display);
 DRAYLINE_DESKTOP is left as you set it.
 
-  -o, --out FILE   where the chart of Finish is kept (a .dya; default <plan name>.dya here)
+  -o, --out FILE   where the chart of Finish is kept (a .dya; default
+                   <plan name>.dya here)
+
+The keys it gives the program: ProjectInterfaceType "build", sysfolder,
+msprojectfilename.
 )"},
     {"refresh", R"(usage: drayline refresh CHART.dya PLAN.xml
 
-Refreshes the chart from its changed plan: ProjectInterfaceType "refresh", sysfolder,
-RefreshdraylineFileName, RefreshMSProjectFileName. The chart before it is kept as .bak; the chart
-and its pages are printed when written.
+Refreshes the chart from its changed plan. The chart before it is kept as
+.bak; the chart and its pages are printed when written.
+
+The keys it gives the program: ProjectInterfaceType "refresh", sysfolder,
+RefreshdraylineFileName, RefreshMSProjectFileName.
 )"},
     {"export", R"(usage: drayline export CHART.dya
 
-Makes a new plan from the chart: ProjectInterfaceType "export", sysfolder, ExportdraylineFileName.
-The plan is written beside the chart as <chart name>-export.xml (-2, -3 ... when that name is
-taken; no file is replaced) and printed. With windows the export options dialog is shown first.
+Makes a new plan from the chart. The plan is written beside the chart as
+<chart name>-export.xml (-2, -3 ... when that name is taken; no file is
+replaced) and printed. With windows the export options dialog is shown first.
+
+The keys it gives the program: ProjectInterfaceType "export", sysfolder,
+ExportdraylineFileName.
 )"},
     {"slides", R"(usage: drayline slides CHART.dya DECK.pptx
 
-Puts each page of the chart on a slide of a new presentation written as DECK.pptx (a file it
-replaces is kept as DECK.pptx.bak): ProjectInterfaceType "copytopowerpointfromdrayline", sysfolder,
-draylinefilename; the presentation's name goes to the program as DRAYLINE_PRESENTATION. The chart
-file is only read.
+Puts each page of the chart on a slide of a new presentation written as
+DECK.pptx (a file it replaces is kept as DECK.pptx.bak). The chart file is
+only read.
+
+The keys it gives the program: ProjectInterfaceType
+"copytopowerpointfromdrayline", sysfolder, draylinefilename; the
+presentation's name goes to the program as DRAYLINE_PRESENTATION.
 )"},
     {"render", R"(usage: drayline render CHART.dya OUT.pdf|OUT.png|OUT.svg [--page N]
 
-Draws the chart's pages: every page into one PDF, or page N alone into a PDF, or page N (default
-1) as PNG (96 pixels per inch) or SVG. The chart is only read; the picture is written under a
-temporary name and renamed. No settings are read or written. Exit code 2 for a file that is not a
-chart or a page it does not have, 4 for a picture that cannot be written.
+Draws the chart's pages: every page into one PDF, or page N alone into a PDF,
+or page N (default 1) as PNG (96 pixels per inch) or SVG. The chart is only
+read; the picture is written under a temporary name and renamed. No settings
+are read or written. Exit code 2 for a file that is not a chart or a page it
+does not have, 4 for a picture that cannot be written.
 )"},
     {"types", R"(usage: drayline types [--all]
 
-Lists the chart types in the order of the wizard's lists, one a line: the key (for --type), the
-name and the category.
+Lists the chart types in the order of the wizard's lists, one a line: the key
+(for --type), the name and the category.
   --all    also the keys the program builds that no list offers
 )"},
     {"help", R"(usage: drayline help [COMMAND]
@@ -466,6 +493,7 @@ struct Road {
     std::vector<std::string> madeFiles; // told on success, those the run wrote
     // Files the run made under names it chose itself (an export's plan), once it is over.
     std::function<std::vector<std::string>()> namedByTheRun;
+    std::vector<std::string> answered; // questions of the program's the command line answers
     FileInUse inUse;
 };
 
@@ -548,6 +576,8 @@ int start(const CommandLine& line, Road& road)
         before.push_back(Stamp::of(file));
     const Talking talking = talkingOf(line);
     front::Progress progress(stderr, talking.talk, talking.terminal, talking.width);
+    for (const auto& question : road.answered)
+        progress.answered(question);
     const front::ChildLines lines{[&](const std::string& text) { progress.status(text); },
                                   [&](const std::string& text) { progress.message(text); }};
     const front::ChildEnd end = front::runProgram(program, road.environment, lines);
@@ -755,6 +785,7 @@ int slidesRoad(const CommandLine& line)
                  {"draylinefilename", chart}};
     road.environment = {{"DRAYLINE_PRESENTATION", deck}, {"DRAYLINE_DESKTOP", "scripted"}};
     road.madeFiles = {deck};
+    road.answered = {existingchart::newPresentationQuestion}; // the deck named is the new one
     road.inUse.take(deck, "presentation");
     return start(line, road);
 }
@@ -784,16 +815,35 @@ int renderCommand(const CommandLine& line)
     return 0;
 }
 
+// The characters of a UTF-8 text, as a terminal gives them a column each.
+size_t columnsOf(const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 int typesCommand(const CommandLine& line)
 {
     expectArguments(line, 0, "no arguments");
+    struct Row {
+        std::string key, name, category;
+    };
+    std::vector<Row> rows;
+    size_t keyWidth = 0, nameWidth = 0;
     for (const auto& type : front::listedTypes(front::systemFolder(), line.has("--all"))) {
         std::string name = type.name.empty() ? "-" : type.name;
         for (size_t i = 0; i < type.sameName.size(); ++i)
             name += (i == 0 ? " (same name as " : ", ") + type.sameName[i] +
                     (i + 1 == type.sameName.size() ? ")" : "");
-        std::printf("%-32s %-40s %s\n", type.key.c_str(), name.c_str(), type.category.c_str());
+        keyWidth = std::max(keyWidth, columnsOf(type.key));
+        nameWidth = std::max(nameWidth, columnsOf(name));
+        rows.push_back({type.key, name, type.category});
     }
+    // Each column as wide as its longest entry, so that every category stands in its column.
+    for (const auto& row : rows)
+        std::printf("%s%s %s%s %s\n", row.key.c_str(),
+                    std::string(keyWidth - columnsOf(row.key), ' ').c_str(), row.name.c_str(),
+                    std::string(nameWidth - columnsOf(row.name), ' ').c_str(), row.category.c_str());
     return 0;
 }
 

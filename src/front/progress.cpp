@@ -13,12 +13,25 @@ namespace {
 constexpr auto redrawEvery = std::chrono::milliseconds(80);
 constexpr const char* programPrefix = "projectrelaywizard: ";
 constexpr const char* commandPrefix = "drayline: ";
+constexpr const char* qtPrefix = "projectrelaywizard: Qt: "; // a notice of the window system's
 
 std::string trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t");
+    const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A status text as the command shows it: the program's status line speaks to someone at its own
+// window, where Esc stops a build; at the command Ctrl-C stops the run. The bare "done" of an
+// export says nothing the written plan's path does not.
+std::string inCommandVoice(const std::string& text)
+{
+    if (common::iequals(trimmed(text), "done")) return {};
+    static const std::string esc = "ESC to cancel";
+    const auto at = text.find(esc);
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + "Ctrl-C to cancel" + text.substr(at + esc.size());
 }
 
 // Runs of blanks become one: the program pads its numbers ("Task:  5 of:  13").
@@ -123,8 +136,10 @@ void Progress::draw(const std::string& text)
     lastDrawn_ = std::chrono::steady_clock::now();
 }
 
-void Progress::status(const std::string& text)
+void Progress::status(const std::string& said)
 {
+    const std::string text = inCommandVoice(said);
+    if (text.empty()) return;
     switch (talk_) {
     case Talk::quiet:
         return;
@@ -150,9 +165,33 @@ void Progress::status(const std::string& text)
     }
 }
 
+void Progress::answered(const std::string& question)
+{
+    size_t from = 0;
+    while (from < question.size()) {
+        const size_t end = std::min(question.find('\n', from), question.size());
+        if (std::string line = trimmed(question.substr(from, end - from)); !line.empty())
+            answeredLines_.push_back(std::move(line));
+        from = end + 1;
+    }
+}
+
 void Progress::message(const std::string& line)
 {
-    if (trimmed(line).empty()) return;
+    const std::string said = trimmed(line);
+    if (said.empty()) return;
+    // Qt's notices are the window system's, not the program's: shown only when asked for.
+    if (said.rfind(qtPrefix, 0) == 0) {
+        if (talk_ == Talk::verbose) {
+            clearLine();
+            std::fprintf(out_, "%s\n", ownLine(said).c_str());
+        }
+        return;
+    }
+    // A line of a question the road answered ("Drayline Studio: Create a new ...?" as the message
+    // box's title leads it).
+    for (const auto& asked : answeredLines_)
+        if (said.ends_with(asked) && (said.size() == asked.size() || said.ends_with(": " + asked))) return;
     spoke_ = true;
     if (talk_ == Talk::verbose) {
         std::fprintf(out_, "%s\n", ownLine(line).c_str());
@@ -174,10 +213,14 @@ void Progress::message(const std::string& line)
 
 bool Progress::finish(bool failed)
 {
-    if (terminal_ && !pending_.empty()) draw(pending_);
-    if (lineOpen_) {
-        std::fputs("\n", out_);
-        lineOpen_ = false;
+    if (!failed) {
+        clearLine();
+    } else {
+        if (terminal_ && !pending_.empty()) draw(pending_);
+        if (lineOpen_) {
+            std::fputs("\n", out_);
+            lineOpen_ = false;
+        }
     }
     if (failed)
         for (const auto& text : heldBack_)

@@ -27,8 +27,12 @@ class Progress {
 
     void status(const std::string& text);
     void message(const std::string& line);
-    // The run is over: the progress line is closed; the messages a quiet run held back are
-    // shown when it failed. True when the program said anything besides its status texts.
+    // A question of the program's that the road answers itself (the command line named what it
+    // asks): its lines are not shown.
+    void answered(const std::string& question);
+    // The run is over: the progress line goes when the run did its work (the paths written say the
+    // rest) and stays when it failed; the messages a quiet run held back are shown when it failed.
+    // True when the program said anything besides its status texts and Qt's notices.
     bool finish(bool failed);
 
   private:
@@ -47,6 +51,7 @@ class Progress {
     bool lineOpen_ = false;             // the progress line is on the terminal
     bool spoke_ = false;
     std::string lastSaid_;
+    std::vector<std::string> answeredLines_;
     std::chrono::steady_clock::time_point lastDrawn_{};
 };
 

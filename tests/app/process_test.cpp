@@ -98,8 +98,9 @@ TEST_F(ProcessTest, TheExitCodeSaysWhetherTheRoadDidItsWork)
         bool chartKept;
     };
     const Case cases[] = {
-        {"no settings at all: the wizard finds no system folder", "", 4, "does not exist", false},
-        {"an empty settings file", "{}", 4, "does not exist", false},
+        // The wizard, the road of a store that names none, needs windows: said before anything is read.
+        {"no settings at all: the wizard, without windows", "", 4, "needs windows", false},
+        {"an empty settings file", "{}", 4, "needs windows", false},
         {"an export that names no chart",
          R"({ "drayline": { "zozuve": { "ProjectInterfaceType": "export" } } })", 4,
          "No chart to export was named", false},

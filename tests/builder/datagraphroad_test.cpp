@@ -32,6 +32,7 @@ void choose(Harness& h, const std::string& plan)
     h.settings.set("graph1type", "line");
     h.settings.set("costtype4", "Work");
     h.settings.set("costtype5", "Actual Work");
+    h.settings.set("costtype6", "Baseline Work");
     h.settings.set("graph2type", "bar");
     h.p.wizard.minortypestring = "ganttstepbystep";
 }
@@ -52,8 +53,11 @@ double storedTotal(const platform::drayline::ChartDocument& doc, const std::stri
 // in hours, as the graph holds it in every plan built here). Money arrives in currency units.
 double planTotal(const std::string& plan, const std::string& field)
 {
-    static const std::map<std::string, std::string> own = {
-        {"Cost", "Cost"}, {"Baseline Cost", "BaselineCost"}, {"Work", "Work"}, {"Actual Work", "ActualWork"}};
+    static const std::map<std::string, std::string> own = {{"Cost", "Cost"},
+                                                           {"Baseline Cost", "BaselineCost"},
+                                                           {"Work", "Work"},
+                                                           {"Actual Work", "ActualWork"},
+                                                           {"Baseline Work", "BaselineWork"}};
     platform::planfile::PlanFileFactory factory;
     const double total = factory.bindDocument(plan)->projectsummarytask()->get(own.at(field)).toDouble();
     return field.find("Work") != std::string::npos ? total / 60 : total;
@@ -85,13 +89,13 @@ Names buildAndCheck(const std::string& plan)
     EXPECT_TRUE(h.desktop.messages.empty()) << h.desktop.messages.front().text;
     const auto& doc = h.document();
     EXPECT_EQ(doc.graphs[0].sets, (Names{"Cost", "Baseline Cost"}));
-    EXPECT_EQ(doc.graphs[1].sets, (Names{"Work", "Actual Work"}));
+    EXPECT_EQ(doc.graphs[1].sets, (Names{"Work", "Actual Work", "Baseline Work"}));
     EXPECT_EQ(doc.graphs[0].lineBar, "line");
     EXPECT_EQ(doc.graphs[1].lineBar, "bar");
     EXPECT_GT(doc.graphs[0].height, 0);
     EXPECT_GT(doc.graphs[1].height, 0);
     Names compared;
-    for (const char* field : {"Cost", "Baseline Cost", "Work", "Actual Work"}) {
+    for (const char* field : {"Cost", "Baseline Cost", "Work", "Actual Work", "Baseline Work"}) {
         const double own = planTotal(plan, field);
         if (own == 0) continue; // the plan says nothing to compare with
         EXPECT_NEAR(storedTotal(doc, field), own, std::abs(own) * 0.001) << field;
@@ -108,6 +112,14 @@ TEST(DataGraphRoad, TheExampleCarriesItsGraphsFromTheSettings)
     // The example's summary task states its cost and baseline cost, not its work.
     EXPECT_EQ(buildAndCheck(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml"),
               (Names{"Cost", "Baseline Cost"}));
+}
+
+// Baseline records that hold less than the plan's baseline work: the graph totals the baseline
+// work the plan states.
+TEST(DataGraphRoad, BaselineRecordsThatStopShortGraphTheWholeBaseline)
+{
+    EXPECT_EQ(buildAndCheck(std::string(PRW_TEST_DATA) + "/planfile/baseline-rest.xml"),
+              (Names{"Work", "Baseline Work"}));
 }
 
 // The graphs' totals equal the plans' own figures. Of the shared plans, legacy-sample.xml and

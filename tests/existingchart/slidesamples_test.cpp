@@ -1,6 +1,6 @@
-// Presentations written for the checks that read them with other readers (check_presentations.py
-// and, where it is installed, python-pptx). Run by ctest as the fixture of those checks, with
-// PRW_SLIDES_SAMPLES naming the folder.
+// Presentations written for the check that reads them with Python's own zip and XML readers
+// (check_presentations.py). Run by ctest as the fixture of that check, with PRW_SLIDES_SAMPLES
+// naming the folder.
 #include "copyfixture.h"
 
 #include "common/text.h"

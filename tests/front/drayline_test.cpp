@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -462,6 +463,20 @@ TEST_F(FrontTest, TypesListEachKeyWithItsNameAndCategoryAndEveryCommandHasHelp)
     EXPECT_NE(r.out.find("Basic Gantt"), std::string::npos);
     const CommandRun all = run(drayline + " types --all", "", false);
     EXPECT_NE(all.out.find("codedpresentationtimeline"), std::string::npos) << all.out;
+    // Every category stands in one column, the longest names' too ("Finish Variance 2 (same name as
+    // ...)"): the texts end with the category, so every line is as long as the others up to it.
+    {
+        std::istringstream listed(all.out);
+        std::set<size_t> categoryColumns;
+        for (std::string line; std::getline(listed, line);) {
+            const size_t category = line.find_last_of(' ') + 1;
+            size_t column = 0; // in characters, not bytes
+            for (size_t i = 0; i < category; ++i)
+                column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+            categoryColumns.insert(column);
+        }
+        EXPECT_EQ(categoryColumns.size(), 1u) << all.out;
+    }
     for (const char* key : {"budgetvsactual", "dashboardchart6", "colorcodedrollup1", "projectstatusreport2",
                             "finishdates+cost", "combination"})
         EXPECT_NE(all.out.find(std::string(key) + " "), std::string::npos) << key;
@@ -470,7 +485,20 @@ TEST_F(FrontTest, TypesListEachKeyWithItsNameAndCategoryAndEveryCommandHasHelp)
         EXPECT_EQ(help.exitCode, 0) << command;
         EXPECT_NE(help.out.find(std::string("usage: drayline ") + command), std::string::npos) << command;
         EXPECT_EQ(run(drayline + " help " + command, "", false).out, help.out) << command;
+        // A help text fits a terminal of 80 columns; what a command does comes before the keys it
+        // hands to the program.
+        std::istringstream helpLines(help.out);
+        for (std::string helpLine; std::getline(helpLines, helpLine);)
+            EXPECT_LE(helpLine.size(), 80u) << command << ": " << helpLine;
+        const std::string firstParagraph =
+            help.out.substr(0, help.out.find("\n\n", help.out.find("\n\n") + 2));
+        EXPECT_EQ(firstParagraph.find("ProjectInterfaceType"), std::string::npos) << command << ":\n"
+                                                                                  << help.out;
     }
+    const CommandRun overview = run(drayline + " help", "", false);
+    std::istringstream overviewLines(overview.out);
+    for (std::string helpLine; std::getline(overviewLines, helpLine);)
+        EXPECT_LE(helpLine.size(), 80u) << helpLine;
     EXPECT_EQ(run(drayline, "", false).exitCode, 2);
 }
 

@@ -81,21 +81,67 @@ TEST(ProgressTest, AnErrorMessageComesDownToItsCause)
 TEST(ProgressTest, APipeGetsThePhasesATerminalOneLineRewritten)
 {
     const Shown piped = show(front::Talk::normal, false, build(5000));
-    EXPECT_EQ(piped.text, "Allocating memory, ESC to cancel\nTask: 1 of: 5000\nPass 2. Task: 1 Of: 5000\n"
+    // At the command Ctrl-C stops a run, not Esc.
+    EXPECT_EQ(piped.text, "Allocating memory, Ctrl-C to cancel\nTask: 1 of: 5000\nPass 2. Task: 1 Of: 5000\n"
                           "Import Complete\nWriting the pages: /tmp/chart.pdf\n");
     EXPECT_FALSE(piped.spoke);
 
     const Shown terminal = show(front::Talk::normal, true, build(5000));
-    EXPECT_EQ(countOf(terminal.text, "\n"), 1) << terminal.text;   // closed at the end
     EXPECT_LT(countOf(terminal.text, "\r"), 100) << terminal.text; // redrawn now and then, not per task
-    EXPECT_NE(terminal.text.find("Allocating memory"), std::string::npos);
-    // The last status text is what stays, cut to the terminal's width.
-    const std::string last = terminal.text.substr(terminal.text.rfind('\r') + 1);
-    EXPECT_EQ(last, "Writing the pages: /tmp/chart.pdf\033[K\n");
-    EXPECT_EQ(show(front::Talk::normal, true, {"Task:  250 of:  1000"}).text,
+    EXPECT_NE(terminal.text.find("Allocating memory, Ctrl-C to cancel"), std::string::npos);
+    EXPECT_EQ(terminal.text.find("ESC"), std::string::npos) << terminal.text;
+    // A run that did its work leaves no progress line: the paths it prints say the rest.
+    EXPECT_EQ(countOf(terminal.text, "\n"), 0) << terminal.text;
+    EXPECT_TRUE(terminal.text.ends_with("\r\033[K")) << terminal.text;
+    // A failed run's last status text stays, cut to the terminal's width: where it stopped.
+    EXPECT_EQ(show(front::Talk::normal, true, {"Task:  250 of:  1000"}, true).text,
               "\rTask: 250 of: 1000  25%\033[K\n");
-    EXPECT_EQ(show(front::Talk::normal, true, {std::string(60, 'x')}).text,
+    EXPECT_EQ(show(front::Talk::normal, true, {std::string(60, 'x')}, true).text,
               "\r" + std::string(39, 'x') + "\033[K\n");
+}
+
+// What the program's own window shows is said as the command says it: an export's bare "done" is
+// left out (the plan's path follows), the question the command line answered is not asked, and
+// Qt's notices show only when every detail is asked for.
+TEST(ProgressTest, TheProgramsWordsInTheCommandsVoice)
+{
+    const auto shown = [](front::Talk talk, const std::vector<std::string>& said) {
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&buffer, &size);
+        bool spoke = false;
+        {
+            front::Progress progress(out, talk, false, 80);
+            progress.answered("Create a new deck?\r\nPress YES for a new one\r\nPress NO to paste.  \r\n");
+            for (const auto& line : said)
+                line.rfind("!", 0) == 0 ? progress.message(line.substr(1)) : progress.status(line);
+            spoke = progress.finish(false);
+        }
+        std::fclose(out);
+        std::string text(buffer, size);
+        std::free(buffer);
+        return std::make_pair(text, spoke);
+    };
+    const std::vector<std::string> said{"Scanning Row: 1",
+                                        "done",
+                                        "!Drayline Studio: Create a new deck?\r",
+                                        "!Press YES for a new one\r",
+                                        "!Press NO to paste.  \r",
+                                        "!projectrelaywizard: Qt: qt.qpa.xcb: could not connect to display",
+                                        "!Written: /tmp/deck.pptx"};
+    const auto normal = shown(front::Talk::normal, said);
+    EXPECT_EQ(normal.first, "Scanning Row: 1\ndrayline: Written: /tmp/deck.pptx\n");
+    EXPECT_TRUE(normal.second);
+    const auto verbose = shown(front::Talk::verbose, said);
+    EXPECT_EQ(verbose.first, "Scanning Row: 1\ndrayline: Qt: qt.qpa.xcb: could not connect to display\n"
+                             "drayline: Written: /tmp/deck.pptx\n");
+    // Qt's notices and an answered question are no message of the program's.
+    EXPECT_FALSE(shown(front::Talk::normal, {"!Drayline Studio: Create a new deck?",
+                                             "!projectrelaywizard: Qt: QStandardPaths: no runtime folder"})
+                     .second);
+    // A line that only ends as a question's line does is the program's own.
+    EXPECT_EQ(shown(front::Talk::normal, {"!Do not Press NO to paste."}).first,
+              "drayline: Do not Press NO to paste.\n");
 }
 
 TEST(ProgressTest, MessagesInterruptTheLineOnceEachQuietHoldsThemUntilAFailure)

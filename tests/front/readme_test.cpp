@@ -106,6 +106,13 @@ TEST(Readme, EveryCommandItShowsRunsAsWrittenFromACleanCopy)
     fs::create_directory_symlink(PRW_BINARY_DIR, repository / "build");
     std::ofstream(repository / "setup.sh") << "#!/bin/sh\n[ -x build/src/front/drayline ]\n";
     fs::permissions(repository / "setup.sh", fs::perms::owner_all);
+    // The copy is a repository of its own, so that what the commands leave in it shows as git shows
+    // it to the reader (the build, a link here, stands where a clone has its folder).
+    const std::string git = "git -C '" + repository.string() + "' ";
+    const bool tracked =
+        std::system((git + "init -q && echo /build >> '" +
+                     (repository / ".git" / "info" / "exclude").string() + "' && " + git + "add -A")
+                        .c_str()) == 0;
 
     // One shell runs the lines one after the other, as a reader would type them; each line's exit
     // code and output go to files of its own.
@@ -131,6 +138,15 @@ TEST(Readme, EveryCommandItShowsRunsAsWrittenFromACleanCopy)
         const std::string status = readText(folder / (std::to_string(i) + ".status"));
         EXPECT_EQ(status, "0\n") << "README: " << lines[i] << "\n"
                                  << readText(folder / (std::to_string(i) + ".out"));
+    }
+    // The commands write where git ignores: the repository is as it was cloned.
+    if (tracked) {
+        const fs::path changes = folder / "status.txt";
+        std::system((git + "status --porcelain --untracked-files=all > '" + changes.string() + "'").c_str());
+        std::istringstream entries(readText(changes));
+        for (std::string entry; std::getline(entries, entry);)
+            EXPECT_EQ(entry.rfind("A  ", 0), 0u)
+                << "left in the repository by the README's commands: " << entry;
     }
     if (!HasFailure()) fs::remove_all(folder);
 }

@@ -138,24 +138,13 @@ TEST(ResourceChartSteps, WorkTextInThePlansWorkUnit)
         const char* text;
     };
     const Case cases[] = {
-        {"5", 2400, 1, ".", 8, "40 h"},
-        {"5", 2400, 2, ".", 8, "40"},
-        {"5", 90, 1, ".", 8, "1.5 h"},
-        {"5", 90, 1, ",", 8, "1,5 h"},
-        {"5", 90, 2, ".", 8, "1.5"},
-        {"5", 100, 1, ".", 8, "1.67 h"},
-        {"5", 100, 2, ".", 8, "1.67"},
-        {"7", 2400, 1, ".", 8, "5 d"},
-        {"7", 2400, 2, ".", 8, "5"},
-        {"7", 2400, 1, ".", 0, "5 d"},
-        {"7", 1000, 1, ",", 8, "2,08 d"},
-        {"3", 90, 1, ".", 8, "90 m"},
-        {"3", 90, 2, ".", 8, "90 m"},
-        {"9", 4800, 1, ".", 8, "2 w"},
-        {"9", 4800, 2, ".", 8, "2"},
+        {"5", 2400, 1, ".", 8, "40 h"},    {"5", 2400, 2, ".", 8, "40"},     {"5", 90, 1, ".", 8, "1.5 h"},
+        {"5", 90, 1, ",", 8, "1,5 h"},     {"5", 90, 2, ".", 8, "1.5"},      {"5", 100, 1, ".", 8, "1.67 h"},
+        {"5", 100, 2, ".", 8, "1.67"},     {"7", 2400, 1, ".", 8, "5 d"},    {"7", 2400, 2, ".", 8, "5"},
+        {"7", 2400, 1, ".", 0, "5 d"},     {"7", 1000, 1, ",", 8, "2,08 d"}, {"3", 90, 1, ".", 8, "90 m"},
+        {"3", 90, 2, ".", 8, "90 m"},      {"9", 4800, 1, ".", 8, "2 w"},    {"9", 4800, 2, ".", 8, "2"},
         {"11", 1000, 1, ".", 8, "2.08 d"}, // work reads to two decimals in every unit
-        {"5", -120, 1, ".", 8, "-2 h"},
-        {"5", 0, 1, ".", 8, "0 h"},
+        {"5", -120, 1, ".", 8, "-2 h"},    {"5", 0, 1, ".", 8, "0 h"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.units) + " " + common::numberText(c.minutes) + " " + c.separator);
@@ -462,6 +451,19 @@ TEST(WorkVariance, SummaryLineThenResourcesAndAssignments)
     ASSERT_TRUE(master.build("workvariance", resourcetest::fixture("master.xml")));
     EXPECT_EQ(master.chart->getcolumnproperty(2, "width").toDouble(), 0);
     EXPECT_EQ(master.cell(3, 2), "");
+}
+
+// A resource line follows the resource's own fields: Ann's file gives 80 hours of work, all of it
+// a variance (no baseline), though her assignment keeps a baseline of 2 hours; the assignment's
+// line has its own.
+TEST(WorkVariance, AResourceLineTakesTheResourcesOwnFigures)
+{
+    Harness h;
+    h.p.wizard.starttextfield = "none";
+    ASSERT_TRUE(h.build("workvariance", resourcetest::fixture("variance.xml")));
+    EXPECT_EQ(h.column(1), (Names{"Summary", "Ann", "Survey"}));
+    EXPECT_EQ((Names{h.cell(2, 11), h.cell(2, 12), h.cell(2, 13)}), (Names{"80 h", "0 h", "80"}));
+    EXPECT_EQ((Names{h.cell(3, 11), h.cell(3, 12), h.cell(3, 13)}), (Names{"80 h", "2 h", "78"}));
 }
 
 TEST(Overallocated, OnlyOverallocatedResourcesWithTheirPeakUnits)

@@ -2,6 +2,7 @@
 // plan application shows them: a summary task's from its subtasks, a task's earned values from its
 // baseline cost, its progress, its actual cost and the plan's status date.
 #include "platform/planfile/plandocument.h"
+#include "platform/planfile/timephasedrecords.h"
 #include "platform/planfile/timescale.h"
 
 #include <algorithm>
@@ -15,9 +16,12 @@ std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& ke
         return std::nullopt;
     const TaskData& task = taskAt(row);
     if (row == summaryRow || !task.children.empty()) {
+        const auto known = summedCosts_.find({row, key});
+        if (known != summedCosts_.end()) return Variant(known->second);
         double total = 0;
         for (long child : task.children)
             total += taskNumber(child, key.c_str());
+        summedCosts_.emplace(std::make_pair(row, key), total);
         return Variant(total);
     }
     // A task's earned values are its curves' at the status date, so that a column and the chart's
@@ -27,6 +31,34 @@ std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& ke
     if (key == "acwp") return Variant(earnedValueToStatus(*this, row, 120));
     if (key == "cv") return Variant(taskNumber(row, "bcwp") - taskNumber(row, "acwp"));
     return std::nullopt; // a task's own cost the file leaves out is none
+}
+
+std::optional<double> PlanDocument::recordedBcws(long row)
+{
+    if (const auto known = recordedBcws_.find(row); known != recordedBcws_.end()) return known->second;
+    const TaskData& task = taskAt(row);
+    std::optional<double> bcws;
+    if (row == summaryRow || !task.children.empty()) {
+        double total = 0;
+        bool recorded = false;
+        for (long child : task.children) {
+            const auto own = recordedBcws(child);
+            recorded = recorded || own.has_value();
+            total += own ? *own : taskNumber(child, "bcws");
+        }
+        if (recorded) bcws = total;
+    } else {
+        const auto holds = [](const std::vector<TimephasedRecord>& records, int type) {
+            return std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.type == type; });
+        };
+        bool recorded = holds(task.timephased, record::taskBaselineCost);
+        for (long index : task.assignments)
+            recorded = recorded ||
+                       holds(data_.assignments[static_cast<size_t>(index)].timephased, record::baselineCost);
+        if (recorded) bcws = earnedValueToStatus(*this, row, 12);
+    }
+    recordedBcws_.emplace(row, bcws);
+    return bcws;
 }
 
 } // namespace platform::planfile

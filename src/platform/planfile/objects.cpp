@@ -86,6 +86,7 @@ void ResourceObject::set(const std::string& name, const Variant& value)
         throw common::AppError(common::err::unknownMember, "The resource has no field \"" + name + "\".",
                                "Resource");
     plan_->data().resources[static_cast<size_t>(row_)].written[key] = value;
+    plan_->changed();
 }
 
 std::shared_ptr<AssignmentList> ResourceObject::assignments()
@@ -108,6 +109,7 @@ void AssignmentObject::set(const std::string& name, const Variant& value)
         throw common::AppError(common::err::unknownMember, "The assignment has no field \"" + name + "\".",
                                "Assignment");
     plan_->data().assignments[static_cast<size_t>(index_)].written[key] = value;
+    plan_->changed();
 }
 
 // ---- collections ----

@@ -198,6 +198,8 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
     }
     if (info->source == Source::Empty) return emptyOf(info->kind);
     if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
+    if (key == "bcws")
+        if (auto recorded = recordedBcws(row)) return Variant(*recorded);
     if (auto value = fileValue(task.node, *info, &task.extended)) return *value;
     if (row == summaryRow && summarySynthesized_) {
         // A plan file without task 0: the summary answers from the plan and its top-level tasks.
@@ -431,6 +433,7 @@ common::DateTime PlanDocument::dateOf(const Variant& value, const std::string& f
 
 void PlanDocument::setTaskValue(long row, const std::string& key, const Variant& value)
 {
+    changed();
     TaskData& task = taskAt(row);
     const FieldInfo* info = taskField(key);
     if (!info) unknownMember(key, "Task");
@@ -552,6 +555,7 @@ void PlanDocument::placeLastRow()
 
 long PlanDocument::addTask(const std::string& name)
 {
+    changed();
     TaskData task;
     if (highestUid_ < 0) {
         highestUid_ = 0;
@@ -624,6 +628,11 @@ Variant PlanDocument::resourceValue(long row, const std::string& key)
     }
     if (info->source == Source::Empty) return emptyOf(info->kind);
     if (auto value = fileValue(resource.node, *info, &resource.extended)) return *value;
+    // A resource's baseline work the file leaves out, where it gives the resource's work and work
+    // variance, is the one they make: the resource's figures agree with each other, whatever the
+    // baselines of its assignments hold.
+    if (key == "baselinework" && resource.node.child("Work") && resource.node.child("WorkVariance"))
+        return Variant(numberOf(resourceValue(row, "work")) - numberOf(resourceValue(row, "workvariance")));
     // A file that leaves out a resource's work or cost: the sum of its assignments, as Microsoft
     // Project shows it.
     if ((info->kind == Kind::Cost || info->kind == Kind::Duration || key == "workvariance") &&

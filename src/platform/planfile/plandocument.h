@@ -6,6 +6,7 @@
 #include "platform/planfile/planmodel.h"
 #include "platform/planweek.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,13 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // Working minutes from one date to another by the plan calendar (negative when `to` is earlier).
     double workingMinutesBetween(common::DateTime from, common::DateTime to);
     void setTaskValue(long row, const std::string& key, const Variant& value);
+    // Every change of the plan in memory calls this: the values worked out from others are worked
+    // out again when next asked for.
+    void changed()
+    {
+        summedCosts_.clear();
+        recordedBcws_.clear();
+    }
     Variant resourceValue(long row, const std::string& key);
     Variant assignmentValue(long index, const std::string& key);
     std::string durationText(double minutes, long units) const;
@@ -119,6 +127,10 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // The cost and earned-value fields a file leaves out: a summary's from its subtasks, a task's
     // BCWS, BCWP and ACWP from its baseline cost, progress, actual cost and the status date.
     std::optional<Variant> leftOutCost(long row, const std::string& key);
+    // A task's BCWS where its baseline cost is recorded period by period (a summary's where any task
+    // below it is): the planned-value curve's figure at the status date, whatever the file's own BCWS
+    // says, so that the column and the curve agree. None where nothing is recorded.
+    std::optional<double> recordedBcws(long row);
     void rebuildOutline();
     void placeLastRow(); // the outline place of the last row, the rows before it placed already
 
@@ -133,6 +145,10 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // Inserted projects counted once: the file's rows do not change, tasks made later are none.
     std::optional<long> subprojectCount_;
     long highestUid_ = -1; // the highest task unique id; -1 until a task is added
+    // A summary task's costs and earned values summed from its subtasks, each worked out once: every
+    // summary of a deep outline asks its subtasks, and they theirs. Kept until the plan changes.
+    std::map<std::pair<long, std::string>, double> summedCosts_;
+    std::map<long, std::optional<double>> recordedBcws_; // likewise, by row
 };
 
 } // namespace platform::planfile

@@ -228,11 +228,13 @@ Variant PlanDocument::projectfinish()
 
 void PlanDocument::projectstart(const Variant& date)
 {
+    changed();
     data_.written["projectstart"] = Variant(dateOf(date, "projectstart"));
 }
 
 void PlanDocument::projectfinish(const Variant& date)
 {
+    changed();
     data_.written["projectfinish"] = Variant(dateOf(date, "projectfinish"));
 }
 
@@ -249,11 +251,13 @@ Variant PlanDocument::currentdate()
 
 void PlanDocument::statusdate(const Variant& date)
 {
+    changed();
     data_.written["statusdate"] = Variant(dateOf(date, "statusdate"));
 }
 
 void PlanDocument::currentdate(const Variant& date)
 {
+    changed();
     data_.written["currentdate"] = Variant(dateOf(date, "currentdate"));
 }
 
@@ -350,6 +354,7 @@ void PlanDocument::AutoSplitTasks(bool split)
 
 void PlanDocument::workingcalendar(const WorkingCalendar& calendar)
 {
+    changed();
     CalendarData& own = data_.calendars[data_.calendarUid];
     own.uid = data_.calendarUid;
     if (own.name.empty()) own.name = "Standard";

@@ -435,19 +435,86 @@ class RecordReader {
         }
         return true;
     }
+    // A baseline's records, and what they leave out of the baseline's figure (a file whose records
+    // stop short of it, or hold zeros after some days) after the last record that holds a value, up
+    // to the baseline's finish, so that the graph totals the baseline as the plan states it. The
+    // assignments' records and their own figures come first; what the task's figure holds beyond
+    // them follows.
     bool baselineValues(long row, bool costs, int baseline)
     {
+        const std::string prefix = baseline == 0 ? "baseline" : "baseline" + std::to_string(baseline);
+        const std::string figure = prefix + (costs ? "cost" : "work");
+        const double taskTotal = numberField(plan_, row, figure);
         const int taskType = baselineRecordType(true, costs, baseline);
         const auto& own = plan_.taskAt(row).timephased;
         if (hasRecord(own, {taskType})) {
             spreadRecords(own, {taskType});
+            spreadRest(taskTotal - recorded(own, taskType), lastRecorded(own, taskType),
+                       baselineSpan(plan_.taskValue(row, prefix + "start"),
+                                    plan_.taskValue(row, prefix + "finish"), plan_.taskValue(row, "start"),
+                                    plan_.taskValue(row, "finish")));
             return true;
         }
         const int assignmentType = baselineRecordType(false, costs, baseline);
         if (!anyWithRecords({assignmentType})) return false;
-        for (long index : assignments_)
-            spreadRecords(assignment(index).timephased, {assignmentType});
+        double spread = 0;
+        std::optional<DateTime> last;
+        for (long index : assignments_) {
+            const auto& records = assignment(index).timephased;
+            spreadRecords(records, {assignmentType});
+            const double inRecords = recorded(records, assignmentType);
+            const double rest = assignmentNumber(plan_, index, figure.c_str()) - inRecords;
+            const auto after = lastRecorded(records, assignmentType);
+            spreadRest(rest, after,
+                       baselineSpan(plan_.assignmentValue(index, prefix + "start"),
+                                    plan_.assignmentValue(index, prefix + "finish"),
+                                    plan_.assignmentValue(index, "start"),
+                                    plan_.assignmentValue(index, "finish")));
+            spread += inRecords + std::max(0.0, rest);
+            if (after) last = last ? std::max(*last, *after) : after;
+        }
+        spreadRest(taskTotal - spread, last,
+                   baselineSpan(plan_.taskValue(row, prefix + "start"),
+                                plan_.taskValue(row, prefix + "finish"), plan_.taskValue(row, "start"),
+                                plan_.taskValue(row, "finish")));
         return true;
+    }
+    struct Span {
+        std::optional<DateTime> start, finish;
+    };
+    // A baseline's dates, else the owner's own.
+    static Span baselineSpan(const Variant& start, const Variant& finish, const Variant& ownStart,
+                             const Variant& ownFinish)
+    {
+        const auto date = [](const Variant& value, const Variant& otherwise) {
+            return value.isDate()       ? std::optional<DateTime>(value.date())
+                   : otherwise.isDate() ? std::optional<DateTime>(otherwise.date())
+                                        : std::nullopt;
+        };
+        return {date(start, ownStart), date(finish, ownFinish)};
+    }
+    static double recorded(const std::vector<TimephasedRecord>& records, int type)
+    {
+        double sum = 0;
+        for (const auto& r : records)
+            if (r.type == type) sum += r.value;
+        return sum;
+    }
+    // The finish of the last record of the type that holds a value.
+    static std::optional<DateTime> lastRecorded(const std::vector<TimephasedRecord>& records, int type)
+    {
+        std::optional<DateTime> last;
+        for (const auto& r : records)
+            if (r.type == type && r.value != 0) last = last ? std::max(*last, r.finish) : r.finish;
+        return last;
+    }
+    // Less than one (a minute of work, a unit of money) is what records of seconds and rounding leave.
+    void spreadRest(double rest, std::optional<DateTime> after, const Span& span)
+    {
+        if (rest < 1) return;
+        const std::optional<DateTime> from = after ? after : span.start;
+        if (!from) return;
+        spreader_.spread(rest, *from, span.finish ? std::max(*span.finish, *from) : *from);
     }
     // The task's percent gained per span, as a share of `whole`.
     bool gained(long row, double whole)

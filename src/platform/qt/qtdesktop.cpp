@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform::qt {
@@ -32,13 +33,57 @@ const char* svgMime = "image/svg+xml";
 const char* pngMime = "image/png";
 const char* pdfMime = "application/pdf";
 
+struct NoticeRoute {
+    std::string program;
+    int failedExitCode = 1;
+    bool starting = false;   // inside the making of the application: its platform is opened
+    std::string lastWarning; // Qt's reason comes as a warning before the fatal notice
+};
+NoticeRoute& noticeRoute()
+{
+    static NoticeRoute route;
+    return route;
+}
+
+void qtNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    NoticeRoute& route = noticeRoute();
+    const std::string text = message.toStdString();
+    const std::string category = context.category && std::string(context.category) != "default"
+                                     ? std::string(context.category) + ": "
+                                     : std::string();
+    switch (type) {
+    case QtDebugMsg:
+    case QtInfoMsg:
+        return;
+    case QtWarningMsg:
+    case QtCriticalMsg:
+        route.lastWarning = text;
+        std::fprintf(stderr, "%s: Qt: %s%s\n", route.program.c_str(), category.c_str(), text.c_str());
+        return;
+    case QtFatalMsg:
+        break;
+    }
+    const std::string reason = route.lastWarning.empty() ? text : route.lastWarning;
+    if (route.starting)
+        std::fprintf(stderr, "%s: the windows cannot be opened on this display (%s)\n", route.program.c_str(),
+                     reason.c_str());
+    else
+        std::fprintf(stderr, "%s: the windows failed (%s)\n", route.program.c_str(), text.c_str());
+    std::fflush(nullptr);
+    std::_Exit(route.failedExitCode);
+}
+
 QApplication* makeApplication()
 {
     // Qt keeps argc and argv for the life of the application.
     static int argc = 1;
     static char name[] = "projectrelaywizard";
     static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
+    noticeRoute().starting = true;
+    auto* application = new QApplication(argc, argv);
+    noticeRoute().starting = false;
+    return application;
 }
 
 int twipsPerPixel(double dotsPerInch)
@@ -115,6 +160,13 @@ QString escaped(const std::string& text)
 }
 
 } // namespace
+
+void routeQtNotices(const std::string& program, int failedExitCode)
+{
+    noticeRoute().program = program;
+    noticeRoute().failedExitCode = failedExitCode;
+    qInstallMessageHandler(qtNotice);
+}
 
 // Watches the input while long work polls for Esc: the keys and clicks that waited are taken in
 // and dropped, so no handler runs in the middle of the work; Esc among them is remembered, and so

@@ -21,6 +21,12 @@ namespace platform::qt {
 class FormViews;
 class EscapeWatch;
 
+// Qt's own notices go to standard error as "<program>: Qt: <notice>", apart from the program's
+// messages, so that whoever starts the program can tell them from its own; debugging notices are
+// left out. A fatal one (windows that cannot be opened on the display named) ends the run at once
+// with `failedExitCode` and one line of the program's, where Qt would abort.
+void routeQtNotices(const std::string& program, int failedExitCode);
+
 class QtDesktop : public Desktop {
   public:
     // Uses the running QApplication, or makes one.

@@ -85,15 +85,19 @@ auto findValue(Json& root, std::string_view application, std::string_view sectio
     return keys ? findMember(*keys, key) : nullptr;
 }
 
-// Holds the store's lock file for one write, so that two programs writing at once take turns.
+// Holds the lock of the store's folder for one write, so that two programs writing at once take
+// turns. The folder is locked, not a file of its own beside the store: the store is replaced by a
+// rename, and a lock file would stay beside every store for good. A store reached through a link is
+// locked where it is written.
 class WriteLock {
   public:
     explicit WriteLock(const std::string& path)
     {
-        fs::path target(path);
+        const fs::path target(platform::files::writtenPath(path));
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
         std::error_code error;
-        if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fs::create_directories(folder, error);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
             if (fd_ >= 0) ::close(fd_);
             throw badFile(path, "cannot be locked for writing.");

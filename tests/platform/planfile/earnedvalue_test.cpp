@@ -8,14 +8,18 @@
 //         actual work or the percent gained).
 // Every alignment must give the same figures in the period that holds the status date, though
 // Survey and Wiring record progress on the 18th, inside that week, month, quarter and year.
+#include "../../common/testfiles.h"
 #include "planfiles.h"
 #include "platform/planfile/factory.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace platform::planfile;
@@ -138,6 +142,47 @@ TEST(EarnedValueAtStatusDate, ColumnsLeftOutOfTheFileAgreeWithTheCurves)
         expectClose(summary->get(field), last.toDouble(), field);
     }
     expectClose(summary->get("CPI"), want.bcwp / want.acwp, "CPI");
+
+    // A summary's figures follow the plan as it changes in memory: Survey's earned value written
+    // as none takes its 2400 off the summary's.
+    project->tasks()->Item(1)->set("BCWP", common::Variant(0.0));
+    expectClose(summary->get("BCWP"), want.bcwp - 3000 * 0.8, "BCWP after a change");
+    expectClose(summary->get("CV"), want.bcwp - 3000 * 0.8 - want.acwp, "CV after a change");
+}
+
+// A file whose own BCWS says otherwise than its baseline cost records (Survey's 2400 against the
+// 2600 its records hold to the status date; the summary's 0, as plans that never computed it keep
+// it): the PV and SV columns are the curves' figures, so that a column and its curve agree.
+TEST(EarnedValueAtStatusDate, PlannedValueColumnsAgreeWithTheRecordsTheirCurvesShow)
+{
+    std::string text = testfiles::readAll(fixture("earnedvalue-accruals.xml"));
+    const auto insertAfter = [&](const std::string& anchor, const std::string& what) {
+        const size_t at = text.find(anchor);
+        ASSERT_NE(at, std::string::npos) << anchor;
+        text.insert(at + anchor.size(), what);
+    };
+    insertAfter("<Name>Survey</Name>", "<BCWS>240000</BCWS>");
+    insertAfter("<Name>Earned value accruals</Name>", "<BCWS>0.00</BCWS>");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("prw-bcws-" + std::to_string(::getpid()) + ".xml"))
+            .string();
+    std::ofstream(path) << text;
+    PlanFileFactory factory;
+    auto project = factory.bindDocument(path);
+    std::filesystem::remove(path);
+    const auto status = common::makeDate(2027, 3, 17, 17, 0);
+    const Figures want = plan();
+    auto survey = project->tasks()->Item(1);
+    expectClose(survey->get("BCWS"), 1200 + 7 * 200, "Survey's BCWS");
+    expectClose(survey->get("SV"), 3000 * 0.8 - (1200 + 7 * 200), "Survey's SV");
+    auto summary = project->projectsummarytask();
+    expectClose(summary->get("BCWS"), want.bcws, "BCWS");
+    expectClose(summary->get("SV"), want.bcwp - want.bcws, "SV");
+    const auto daily = summary->TimeScaleData("3/1/2027", "3/26/2027", 12, 4, 1);
+    expectClose(daily.Item(statusPeriod(daily, status)).value, summary->get("BCWS").toDouble(), "PV curve");
+    const auto variance = summary->TimeScaleData("3/1/2027", "3/26/2027", 16, 4, 1);
+    expectClose(variance.Item(statusPeriod(variance, status)).value, summary->get("SV").toDouble(),
+                "SV curve");
 }
 
 // The fixed cost of each task lies where its accrual puts it: Design's 500 at its finish on the

@@ -76,6 +76,21 @@ TEST(TimephasedRecords, EachDataTypeReadsItsOwnRecordsDayByDay)
     }
 }
 
+// Baseline records that hold less than the baseline they belong to: what they leave out is spread
+// after the last record with a value, up to the baseline's finish, so that the baseline work graph
+// totals the plan's baseline work. Survey's assignment records 8 of its 20 hours, then a day of
+// none: its other 12 fall on the 2nd and 3rd (9-hour days, 6 hours each). Report's own records hold
+// 4 of its 12 hours on the 4th: the other 8 fall on the 5th.
+TEST(TimephasedRecords, BaselineRecordsThatStopShortKeepTheBaselinesTotal)
+{
+    PlanFileFactory factory;
+    auto plan = factory.bindDocument(fixture("baseline-rest.xml"));
+    auto summary = plan->projectsummarytask();
+    const auto baselineWork = summary->TimeScaleData("3/1/2027", "3/5/2027", 10, 4, 1);
+    EXPECT_EQ(numbersOf(baselineWork), (Days{480, 360, 360, 240, 480}));
+    EXPECT_DOUBLE_EQ(total(baselineWork), summary->get("BaselineWork").toDouble()); // 32 hours
+}
+
 TEST(TimephasedRecords, ATasksPercentCompleteEndsAtItsOwn)
 {
     PlanFileFactory factory;

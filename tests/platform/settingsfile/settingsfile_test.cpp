@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -82,16 +85,61 @@ TEST_F(SettingsFileTest, ABrokenFileIsNamedAndLeftAlone)
     }
 }
 
-TEST_F(SettingsFileTest, WritesLeaveNoTemporaryFileBehind)
+// A write leaves the store alone beside it: no temporary and no lock file, beside the store or
+// beside a link that leads to it.
+TEST_F(SettingsFileTest, WritesLeaveNothingButTheStore)
 {
+    const auto filesIn = [](const fs::path& where) {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(where))
+            if (!entry.is_directory()) files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
     SettingsFile store((folder / "sub" / "zozuve.json").string());
     store.write("drayline", "zozuve", "k", "v");
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    // The store and the lock file that writers take turns on.
-    EXPECT_EQ(files, (std::vector<std::string>{"zozuve.json", "zozuve.json.lock"}));
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"zozuve.json"}));
+
+    fs::create_directories(folder / "linked" / "stores");
+    fs::create_directories(folder / "linked" / "links");
+    writeText((folder / "linked" / "stores" / "real.json").string(), "{}");
+    fs::create_symlink("../stores/real.json", folder / "linked" / "links" / "mine.json");
+    SettingsFile linked((folder / "linked" / "links" / "mine.json").string());
+    linked.write("drayline", "zozuve", "k", "v");
+    EXPECT_EQ(filesIn(folder / "linked" / "links"), (std::vector<std::string>{"mine.json"}));
+    EXPECT_EQ(filesIn(folder / "linked" / "stores"), (std::vector<std::string>{"real.json"}));
+    EXPECT_TRUE(fs::is_symlink(folder / "linked" / "links" / "mine.json"));
+    EXPECT_EQ(
+        SettingsFile((folder / "linked" / "stores" / "real.json").string()).read("drayline", "zozuve", "k"),
+        "v");
+}
+
+// Programs writing into one store at once take turns: every key each of them wrote is kept.
+TEST_F(SettingsFileTest, WritersAtOnceLoseNothing)
+{
+    writeFile("{}");
+    constexpr int writers = 6, keys = 15;
+    std::vector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SettingsFile store(path);
+            for (int k = 0; k < keys; ++k)
+                store.write("drayline", "zozuve", "w" + std::to_string(w) + "k" + std::to_string(k), "v");
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SettingsFile reread(path);
+    for (int w = 0; w < writers; ++w)
+        for (int k = 0; k < keys; ++k)
+            EXPECT_EQ(reread.read("drayline", "zozuve", "w" + std::to_string(w) + "k" + std::to_string(k)),
+                      "v");
 }
 
 // Another program writing into the store while this one runs keeps what it wrote; the file keeps
@@ -164,5 +212,5 @@ TEST_F(SettingsFileTest, ATextThatIsNotUtf8IsRefusedAndNoTemporaryIsLeft)
     for (const auto& entry : fs::directory_iterator(folder))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"zozuve.json", "zozuve.json.lock"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"zozuve.json"}));
 }

@@ -1,0 +1,234 @@
+// What the drayline command says, as a planner reads it on a terminal or in a log: the program's
+// words are said in the command's voice, the window system's notices are not the program's, and
+// nothing is left beside the files the command was given.
+#include "../common/testfiles.h"
+#include "commandfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using frontfiles::drayline;
+using frontfiles::examplePlan;
+using frontfiles::readText;
+using frontfiles::writeText;
+
+struct Said {
+    int exitCode = -1;
+    std::string out, errors;
+};
+
+// The lines a terminal shows once it has been written `written`: a carriage return goes back to
+// the start of the line, ESC [ K clears the rest of it, a line feed starts the next.
+std::vector<std::string> screenOf(const std::string& written)
+{
+    std::vector<std::string> lines{""};
+    size_t column = 0;
+    for (size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        std::string& line = lines.back();
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else if (c == '\033' && written.compare(i, 3, "\033[K") == 0) {
+            line.resize(std::min(line.size(), column));
+            i += 2;
+        } else {
+            if (column < line.size())
+                line[column] = c;
+            else
+                line += c;
+            ++column;
+        }
+    }
+    if (lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+struct VoiceTest : ::testing::Test {
+    VoiceTest()
+    {
+        folder = testfiles::testFolder("prw-voice");
+        fs::copy_file(examplePlan, folder / "plan.xml");
+    }
+    ~VoiceTest() override { fs::remove_all(folder); }
+
+    // A command line in the scratch folder, its output into files (as a log or a script gets it).
+    Said run(const std::string& commandLine, const std::string& environment = "DRAYLINE_DESKTOP=scripted")
+    {
+        const std::string command = "cd '" + folder.string() +
+                                    "' && env -u DRAYLINE_SETTINGS XDG_CONFIG_HOME='" +
+                                    (folder / "config").string() + "' " + environment + " " + drayline + " " +
+                                    commandLine + " > out.txt 2> err.txt";
+        Said s;
+        const int status = std::system(command.c_str());
+        s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        s.out = readText(folder / "out.txt");
+        s.errors = readText(folder / "err.txt");
+        return s;
+    }
+
+    // The command on a terminal of its own, both its outputs there: what the terminal shows.
+    Said onTerminal(const std::vector<std::string>& arguments)
+    {
+        int terminal = -1;
+        winsize size{};
+        size.ws_col = 120;
+        size.ws_row = 30;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+        if (child < 0) return {};
+        if (child == 0) {
+            if (::chdir(folder.c_str()) != 0) std::_Exit(126);
+            ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+            ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
+            ::unsetenv("DRAYLINE_SETTINGS");
+            std::vector<char*> argv{const_cast<char*>(drayline.c_str())};
+            for (const auto& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(drayline.c_str(), argv.data());
+            std::_Exit(127);
+        }
+        Said s;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got > 0) {
+                s.errors.append(buffer, static_cast<size_t>(got));
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            break; // EIO once the run has closed the terminal
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(terminal);
+        s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return s;
+    }
+
+    fs::path folder;
+};
+
+} // namespace
+
+// In a log: a build says what stops it at the command (Ctrl-C, not the Esc of the program's own
+// window); an export ends with the plan it wrote, not a bare "done"; the slides road asks no
+// question, since the command line named the deck.
+TEST_F(VoiceTest, TheRoadsSayWhatTheCommandDoes)
+{
+    const Said built = run("new plan.xml -o chart.dya");
+    ASSERT_EQ(built.exitCode, 0) << built.errors;
+    EXPECT_NE(built.errors.find("Ctrl-C to cancel"), std::string::npos) << built.errors;
+    EXPECT_EQ(built.errors.find("ESC"), std::string::npos) << built.errors;
+
+    const Said exported = run("export chart.dya");
+    EXPECT_EQ(exported.exitCode, 0) << exported.errors;
+    EXPECT_EQ(exported.out, (folder / "chart-export.xml").string() + "\n");
+    EXPECT_EQ(("\n" + exported.errors).find("\ndone\n"), std::string::npos) << exported.errors;
+
+    const Said slides = run("slides chart.dya deck.pptx");
+    EXPECT_EQ(slides.exitCode, 0) << slides.errors;
+    EXPECT_EQ(slides.out, (folder / "deck.pptx").string() + "\n");
+    for (const char* asked : {"Create a new PowerPoint Presentation?", "Press YES", "Press NO"})
+        EXPECT_EQ(slides.errors.find(asked), std::string::npos) << slides.errors;
+}
+
+// On a terminal a build that did its work leaves the paths it wrote, not its last status text
+// ("Import Complete"); every road alike.
+TEST_F(VoiceTest, ATerminalKeepsThePathsNotTheProgressLine)
+{
+    const Said built = onTerminal({"new", "plan.xml", "-o", "chart.dya"});
+    if (built.exitCode == -1) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    EXPECT_EQ(built.exitCode, 0) << built.errors;
+    EXPECT_EQ(screenOf(built.errors),
+              (std::vector<std::string>{(folder / "chart.dya").string(), (folder / "chart.pdf").string()}))
+        << built.errors;
+    EXPECT_NE(built.errors.find("Ctrl-C to cancel"), std::string::npos) << built.errors;
+
+    const Said exported = onTerminal({"export", "chart.dya"});
+    EXPECT_EQ(exported.exitCode, 0) << exported.errors;
+    const std::vector<std::string> screen = screenOf(exported.errors);
+    ASSERT_FALSE(screen.empty()) << exported.errors;
+    EXPECT_EQ(screen.back(), (folder / "chart-export.xml").string()) << exported.errors;
+    for (const auto& line : screen)
+        EXPECT_NE(line, "done") << exported.errors;
+
+    // A failed run keeps its last status text: where it stopped.
+    writeText(folder / "broken.xml", readText(folder / "plan.xml").substr(0, 4000));
+    const Said failed = onTerminal({"new", "broken.xml", "-o", "broken.dya"});
+    EXPECT_EQ(failed.exitCode, 4) << failed.errors;
+    EXPECT_FALSE(screenOf(failed.errors).empty()) << failed.errors;
+}
+
+// Windows asked for on a display that cannot be reached: one line of the command's, exit code 4,
+// not Qt's notices behind the command's name and an abort; the notices show with --verbose.
+TEST_F(VoiceTest, QtsNoticesAreNotTheCommandsWords)
+{
+    const std::string unreachable =
+        "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 DRAYLINE_DESKTOP=qt";
+    const Said wizard = run("wizard plan.xml -o w.dya", unreachable);
+    EXPECT_EQ(wizard.exitCode, 4) << wizard.errors;
+    EXPECT_EQ(
+        wizard.errors,
+        "drayline: the windows cannot be opened on this display (could not connect to display :4711)\n");
+    EXPECT_FALSE(fs::exists(folder / "w.dya"));
+    const Said verbose = run("wizard plan.xml -o w.dya -v", unreachable);
+    EXPECT_EQ(verbose.exitCode, 4) << verbose.errors;
+    EXPECT_NE(verbose.errors.find("drayline: Qt: qt.qpa.xcb: could not connect to display :4711"),
+              std::string::npos)
+        << verbose.errors;
+}
+
+// The wizard without windows says so before it reads the plan: a plan that cannot be read is not
+// even opened (a plan of 20,000 tasks was read whole before the refusal).
+TEST_F(VoiceTest, TheWizardWithoutWindowsRefusesBeforeReadingThePlan)
+{
+    writeText(folder / "unreadable.xml", "<Project><Tasks><Task>");
+    const Said wizard = run("wizard unreadable.xml -o w.dya");
+    EXPECT_EQ(wizard.exitCode, 4) << wizard.errors;
+    EXPECT_NE(wizard.errors.find("needs windows"), std::string::npos) << wizard.errors;
+    EXPECT_EQ(wizard.errors.find("unreadable.xml"), std::string::npos) << wizard.errors;
+    EXPECT_EQ(wizard.errors.find("Opening"), std::string::npos) << wizard.errors;
+}
+
+// A store named with --settings, and one reached through a link, keep nothing beside them but
+// themselves once the runs that write them are over.
+TEST_F(VoiceTest, ANamedStoreLeavesNothingBesideIt)
+{
+    fs::create_directories(folder / "stores");
+    fs::create_directories(folder / "links");
+    writeText(folder / "stores" / "mine.json", R"({ "drayline": { "zozuve": { "chartfontsize": "12" } } })");
+    fs::create_symlink("../stores/mine.json", folder / "links" / "linked.json");
+    ASSERT_EQ(run("new plan.xml -o chart.dya -q").exitCode, 0);
+    for (const char* store : {"stores/mine.json", "links/linked.json"}) {
+        SCOPED_TRACE(store);
+        // The slides road keeps the active presentation in the store.
+        const Said slides = run(std::string("slides chart.dya deck.pptx -q --settings ") + store);
+        EXPECT_EQ(slides.exitCode, 0) << slides.errors;
+    }
+    EXPECT_NE(readText(folder / "stores" / "mine.json").find("deck.pptx"), std::string::npos);
+    const auto namesIn = [](const fs::path& where) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(where))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    EXPECT_EQ(namesIn(folder / "stores"), std::vector<std::string>{"mine.json"});
+    EXPECT_EQ(namesIn(folder / "links"), std::vector<std::string>{"linked.json"});
+}
