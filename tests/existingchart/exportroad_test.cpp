@@ -863,14 +863,19 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                     undated.insert(keys[n]);
             }
             // The plan starts with its first dated task (the chart's margin before it is the chart's
-            // own; a dated task is held at its start); a chart whose lines draw no dates leaves it on
-            // the chart's first day.
+            // own; a dated task is held at its start, a summary has its own dates or its subtasks'); a
+            // chart whose lines draw no dates leaves it on the chart's first day.
             std::optional<common::DateTime> planStart;
             for (const auto& [uid, task] : written)
-                if (uid != 0 && task.child("ConstraintType") && isoDate(task.child("Start")))
+                if (uid != 0 &&
+                    (task.child("ConstraintType") || task.child("Summary").text().as_int() == 1) &&
+                    isoDate(task.child("Start")))
                     planStart = std::min(planStart.value_or(*isoDate(task.child("Start"))),
                                          *isoDate(task.child("Start")));
-            if (!chart.lines.empty() && planStart) {
+            const bool anyDated = std::any_of(written.begin(), written.end(), [](const auto& entry) {
+                return entry.second.child("ConstraintType");
+            });
+            if (!chart.lines.empty() && planStart && anyDated) {
                 EXPECT_EQ(isoDate(file.child("Project").child("StartDate")), planStart);
             }
             long shallowest = 0;
@@ -883,6 +888,16 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                     }
             seen.outlineCharts += outline ? 1 : 0;
             const std::vector<Shown> shown = whatTheChartShows(chart);
+            std::map<long, int> linesOfTask; // a row previewing a task drawn on its own line shares it
+            for (const long key : keys)
+                ++linesOfTask[key];
+            // The tasks another line shows the progress of (a row of their summary's group).
+            std::set<std::string> progressElsewhere;
+            for (const auto& line : chart.lines)
+                if (line.percent)
+                    for (const auto& symbol : line.symbols)
+                        if (keyOf(symbol.tag) != keyOf(line.cells[0].tag))
+                            progressElsewhere.insert(keyOf(symbol.tag));
             for (size_t n = 0; n < keys.size(); ++n) {
                 SCOPED_TRACE("line " + std::to_string(n + 1));
                 const auto& line = chart.lines[n];
@@ -948,7 +963,8 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                     ++seen.named;
                     EXPECT_FALSE(name.empty()) << "a line that shows a text gives its task no name";
                 }
-                if (!s.percent && !now->get("Summary").toBool()) {
+                if (!s.percent && !now->get("Summary").toBool() && linesOfTask[keys[n]] == 1 &&
+                    !progressElsewhere.count(keyOf(line.cells[0].tag))) {
                     EXPECT_FALSE(task.child("PercentComplete")) << "progress the chart does not show";
                 }
                 if (!outline) continue;
