@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libpugixml-dev nlohmann-json3-dev
     libcairo2-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev zlib1g-dev fonts-dejavu-core
+    fonts-tlwg-garuda-ttf fonts-wqy-microhei fonts-symbola
     libzip-dev libdeflate-dev
     qt6-base-dev
     poppler-utils

@@ -212,9 +212,13 @@ void stoplightindicators(Program& p)
     w.showlegend = 1;
     chart.SetLegendHeight(Variant(1.0));
     TasksDray1(p);
-    if (custom(p)) chart.setfontsize(2, Variant(8));
-    col(p, 11, "Hidden", Variant("Yes"));
-    col(p, 13, "Hidden", Variant("Yes"));
+    // On the user's template the letters feed its calculated column 12 and stay out of sight; the
+    // program's own template shows them as the lights they name, with its legend.
+    if (custom(p)) {
+        chart.setfontsize(2, Variant(8));
+        col(p, 11, "Hidden", Variant("Yes"));
+        col(p, 13, "Hidden", Variant("Yes"));
+    }
     links(p, "Off");
 }
 

@@ -104,6 +104,7 @@ void commonend(Program& p)
     }
     chart.settoolboxproperty("Combo", common::Variant(9));
     if (b.autodateheadings == 1) setdateheadings2(p);
+    dropundrawnbaselinelegend(p);
     writescheduletag(p);
     refreshchart(p);
     // Kept first: where the chart is written at once, the message follows the write.

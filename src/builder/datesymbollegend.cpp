@@ -1,8 +1,12 @@
 #include "builder/schedulelayout.h"
 
+#include "common/text.h"
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/fieldlists.h"
+
+#include <array>
+#include <vector>
 
 namespace builder {
 
@@ -48,6 +52,34 @@ void setdatesymbollegend(Program& p)
                           false);
     }
     p.startup.statustext = "finish";
+}
+
+void dropundrawnbaselinelegend(Program& p)
+{
+    auto& chart = *p.builder.objdrayline;
+    std::array<bool, 33> baseline{}; // toolbox symbols 1 to 32 that draw baselines
+    for (int symbol = 1; symbol <= 32; ++symbol)
+        baseline[static_cast<size_t>(symbol)] =
+            common::lcase(chart.gettoolboxsymbolproperty(symbol, "Special").toText()) == "baseline";
+    // An item without symbology (or an engine that keeps none) answers no number.
+    auto isbaseline = [&](const common::Variant& value) {
+        const long symbol = value.isNumber() ? value.toLong() : 0;
+        return symbol >= 1 && symbol <= 32 && baseline[static_cast<size_t>(symbol)];
+    };
+    std::vector<int> items;
+    for (int item = 1; item <= 10; ++item)
+        if (isbaseline(chart.getlegendproperty(item, "Symbol"))) items.push_back(item);
+    if (items.empty()) return;
+    const long lines = chart.getnumberoflines().toLong();
+    for (long line = 1; line <= lines; ++line) {
+        const long symbols = chart.getnumberofsymbolsinline(line).toLong();
+        for (int symbol = 1; symbol <= symbols; ++symbol)
+            if (isbaseline(chart.getsymbolproperty(line, symbol, "SymbolType"))) return;
+    }
+    for (const int item : items) {
+        chart.setlegendtext(item, "", "");
+        chart.setlegendsymbology(item, 0, 0, 0);
+    }
 }
 
 } // namespace builder

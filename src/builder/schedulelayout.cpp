@@ -36,6 +36,16 @@ struct HeadingRows {
 };
 
 // Date heading rows 1 and 2 by the plan's span in days.
+// Whether the window is the plan's span, or the span with the margin `SetTheStartAndEndDates` gives.
+bool isplanwindow(common::DateTime start, common::DateTime finish, common::DateTime windowstart,
+                  common::DateTime windowend)
+{
+    const auto first = common::startOfDay(windowstart), last = common::startOfDay(windowend);
+    const auto from = common::startOfDay(start), to = common::startOfDay(finish);
+    if (first == from && last == to) return true;
+    return first == common::addDays(from, -10) && last == common::addDays(to, 10);
+}
+
 HeadingRows headingrowsfor(long span)
 {
     if (span <= 2) return {"Daily", 1, "Hourly", 1};
@@ -267,18 +277,25 @@ void setdateheadings2(Program& p)
     try {
         for (int row = 1; row <= 4; ++row)
             chart.SetDateHeading(row, "None", 0);
-        auto [start, finish] = planspan(p);
-        // The rows are those of the window the chart shows, which a builder may have set apart
-        // from the plan's span (the space saver widens it).
+        const auto [start, finish] = planspan(p);
+        auto spanof = [](common::DateTime from, common::DateTime to) {
+            const long days = common::daysBetween(from, to);
+            return days == 0 ? 200 : days;
+        };
+        const long span = spanof(start, finish);
+        HeadingRows rows = headingrowsfor(span);
+        // The rows follow the plan's span, whether the chart shows the span itself or the span
+        // with its ten days either side. A builder that moved the window elsewhere (round the
+        // symbols of a coded chart, the resource charts' own window) gets the rows of the window
+        // it shows; so does a plan of hours shown in the wider window, whose hourly row would
+        // crowd twenty days and more into the width the rule gives two.
         const auto windowstart = chartdate(p, chart.getstartdate());
         const auto windowend = chartdate(p, chart.getenddate());
         if (windowstart && windowend && *windowstart < *windowend) {
-            start = *windowstart;
-            finish = *windowend;
+            const long window = spanof(*windowstart, *windowend);
+            if (!isplanwindow(start, finish, *windowstart, *windowend) || (span <= 2 && window > 2))
+                rows = headingrowsfor(window);
         }
-        long span = common::daysBetween(start, finish);
-        if (span == 0) span = 200;
-        HeadingRows rows = headingrowsfor(span);
         chart.SetDateHeading(1, rows.unit1, rows.count1);
         chart.SetDateHeading(2, rows.unit2, rows.count2);
         if (b.tasksputout >= 3) {

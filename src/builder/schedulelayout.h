@@ -28,6 +28,9 @@ void docalendarstuff(Program& p);
 void setdateheadings2(Program& p);
 // Legend items of the optional date symbols.
 void setdatesymbollegend(Program& p);
+// A legend names only what the chart draws: the items of baseline symbols go from a chart that
+// draws no baseline (a step-by-step Gantt whose symbology leaves them off, the plain plan chart).
+void dropundrawnbaselinelegend(Program& p);
 // Highlight and shadow of toolbox symbols 1 to 32.
 void setsymbolshadows(Program& p);
 // Shades a line to its expected percent complete (elapsed share of its duration times the factor)

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "fieldvalues/conversions.h"
+#include "fieldvalues/formatting.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
 #include "program/program.h"
@@ -79,10 +80,27 @@ std::string schedulestatusvalue(platform::Task& task)
     return common::str(1);
 }
 
+void putoutearnedvaluecells(Program& p, platform::Task& task, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto money = [&](const char* field) {
+        return common::Variant(fieldvalues::formatcurrencyvalue(p, fieldText(p, task, field)));
+    };
+    const auto children = task.outlinechildren();
+    if (!children || children->count() == 0) {
+        int column = 11;
+        for (const char* field : {"baselinecost", "acwp", "bcwp", "bcws"})
+            chart.putcell(line, column++, money(field));
+    }
+    chart.putcell(line, 2, money("cv"));
+    chart.putcell(line, 3, money("sv"));
+}
+
 void putoutstatuscells(Program& p, platform::Task& task, long line)
 {
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
+    if (p.wizard.minortypestring == "graphonschedule") putoutearnedvaluecells(p, task, line);
     if (b.stoplightcolumnnumber >= 1) {
         const std::string value = stoplightcellvalue(p, task);
         if (!value.empty()) chart.putcell(line, b.stoplightcolumnnumber, common::Variant(value));

@@ -1,6 +1,7 @@
 #pragma once
 // The per-line cells that some chart types prepare columns for: the stoplight cell of the
-// step-by-step Gantt chart and the cost and schedule status cells of the status report types.
+// step-by-step Gantt chart, the cost and schedule status cells of the status report types and the
+// earned-value cells of the graph on schedule.
 #include <string>
 
 struct Program;
@@ -17,7 +18,12 @@ std::string stoplightcellvalue(Program& p, platform::Task& task);
 std::string coststatusvalue(platform::Task& task);
 // " 1" to " 4" from the task's finish against its baseline finish.
 std::string schedulestatusvalue(platform::Task& task);
-// Writes the cells whose columns the chart type set up (a column below 0 means none).
+// The earned-value cells of the graph on schedule, in the plan's money: baseline cost, ACWP, BCWP
+// and BCWS in columns 11 to 14 of a task without outline children, CV and SV in columns 2 and 3
+// of every task.
+void putoutearnedvaluecells(Program& p, platform::Task& task, long line);
+// Writes the cells whose columns the chart type set up (a column below 0 means none), and the
+// earned-value cells of the graph on schedule.
 void putoutstatuscells(Program& p, platform::Task& task, long line);
 
 } // namespace builder

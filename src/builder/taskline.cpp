@@ -66,9 +66,10 @@ void putOutIndicatorWriter(Program& p, platform::Task& task)
 {
     const std::string& key = p.wizard.minortypestring;
     long line = p.builder.currentline;
-    if (key == "workremainingvsmoneyremaining")
-        chartfamilies::putouttasksindicatorType2(p, task, line);
-    else if (key != "stoplightindicators" && costcolumnsleftforwriter(p))
+    if (key == "workremainingvsmoneyremaining") chartfamilies::putouttasksindicatorType2(p, task, line);
+    // The cost writer serves the types without cells of their own: the indicator letters and the
+    // graph on schedule's earned-value cells would be covered by cost and actual cost.
+    else if (key != "stoplightindicators" && key != "graphonschedule" && costcolumnsleftforwriter(p))
         chartfamilies::putouttasksindicatorType3(p, task, line);
 }
 
@@ -89,11 +90,11 @@ void roadMapSteps(Program& p, platform::Task& task, long& tasknumber)
     b.linesperpage = static_cast<long>(chart.getlinesperpage().toDouble());
     if (b.linesperpage < 3) b.linesperpage = 12;
     b.currentrow = b.currentline;
-    b.pagenumber = b.currentline / b.linesperpage + 1;
-    if (b.pagenumber > b.currentpage) {
-        chart.putcell(b.currentline + 1, 1, common::Variant("  "));
-        b.currentpage = static_cast<int>(b.pagenumber);
-    }
+    // The page the line lies on. A full page is followed by the next page's first line only when a
+    // next task comes to fill it: a blank line put out ahead of it left a chart whose tasks fill
+    // its last page with an empty page after them.
+    b.pagenumber = (b.currentline - 1) / b.linesperpage + 1;
+    if (b.pagenumber > b.currentpage) b.currentpage = static_cast<int>(b.pagenumber);
     const long page = static_cast<long>(chart.getpageoftaskline(b.currentline).toDouble());
     if (static_cast<long>(chart.getcurrentpage().toDouble()) != page &&
         chart.IsdraylineMinimized().toDouble() == 0) {

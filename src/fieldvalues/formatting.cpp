@@ -5,6 +5,7 @@
 #include "fieldvalues/regional.h"
 #include "program/program.h"
 
+#include <cmath>
 #include <set>
 
 namespace fieldvalues {
@@ -50,6 +51,12 @@ std::string formatcolumnvalue(Program& p, const std::string& value, std::string&
     if (isPercentKey(fieldname)) {
         // An empty value stays empty: a lone "%" is no percentage.
         if (value.empty()) return value;
+        // A fraction of a percent (SV% as read) prints in whole percent, as a percent column shows
+        // it: "-60%", not "-60.4382212989152%".
+        if (common::isNumeric(value)) {
+            const double number = common::cdbl(common::Variant(value));
+            if (number != std::floor(number)) return common::str(common::roundHalfEven(number) + 0.0) + "%";
+        }
         return common::replaceAll(value + "%", "%%", "%");
     }
     if (isCostKey(fieldname)) return formatcurrencyvalue(p, value);

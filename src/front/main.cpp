@@ -77,8 +77,8 @@ Options of every road (new, wizard, refresh, export, slides):
   --program FILE    the projectrelaywizard to start (else the one of this
                     installation)
   -q, --quiet       say nothing but errors
-  -v, --verbose     every status text of the program, and errors with their
-                    detail
+  -v, --verbose     every status text of the program, errors with their detail
+                    and the window system's notices
 Options take their value as "--opt value" or "--opt=value" ("-oFILE" for -o);
 "--" ends the options. These options may also stand before the command
 ("drayline -q new PLAN.xml"). A store named by --settings or DRAYLINE_SETTINGS

@@ -14,8 +14,11 @@ void readdynamiccodenames2(Program& p)
 void gettitles2(Program& p, const std::string& text)
 {
     auto& s = p.startup;
-    // The tables grow with the text: every line the user entered keeps its title.
-    const auto lines = common::split(text, "\r\n");
+    // The tables grow with the text: every line the user entered keeps its title. A line ends at
+    // CR LF as the dialog writes it, or at a bare LF as a settings file edited by hand holds it.
+    auto lines = common::split(text, "\n");
+    for (auto& line : lines)
+        if (!line.empty() && line.back() == '\r') line.pop_back();
     s.codenamecodes.assign(lines.size(), std::string());
     s.codenametitles.assign(lines.size(), std::string());
     s.codenamecount = static_cast<int>(lines.size()) - 1;

@@ -183,6 +183,8 @@ const std::vector<Restore>& restoreTable()
           {"evspipercentagebar", "EV SPI Percentage Bar"},
           {"performancereview", "Performance Review"}},
          "Graph On Schedule"},
+        // Four types: the coded presentation timeline is a coded chart too (its own wizard path
+        // and page), and without it here no list would offer it.
         {"coded",
          "Coded Summary",
          {{"dynamicrollup", "Dynamic Rollup"},

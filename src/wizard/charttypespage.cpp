@@ -212,6 +212,8 @@ void ChartTypesPage::categoryChosen()
             ExtraList.addItem("Flag " + common::str(n));
         ExtraList.setText("All Tasks");
     } else if (key != "earnedvalue") {
+        // Earned Value keeps the label the type list just showed: hidden, it would leave the
+        // alignment list beside it without a word of what it sets.
         ExtraList.setVisible(false);
         Evtext.setVisible(false);
     }

@@ -219,8 +219,11 @@ TEST(TaskLoopArms, EachArmLeavesItsSettings)
          [](Harness& h) {
              EXPECT_EQ(h.p.wizard.showlegend, 1);
              EXPECT_DOUBLE_EQ(h.document().legendHeight, 1.0);
-             EXPECT_TRUE(h.document().columns[10].hidden);
-             EXPECT_TRUE(h.document().columns[12].hidden);
+             // The program's own template shows the letters as lights.
+             EXPECT_FALSE(h.document().columns[10].hidden);
+             EXPECT_FALSE(h.document().columns[12].hidden);
+             EXPECT_EQ(h.document().columns[10].smart, "Stoplight");
+             EXPECT_EQ(h.document().columns[12].smart, "Stoplight");
              EXPECT_FALSE(h.document().showLinks);
              EXPECT_EQ(h.cell(3, 11), "Y"); // Agree budget: at its baseline cost
              EXPECT_EQ(h.cell(3, 13), "C");
@@ -235,6 +238,9 @@ TEST(TaskLoopArms, EachArmLeavesItsSettings)
              EXPECT_EQ(h.document().toolboxSymbols[4].textPosition, 7);
              EXPECT_DOUBLE_EQ(h.document().textItems[2].size.value_or(0), 8);
              EXPECT_EQ(h.document().columns[11].smart, "Calculation");
+             // The user's calculated column reads the letters, which stay out of sight.
+             EXPECT_TRUE(h.document().columns[10].hidden);
+             EXPECT_TRUE(h.document().columns[12].hidden);
          }},
         {"stoplightvariety", true, [](Harness& h) { h.p.wizard.showlatefinish = 0; },
          [](Harness& h) {

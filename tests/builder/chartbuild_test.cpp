@@ -184,6 +184,21 @@ TEST(ChartBuild, TheAliasesOfTheFinishVarianceChartAreRecordedAsIt)
     EXPECT_NE(h.document().scheduleTag.find("finishvariance2"), std::string::npos);
 }
 
+// Twelve tasks on twelve lines a page: the road maps end on their one full page, no empty page
+// after it.
+TEST(ChartBuild, ARoadMapWhoseTasksFillTheLastPageEndsOnIt)
+{
+    for (const char* key : {"roadmap", "roadmapwithindicators"}) {
+        SCOPED_TRACE(key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, key, false, {}, buildtest::fixture("twelve-tasks.xml")));
+        EXPECT_EQ(h.chart->getlinesperpage().toLong(), 12);
+        EXPECT_EQ(h.lines(), 12);
+        EXPECT_EQ(h.chart->getnumberofpages().toLong(), 1);
+        EXPECT_EQ(common::trim(h.cell(12, 1)), "Step 12");
+    }
+}
+
 TEST(ClearChartPages, DeletesEveryPageOfALongChartAndLeavesAOneLineChart)
 {
     struct Case {

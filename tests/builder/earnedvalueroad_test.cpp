@@ -195,6 +195,46 @@ TEST(EarnedValueRoad, APlanInPoundsShowsItsMoneyInPounds)
     }
 }
 
+// Graph On Schedule writes each line's CV and SV into columns 2 and 3 and a task's baseline cost,
+// ACWP, BCWP and BCWS into 11 to 14, in the plan's money: on the user's template, whose columns are
+// left for them, and on its own, whose columns show them (Order furniture: budget 18000 planned in
+// full by the status date, 60 % of it earned against 11500 spent).
+TEST(EarnedValueRoad, GraphOnScheduleWritesItsEarnedValueCells)
+{
+    for (const bool customTemplate : {true, false}) {
+        SCOPED_TRACE(customTemplate ? "custom" : "plain");
+        Harness h;
+        h.chart->loadfileastemplate(buildtest::systemFolder() + "msp/graphonschedule.dya");
+        if (customTemplate) {
+            for (const int column : {2, 3, 11, 12, 13, 14})
+                h.chart->setcolumnproperty(column, "ColumnTag", "leave");
+        }
+        ASSERT_TRUE(armstest::buildloaded(h, "graphonschedule", customTemplate));
+        EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
+        const long task = lineOf(h, "Order furniture", 1), summary = lineOf(h, "Preparation", 1);
+        ASSERT_GT(task, 0);
+        ASSERT_GT(summary, 0);
+        const std::pair<int, double> cells[] = {{2, -700},   {3, -7200},  {11, 18000},
+                                                {12, 11500}, {13, 10800}, {14, 18000}};
+        for (const auto& [column, value] : cells) {
+            SCOPED_TRACE(column);
+            std::string text = h.cell(task, column);
+            std::erase_if(text, [](char c) { return c == '$' || c == ','; });
+            EXPECT_NEAR(common::cdbl(common::Variant(text)), value, 0.01) << h.cell(task, column);
+            // The own template's columns show a summary line's figures as well.
+            if (column <= 3 || !customTemplate) {
+                EXPECT_FALSE(h.cell(summary, column).empty());
+            }
+        }
+        if (customTemplate) {
+            EXPECT_EQ(h.cell(task, 2), "-$700.00");
+            EXPECT_EQ(h.cell(task, 11), "$18,000.00");
+            EXPECT_EQ(h.cell(summary, 11), ""); // a summary line gets only its variances
+            EXPECT_EQ(h.cell(summary, 14), "");
+        }
+    }
+}
+
 // The SPI percentage bars show each task's schedule index in its bar; they graph no curve, so
 // they draw no graph frame and no PV/EV key under the schedule.
 TEST(EarnedValueRoad, TheSpiPercentageBarsDrawNoEmptyGraph)

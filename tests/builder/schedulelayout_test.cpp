@@ -132,10 +132,10 @@ TEST(ScheduleLayout, PlanThatEndsBeforeItStartsIsShownBetweenItsOwnDates)
     EXPECT_EQ(h.chart->getstartdate().toText(), "02/19/2025");
     EXPECT_EQ(h.chart->getenddate().toText(), "04/10/2025");
     EXPECT_EQ(h.document().holidays.size(), 5u);
-    // The heading rows are those of the window shown (50 days), not of the plan's 30.
+    // The heading rows are those of the plan's 30 days, shown with ten days either side.
     builder::setdateheadings2(h.p);
     EXPECT_EQ(h.document().headings[0].unit, "Monthly");
-    EXPECT_EQ(h.document().headings[1].unit, "Weekly");
+    EXPECT_EQ(h.document().headings[1].unit, "Daily");
 }
 
 TEST(ScheduleLayout, PlanDatesThatAreNoDatesAreReported)
@@ -190,6 +190,59 @@ TEST(ScheduleLayout, DateHeadingsBySpan)
         EXPECT_EQ(rows[2].unit, "None");
         EXPECT_EQ(rows[3].unit, "None");
     }
+}
+
+// The rows follow the plan's span when the chart shows the span or the span with its ten days
+// either side; a window a builder moved elsewhere gives its own rows, and so does the wider window
+// of a plan of hours.
+TEST(ScheduleLayout, DateHeadingsFollowThePlanUnlessABuilderMovedTheWindow)
+{
+    struct Case {
+        const char* what;
+        const char* start; // the plan
+        const char* finish;
+        const char* windowstart;
+        const char* windowend;
+        const char* unit1;
+        const char* unit2;
+    };
+    const Case cases[] = {
+        {"March with ten days either side", "03/01/2025", "03/31/2025", "02/19/2025", "04/10/2025", "Monthly",
+         "Daily"},
+        {"two weeks with ten days either side", "03/03/2025", "03/14/2025", "02/21/2025", "03/24/2025",
+         "Weekly", "Daily"},
+        {"two weeks, the plan's own window", "03/03/2025", "03/14/2025", "03/03/2025", "03/14/2025", "Weekly",
+         "Daily"},
+        {"two weeks, a window round symbols far outside", "03/03/2025", "03/14/2025", "01/01/2025",
+         "06/30/2025", "Monthly", "Weekly"},
+        // Hours for the plan's two days would crowd the 22 days shown: the window's rows.
+        {"two days, the plan's own window", "03/04/2025", "03/05/2025", "03/04/2025", "03/05/2025", "Daily",
+         "Hourly"},
+        {"two days with ten days either side", "03/04/2025", "03/05/2025", "02/22/2025", "03/15/2025",
+         "Monthly", "Daily"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.p.builder.projectstartdate = c.start;
+        h.p.builder.projectfinishdate = c.finish;
+        h.chart->setstartandenddates(c.windowstart, c.windowend);
+        builder::setdateheadings2(h.p);
+        EXPECT_EQ(h.document().headings[0].unit, c.unit1);
+        EXPECT_EQ(h.document().headings[1].unit, c.unit2);
+    }
+    // The March plan through the window the build sets: 19 February to 10 April, rows by March.
+    Harness h;
+    h.openplan("schedulelayout-march2025.xml");
+    h.p.builder.projectstartdate = h.p.builder.objproject->start().toText();
+    h.p.builder.projectfinishdate = h.p.builder.objproject->Finish().toText();
+    builder::SetTheStartAndEndDates(h.p);
+    builder::setdateheadings2(h.p);
+    EXPECT_EQ(h.chart->getstartdate().toText(), "02/19/2025");
+    EXPECT_EQ(h.document().headings[0].unit, "Monthly");
+    EXPECT_EQ(h.document().headings[0].count, 1);
+    EXPECT_EQ(h.document().headings[1].unit, "Daily");
+    EXPECT_EQ(h.document().headings[1].count, 1);
 }
 
 TEST(ScheduleLayout, DateHeadingsTrimLinesPerPageToTheLinesPutOut)

@@ -2,8 +2,12 @@
 #include "armsbuild.h"
 
 #include "builder/statuscells.h"
+#include "common/text.h"
+#include "platform/drayline/render/cellvalues.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -81,28 +85,47 @@ TEST(StatusCells, OnlyTheColumnsTheChartTypeSetUpAreWritten)
     EXPECT_EQ(h.cell(1, 11), " 3");
 }
 
-// On the program's own templates, every status or stoplight cell a type writes lies in a column
-// that shows it, and no column shows a heading over cells nothing fills. (The stoplight-indicator
-// type hides its letter columns itself: they feed the calculated column of the user's template.)
+// On the program's own template of every type with status, stoplight, indicator or earned-value
+// cells of its own, every cell the type writes lies in a column that shows it, no column shows a
+// heading over cells nothing fills, and a stoplight column shows each of its cells as a light
+// that the legend names.
 TEST(StatusCells, EveryTemplateShowsTheCellsItsTypeWrites)
 {
     for (const std::string key :
          {"projectstatusreport1", "topleveltasks", "costandschedulestoplight", "statusstoplight",
           "stoplightvariety", "stoplightusinganumberfield", "remainingduration", "weeklystatusreport",
           "projectdashboard", "variancestoplights", "variancestoplights2", "roadmapwithindicators",
-          "performanceindicators"}) {
+          "performanceindicators", "stoplightindicators", "graphonschedule"}) {
         SCOPED_TRACE(key);
         Harness h;
         ASSERT_TRUE(armstest::buildtype(h, key));
         const auto& doc = h.document();
+        std::set<int> legendSymbols;
+        for (const auto& [number, item] : doc.legend)
+            if (!item.text1.empty()) legendSymbols.insert(item.a);
         for (int column = 1; column <= 20; ++column) {
             const auto& c = doc.columns[static_cast<size_t>(column - 1)];
             const bool shown = c.width > 0 && !c.hidden;
             bool written = false;
-            for (const auto& line : doc.lines)
+            bool showsValues = false; // what the page shows, calculated columns worked out
+            for (const auto& line : doc.lines) {
                 written = written || !line.cells[static_cast<size_t>(column - 1)].text.empty();
+                showsValues =
+                    showsValues || !platform::drayline::render::shownText(doc, line, column).empty();
+            }
             EXPECT_TRUE(shown || !written) << "column " << column << " is written but not shown";
-            EXPECT_TRUE(written || !shown || c.heading1.empty()) << "column " << column << " shows nothing";
+            EXPECT_TRUE(showsValues || !shown || c.heading1.empty())
+                << "column " << column << " shows nothing";
+            if (!shown || common::keyOf(c.smart) != "stoplight") continue;
+            for (const auto& line : doc.lines) {
+                const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;
+                if (text.empty()) continue;
+                const auto light = platform::drayline::render::stoplightSymbol(c, text);
+                ASSERT_TRUE(light.has_value())
+                    << "column " << column << " shows \"" << text << "\" as no light";
+                EXPECT_TRUE(legendSymbols.count(*light))
+                    << "column " << column << ": light " << *light << " is not in the legend";
+            }
         }
     }
 }

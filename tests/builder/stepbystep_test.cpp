@@ -1,5 +1,6 @@
 // The step-by-step Gantt's toolbox set-up and its data graphs, built once after the lines.
 #include "armsbuild.h"
+#include "startup/startup.h"
 #include "wizard/symbologysets.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,40 @@ TEST(StepByStepGantt, TheDataGraphsAreBuiltFromTheWizardChoices)
             EXPECT_TRUE(h.engine().session().keepOpen);
             EXPECT_TRUE(h.desktop.messages.empty()) << h.desktop.messages.front().text;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A legend names only what the page draws: the step-by-step Gantt of the unattended road draws no
+// baselines and lists none; the basic Gantt draws the plan's baselines and keeps their item.
+TEST(StepByStepGantt, TheLegendListsBaselinesOnlyWhereTheChartDrawsThem)
+{
+    const std::pair<const char*, bool> cases[] = {{"ganttstepbystep", false}, {"basicgantt", true}};
+    for (const auto& [key, baselines] : cases) {
+        SCOPED_TRACE(key);
+        Harness h;
+        // The keys the command's unattended road gives the program.
+        h.settings.set("ProjectInterfaceType", "msprojectcustom");
+        h.settings.set("invokedfrom", "msprojectcustom");
+        h.settings.set("MSProjectFileName2", armstest::exampleplan());
+        h.settings.set("customprojecttemplate", buildtest::systemFolder() + "msp/" + key + ".dya");
+        h.settings.set("majortypestring", "gantt");
+        h.settings.set("minortypestring", key);
+        h.settings.set("ptemplatename", key);
+        EXPECT_THROW(startup::main(h.p), common::ProgramEnd);
+        EXPECT_TRUE(h.desktop.messages.empty()) << h.desktop.messages.front().text;
+        bool drawn = false;
+        for (const auto& line : h.document().lines)
+            for (const auto& symbol : line.symbols)
+                drawn = drawn || h.document().toolboxSymbols.at(symbol.toolbox).usage == "baseline";
+        EXPECT_EQ(drawn, baselines);
+        bool listed = false;
+        for (const auto& [number, item] : h.document().legend)
+            listed = listed || item.text1 == "Baseline";
+        EXPECT_EQ(listed, baselines);
     }
 }
 

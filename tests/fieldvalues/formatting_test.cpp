@@ -28,6 +28,11 @@ TEST(Formatcolumnvalue, FormatsByTheFieldKey)
         {"50%", "% Complete", "50%"},
         {" 49", "Physical % Complete", " 49%"},
         {"", "Percent Complete", ""}, // nothing to show: no lone "%"
+        // A fraction prints in whole percent, as the percent column shows it.
+        {"-60.4382212989152", "SV%", "-60%"},
+        {"12.5", "SVPercent", " 12%"},
+        {"-0.3", "SV%", " 0%"},
+        {"7.61", "CV%", " 8%"},
         {"1234.5", "Cost 2", "$1,234.50"},
         {"1234.5", "Cost 1", "1234.5"},
         {"1234567.891", "Baseline 10 Cost", "$1,234,567.89"},

@@ -137,20 +137,26 @@ TEST_F(CataloguesTest, DateFieldsAreRecognisedInKeyForm)
     }
 }
 
+// The dialog writes CR LF; a settings file edited by hand holds bare line feeds, or both.
 TEST_F(CataloguesTest, CodeNamesAreSplitAtLineBreaksAndTheFirstBlank)
 {
-    settings.set("DynamicCodeNames", "A1 Design phase\r\nb2 Build\r\nA1 Second title\r\nlonely\r\n");
-    startup::readdynamiccodenames2(p);
-    EXPECT_EQ(p.startup.codenamecount, 4);
-    struct Case {
-        const char* code;
-        const char* title;
-    };
-    for (const Case& c : {Case{"a1", "Design phase"}, {"B2", "Build"}, {"c3", ""}, {"lonely", ""}}) {
-        EXPECT_EQ(startup::getcodetitle(p, c.code), c.title) << c.code;
+    for (const char* table : {"A1 Design phase\r\nb2 Build\r\nA1 Second title\r\nlonely\r\n",
+                              "A1 Design phase\nb2 Build\nA1 Second title\nlonely\n",
+                              "A1 Design phase\nb2 Build\r\nA1 Second title\nlonely\r\n"}) {
+        SCOPED_TRACE(table);
+        settings.set("DynamicCodeNames", table);
+        startup::readdynamiccodenames2(p);
+        EXPECT_EQ(p.startup.codenamecount, 4);
+        struct Case {
+            const char* code;
+            const char* title;
+        };
+        for (const Case& c : {Case{"a1", "Design phase"}, {"B2", "Build"}, {"c3", ""}, {"lonely", ""}}) {
+            EXPECT_EQ(startup::getcodetitle(p, c.code), c.title) << c.code;
+        }
+        EXPECT_EQ(p.startup.codenamecodes[3], "");
+        EXPECT_EQ(p.startup.codenametitles[4], ""); // the line after the final line break
     }
-    EXPECT_EQ(p.startup.codenamecodes[3], "");
-    EXPECT_EQ(p.startup.codenametitles[4], ""); // the line after the final CR LF
 }
 
 TEST_F(CataloguesTest, CodeNamesWithoutAStoredTableGiveNoTitles)

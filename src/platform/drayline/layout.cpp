@@ -76,6 +76,10 @@ Variant ChartEngine::getlegendproperty(int item, const std::string& name)
     if (it == doc_.legend.end()) return Variant(std::string());
     if (key == "text1" || key == "text") return Variant(it->second.text1);
     if (key == "text2") return Variant(it->second.text2);
+    // The symbology as setlegendsymbology set it: first symbol, bar, second symbol.
+    if (key == "symbol" || key == "symbol1") return Variant(static_cast<long>(it->second.a));
+    if (key == "connector") return Variant(static_cast<long>(it->second.b));
+    if (key == "symbol2") return Variant(static_cast<long>(it->second.c));
     return Variant(std::string());
 }
 

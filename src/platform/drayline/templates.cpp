@@ -23,7 +23,7 @@ constexpr Rgb kBlack = rgb(0, 0, 0), kBlue = rgb(0, 0, 255), kRed = rgb(255, 0, 
 // The status layouts put each status the arms write where a column shows it: the stoplight of the
 // cost-and-schedule and status types in column 11, the schedule and cost status numbers of the
 // top-level types in 11 and 12 and of the first status report in 13 and 14, the cost and progress
-// letters of the indicator type in 11 and 13.
+// letters of the indicator type in 11 and 13, each shown as the light its letter names.
 enum class Columns {
     Task,
     Finish,
@@ -36,6 +36,7 @@ enum class Columns {
     StatusPair13,
     Letters,
     EarnedValue,
+    GraphOnSchedule,
     EvDashboard,
     CondensedEv,
     ResourceTasks,
@@ -109,7 +110,7 @@ const std::vector<TemplateRow>& table()
         {"finishvariance", "Finish Variance", C::Finish},
         {"finishvariance2", "Finish Variance 2", C::Finish},
         {"ganttstepbystep", "Gantt Step By Step"},
-        {"graphonschedule", "Graph On Schedule", C::EarnedValue, S::EarnedValue, 11, 8.5, 12, true},
+        {"graphonschedule", "Graph On Schedule", C::GraphOnSchedule, S::EarnedValue, 11, 8.5, 12, true},
         {"graphbelowschedule", "Graph Below Schedule", C::EarnedValue, S::EarnedValue},
         {"multipleprojectstodolist", "Multiple Projects To Do List"},
         {"nocolumns", "No Columns", C::None},
@@ -168,8 +169,9 @@ const std::vector<TemplateRow>& table()
 
 // A stoplight column's symbol for each status number its cells hold.
 struct Light {
-    int value;
+    int value; // the number the light stands for, or 0 where `letter` names it
     int symbol;
+    const char* letter = nullptr;
 };
 using Lights = std::vector<Light>;
 
@@ -196,6 +198,10 @@ const Lights statusLights = {{1, kGreenLight}, {2, kRedLight}, {3, kYellowLight}
 const Lights scheduleStatusLights = {{1, kRedLight}, {2, kGreenLight}, {3, kGreenLight}};
 // Cost status: 1 cost still to come, 2 all of the cost spent, 3 spent past the cost.
 const Lights costStatusLights = {{1, kGreenLight}, {2, kYellowLight}, {3, kRedLight}};
+// The indicator type's letters: cost G under, Y at, R over the baseline cost; progress C complete,
+// L late, O on time.
+const Lights costLetterLights = {{0, kGreenLight, "G"}, {0, kYellowLight, "Y"}, {0, kRedLight, "R"}};
+const Lights progressLetterLights = {{0, kCompleteLight, "C"}, {0, kRedLight, "L"}, {0, kGreenLight, "O"}};
 
 std::vector<ColumnRow> columnsOf(Columns layout)
 {
@@ -245,12 +251,22 @@ std::vector<ColumnRow> columnsOf(Columns layout)
         return {{1, "Task Name", "", "name", 2.5},
                 {2, "Start", "", "start", 0.8},
                 {3, "Finish", "", "finish", 0.8},
-                {11, "Cost", "", "leave", 0.5, "none", 1},
-                {13, "Progress", "", "leave", 0.7, "none", 1}};
+                {11, "Cost", "", "leave", 0.5, "Stoplight", 1, costLetterLights},
+                {13, "Progress", "", "leave", 0.7, "Stoplight", 1, progressLetterLights}};
     case Columns::EarnedValue:
         return {{1, "Task Name", "", "name", 2.2},
                 {11, "CV", "", "cv", 0.8, "none", 2},
                 {12, "SV", "", "sv", 0.8, "none", 2}};
+    // The graph on schedule writes its variances into 2 and 3 and a task's baseline cost, ACWP,
+    // BCWP and BCWS into 11 to 14; the tags let a refresh bring them up to date.
+    case Columns::GraphOnSchedule:
+        return {{1, "Task Name", "", "name", 2.2},
+                {2, "CV", "", "cv", 0.75, "none", 2},
+                {3, "SV", "", "sv", 0.75, "none", 2},
+                {11, "Baseline", "Cost", "baselinecost", 0.8, "none", 2},
+                {12, "ACWP", "", "acwp", 0.75, "none", 2},
+                {13, "BCWP", "", "bcwp", 0.75, "none", 2},
+                {14, "BCWS", "", "bcws", 0.75, "none", 2}};
     case Columns::EvDashboard:
         return {{1, "PV", "", "leave", 0.8, "EV-PV", 2},
                 {2, "EV", "", "leave", 0.8, "EV-EV", 2},
@@ -462,8 +478,12 @@ void layColumns(ChartDocument& doc, Columns layout)
         for (const Light& light : item.lights) {
             const std::string n = std::to_string(condition++);
             c.calculation.set("Condition" + n + "Symbol", Variant(light.symbol));
-            c.calculation.set("Condition" + n + "LowValue", Variant(light.value - 0.01));
-            c.calculation.set("Condition" + n + "HighValue", Variant(light.value + 0.01));
+            if (light.letter) {
+                c.calculation.set("Condition" + n + "Text", Variant(light.letter));
+            } else {
+                c.calculation.set("Condition" + n + "LowValue", Variant(light.value - 0.01));
+                c.calculation.set("Condition" + n + "HighValue", Variant(light.value + 0.01));
+            }
             c.calculation.set("Condition" + n + "Status", Variant(1));
         }
     }
@@ -488,6 +508,12 @@ void layStatusLegend(ChartDocument& doc, Columns layout)
         items = {{"On Schedule", kGreenLight},
                  {"Late", kRedLight},
                  {"Future Task", kYellowLight},
+                 {"Complete", kCompleteLight}};
+        break;
+    case Columns::Letters:
+        items = {{"Under Budget or On Time", kGreenLight},
+                 {"On Budget", kYellowLight},
+                 {"Over Budget or Late", kRedLight},
                  {"Complete", kCompleteLight}};
         break;
     case Columns::StatusPair11:

@@ -147,6 +147,17 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
 std::optional<int> stoplightSymbol(const Column& column, std::string_view text)
 {
     const std::string key = common::keyOf(text);
+    // A condition may name the letter it stands for ("Condition1Text" "L") instead of a range.
+    bool lettered = false;
+    for (int k = 1; k <= 5; ++k) {
+        const std::string prefix = "Condition" + std::to_string(k);
+        const Variant* letter = column.calculation.find(prefix + "Text");
+        if (!letter || letter->toText().empty()) continue;
+        lettered = true;
+        const double symbol = calculation(column, prefix + "Symbol", 0);
+        if (symbol > 0 && common::keyOf(letter->toText()) == key) return static_cast<int>(symbol);
+    }
+    if (lettered) return std::nullopt;
     const auto value = key == "g"   ? std::optional<double>(1)
                        : key == "y" ? std::optional<double>(2)
                        : key == "r" ? std::optional<double>(3)

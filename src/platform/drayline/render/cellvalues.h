@@ -33,7 +33,8 @@ std::string numberText(double value, int decimals, bool currency, bool percent, 
 // The text cell `column` (1..20) of `line` shows (the cell's own text when no property changes it).
 std::string shownText(const ChartDocument& doc, const Line& line, int column);
 
-// The toolbox symbol a stoplight column's cell shows, none when its value matches no light.
+// The toolbox symbol a stoplight column's cell shows, none when its value matches no light: the
+// condition whose "Text" is the cell's letter, or else whose range holds the cell's number.
 std::optional<int> stoplightSymbol(const Column& column, std::string_view text);
 
 } // namespace platform::drayline::render

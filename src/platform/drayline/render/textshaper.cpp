@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace platform::drayline::render {
@@ -120,16 +121,46 @@ double TextShaper::width(std::string_view text, double points, bool bold)
 
 namespace {
 
-ShapedRun runOf(PangoFont* font, const PangoGlyphString* string)
+// A character that no installed font has comes from pango as an "unknown" glyph, which no surface
+// draws: a name would lose it without a mark. It is drawn as the replacement character of the
+// font pango chose for it (a question mark where that font has none either).
+struct Replacement {
+    unsigned long glyph;
+    int width; // in pango units
+};
+std::optional<Replacement> replacementOf(PangoFont* font)
+{
+    hb_font_t* hb = pango_font_get_hb_font(font);
+    hb_codepoint_t glyph = 0;
+    if (!hb || !(hb_font_get_nominal_glyph(hb, 0xFFFD, &glyph) || hb_font_get_nominal_glyph(hb, '?', &glyph)))
+        return std::nullopt;
+    PangoRectangle logical;
+    pango_font_get_glyph_extents(font, glyph, nullptr, &logical);
+    return Replacement{glyph, logical.width};
+}
+
+// The run's glyphs; `widened` gains what the replacements of unknown glyphs add to its width.
+ShapedRun runOf(PangoFont* font, const PangoGlyphString* string, int& widened)
 {
     ShapedRun run{nullptr, {}};
     cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
     if (!scaled) return run;
     run.font = cairo_scaled_font_reference(keptFont(scaled));
     run.glyphs.reserve(static_cast<size_t>(string->num_glyphs));
+    std::optional<Replacement> replacement;
     for (int i = 0; i < string->num_glyphs; ++i) {
         const PangoGlyphInfo& info = string->glyphs[i];
-        run.glyphs.push_back(ShapedGlyph{info.glyph, static_cast<double>(info.geometry.width) / PANGO_SCALE,
+        unsigned long glyph = info.glyph;
+        int width = info.geometry.width;
+        if (glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+            if (!replacement) replacement = replacementOf(font);
+            if (replacement) {
+                glyph = replacement->glyph;
+                widened += replacement->width - width;
+                width = replacement->width;
+            }
+        }
+        run.glyphs.push_back(ShapedGlyph{glyph, static_cast<double>(width) / PANGO_SCALE,
                                          static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
                                          static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
     }
@@ -146,13 +177,15 @@ void shapeAsLayout(Pango& p, std::string_view text, ShapedText& result)
     result.height = static_cast<double>(logical.height) / PANGO_SCALE;
     result.left = static_cast<double>(logical.x) / PANGO_SCALE;
     result.baseline = static_cast<double>(pango_layout_get_baseline(p.layout)) / PANGO_SCALE;
+    int widened = 0;
     if (PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, 0)) {
         for (GSList* run = line->runs; run; run = run->next) {
             auto* item = static_cast<PangoGlyphItem*>(run->data);
-            ShapedRun shaped = runOf(item->item->analysis.font, item->glyphs);
+            ShapedRun shaped = runOf(item->item->analysis.font, item->glyphs, widened);
             if (shaped.font) result.runs.push_back(std::move(shaped));
         }
     }
+    result.width += static_cast<double>(widened) / PANGO_SCALE;
 }
 
 // A text of printable ASCII as the one item pango_itemize makes of it; none for any other text.
@@ -194,7 +227,7 @@ bool shapeItems(Pango& p, std::string_view text, ShapedText& result)
         leftToRight = static_cast<PangoItem*>(at->data)->analysis.level % 2 == 0;
     if (leftToRight) {
         PangoGlyphString* glyphs = pango_glyph_string_new();
-        int width = 0, top = 0, bottom = 0;
+        int width = 0, top = 0, bottom = 0, widened = 0;
         for (GList* at = items; at; at = at->next) {
             auto* item = static_cast<PangoItem*>(at->data);
             pango_shape_full(text.data() + item->offset, item->length, text.data(), length, &item->analysis,
@@ -204,11 +237,11 @@ bool shapeItems(Pango& p, std::string_view text, ShapedText& result)
             width += logical.width;
             top = at == items ? logical.y : std::min(top, logical.y);
             bottom = at == items ? logical.y + logical.height : std::max(bottom, logical.y + logical.height);
-            ShapedRun shaped = runOf(item->analysis.font, glyphs);
+            ShapedRun shaped = runOf(item->analysis.font, glyphs, widened);
             if (shaped.font) result.runs.push_back(std::move(shaped));
         }
         pango_glyph_string_free(glyphs);
-        result.width = static_cast<double>(width) / PANGO_SCALE;
+        result.width = static_cast<double>(width + widened) / PANGO_SCALE;
         result.height = static_cast<double>(bottom - top) / PANGO_SCALE;
         result.baseline = static_cast<double>(-top) / PANGO_SCALE;
     }
