@@ -11,6 +11,7 @@
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
 #include "chartfamilies/symboltext.h"
+#include "common/characters.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "platform/drayline.h"
@@ -52,6 +53,13 @@ size_t codelengthof(Program& p)
     return static_cast<size_t>(length);
 }
 
+// The row a code rolls up to: its first code-length characters (a code shorter than that is its
+// own row). The rows, their titles and the rows counted for the page all go by this key.
+std::string rowkeyof(Program& p, const std::string& code)
+{
+    return common::leftChars(code, codelengthof(p));
+}
+
 std::shared_ptr<platform::TaskList> tasksof(Program& p)
 {
     auto& b = p.builder;
@@ -64,7 +72,7 @@ template <typename Row> class FoldedRows {
   public:
     Row& find(const std::string& key)
     {
-        auto [found, made] = index_.try_emplace(common::lcase(key), rows_.size());
+        auto [found, made] = index_.try_emplace(common::foldcase(key), rows_.size());
         if (made) {
             rows_.emplace_back();
             rows_.back().key = key;
@@ -251,7 +259,7 @@ class DynamicRollup {
         entry.tag = correctedstring(fieldvalues::columnvalue(p_, task, w.uniqueidfordynamicrollup).toText());
         const std::string code = fieldvalues::columnvalue(p_, task, codefieldof(p_)).toText();
         entry.text = fieldvalues::columnvalue(p_, task, w.finishtextfield).toText();
-        const std::string key = code.substr(0, std::min(code.size(), codelengthof(p_)));
+        const std::string key = rowkeyof(p_, code);
         if (key.empty()) return;
         Row& row = rows_.find(key);
         if (row.entries.size() >= entriesPerRow) return;
@@ -565,7 +573,7 @@ void codedmilestoneChartEarlyStartLateFinish(Program& p)
             if (stopped) break;
             if (task) {
                 const std::string code = fieldvalues::columnvalue(p, *task, codefieldof(p)).toText();
-                const std::string key = code.substr(0, std::min(code.size(), codelengthof(p)));
+                const std::string key = rowkeyof(p, code);
                 if (!key.empty()) rows.find(key);
             }
             scanstatus(p, count);
