@@ -21,6 +21,7 @@
 #include "startup/errorroutine.h"
 #include "startup/palette.h"
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,13 @@ size_t codelengthof(Program& p)
     auto& length = p.wizard.codelength;
     if (length < 3 || length > 20) length = 5;
     return static_cast<size_t>(length);
+}
+
+// The row a code rolls up to: its first code-length characters (a code shorter than that is its
+// own row). The rows, their titles and the rows counted for the page all go by this key.
+std::string rowkeyof(Program& p, const std::string& code)
+{
+    return code.substr(0, std::min(code.size(), codelengthof(p)));
 }
 
 std::shared_ptr<platform::TaskList> tasksof(Program& p)
@@ -164,12 +172,14 @@ template <typename Add> bool scantasks(Program& p, Add add)
     return true;
 }
 
-// The code in column 1 of the line, replaced by the code's title when it has one.
-void putcodetitle(Program& p, long line, const std::string& code)
+// The row's key in column 1 of the line, replaced by its title when it has one. The title is
+// looked up as the rows are keyed: `keyof` turns a stored code into the key of its row.
+void putcodetitle(Program& p, long line, const std::string& key,
+                  const std::function<std::string(const std::string&)>& keyof)
 {
     auto& chart = *p.builder.objdrayline;
-    chart.putcell(line, 1, Variant(code));
-    const std::string title = startup::getcodetitle(p, code);
+    chart.putcell(line, 1, Variant(key));
+    const std::string title = startup::getcodetitle(p, key, keyof);
     if (builder::sortsafterblank(title)) chart.putcell(line, 1, Variant(title));
 }
 
@@ -251,7 +261,7 @@ class DynamicRollup {
         entry.tag = correctedstring(fieldvalues::columnvalue(p_, task, w.uniqueidfordynamicrollup).toText());
         const std::string code = fieldvalues::columnvalue(p_, task, codefieldof(p_)).toText();
         entry.text = fieldvalues::columnvalue(p_, task, w.finishtextfield).toText();
-        const std::string key = code.substr(0, std::min(code.size(), codelengthof(p_)));
+        const std::string key = rowkeyof(p_, code);
         if (key.empty()) return;
         Row& row = rows_.find(key);
         if (row.entries.size() >= entriesPerRow) return;
@@ -288,7 +298,7 @@ class DynamicRollup {
     void putout(long line, Row& row)
     {
         symbols_ = 0;
-        putcodetitle(p_, line, row.key);
+        putcodetitle(p_, line, row.key, [this](const std::string& code) { return rowkeyof(p_, code); });
         if (row.baselinestart && row.baselinefinish) {
             symbol(line, *row.baselinestart, 1, 1, true, "",
                    common::trim(row.baselinestarttag + ",baselinestart"));
@@ -465,7 +475,8 @@ class CodedTimeline {
     {
         int textcode = 1;
         int counter = 1;
-        putcodetitle(p_, line_, row.key);
+        // The timeline's rows are its whole codes.
+        putcodetitle(p_, line_, row.key, [](const std::string& code) { return code; });
         const size_t n = row.entries.size();
         for (size_t j = 1; j <= n; ++j) {
             const TimelineEntry& entry = row.entries[j - 1];
@@ -565,7 +576,7 @@ void codedmilestoneChartEarlyStartLateFinish(Program& p)
             if (stopped) break;
             if (task) {
                 const std::string code = fieldvalues::columnvalue(p, *task, codefieldof(p)).toText();
-                const std::string key = code.substr(0, std::min(code.size(), codelengthof(p)));
+                const std::string key = rowkeyof(p, code);
                 if (!key.empty()) rows.find(key);
             }
             scanstatus(p, count);
