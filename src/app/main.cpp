@@ -335,6 +335,9 @@ int main()
     } catch (const common::AppError& error) {
         return fail(errorText(error));
     } catch (const std::exception& error) {
-        return fail(error.what());
+        // A library's own words ("type_error.316 ...") tell a planner nothing: the message says
+        // what happened, the library's text follows for whoever reports it.
+        return fail(std::string("the run stopped on a fault of its own and did not finish its work (") +
+                    error.what() + ")");
     }
 }

@@ -283,7 +283,7 @@ bool iscolumnfree(Program& p, int column)
     auto& chart = *p.builder.objdrayline;
     if (common::cdbl(chart.getcolumnproperty(column, "Width")) > 0) return false;
     if (common::lcase(chart.getcolumnproperty(column, "SmartColumn").toText()) != "none") return false;
-    return chart.getcolumnproperty(column, "Columntag").toText().size() < 2;
+    return common::charCount(chart.getcolumnproperty(column, "Columntag").toText()) < 2;
 }
 
 } // namespace builder

@@ -103,7 +103,7 @@ void DoSuccessors(Program& p)
     auto& b = p.builder;
     if (b.skipdependencies == 1) return;
     const std::string& filter = p.wizard.taskfilterfield;
-    if (filter.size() > 3 && common::keyOf(filter) != "alltasks")
+    if (common::charCount(filter) > 3 && common::keyOf(filter) != "alltasks")
         return; // links of a filtered chart are not drawn
     common::ignoringErrors(
         [&] { b.objdrayline->SetShowLinks(p.wizard.showdependencies != 0 ? "on" : "off"); });

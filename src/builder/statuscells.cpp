@@ -43,7 +43,7 @@ std::string stoplightcellvalue(Program& p, platform::Task& task)
     if (kind == "comparetwodatecolumns") {
         const std::string from = fieldText(p, task, w.stoplight2);
         const std::string to = fieldText(p, task, w.stoplight3);
-        if (from.size() < 6 || to.size() < 6) return {};
+        if (common::charCount(from) < 6 || common::charCount(to) < 6) return {};
         const auto first = chartdate(p, common::Variant(from));
         const auto second = chartdate(p, common::Variant(to));
         if (!first || !second) return {};

@@ -43,7 +43,7 @@ bool isTrue(const common::Variant& value)
 
 bool passesFilter(Program& p, platform::Task* task)
 {
-    if (p.wizard.taskfilterfield.size() < 4) return true;
+    if (common::charCount(p.wizard.taskfilterfield) < 4) return true;
     return isTrue(GetSelectFlag(p, task));
 }
 
@@ -222,7 +222,7 @@ void growlinetables(Program& p)
 common::Variant GetSelectFlag(Program& p, platform::Task* task)
 {
     const std::string& filter = p.wizard.taskfilterfield;
-    if (filter.size() < 4 || task == nullptr) return common::Variant(true);
+    if (common::charCount(filter) < 4 || task == nullptr) return common::Variant(true);
     try {
         const std::string key = common::keyOf(filter);
         for (const char* name : filterNames) {

@@ -6,6 +6,9 @@
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace chartfamilies {
 
 using common::Variant;
@@ -50,7 +53,15 @@ bool emptyvalue(const Variant& value)
 std::optional<std::int32_t> wholenumber(const Variant& value, bool shortrange)
 {
     if (emptyvalue(value)) return std::nullopt;
-    return shortrange ? common::cint(value) : common::clng(value);
+    // A number too large for the whole number it is read into is out of every attribute's range:
+    // it takes the nearest value the whole number holds, which the attribute's own check then
+    // replaces, instead of ending the build with an overflow.
+    const double rounded = common::roundHalfEven(common::cdbl(value));
+    const double least =
+        shortrange ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int32_t>::min();
+    const double most =
+        shortrange ? std::numeric_limits<std::int16_t>::max() : std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(rounded, least, most));
 }
 
 namespace {

@@ -42,8 +42,9 @@ std::string correctedstring(const std::string& text);
 // A row value names no row when it sorts at or before three blanks: an empty value, a few blanks.
 bool namesnorow(const std::string& value);
 
-// A field value as a whole number (halves to even), or nothing when the value is empty or blank;
-// a value that is no number fails with a type mismatch, one too large with an overflow.
+// A field value as a whole number (halves to even) of 16 bits (shortrange) or 32, or nothing when
+// the value is empty or blank; a value that is no number fails with a type mismatch, one too large
+// for the whole number is its nearest value (32767 for 33573 in 16 bits).
 std::optional<std::int32_t> wholenumber(const common::Variant& value, bool shortrange);
 
 // The looks of one task's symbol as its fields give them, by the coded symbols page's fields.

@@ -11,6 +11,7 @@
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
 #include "chartfamilies/symboltext.h"
+#include "common/characters.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "platform/drayline.h"
@@ -57,7 +58,7 @@ size_t codelengthof(Program& p)
 // own row). The rows, their titles and the rows counted for the page all go by this key.
 std::string rowkeyof(Program& p, const std::string& code)
 {
-    return code.substr(0, std::min(code.size(), codelengthof(p)));
+    return common::leftChars(code, codelengthof(p));
 }
 
 std::shared_ptr<platform::TaskList> tasksof(Program& p)
@@ -72,7 +73,7 @@ template <typename Row> class FoldedRows {
   public:
     Row& find(const std::string& key)
     {
-        auto [found, made] = index_.try_emplace(common::lcase(key), rows_.size());
+        auto [found, made] = index_.try_emplace(common::foldcase(key), rows_.size());
         if (made) {
             rows_.emplace_back();
             rows_.back().key = key;

@@ -310,7 +310,7 @@ class CompactGantt {
     // Which of a child's two symbols carries its name: the schedule is taken as 230 characters wide.
     bool nameatstart(const Child& child) const
     {
-        const double length = static_cast<double>(child.name.size());
+        const double length = static_cast<double>(common::charCount(child.name));
         long bardays = common::daysBetween(child.start, child.finish);
         if (bardays == 0) bardays = 1;
         long projectdays = daysbetween(projectstart(p_), projectfinish(p_));

@@ -151,7 +151,7 @@ class CondensedChart {
             key = field;
             text = fieldvalues::formatcolumnvalue(p_, value, key);
         }
-        return combination_ ? text.substr(0, 8) : text;
+        return combination_ ? common::leftChars(text, 8) : text;
     }
 
     void widendates(platform::Task& task, bool summary)

@@ -36,7 +36,7 @@ bool flagset(const common::Variant& flag)
 
 bool filteredout(Program& p, platform::Task& task)
 {
-    if (p.wizard.taskfilterfield.size() <= 3) return false;
+    if (common::charCount(p.wizard.taskfilterfield) <= 3) return false;
     return !flagset(builder::GetSelectFlag(p, &task));
 }
 
@@ -169,7 +169,8 @@ void saynocodes(Program& p, const std::string& field, bool chosen)
 {
     // Fields kept in key form ("text1") are named as the field lists show them ("Text1").
     std::string name = common::trim(field);
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    const std::string first = common::leftChars(name, 1);
+    name = common::ucase(first) + name.substr(first.size());
     // A field the page left empty is not the user's: the message says that none was chosen.
     p.builder.objdrayline->DisplayMessageBox(chosen ? "No codes in " + name
                                                     : "No codes: no Row Name was chosen, and " + name +

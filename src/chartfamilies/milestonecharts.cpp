@@ -7,6 +7,7 @@
 #include "builder/taskline.h"
 #include "builder/taskloop.h"
 #include "chartfamilies/familysteps.h"
+#include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "fieldvalues/formatting.h"
 #include "platform/drayline.h"
@@ -187,7 +188,8 @@ void putouttaskline(Program& p, platform::Task& task, const MilestoneRules& rule
 bool passesfilters(Program& p, platform::Task& task)
 {
     if (task.get("OutlineLevel").toDouble() > p.wizard.maxoutlinelevel) return false;
-    if (p.wizard.taskfilterfield.size() > 3 && !builder::GetSelectFlag(p, &task).toBool()) return false;
+    if (common::charCount(p.wizard.taskfilterfield) > 3 && !builder::GetSelectFlag(p, &task).toBool())
+        return false;
     return true;
 }
 

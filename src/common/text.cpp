@@ -1,6 +1,9 @@
 #include "common/text.h"
 
+#include "common/characters.h"
 #include "common/errors.h"
+#include "common/lettercase.h"
+#include "common/utf8.h"
 
 #include <cctype>
 #include <cmath>
@@ -146,20 +149,45 @@ std::int32_t clng(const Variant& value) { return wholeNumber<std::int32_t>(value
 
 std::int16_t valShort(std::string_view text) { return cint(Variant(val(text))); }
 
+namespace {
+
+// The text with every character put through `map`; a byte that is no whole character stays.
+template <typename Map> std::string mapped(std::string_view text, Map map, bool dropBlanks = false)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            if (!(dropBlanks && byte == ' ')) out += static_cast<char>(map(byte));
+            ++at;
+            continue;
+        }
+        const Character c = characterOf(text, at);
+        if (c.whole)
+            appendCharacter(out, map(c.point));
+        else
+            out += text[at];
+        at += c.length;
+    }
+    return out;
+}
+
+} // namespace
+
 std::string lcase(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return mapped(text, lowerOf);
 }
 
 std::string ucase(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return mapped(text, upperOf);
+}
+
+std::string foldcase(std::string_view text)
+{
+    return mapped(text, foldOf);
 }
 
 std::string trim(std::string_view text)
@@ -175,22 +203,20 @@ std::string trim(std::string_view text)
 
 bool iequals(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const Character x = characterOf(a, i), y = characterOf(b, j);
+        if (x.whole != y.whole) return false;
+        if (x.whole ? foldOf(x.point) != foldOf(y.point) : x.point != y.point) return false;
+        i += x.length;
+        j += y.length;
+    }
+    return i == a.size() && j == b.size();
 }
 
 std::string keyOf(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ' ')
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return mapped(text, foldOf, true);
 }
 
 std::vector<std::string> split(std::string_view text, std::string_view separator)
@@ -252,8 +278,9 @@ size_t charCount(std::string_view text)
     return count;
 }
 
-std::string leftChars(std::string_view text, size_t count)
+std::string_view headChars(std::string_view text, size_t count)
 {
+    if (text.size() <= count) return text; // no more characters than bytes
     size_t at = 0;
     for (size_t taken = 0; at < text.size(); ++taken) {
         if (taken == count) break;
@@ -261,7 +288,21 @@ std::string leftChars(std::string_view text, size_t count)
         while (at < text.size() && continuesCharacter(text[at]))
             ++at;
     }
-    return std::string(text.substr(0, at));
+    return text.substr(0, at);
+}
+
+std::string leftChars(std::string_view text, size_t count)
+{
+    return std::string(headChars(text, count));
+}
+
+std::string_view headWithinBytes(std::string_view text, size_t bytes)
+{
+    if (text.size() <= bytes) return text;
+    size_t cut = bytes;
+    while (cut > 0 && continuesCharacter(text[cut]))
+        --cut;
+    return text.substr(0, cut);
 }
 
 } // namespace common

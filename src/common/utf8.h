@@ -6,6 +6,17 @@
 
 namespace common {
 
+// The character at byte `at` and the bytes it takes. A byte that does not begin a whole character
+// stands for itself (as a code point below 256) and takes one byte: nothing is lost or run together.
+struct Character {
+    char32_t point = 0;
+    size_t length = 1;
+    bool whole = false; // a well-formed UTF-8 character
+};
+Character characterOf(std::string_view text, size_t at);
+// Appends the character as UTF-8.
+void appendCharacter(std::string& out, char32_t point);
+
 // Whether the text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool isUtf8(std::string_view text);
 

@@ -233,7 +233,7 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
         const std::string hasdata = chart.getcolumnproperty(column, "doescolumnhavedata").toText();
         const std::string heading = columnheading(chart, column);
         if (column == e.namecolumn) continue;
-        if (hasdata != "Yes" && heading.size() <= 1) continue;
+        if (hasdata != "Yes" && common::charCount(heading) <= 1) continue;
         int width = 10;
         setuptable(p, plan, "text" + std::to_string(column), heading, width);
     }

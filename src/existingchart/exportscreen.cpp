@@ -112,7 +112,7 @@ void showtheform(Program& p)
         const std::string heading =
             common::trim(e.objexportchart->getcolumnproperty(column, "HeadingLine1").toText()) + " " +
             common::trim(e.objexportchart->getcolumnproperty(column, "HeadingLine2").toText());
-        if (heading.size() <= 1) continue;
+        if (common::charCount(heading) <= 1) continue;
         ++e.columnmapcount;
         e.columnmap[static_cast<size_t>(e.columnmapcount)] = column;
         dialog.ProjectNameField.addItem(heading);

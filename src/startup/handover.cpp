@@ -34,7 +34,7 @@ void takevaluesets(Program& p)
         else
             name = getregistrysetting(p, "costtype" + std::to_string(i + 1), "none").toText();
         // The graphs hold what the lists hold now, not what they held when the pages loaded.
-        if (common::lcase(common::trim(name)) != "none" && name.size() >= 3)
+        if (common::lcase(common::trim(name)) != "none" && common::charCount(name) >= 3)
             ++(i < 3 ? w.graph1valuesets : w.graph2valuesets);
     }
     // The settings block saves the first two cumulative flags from the builder's copies.

@@ -64,7 +64,7 @@ void setupvalueset(Program& p, platform::DraylineObject& chart, int graph, int s
 
 bool chosenvalueset(const std::string& name)
 {
-    return common::lcase(common::trim(name)) != "none" && name.size() >= 3;
+    return common::lcase(common::trim(name)) != "none" && common::charCount(name) >= 3;
 }
 
 void clearvaluesets(platform::DraylineObject& chart)

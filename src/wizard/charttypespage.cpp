@@ -127,10 +127,10 @@ void ChartTypesPage::checkcharttextfields()
 {
     auto& w = p.wizard;
     auto& text = charttext(p);
-    if (text.StartText.text().size() < 3)
-        text.StartText.setText(w.starttextfield.size() >= 4 ? w.starttextfield : "none");
-    if (text.FinishText.text().size() < 3)
-        text.FinishText.setText(w.finishtextfield.size() >= 4 ? w.finishtextfield : "none");
+    if (common::charCount(text.StartText.text()) < 3)
+        text.StartText.setText(common::charCount(w.starttextfield) >= 4 ? w.starttextfield : "none");
+    if (common::charCount(text.FinishText.text()) < 3)
+        text.FinishText.setText(common::charCount(w.finishtextfield) >= 4 ? w.finishtextfield : "none");
 }
 
 void ChartTypesPage::setcomboheight(platform::forms::ComboBox& combo, int rows)

@@ -27,7 +27,8 @@ void loaddatagraphchoices(Program& p)
         const std::string number = std::to_string(i + 1);
         *names[i] = setting("costtype" + number, "none");
         *cumulative[i] = common::valShort(setting("graphcum" + number, "0"));
-        if (*names[i] != "none" && names[i]->size() >= 3) ++(i < 3 ? w.graph1valuesets : w.graph2valuesets);
+        if (*names[i] != "none" && common::charCount(*names[i]) >= 3)
+            ++(i < 3 ? w.graph1valuesets : w.graph2valuesets);
     }
 }
 

@@ -187,7 +187,7 @@ void DatagraphsPage::formLoad()
 
     const std::array<std::string*, 6> names = {&w.costtype1, &w.costtype2, &w.costtype3,
                                                &w.costtype4, &w.costtype5, &w.costtype6};
-    auto counts = [](const std::string& name) { return name != "none" && name.size() >= 3; };
+    auto counts = [](const std::string& name) { return name != "none" && common::charCount(name) >= 3; };
     for (int i = 0; i < 3; ++i) {
         *names[static_cast<size_t>(i)] = setting(costtype(i + 1), "none");
         if (counts(*names[static_cast<size_t>(i)])) ++w.graph1valuesets;

@@ -1,5 +1,6 @@
 #include "wizard/fieldfillers.h"
 
+#include "common/text.h"
 #include "program/program.h"
 #include "startup/currentfunction.h"
 #include "wizard/chartoptions.h"
@@ -37,7 +38,7 @@ void setfields(Program& p, std::int16_t code)
     platform::forms::ComboBox* box = boxOfListCode(p, code);
     if (!box) return;
     for (const auto& field : p.startup.enterprisefields) {
-        if (field.size() < 2) break;
+        if (common::charCount(field) < 2) break;
         box->addItem(field);
     }
 }
@@ -49,7 +50,7 @@ void setenterprisefields(Program& p, std::int16_t code)
     if (!box) return;
     const auto& fields = p.startup.enterprisefields;
     for (size_t i = 1; i < fields.size(); ++i) {
-        if (fields[i].size() < 2) break;
+        if (common::charCount(fields[i]) < 2) break;
         box->addItem(fields[i]);
     }
 }
@@ -61,7 +62,7 @@ void setallfieldsdropdown(Program& p)
     box.clear();
     const auto& fields = p.startup.enterprisefields;
     for (size_t i = 1; i < fields.size(); ++i)
-        if (fields[i] != "special" && fields[i].size() >= 3) box.addItem(fields[i]);
+        if (fields[i] != "special" && common::charCount(fields[i]) >= 3) box.addItem(fields[i]);
     box.setText(text);
 }
 

@@ -95,7 +95,7 @@ StopsPage::StopsPage(Program& p)
     };
     ColumnHeading.onLostFocus = [this] {
         const std::string heading = ColumnHeading.text();
-        if (heading.size() < 2) return;
+        if (common::charCount(heading) < 2) return;
         this->p.startup.objdraywizard->setcolumnproperty(stoplightColumn, "ColumnHeadingLine1",
                                                          common::Variant(heading));
         showstoplightpreview(true);

@@ -196,6 +196,23 @@ TEST(DynamicRollup, CodeLengthCodeFieldAndEscDecideTheLines)
     }
 }
 
+// Codes in any script roll up by their first five characters, never by bytes, and the same code in
+// other letter case is the same row, accented and Greek letters too.
+TEST(DynamicRollup, CodesInAnyScriptRollUpByTheirLeadingCharacters)
+{
+    const std::vector<std::string> codes = {
+        "Entwürfe", "ENTWÜRFE-2", "Ωμέγα-1",        "ωμέγα",   "Öl",
+        "öl",       "Łódź-Ż",     "設計図面の確認", "תכנון א", "🚀🚀🚀🚀🚀🚀",
+    };
+    Harness h;
+    h.p.wizard.codelength = 5;
+    h.p.wizard.codefield = "Text1";
+    ASSERT_EQ(buildrolled(h, "dynamicrollup", codesplan(codes), "dynamicrollup"), common::EndReason::done)
+        << ::testing::PrintToString(familyroad::messages(h));
+    EXPECT_EQ(h.names(),
+              (std::vector<std::string>{"Entwü", "Ωμέγα", "Öl", "Łódź-", "設計図面の", "תכנון", "🚀🚀🚀🚀🚀"}));
+}
+
 TEST(CodedTimeline, EachCodeGetsWrappingLinesOfSymbolsBetweenTheMarkersOfTheirSpan)
 {
     Harness h;

@@ -1,5 +1,6 @@
 // The coded symbols charts built the unattended way on a plan of coded tasks: a line per value of
 // the row field, each task's symbols on its line with the looks its fields give them.
+#include "../common/testfiles.h"
 #include "familyroad.h"
 
 #include "builder/charttags.h"
@@ -221,6 +222,39 @@ TEST(CodedSymbolsChart, WhatTheFieldsHoldDecidesWhetherTheChartIsBuilt)
             EXPECT_FALSE(h.engine().session().keepOpen);
         }
     }
+}
+
+// A field value too large for the whole number it is read into (a level of 33573, a colour past
+// two thousand million) is out of its attribute's range like any other: the symbol takes the
+// replacement and the chart is built, where it used to end with a bare "Overflow".
+TEST(CodedSymbolsChart, AValuePastTheWholeNumbersRangeTakesTheReplacement)
+{
+    std::string plan = testfiles::readAll(codedplan());
+    const auto put = [&](const std::string& field, const std::string& was, const std::string& now) {
+        const std::string old = "<FieldID>" + field + "</FieldID><Value>" + was + "</Value>";
+        const size_t at = plan.find(old); // the first task's
+        ASSERT_NE(at, std::string::npos) << old;
+        plan.replace(at, old.size(), "<FieldID>" + field + "</FieldID><Value>" + now + "</Value>");
+    };
+    put("188743767", "1", "33573");      // level
+    put("188743768", "5", "40000");      // toolbox symbol
+    put("188743769", "0", "3000000000"); // colour
+    put("188743771", "13", "-70000");    // date placement
+    const auto path = std::filesystem::temp_directory_path() / "prw-coded-overflow.xml";
+    std::ofstream(path) << plan;
+    Harness h;
+    wizard::FinalOptions2(h.p).OptionalField.setText("Text 2");
+    ASSERT_EQ(buildcoded(h, "codedsymbols", path.string()), common::EndReason::done)
+        << ::testing::PrintToString(familyroad::messages(h));
+    EXPECT_TRUE(h.desktop.messages.empty());
+    const dl::Symbol* symbol = symbolwithtag(h, 1, "1,finish,text2");
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->toolbox, 1);
+    EXPECT_EQ(symbol->color, rgb(0, 0, 0));
+    EXPECT_EQ(symbol->datePosition, 1);
+    EXPECT_EQ(symbol->verticalLevel, 0); // the level cycle's first level
+    EXPECT_EQ(symbol->codes[0], 0);
+    std::filesystem::remove(path);
 }
 
 TEST(CodedSymbolsChart, EscStopsTheSymbolsAndTheBarsAreStillDrawn)

@@ -146,7 +146,7 @@ TEST(CondensedFinishDates, SummaryLinesStaggerTheirChildrensFinishes)
                                                    static_cast<unsigned>(common::dayOf(finish).day()), 12));
                             EXPECT_EQ(s->toolbox, combination ? 7 : 1);
                             const std::string name = child->get("Name").toText();
-                            EXPECT_EQ(s->text[0], combination ? name.substr(0, 8) : name);
+                            EXPECT_EQ(s->text[0], combination ? common::leftChars(name, 8) : name);
                             EXPECT_EQ(s->color.has_value(), child->get("Critical").toBool());
                             found.push_back(s);
                         }
@@ -163,7 +163,7 @@ TEST(CondensedFinishDates, SummaryLinesStaggerTheirChildrensFinishes)
                         ASSERT_TRUE(start && symbolwithtag(chartline, uid + ",Finish"));
                         EXPECT_EQ(start->toolbox, combination ? 3 : 2);
                         const std::string name = task->get("Name").toText();
-                        EXPECT_EQ(start->text[0], combination ? name.substr(0, 8) : name);
+                        EXPECT_EQ(start->text[0], combination ? common::leftChars(name, 8) : name);
                     }
                 }
             }
@@ -186,6 +186,34 @@ TEST(CondensedFinishDates, SummaryLinesStaggerTheirChildrensFinishes)
             }
         }
     }
+}
+
+// The combination's symbol texts are the names' first eight characters, whatever their script:
+// "Überprüfung ..." gives "Überprüf", where a cut after eight bytes split the "ü" and the chart
+// could not be saved.
+TEST(CondensedFinishDates, TheCombinationCutsNamesInAnyScriptAfterEightCharacters)
+{
+    Harness h;
+    ASSERT_TRUE(
+        familyroad::build(h, "combination", std::string(PRW_TEST_DATA) + "/chartfamilies/many-scripts.xml"));
+    EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
+    familyroad::savepage(h, "combination-many-scripts");
+    std::set<std::string> texts;
+    for (const auto& line : h.document().lines)
+        for (const auto& symbol : line.symbols)
+            if (!symbol.text[0].empty()) texts.insert(symbol.text[0]);
+    const std::set<std::string> expected = {
+        "Entwürfe",         // 8 characters: whole
+        "Łódź",             // 4
+        "Ωμέγα",            // 5
+        "設計図面の確認済", // 9, cut
+        "Abnahme ",         // 60, cut after the blank
+        "🚀 Start",          // 7
+        "Überprüf",         // 254
+        "Ąę",               // 2
+        "Übergabe",         // "Übergabe an den Kunden 🎉"
+    };
+    EXPECT_EQ(texts, expected);
 }
 
 // Compact Gantt on the example: plain lines at height 0.2 for the tasks without children, blocks

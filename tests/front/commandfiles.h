@@ -1,12 +1,20 @@
 #pragma once
-// What the tests of the drayline command share: the command, the example plan, and the texts of
-// the files a run leaves.
+// What the tests of the drayline command share: the command, the example plan, the texts of the
+// files a run leaves, and a run on a terminal.
 #include "../common/testfiles.h"
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace frontfiles {
 
@@ -29,6 +37,55 @@ inline long countOf(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++count;
     return count;
+}
+
+// What a run on a pseudo-terminal of its own (100 columns) sent there, and its exit code (-1 where no
+// pseudo-terminal can be opened). Standard output goes to `outputFile` in `folder` when one is
+// named, so that the terminal holds what standard error showed; `inChild` prepares the run's
+// environment.
+struct TerminalRun {
+    int exitCode = -1;
+    std::string shown;
+};
+inline TerminalRun onTerminal(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                              const std::string& outputFile = {}, const std::function<void()>& inChild = {})
+{
+    int terminal = -1;
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+    if (child < 0) return {};
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0) std::_Exit(126);
+        if (inChild) inChild();
+        std::vector<char*> argv{const_cast<char*>(drayline.c_str())};
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (!outputFile.empty()) {
+            const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, STDOUT_FILENO);
+        }
+        ::execv(drayline.c_str(), argv.data());
+        std::_Exit(127);
+    }
+    TerminalRun run;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got > 0) {
+            run.shown.append(buffer, static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        break; // EIO once the run has closed the terminal
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(terminal);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 } // namespace frontfiles

@@ -118,7 +118,8 @@ std::vector<std::string> typeKeys(const std::string& listing)
     std::istringstream lines(listing);
     // A type that two lists offer is listed under both, and built once.
     for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && std::find(keys.begin(), keys.end(), line.substr(0, line.find(' '))) == keys.end())
+        if (!line.empty() &&
+            std::find(keys.begin(), keys.end(), line.substr(0, line.find(' '))) == keys.end())
             keys.push_back(line.substr(0, line.find(' ')));
     return keys;
 }
@@ -149,7 +150,8 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
     // Each type is built over a Basic Gantt, which it keeps as .bak however often it saves.
     const Finished gantt = run("new '" + examplePlan + "' -o found.dya");
     ASSERT_EQ(gantt.exitCode, 0) << gantt.errors;
-    const std::string foundChart = readText(folder / "found.dya"), foundPages = readText(folder / "found.pdf");
+    const std::string foundChart = readText(folder / "found.dya"),
+                      foundPages = readText(folder / "found.pdf");
     std::vector<std::pair<std::string, Finished>> results;
     for (size_t first = 0; first < keys.size(); first += 8) {
         Batch batch;
@@ -322,40 +324,8 @@ namespace {
 // A run on a pseudo-terminal: what it wrote there, and its exit code.
 Finished onTerminal(const fs::path& folder, const std::vector<std::string>& arguments)
 {
-    int terminal = -1;
-    winsize size{};
-    size.ws_col = 100;
-    size.ws_row = 30;
-    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
-    if (child == 0) {
-        if (::chdir(folder.c_str()) != 0) std::_Exit(126);
-        std::vector<char*> argv{const_cast<char*>(drayline.c_str())};
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        // Standard output goes to a file, so that the terminal holds what standard error showed.
-        const int out = ::open("terminal-out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, STDOUT_FILENO);
-        ::execv(drayline.c_str(), argv.data());
-        std::_Exit(127);
-    }
-    Finished f;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-        if (got > 0) {
-            f.errors.append(buffer, static_cast<size_t>(got));
-            continue;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        break; // EIO once the run has closed the terminal
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(terminal);
-    f.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    f.out = readText(folder / "terminal-out.txt");
-    return f;
+    const frontfiles::TerminalRun run = frontfiles::onTerminal(folder, arguments, "terminal-out.txt");
+    return {run.exitCode, readText(folder / "terminal-out.txt"), run.shown};
 }
 
 } // namespace

@@ -6,12 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,40 +82,12 @@ struct VoiceTest : ::testing::Test {
     // The command on a terminal of its own, both its outputs there: what the terminal shows.
     Said onTerminal(const std::vector<std::string>& arguments)
     {
-        int terminal = -1;
-        winsize size{};
-        size.ws_col = 120;
-        size.ws_row = 30;
-        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
-        if (child < 0) return {};
-        if (child == 0) {
-            if (::chdir(folder.c_str()) != 0) std::_Exit(126);
+        const frontfiles::TerminalRun run = frontfiles::onTerminal(folder, arguments, {}, [this] {
             ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
             ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
             ::unsetenv("DRAYLINE_SETTINGS");
-            std::vector<char*> argv{const_cast<char*>(drayline.c_str())};
-            for (const auto& a : arguments)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(drayline.c_str(), argv.data());
-            std::_Exit(127);
-        }
-        Said s;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-            if (got > 0) {
-                s.errors.append(buffer, static_cast<size_t>(got));
-                continue;
-            }
-            if (got < 0 && errno == EINTR) continue;
-            break; // EIO once the run has closed the terminal
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(terminal);
-        s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return s;
+        });
+        return {run.exitCode, {}, run.shown};
     }
 
     fs::path folder;

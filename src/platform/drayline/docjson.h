@@ -11,6 +11,13 @@
 
 namespace platform::drayline::docjson {
 
+// The JSON text of a value. A text that is not whole UTF-8 (a byte of another encoding) has each
+// stray byte written as U+FFFD, the way the chart reader puts such texts right, instead of being
+// refused: the chart is still saved.
+inline std::string jsonText(const nlohmann::json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 // A date as the file holds it: "yyyy-mm-ddThh:nn".
 std::string dateKey(DateTime when);
 nlohmann::json bagJson(const PropBag& bag);

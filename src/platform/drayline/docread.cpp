@@ -7,6 +7,7 @@
 #include "platform/drayline/linetext.h"
 
 #include "common/errors.h"
+#include "common/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,10 +61,10 @@ void appendText(const json& value, std::string& text, size_t most)
 // What a message shows of a value: enough to find it, never a whole 100 MB text.
 std::string shown(const json& value)
 {
-    constexpr size_t kShown = 40;
+    constexpr size_t kShown = 40; // characters; a character takes at most four bytes
     std::string text;
-    appendText(value, text, kShown);
-    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+    appendText(value, text, 4 * kShown);
+    if (common::charCount(text) > kShown) text = common::leftChars(text, kShown) + "...";
     return text;
 }
 

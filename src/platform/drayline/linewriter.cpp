@@ -11,6 +11,7 @@ namespace platform::drayline {
 
 using docjson::bagJson;
 using docjson::dateKey;
+using docjson::jsonText;
 using docjson::optionalJson;
 using nlohmann::json;
 
@@ -47,7 +48,7 @@ class LineWriter {
         text_ += name;
         text_ += "\":";
     }
-    // Plain text as it is; anything to escape (or to refuse) the way the JSON library does.
+    // Plain text as it is; anything to escape the way the JSON library does (see jsonText).
     void string(const std::string& value)
     {
         const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
@@ -55,7 +56,7 @@ class LineWriter {
             return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
         });
         if (!plain) {
-            text_ += json(value).dump();
+            text_ += jsonText(json(value));
             return;
         }
         text_ += '"';
@@ -69,11 +70,11 @@ class LineWriter {
         if (!value)
             text_ += "null";
         else if constexpr (std::is_floating_point_v<T>)
-            text_ += json(*value).dump();
+            text_ += jsonText(json(*value));
         else
             whole(*value);
     }
-    void bag(const PropBag& bag) { text_ += bag.empty() ? std::string("{}") : bagJson(bag).dump(); }
+    void bag(const PropBag& bag) { text_ += bag.empty() ? std::string("{}") : jsonText(bagJson(bag)); }
 
     // The members of one object, each written only where the model's default does not say it.
     class Members {
@@ -118,7 +119,7 @@ class LineWriter {
         }
         if (!line.elements.empty()) {
             m.key("elements");
-            text_ += docjson::elementsJson(line.elements).dump();
+            text_ += jsonText(docjson::elementsJson(line.elements));
         }
         if (line.height) {
             m.key("height");
@@ -245,7 +246,7 @@ void valueSets(std::ostream& out, const json& heads, const std::vector<ValueSet>
     out << '[';
     for (size_t n = 0; n < sets.size(); ++n) {
         if (n) out << ',';
-        std::string head = heads.at(n).dump();
+        std::string head = jsonText(heads.at(n));
         if (sets[n].values.empty()) {
             out << head;
             continue;
@@ -254,7 +255,7 @@ void valueSets(std::ostream& out, const json& heads, const std::vector<ValueSet>
         out << head << (head.size() > 1 ? "," : "") << "\"values\":{";
         bool first = true;
         for (const auto& [when, value] : sets[n].values) {
-            out << (first ? "" : ",") << json(dateKey(when)).dump() << ':' << json(value).dump();
+            out << (first ? "" : ",") << jsonText(json(dateKey(when))) << ':' << jsonText(json(value));
             first = false;
         }
         out << "}}";
@@ -270,17 +271,17 @@ void writeJson(std::ostream& out, const ChartDocument& d)
     out << "{\n \"document\": {";
     bool first = true;
     for (const auto& [key, value] : file.at("document").items()) {
-        out << (first ? "\n  " : ",\n  ") << json(key).dump() << ": ";
+        out << (first ? "\n  " : ",\n  ") << jsonText(json(key)) << ": ";
         first = false;
         if (key == "lines")
             LineWriter(out).lines(d.lines);
         else if (key == "valueSets")
             valueSets(out, value, d.valueSets);
         else
-            out << value.dump();
+            out << jsonText(value);
     }
-    out << "\n },\n \"format\": " << file.at("format").dump()
-        << ",\n \"version\": " << file.at("version").dump() << "\n}";
+    out << "\n },\n \"format\": " << jsonText(file.at("format"))
+        << ",\n \"version\": " << jsonText(file.at("version")) << "\n}";
 }
 
 } // namespace platform::drayline

@@ -1,6 +1,8 @@
 // What a user does to a form: the focus moves first, then the control's own event.
 #include "platform/forms.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,20 +10,12 @@ namespace platform::forms {
 
 namespace {
 
-// The code points of a UTF-8 text, each as its own text.
+// The characters of a UTF-8 text, each as its own text.
 std::vector<std::string> characters(const std::string& text)
 {
     std::vector<std::string> result;
     for (size_t i = 0; i < text.size();) {
-        size_t length = 1;
-        auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0)
-            length = 4;
-        else if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
-        length = std::min(length, text.size() - i);
+        const size_t length = common::characterOf(text, i).length;
         result.push_back(text.substr(i, length));
         i += length;
     }

@@ -1,5 +1,6 @@
 #include "platform/planfile/application.h"
 
+#include "common/characters.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/desktop.h"
@@ -350,12 +351,7 @@ std::string planStem(const std::string& comments)
     std::string stem = comments.substr(slash == std::string::npos ? 0 : slash + 1);
     stem = stem.substr(0, stem.rfind('.'));
     constexpr size_t kLongestName = 255 - std::char_traits<char>::length("-export-9999.xml.tmp-4194304");
-    if (stem.size() > kLongestName) {
-        size_t cut = kLongestName;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
-            --cut;
-        stem.resize(cut);
-    }
+    stem = std::string(common::headWithinBytes(stem, kLongestName));
     return (stem.empty() ? "plan" : stem) + "-export";
 }
 

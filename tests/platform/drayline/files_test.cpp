@@ -115,6 +115,25 @@ TEST_F(DraylineFilesTest, SaveThenLoadGivesTheSameChart)
     EXPECT_GT(loaded.lines[2].symbols[0].id, loaded.lines[0].symbols[1].id);
 }
 
+// A text that is not whole UTF-8 (a name cut inside a character, a byte of another encoding) is
+// saved with U+FFFD in place of each stray byte, as the reader puts such texts right, instead of
+// failing the save with the JSON library's error: the chart is kept.
+TEST_F(DraylineFilesTest, TextsThatAreNotWholeUtf8AreSavedPutRight)
+{
+    chart->putcell(1, 1, Variant("Entw\xC3")); // "Entwü" cut inside the ü
+    chart->putcell(2, 3, Variant("Pl\xE4ne")); // Latin-1
+    chart->settitle1("\xCE\xA9\xCE\xBC\xCE");  // "Ωμ" and half a "έ"
+    chart->AddSymbol(1, Variant("03/10/2025"), 1, 0, 0, 0, 0, 0, 12, 0, "\xFF");
+    const fs::path path = temp / "mended.dya";
+    ASSERT_NO_THROW(saveDocument(doc(), path.string()));
+    auto again = factory->bind(path.string());
+    EXPECT_EQ(again->getcelltext(1, 1).toText(), "Entw\xEF\xBF\xBD");
+    EXPECT_EQ(again->getcelltext(2, 3).toText(), "Pl\xEF\xBF\xBDne");
+    const auto& loaded = static_cast<platform::drayline::ChartEngine&>(*again).document();
+    EXPECT_EQ(loaded.titles[0], "\xCE\xA9\xCE\xBC\xEF\xBF\xBD");
+    EXPECT_EQ(loaded.lines[0].symbols.at(0).text[0], "\xEF\xBF\xBD");
+}
+
 // The file text is written line by line from the model; it must be the chart's JSON exactly.
 TEST_F(DraylineFilesTest, TheSavedTextIsTheChartsJson)
 {
@@ -133,12 +152,13 @@ TEST_F(DraylineFilesTest, TheSavedTextIsTheChartsJson)
     saveDocument(doc(), path.string());
     EXPECT_EQ(nlohmann::json::parse(readAll(path)), toJson(doc()));
 
-    // Text the JSON cannot hold fails the save and leaves no file behind.
+    // Text that is not whole UTF-8 is written put right, U+FFFD for the stray byte: the chart is
+    // still saved, and its file is JSON.
     chart->putcell(3, 1, Variant(std::string("bad \xff byte")));
     const fs::path bad = temp / "bad.dya";
-    EXPECT_ANY_THROW(saveDocument(doc(), bad.string()));
-    for (const auto& entry : fs::directory_iterator(temp))
-        EXPECT_EQ(entry.path().filename().string().rfind("bad.dya", 0), std::string::npos) << entry.path();
+    EXPECT_NO_THROW(saveDocument(doc(), bad.string()));
+    EXPECT_EQ(nlohmann::json::parse(readAll(bad))["document"]["lines"][2]["cells"][0]["text"],
+              "bad \xEF\xBF\xBD byte");
 }
 
 // The file holds what the defaults do not say; a chart of the first version, which wrote every

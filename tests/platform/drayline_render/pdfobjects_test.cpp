@@ -46,7 +46,10 @@ TEST(PdfForms, StringsKeepEveryCharacterAndEscapeWhatTheFormReads)
              Case{"\xC3\x9C", "<FEFF00DC>", "(\\303\\234)"},
              Case{"\xF0\x9F\x93\x85", "<FEFFD83DDCC5>", nullptr}, // a calendar, beyond 16 bits
              Case{"tab\there", "<FEFF00740061006200090068006500720065>", "(tab\\011here)"},
-             Case{"\xFF", "<FEFF00FF>", "(\\377)"}, // a stray byte stands for itself
+             // A byte of no whole character is the replacement character, as the pages show it:
+             // never the Latin-1 letter it would be as a byte ("ÿ", "Ã").
+             Case{"\xFF", "<FEFFFFFD>", "(\\377)"},
+             Case{"Entw\xC3", "<FEFF0045006E00740077FFFD>", nullptr},
          }) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(pdfTextString(c.text), c.asText);

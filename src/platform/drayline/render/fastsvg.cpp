@@ -70,25 +70,6 @@ void position(std::string& out, double points)
     number(out, std::round(points * 100) / 100);
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A character as an XML text holds it; empty when XML or a drawing's text cannot hold it (a
 // control character, which a viewer would show as a blank), so that its glyph is drawn instead.
 std::string xmlCharacter(char32_t c)
@@ -109,7 +90,7 @@ std::string xmlCharacter(char32_t c)
         break;
     }
     if (c < 0x20) return out;
-    appendUtf8(out, c);
+    common::appendCharacter(out, c);
     if (!common::isXmlChars(out)) out.clear();
     return out;
 }

@@ -1,6 +1,7 @@
 #include "platform/drayline/render/pdfobjects.h"
 
 #include "common/errors.h"
+#include "common/utf8.h"
 
 #include <zlib.h>
 
@@ -68,34 +69,15 @@ bool printableAscii(std::string_view text)
     return true;
 }
 
-// The code points of UTF-8 text; a malformed byte stands for itself.
+// The code points of UTF-8 text; a byte that belongs to no whole character is U+FFFD, as the
+// texts of the pages have it.
 std::vector<char32_t> codePoints(std::string_view text)
 {
     std::vector<char32_t> points;
     for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
-        char32_t point = length == 1   ? lead
-                         : length == 2 ? lead & 0x1F
-                         : length == 3 ? lead & 0x0F
-                                       : lead & 0x07;
-        bool sound = length > 0 && i + length <= text.size();
-        for (int k = 1; sound && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            sound = (next & 0xC0) == 0x80;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if (!sound) {
-            points.push_back(lead);
-            ++i;
-            continue;
-        }
-        points.push_back(point);
-        i += length;
+        const common::Character c = common::characterOf(text, i);
+        points.push_back(c.whole ? c.point : 0xFFFD);
+        i += c.length;
     }
     return points;
 }

@@ -3,6 +3,8 @@
 #include "platform/drayline/render/keptfonts.h"
 #include "platform/drayline/render/shapingcontext.h"
 
+#include "common/characters.h"
+#include "common/text.h"
 #include "common/utf8.h"
 
 #include <algorithm>
@@ -49,12 +51,7 @@ std::string keyOf(std::string_view text, double points, bool bold)
 
 std::string_view headOf(std::string_view text, size_t characters)
 {
-    if (text.size() <= characters) return text;
-    size_t counted = 0;
-    for (size_t at = 0; at < text.size(); ++at)
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && counted++ == characters)
-            return text.substr(0, at);
-    return text;
+    return common::headChars(text, characters);
 }
 
 std::string_view showableHead(std::string_view text, double inches, double points)

@@ -1,0 +1,96 @@
+// Texts in any script: counted, cut and compared by characters, each case worked by hand.
+#include "common/characters.h"
+#include "common/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Characters, TextsAreCountedAndCutByCharacters)
+{
+    struct Case {
+        std::string text;
+        size_t count;     // characters
+        size_t cut;       // how many to keep
+        std::string kept; // the first `cut` characters
+    } cases[] = {
+        {"", 0, 8, ""},
+        {"Planning", 8, 8, "Planning"},
+        {"Planning phase", 14, 8, "Planning"},
+        {"Überprüfung der Pläne", 21, 8, "Überprüf"},
+        {"Entwürfe", 8, 5, "Entwü"},
+        {"Łódź-Żółć", 9, 4, "Łódź"},
+        {"Ωμέγα-1", 7, 5, "Ωμέγα"},
+        {"設計図面の確認", 7, 5, "設計図面の"},
+        {"תכנון א", 7, 5, "תכנון"},
+        {"🚀 Start", 7, 1, "🚀"},
+        {"🚀🚀", 2, 5, "🚀🚀"},
+        {"e\xcc\x81t\xc3\xa9", 4, 2, "e\xcc\x81"}, // a combining accent is a character of its own
+        {"Entw\xc3", 5, 5, "Entw\xc3"},            // a stray byte counts as one, and is kept whole
+        {"\x80\x80", 1, 1, "\x80\x80"},            // bytes that continue nothing go with the first
+        {"abc", 3, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(common::charCount(c.text), c.count);
+        EXPECT_EQ(common::leftChars(c.text, c.cut), c.kept);
+    }
+}
+
+TEST(Characters, CaseIsChangedAndIgnoredForLettersOfEveryScript)
+{
+    struct Case {
+        std::string text, lower, upper;
+    } cases[] = {
+        {"Office Move 2", "office move 2", "OFFICE MOVE 2"},
+        {"Öl", "öl", "ÖL"},
+        {"Überprüfung", "überprüfung", "ÜBERPRÜFUNG"},
+        {"Łódź Żółć", "łódź żółć", "ŁÓDŹ ŻÓŁĆ"},
+        {"Ωμέγα", "ωμέγα", "ΩΜΈΓΑ"},
+        {"Жёлтый", "жёлтый", "ЖЁЛТЫЙ"},
+        {"Straße", "straße", "STRAßE"},       // ß has no capital of one character
+        {"İstanbul", "istanbul", "İSTANBUL"}, // the dotted capital I lowers to i
+        {"Șantier Țară", "șantier țară", "ȘANTIER ȚARĂ"},
+        {"ＡＢＣ ｄｅｆ", "ａｂｃ ｄｅｆ", "ＡＢＣ ＤＥＦ"}, // full-width letters
+        {"設計 תכנון 🚀", "設計 תכנון 🚀", "設計 תכנון 🚀"},    // no case
+        {"Ab\xff\xc3", "ab\xff\xc3", "AB\xff\xc3"},          // bytes that are no character stay
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(common::lcase(c.text), c.lower);
+        EXPECT_EQ(common::ucase(c.text), c.upper);
+        EXPECT_TRUE(common::iequals(c.text, c.lower));
+        EXPECT_TRUE(common::iequals(c.upper, c.text));
+    }
+
+    struct Pair {
+        std::string a, b;
+        bool same;
+    } pairs[] = {
+        {"Öl", "öl", true},
+        {"ÖL", "öl", true},
+        {"Öl", "Ol", false},
+        {"ΟΔΟΣ", "οδος", true}, // the final sigma is the same letter
+        {"ΟΔΟΣ", "οδοσ", true},
+        {"Straße", "STRASSE", false}, // not a letter-for-letter match
+        {"Entwürfe", "Entwürf", false},
+        {"Entw\xc3", "Entw\xc3\xbc", false},
+        {"\xc3", "\xc3", true},
+        {"\xe9", "é", false}, // a Latin-1 byte is not the character it stood for
+        {"", "", true},
+    };
+    for (const auto& [a, b, same] : pairs) {
+        SCOPED_TRACE(a + " / " + b);
+        EXPECT_EQ(common::iequals(a, b), same);
+        EXPECT_EQ(common::foldcase(a) == common::foldcase(b), same);
+    }
+
+    // Key forms: without blanks and without case.
+    EXPECT_EQ(common::keyOf("Baseline 1 Cost"), "baseline1cost");
+    EXPECT_EQ(common::keyOf("Öl Leitung"), common::keyOf("ÖL LEITUNG"));
+    EXPECT_EQ(common::keyOf("Öl Leitung"), "ölleitung");
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// A plan in other scripts on every road of the drayline command: every chart type built with `new`,
+// and the charts refreshed, exported, put on slides and drawn, each ending as it does on the same
+// plan in plain letters, with no broken character on its pages or in the plan it writes.
+#include "../common/scriptedplans.h"
+#include "../common/testfiles.h"
+#include "commandfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using frontfiles::drayline;
+using frontfiles::readText;
+using frontfiles::writeText;
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD, what a broken character shows
+
+struct Ended {
+    int exitCode = -1;
+    std::string out, errors;
+};
+
+// Command lines run at once, each in its folder, each with its output in files there.
+class Runs {
+  public:
+    void start(const fs::path& folder, const std::string& arguments)
+    {
+        const std::string script = "cd '" + folder.string() + "' && exec " + drayline + " " + arguments +
+                                   " > '" + (folder / "out.txt").string() + "' 2> '" +
+                                   (folder / "err.txt").string() + "'";
+        const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+        runs_.push_back({pid, folder});
+    }
+    std::vector<Ended> wait()
+    {
+        std::vector<Ended> done;
+        for (const auto& [pid, folder] : runs_) {
+            Ended e;
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                e.exitCode = WEXITSTATUS(status);
+            e.out = readText(folder / "out.txt");
+            e.errors = readText(folder / "err.txt");
+            done.push_back(e);
+        }
+        runs_.clear();
+        return done;
+    }
+
+  private:
+    std::vector<std::pair<pid_t, fs::path>> runs_;
+};
+
+// The text of a PDF as a reader copies it, or nothing when it cannot be read.
+std::string pdfText(const fs::path& pdf)
+{
+    const fs::path text = pdf.string() + ".txt";
+    const std::string command =
+        "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    return readText(text);
+}
+
+struct ScriptsTest : ::testing::Test {
+    ScriptsTest()
+    {
+        folder = testfiles::testFolder("prw-scripts");
+        fs::create_directories(folder / "config" / "drayline");
+        writeText(folder / "config" / "drayline" / "zozuve.json", R"({ "drayline": { "zozuve": {} } })");
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::unsetenv("DRAYLINE_SETTINGS");
+        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
+        scripted = readText(std::string(PRW_TEST_DATA) + "/chartfamilies/many-scripts.xml");
+        plain = scriptedplans::plainTwin(scripted);
+    }
+    ~ScriptsTest() override
+    {
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("DRAYLINE_DESKTOP");
+        if (!HasFailure()) fs::remove_all(folder);
+    }
+    // A folder of its own holding the plan, for one run.
+    fs::path place(const std::string& name, const std::string& plan)
+    {
+        const fs::path own = folder / name;
+        fs::create_directories(own);
+        writeText(own / "plan.xml", plan);
+        return own;
+    }
+    fs::path folder;
+    std::string scripted, plain;
+};
+
+std::vector<std::string> typeKeys(const std::string& listing)
+{
+    std::vector<std::string> keys;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string key = line.substr(0, line.find(' '));
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+    return keys;
+}
+
+// What a scripted run left: whole characters on its pages and in its messages.
+void expectWhole(const fs::path& own, const Ended& run)
+{
+    EXPECT_EQ(run.errors.find("json.exception"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(kReplacement), std::string::npos) << run.errors;
+    for (const auto& entry : fs::directory_iterator(own)) {
+        const fs::path& file = entry.path();
+        std::string text;
+        if (file.extension() == ".pdf") text = pdfText(file);
+        if (file.extension() == ".dya" || file.extension() == ".svg" || file.extension() == ".xml")
+            text = readText(file);
+        EXPECT_EQ(text.find(kReplacement), std::string::npos)
+            << file.filename() << ": "
+            << text.substr(text.find(kReplacement) > 80 ? text.find(kReplacement) - 80 : 0, 160);
+    }
+}
+
+} // namespace
+
+// Every chart type `drayline types --all` lists, built with `new`, eight at a time.
+TEST_F(ScriptsTest, EveryChartTypeBuildsFromAPlanInManyScriptsAsFromItsPlainTwin)
+{
+    Runs listing;
+    listing.start(folder, "types --all");
+    const Ended types = listing.wait().front();
+    ASSERT_EQ(types.exitCode, 0) << types.errors;
+    const std::vector<std::string> keys = typeKeys(types.out);
+    ASSERT_GT(keys.size(), 50u);
+    struct Started {
+        std::string key;
+        fs::path own;
+        bool inScripts;
+    };
+    std::vector<std::pair<Started, Ended>> results;
+    std::vector<Started> pending;
+    for (const auto& key : keys)
+        for (const bool inScripts : {true, false})
+            pending.push_back(
+                {key, place((inScripts ? "s-" : "p-") + key, inScripts ? scripted : plain), inScripts});
+    for (size_t first = 0; first < pending.size(); first += 8) {
+        Runs runs;
+        const size_t last = std::min(pending.size(), first + 8);
+        for (size_t i = first; i < last; ++i) {
+            const Started& s = pending[i];
+            const std::string resource = s.key == "singleresource" ? (s.inScripts ? " --resource 'Prüfteam'"
+                                                                                  : " --resource 'Prxfteam'")
+                                                                   : "";
+            runs.start(s.own, "new plan.xml --type '" + s.key + "' -o chart.dya" + resource);
+        }
+        const auto ended = runs.wait();
+        for (size_t i = first; i < last; ++i)
+            results.emplace_back(pending[i], ended[i - first]);
+    }
+    for (size_t i = 0; i + 1 < results.size(); i += 2) {
+        const auto& [s, inScripts] = results[i];
+        const auto& [p, plainRun] = results[i + 1];
+        SCOPED_TRACE(s.key);
+        EXPECT_EQ(inScripts.exitCode, plainRun.exitCode) << inScripts.errors << "\nagainst\n"
+                                                         << plainRun.errors;
+        EXPECT_EQ(fs::exists(s.own / "chart.pdf"), fs::exists(p.own / "chart.pdf"));
+        expectWhole(s.own, inScripts);
+    }
+}
+
+// The charts of a plan in many scripts refreshed, exported, put on slides and drawn.
+TEST_F(ScriptsTest, EveryRoadOnAChartInManyScriptsEndsAsOnItsPlainTwin)
+{
+    for (const std::string key :
+         {"basicgantt", "combination", "dynamicrollup", "codedsymbols", "finishdates"}) {
+        SCOPED_TRACE(key);
+        std::vector<Ended> ends[2];
+        for (const bool inScripts : {true, false}) {
+            const fs::path own = place((inScripts ? "s-" : "p-") + key, inScripts ? scripted : plain);
+            const std::vector<std::string> roads = {
+                "new plan.xml --type " + key + " -o chart.dya",
+                "refresh chart.dya plan.xml",
+                "export chart.dya",
+                "slides chart.dya deck.pptx",
+                "render chart.dya pages.pdf",
+                "render chart.dya page.svg",
+                "render chart.dya page.png",
+            };
+            for (const auto& road : roads) {
+                Runs runs;
+                runs.start(own, road);
+                ends[inScripts ? 0 : 1].push_back(runs.wait().front());
+            }
+            if (inScripts) {
+                for (const auto& end : ends[0])
+                    expectWhole(own, end);
+                // The plan the export of the Gantt wrote keeps the names whole: the longest, of
+                // 254 characters (as many as a field holds), too.
+                if (key == "basicgantt") {
+                    const std::string exported = readText(own / "chart-export.xml");
+                    const size_t longest = scripted.find("<Name>Überprüfung der Pläne und");
+                    ASSERT_NE(longest, std::string::npos);
+                    const std::string name =
+                        scripted.substr(longest, scripted.find("</Name>", longest) + 7 - longest);
+                    for (const std::string& whole : {std::string("<Name>Ωμέγα</Name>"), name})
+                        EXPECT_NE(exported.find(whole), std::string::npos) << whole;
+                }
+            }
+        }
+        for (size_t road = 0; road < ends[0].size(); ++road) {
+            SCOPED_TRACE(road);
+            EXPECT_EQ(ends[0][road].exitCode, ends[1][road].exitCode) << ends[0][road].errors << "\nagainst\n"
+                                                                      << ends[1][road].errors;
+        }
+    }
+}
