@@ -200,6 +200,12 @@ void SetTheStartAndEndDates(Program& p)
     setwindowround(p, [&] { return planspan(p); });
 }
 
+void SetTheStartAndEndDatesRound(Program& p, common::DateTime start, common::DateTime finish)
+{
+    if (finish < start) std::swap(start, finish);
+    setwindowround(p, [&] { return std::pair{start, finish}; });
+}
+
 void SetTheStartAndEndDatesRoundTheSymbols(Program& p)
 {
     setwindowround(p, [&] {

@@ -3,6 +3,8 @@
 // time window with the plan's non-working days, the date headings, the legend of the optional
 // date symbols, the toolbox shadows and the expected percent complete of a line.
 
+#include "common/dates.h"
+
 struct Program;
 
 namespace builder {
@@ -19,6 +21,8 @@ void getdateformat(Program& p);
 void PutOutTitle(Program& p);
 // Sets the chart's time window around the plan and copies the plan's non-working days.
 void SetTheStartAndEndDates(Program& p);
+// The same window round a span of the caller's (a chart's chosen dates).
+void SetTheStartAndEndDatesRound(Program& p, common::DateTime start, common::DateTime finish);
 // The same window, round the plan and every symbol the chart's lines hold: a chart whose symbols
 // stand on dates of their own (a baseline finish after the plan's) would cut them at the edge.
 void SetTheStartAndEndDatesRoundTheSymbols(Program& p);

@@ -119,8 +119,10 @@ void PutOutSPIPercentageBar(Program& p, platform::Task& task, long& tasknumber)
     try {
         if (b.spibartype != "date") {
             std::string field = b.spibarstring; // the stored choice stays as the user wrote it
-            double factor = common::cdbl(fieldvalues::columnvalue(p, task, field));
-            setexpectedpercentcomplete(p, tasknumber, factor);
+            const common::Variant value = fieldvalues::columnvalue(p, task, field);
+            // A task without an index (no planned value yet) expects nothing of its bar.
+            if (!(value.isText() && common::trim(value.text()).empty()))
+                setexpectedpercentcomplete(p, tasknumber, common::cdbl(value));
         } else {
             putoutspipercentagebardate(p, task, tasknumber);
         }

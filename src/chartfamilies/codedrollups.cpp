@@ -396,8 +396,9 @@ class CodedTimeline {
                     putout(++number, row);
                 const auto start = requiredate(p_.wizard.codedtimelinestartdate);
                 const auto finish = requiredate(p_.wizard.codedtimelinefinishdate);
-                chart_.setstartandenddates(Variant(builder::datetext(p_, start)),
-                                           Variant(builder::datetext(p_, finish)));
+                // The chosen days with the margin every timeline has round its span: symbols on
+                // the first and last day would stand on the edge, their labels cut by it.
+                builder::SetTheStartAndEndDatesRound(p_, start, finish);
             }
             chart_.setcolumnwidth(1, 2);
             // A chart that got no line keeps its lines per page: fitting it to no line would make

@@ -1,7 +1,8 @@
 // The colour-coded rollup charts: every selected task on a line with its name; a summary task's
 // line twice as tall and without a symbol heads the tasks below it, every other task gets a
-// coloured bar labelled with its outline level and name, on the three levels of its line in turn,
-// so that the bars of consecutive tasks stand staggered.
+// coloured bar labelled with its outline level and name on its line's middle. Each task has a
+// line of its own, so bars set on three levels in turn stood staggered against the rows, every
+// third one high and the next low, and read with the line beside.
 #include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "chartfamilies/familybuilders.h"
@@ -26,7 +27,7 @@ using common::Variant;
 
 // The light palette's own colours: its entries 14 to 20 repeat 1 to 7.
 constexpr long distinctColours = 13;
-constexpr int verticalLevels = 3;
+constexpr int middleLevel = 0;
 // A task line whose label stands above or below its bar: room for the bar on any of the three
 // levels with its label, so that a page holds as many lines as fit.
 constexpr double textlineheight = 0.7;
@@ -100,7 +101,6 @@ class ColorCodedRollup {
         if (task.get("Summary").toBool()) {
             chart_.settasklineheight(line, summaryheight_);
         } else {
-            level_ = level_ + 1 >= verticalLevels ? 0 : level_ + 1;
             const DateTime start = taskdatetime(task, "start");
             const long uniqueid = task.get("UniqueID").toLong();
             chart_.AddSymbol(line, Variant(builder::datetext(p_, start)), 3, 2, 2, 0, 0, 0, 8, minute,
@@ -112,8 +112,8 @@ class ColorCodedRollup {
             chart_.setsymbolproperty(line, 1, "Connector1Color", colour);
             chart_.setsymbolproperty(line, 1, "SymbolColor", colour);
             chart_.setsymbolproperty(line, 2, "SymbolColor", colour);
-            chart_.setsymbolproperty(line, 1, "VerticalLevel", Variant(level_));
-            chart_.setsymbolproperty(line, 2, "VerticalLevel", Variant(level_));
+            chart_.setsymbolproperty(line, 1, "VerticalLevel", Variant(middleLevel));
+            chart_.setsymbolproperty(line, 2, "VerticalLevel", Variant(middleLevel));
         }
 
         escaped_ = walk_.poll();
@@ -129,7 +129,6 @@ class ColorCodedRollup {
     platform::DraylineObject& chart_;
     FamilyWalk walk_;
     double summaryheight_ = 0;
-    int level_ = -1;      // vertical level of the last ordinary task: 0, 1, 2, 0 ... over the chart
     long colourturn_ = 0; // light palette entry of the last ordinary task
     bool escaped_ = false;
 };

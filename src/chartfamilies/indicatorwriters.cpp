@@ -38,14 +38,19 @@ void putouttasksindicatorType2(Program& p, platform::Task& task, long& line)
         const double done = std::clamp(task.get("percentcomplete").toDouble(), 0.0, 100.0);
         const double baseline = task.get("BaselineCost").toDouble();
         const double actual = task.get("actualcost").toDouble();
-        // A task without a baseline cost has no share left: what it spent counts against nothing.
-        const double money = std::clamp(
-            baseline > 0 ? (baseline - actual) / baseline * 100 : (baseline - actual) * 100, 0.0, 100.0);
         const double work =
             b.msprojectversion >= 10 ? 100 - task.get("percentworkcomplete").toDouble() : 100 - done;
-        chart.putcell(line, 12, common::Variant(decimaltext(std::floor(money))));
+        // A task without a budget has no share of it left, and no money to set against its work:
+        // both cells stay blank rather than read as a budget spent (0) and money short (-100).
+        std::string money, difference;
+        if (baseline > 0) {
+            const double share = std::clamp((baseline - actual) / baseline * 100, 0.0, 100.0);
+            money = decimaltext(std::floor(share));
+            difference = decimaltext(std::floor(share) - std::floor(work));
+        }
+        chart.putcell(line, 12, common::Variant(money));
         chart.putcell(line, 13, common::Variant(decimaltext(work)));
-        chart.putcell(line, 11, common::Variant(decimaltext(std::floor(money) - std::floor(work))));
+        chart.putcell(line, 11, common::Variant(difference));
         chart.setpercentcomplete(line, common::Variant(done));
 
         // The page follows the lines; the task loop's next line stays its own (no spacer line).

@@ -1,6 +1,8 @@
 #include "chartfamilies/palettes.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace chartfamilies {
@@ -43,7 +45,34 @@ constexpr std::array<long, 21> light = [] {
     return table;
 }();
 
+// Relative luminance of an RGB value, by the sRGB curve.
+double luminance(double r, double g, double b)
+{
+    const auto linear = [](double c) {
+        c /= 255;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 } // namespace
+
+long readableon(long colour, long ground)
+{
+    const double gl = luminance(ground & 255, (ground >> 8) & 255, (ground >> 16) & 255);
+    const double r = colour & 255, g = (colour >> 8) & 255, b = (colour >> 16) & 255;
+    // The hue stays; only its brightness goes down, in small steps.
+    for (double f = 1.0; f > 0; f -= 0.05) {
+        const long rr = std::lround(r * f), gg = std::lround(g * f), bb = std::lround(b * f);
+        if (contrast(luminance(rr, gg, bb), gl) >= 4.5) return rgb(rr, gg, bb);
+    }
+    return black;
+}
 
 long paletteentry(long entry)
 {

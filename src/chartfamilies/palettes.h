@@ -11,5 +11,8 @@ long lightpalette(long entry);
 // it is 0. The tables end at 20, and a deep outline or a large group would otherwise lose its
 // task's bar or band.
 long paletteentry(long entry);
+// The colour, darkened as far as it takes to read as text on the ground colour (a contrast of
+// 4.5 to 1); a colour that reads already is given back as it is.
+long readableon(long colour, long ground);
 
 } // namespace chartfamilies

@@ -18,6 +18,7 @@
 #include "startup/errorroutine.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace chartfamilies {
@@ -134,16 +135,24 @@ class PresentationTimeline {
         const long uniqueid = task.get("UniqueID").toLong();
         const DateTime start = taskdatetime(task, "start");
         const DateTime finish = taskdatetime(task, "Finish");
+        // The chart names a task by the symbol its summary's line holds for it. A task whose
+        // summary is not on the chart (a plan of one level, a top-level task) would be named
+        // nowhere, the template showing no column: its own finish carries its label.
+        std::string ownlabel;
+        if (!labelled_.count(uniqueid)) {
+            const std::string& field = p_.wizard.finishtextfield;
+            ownlabel = field == "none" ? task.get("Name").toText() : fieldsymboltext(p_, task, field);
+        }
         int symbols = 0;
         if (builder::datetext(p_, start) != builder::datetext(p_, finish)) {
             addDatedSymbol(p_, line, start, 4, 1, 2, "", uniqueidtag(uniqueid, ",Start"));
-            addDatedSymbol(p_, line, finish, 4, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+            addDatedSymbol(p_, line, finish, 4, 0, 0, ownlabel, uniqueidtag(uniqueid, ",Finish"));
             symbols = 2;
         } else {
             // A task of one day shows one symbol, which stands for its finish (its tag says so, and
             // the refresh and the export read it so): it carries the finish's time of day, not
             // the start's, or a 17:00 finish would read as 08:00.
-            addDatedSymbol(p_, line, finish, 5, 0, 0, "", uniqueidtag(uniqueid, ",Finish"));
+            addDatedSymbol(p_, line, finish, 5, 0, 0, ownlabel, uniqueidtag(uniqueid, ",Finish"));
             symbols = 1;
         }
 
@@ -165,6 +174,7 @@ class PresentationTimeline {
                 int toolbox = 1;
                 int code = 0;
                 for (const Child& child : kept) {
+                    labelled_.insert(child.uniqueid);
                     addDatedSymbol(p_, line, child.finish, toolbox, 1, 0, child.text,
                                    uniqueidtag(child.uniqueid, ",Finish," + child.labelfield));
                     symbols += 1;
@@ -187,6 +197,7 @@ class PresentationTimeline {
     builder::State& b_;
     platform::DraylineObject& chart_;
     FamilyWalk walk_;
+    std::set<long> labelled_; // the tasks a summary's line labels
 };
 
 } // namespace

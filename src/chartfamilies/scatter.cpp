@@ -4,6 +4,7 @@
 // its place in the group, so that many close finishes stay readable.
 #include "builder/charttags.h"
 #include "builder/datetext.h"
+#include "builder/schedulelayout.h"
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
@@ -68,6 +69,9 @@ class Scatter {
         status("start");
         reportingErrors(p_, [&] {
             openWalk(p_, "PutOutTasksScatter");
+            // The margin round the plan: the first and last finishes would stand on the window's
+            // edges, their labels cut by them.
+            builder::SetTheStartAndEndDates(p_);
             countpass();
             chart_.settoolboxsymbolproperty(5, "Type", Variant(3));
             chart_.settoolboxsymbolproperty(5, "FillColor", Variant(navy));
@@ -232,7 +236,9 @@ class Scatter {
                               static_cast<int>(daysbetween(windowstart, child.finish)),
                               static_cast<int>(daysbetween(child.finish, windowend)), span);
             chart_.setsymbolproperty(line, symbol, "symbolcolor", Variant(strongpalette(place)));
-            chart_.setsymbolproperty(line, symbol, "SymbolTextColor", Variant(strongpalette(place)));
+            // The symbol keeps its colour; its text takes as dark a shade of it as reads on the band.
+            chart_.setsymbolproperty(line, symbol, "SymbolTextColor",
+                                     Variant(readableon(strongpalette(place), bandShade)));
             shade(line);
             if (lines > 1) offset = offset + 1 >= lines ? 0 : offset + 1;
         }

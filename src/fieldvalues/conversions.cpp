@@ -96,8 +96,12 @@ common::Variant convertField(Program& p, const FieldRow& row, const PropertyRead
         return common::str(std::floor(read(row.property).toDouble()));
     case C::WholePercentWithSign:
         return common::str(std::floor(read(row.property).toDouble())) + "%";
-    case C::TwoDecimals:
-        return twoDecimalText(p.fields.regional, read(row.property).toDouble());
+    case C::TwoDecimals: {
+        // An index the plan leaves empty (nothing to divide by) shows blank, not as 0.00.
+        const common::Variant value = read(row.property);
+        if (value.isEmpty()) return "";
+        return twoDecimalText(p.fields.regional, value.toDouble());
+    }
     case C::ConstraintTypeText:
     case C::TaskTypeText:
     case C::StatusText:

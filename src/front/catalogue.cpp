@@ -58,9 +58,8 @@ std::string nameOf(const std::string& systemFolder, const std::string& typeKey)
     std::string key = typeKey;
     std::string name = startup::GetFullUpperCaseText(key).toText();
     if (!name.empty()) return name;
-    for (const auto& category : categories())
-        for (size_t i = 0; i < category.typeKeys.size(); ++i)
-            if (category.typeKeys[i] == typeKey) return category.typeNames[i];
+    // A key no list offers may still have its entry in the restore of a stored choice.
+    if (name = wizard::typeTextOf(typeKey); !name.empty()) return name;
     const std::string file = templateOf(systemFolder, typeKey);
     const std::string templateKey = std::filesystem::path(file).stem().string();
     return file.empty() || templateKey == typeKey ? std::string() : nameOf(systemFolder, templateKey);

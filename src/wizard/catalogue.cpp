@@ -307,6 +307,17 @@ std::string categoryOfType(std::string_view typeKey)
     return {};
 }
 
+std::string typeTextOf(std::string_view typeKey)
+{
+    for (const auto& text : categoryListTexts())
+        for (const auto& entry : typeEntriesOf(common::keyOf(text)))
+            if (typeKeyOf(entry) == typeKey) return entry;
+    for (const auto& restore : restoreTable())
+        for (const auto& [key, text] : restore.types)
+            if (key == typeKey) return std::string(text);
+    return {};
+}
+
 bool iscurrenttemplateinthiscategory(Program& p, std::string& typeKey)
 {
     const std::string display = common::lcase(startup::GetFullUpperCaseText(typeKey).toText());

@@ -25,6 +25,9 @@ std::string listedCategoryOf(std::string_view typeKey);
 // the category the program stores it under when restoring a choice, else that of the listed type
 // it numbers ("projectstatusreport2" with "projectstatusreport"); empty for a key of none.
 std::string categoryOfType(std::string_view typeKey);
+// The entry text that names a type key in a category list or, for a key no list offers, in the
+// restore of a stored choice ("workremaining" gives "Work Remaining"); empty for a key of none.
+std::string typeTextOf(std::string_view typeKey);
 
 // Refills the type list for the category in majortypestring and selects an entry.
 void AddStringsToSubTypesList(Program& p);

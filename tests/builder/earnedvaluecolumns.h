@@ -36,11 +36,9 @@ inline std::optional<double> curveEnd(buildtest::Harness& h, const std::string& 
     return std::nullopt;
 }
 
-// The top lines' EV, AC, CV and SV columns add up to where the curves end at the status date, PV
-// is EV less SV, and (with `ratios`, for a plan of one summary line on top) CPI and SPI are the
-// curves' ratios. A column is known by its earned-value smart kind, else by its tag. Answers how
-// many columns were compared.
-inline int expectColumnsAgreeWithCurves(buildtest::Harness& h, bool ratios)
+// The chart's columns of the earned-value fields ("bcws", "bcwp", "acwp", "cv", "sv", "cpi",
+// "spi"), by field. A column is known by its earned-value smart kind, else by its tag.
+inline std::map<std::string, int> earnedValueColumns(buildtest::Harness& h)
 {
     auto fieldOf = [](const platform::drayline::Column& column) {
         static const std::pair<const char*, const char*> smart[] = {
@@ -51,10 +49,6 @@ inline int expectColumnsAgreeWithCurves(buildtest::Harness& h, bool ratios)
         return common::lcase(common::replaceAll(column.tag, " ", ""));
     };
     const auto& doc = h.document();
-    const long lines = static_cast<long>(h.chart->getnumberoflines().toDouble());
-    std::int32_t top = 99;
-    for (long line = 1; line <= lines; ++line)
-        top = std::min(top, h.chart->getoutlinelevel(line).toLong());
     std::map<std::string, int> columnOf;
     for (int c = 1; c <= 20; ++c) {
         const std::string field = fieldOf(doc.columns[static_cast<size_t>(c - 1)]);
@@ -62,6 +56,19 @@ inline int expectColumnsAgreeWithCurves(buildtest::Harness& h, bool ratios)
             field == "cpi" || field == "spi")
             columnOf[field] = c;
     }
+    return columnOf;
+}
+
+// The top lines' EV, AC, CV and SV columns add up to where the curves end at the status date, PV
+// is EV less SV, and (with `ratios`, for a plan of one summary line on top) CPI and SPI are the
+// curves' ratios. Answers how many columns were compared.
+inline int expectColumnsAgreeWithCurves(buildtest::Harness& h, bool ratios)
+{
+    const long lines = static_cast<long>(h.chart->getnumberoflines().toDouble());
+    std::int32_t top = 99;
+    for (long line = 1; line <= lines; ++line)
+        top = std::min(top, h.chart->getoutlinelevel(line).toLong());
+    const std::map<std::string, int> columnOf = earnedValueColumns(h);
     std::map<std::string, double> sums;
     for (const auto& [field, column] : columnOf)
         for (long line = 1; line <= lines; ++line)

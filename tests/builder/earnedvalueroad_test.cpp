@@ -155,6 +155,43 @@ TEST(EarnedValueRoad, EveryEarnedValueColumnAgreesWithItsChartsCurves)
     EXPECT_GT(compared, 0);
 }
 
+// An index with nothing to divide by is no figure: on the example, tasks not started yet have no
+// actual cost and no planned value, and their CPI and SPI cells are blank, where every task with
+// a divisor shows its index. Over every earned-value chart that shows either column.
+TEST(EarnedValueRoad, AnIndexWithNothingToDivideByIsBlank)
+{
+    const auto zero = [](std::string text) {
+        std::erase_if(text, [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
+        return !text.empty() && text.find_first_not_of('0') == std::string::npos;
+    };
+    int blanks = 0, figures = 0;
+    for (const std::string& key : evcolumns::chartKeys()) {
+        SCOPED_TRACE(key);
+        Harness h;
+        ASSERT_TRUE(armstest::buildtype(h, key));
+        const auto columns = evcolumns::earnedValueColumns(h);
+        const long lines = static_cast<long>(h.chart->getnumberoflines().toDouble());
+        for (const auto& [index, divisor] : {std::pair{"cpi", "acwp"}, {"spi", "bcws"}}) {
+            if (!columns.count(index) || !columns.count(divisor)) continue;
+            for (long line = 1; line <= lines; ++line) {
+                const std::string by = h.cell(line, columns.at(divisor)),
+                                  shown = h.cell(line, columns.at(index));
+                if (by.empty()) continue; // a spacer line
+                SCOPED_TRACE(std::string(index) + " on line " + std::to_string(line) + " beside " + by);
+                if (zero(by)) {
+                    EXPECT_EQ(shown, "");
+                    ++blanks;
+                } else {
+                    EXPECT_NE(shown, "");
+                    ++figures;
+                }
+            }
+        }
+    }
+    EXPECT_GT(blanks, 0);
+    EXPECT_GT(figures, 0);
+}
+
 // The texts page 1 shows.
 std::vector<std::string> pageTexts(Harness& h)
 {

@@ -261,7 +261,9 @@ TEST(CodedTimeline, EachCodeGetsWrappingLinesOfSymbolsBetweenTheMarkersOfTheirSp
     ASSERT_TRUE(from && to);
     EXPECT_EQ(day(*from), "09/18/2001");
     EXPECT_EQ(day(*to), "09/21/2001");
-    EXPECT_EQ(common::formatDate(h.chart->getstartdate().toDate(), "mm/dd/yyyy"), "09/01/2001");
+    // The chosen days with ten days' room before and after them.
+    EXPECT_EQ(common::formatDate(h.chart->getstartdate().toDate(), "mm/dd/yyyy"), "08/22/2001");
+    EXPECT_EQ(common::formatDate(h.chart->getenddate().toDate(), "mm/dd/yyyy"), "12/10/2001");
     EXPECT_EQ(h.chart->getlinesperpage().toLong(), 11);
     familyroad::savepage(h, "codedpresentationtimeline");
 }

@@ -1,14 +1,17 @@
 // The colour-coded rollups built the unattended way: a line per task with its name, summaries
-// twice as tall without a symbol, every other task a coloured bar on the three levels in turn.
+// twice as tall without a symbol, every other task a coloured bar on its line's middle.
 #include "familyroad.h"
 
 #include "common/text.h"
+#include "platform/drayline/render/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -58,7 +61,6 @@ void expectrollup(Harness& h, const std::string& path, std::optional<double> sum
         EXPECT_TRUE(chartline.height && *chartline.height > 0.2 && *chartline.height < 0.75)
             << chartline.height.value_or(0);
         const long colour = colours[static_cast<size_t>(ordinary % 13)];
-        const int vertical = static_cast<int>(ordinary % 3);
         ++ordinary;
         const DateTime start = familyroad::date(*task, "start"), finish = familyroad::date(*task, "Finish");
         const dl::Symbol* first = symbolwithtag(chartline, uid + ",Start");
@@ -76,7 +78,7 @@ void expectrollup(Harness& h, const std::string& path, std::optional<double> sum
         EXPECT_EQ(last->when, finish);
         for (const dl::Symbol* symbol : {first, last}) {
             EXPECT_EQ(symbol->color.value_or(-1), colour);
-            EXPECT_EQ(symbol->verticalLevel.value_or(-1), vertical);
+            EXPECT_EQ(symbol->verticalLevel.value_or(-1), 0); // on the line's middle
         }
     }
     EXPECT_EQ(h.lines(), line);
@@ -145,6 +147,48 @@ TEST(ColorCodedRollup, TheSharedPlansKeepTheLevelAndColourTurnsOverSummaries)
 }
 
 // On the user's own template the arm sets up the toolbox first; the chart is the same.
+// Each task has a line of its own, the rows standing one height apart: on page 1 of the three
+// looks, on the example and on shared plans of one level and of many, every bar sits on its
+// row's middle (to a point) and its label within the row, clear of the rules above and below.
+TEST(ColorCodedRollup, BarsAndLabelsSitOnTheirRowsMiddle)
+{
+    namespace render = platform::drayline::render;
+    constexpr double point = 1.0 / 72;
+    std::vector<std::string> plans{familyroad::example()};
+    for (const char* name : {"workplan-01145024.xml", "task-baselines-2019.xml", "legacy-sample.xml"})
+        if (auto plan = familyroad::sharedplan(name)) plans.push_back(*plan);
+    for (const char* key : {"colorcodedrollup1", "colorcodedrollup2", "colorcodedrollup3"})
+        for (const std::string& plan : plans) {
+            SCOPED_TRACE(std::string(key) + " on " + plan);
+            Harness h;
+            ASSERT_TRUE(familyroad::build(h, key, plan, "gantt"));
+            const render::ChartLayout layout(h.document());
+            const render::PageList page = layout.page(1);
+            std::map<int, std::pair<double, double>> rows; // line: top, bottom, from its cells
+            for (const render::Item& item : page.items)
+                if (const auto* run = std::get_if<render::TextRun>(&item.shape);
+                    run && item.role == render::Role::Cell)
+                    rows[item.line] = {run->box.y, run->box.bottom()};
+            long bars = 0;
+            for (const render::Item& item : page.items) {
+                const auto row = rows.find(item.line);
+                if (row == rows.end()) continue;
+                const auto [top, bottom] = row->second;
+                SCOPED_TRACE("line " + std::to_string(item.line));
+                if (const auto* bar = std::get_if<render::RectShape>(&item.shape);
+                    bar && item.role == render::Role::Bar) {
+                    EXPECT_NEAR(bar->box.y + bar->box.h / 2, (top + bottom) / 2, point);
+                    ++bars;
+                } else if (const auto* run = std::get_if<render::TextRun>(&item.shape);
+                           run && item.role == render::Role::SymbolText) {
+                    EXPECT_GE(run->box.y, top + point) << run->text;
+                    EXPECT_LE(run->box.bottom(), bottom - point) << run->text;
+                }
+            }
+            EXPECT_GT(bars, 2);
+        }
+}
+
 TEST(ColorCodedRollup, ACustomTemplateBuildsTheSameLines)
 {
     Harness h;
@@ -183,7 +227,7 @@ TEST(ColorCodedRollup, TheFilterAppliesAndAnUndatedTaskFailsOnce)
     EXPECT_EQ(h.cell(3, 1), "Beta");
     EXPECT_EQ(lineof(h, 3).symbols.at(0).verticalLevel.value_or(-1), 0);
     EXPECT_EQ(h.cell(4, 1), "Gamma");
-    EXPECT_EQ(lineof(h, 4).symbols.at(0).verticalLevel.value_or(-1), 1);
+    EXPECT_EQ(lineof(h, 4).symbols.at(0).verticalLevel.value_or(-1), 0);
     expectclosed(h, "Summary filtered", "");
 }
 

@@ -35,7 +35,8 @@ void expectfigures(Harness& h, const std::vector<Figures>& rows)
 }
 
 // From version 10 on the work left is 100 less the percent of work done; before it 100 less the
-// percent complete. Money left is held to 0..100, also without a baseline cost.
+// percent complete. Money left is held to 0..100; a task without a budget has none to compare,
+// so its money cells stay blank (not 0 left and 100 short).
 TEST(IndicatorColumns, WorkRemainingAgainstMoneyRemaining)
 {
     struct Plan {
@@ -47,14 +48,14 @@ TEST(IndicatorColumns, WorkRemainingAgainstMoneyRemaining)
          {{"Quarter spent", "15", "75", "60", 30},
           {"Two thirds left", "16", "66", "50", 50},
           {"Over budget", "-80", "0", "80", 80},
-          {"No baseline", "-100", "0", "100", 0},
-          {"No baseline but spent", "-90", "0", "90", 10}}},
+          {"No baseline", "", "", "100", 0},
+          {"No baseline but spent", "", "", "90", 10}}},
         {"indicator-figures-v9.xml",
          {{"Quarter spent", "5", "75", "70", 30},
           {"Two thirds left", "16", "66", "50", 50},
           {"Over budget", "-20", "0", "20", 80},
-          {"No baseline", "-100", "0", "100", 0},
-          {"No baseline but spent", "-90", "0", "90", 10}}},
+          {"No baseline", "", "", "100", 0},
+          {"No baseline but spent", "", "", "90", 10}}},
     };
     for (const Plan& plan : plans) {
         SCOPED_TRACE(plan.file);
@@ -86,11 +87,15 @@ TEST(IndicatorColumns, TheExampleKeepsItsFiguresOnEveryLine)
         EXPECT_EQ(h.cell(line, 1), task->get("Name").toText());
         const double baseline = task->get("BaselineCost").toDouble(),
                      actual = task->get("actualcost").toDouble();
-        const double money = std::clamp(
-            baseline > 0 ? (baseline - actual) / baseline * 100 : (baseline - actual) * 100, 0.0, 100.0);
         const double work = 100 - task->get("percentworkcomplete").toDouble();
-        EXPECT_EQ(h.cell(line, 12), std::to_string(static_cast<long>(std::floor(money))));
         EXPECT_EQ(h.cell(line, 13), std::to_string(static_cast<long>(work)));
+        if (baseline <= 0) {
+            EXPECT_EQ(h.cell(line, 12), "");
+            EXPECT_EQ(h.cell(line, 11), "");
+            continue;
+        }
+        const double money = std::clamp((baseline - actual) / baseline * 100, 0.0, 100.0);
+        EXPECT_EQ(h.cell(line, 12), std::to_string(static_cast<long>(std::floor(money))));
         EXPECT_EQ(h.cell(line, 11), std::to_string(static_cast<long>(std::floor(money) - std::floor(work))));
     }
     EXPECT_EQ(h.lines(), line);

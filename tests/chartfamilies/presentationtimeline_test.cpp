@@ -2,6 +2,8 @@
 // finish dates of a summary's children as labelled symbols on the summary's line.
 #include "familyroad.h"
 
+#include "platform/drayline/render/layout.h"
+
 #include "chartfamilies/familysteps.h"
 #include "common/text.h"
 
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
+#include <variant>
 
 namespace {
 
@@ -46,6 +50,7 @@ void expecttimeline(Harness& h, const std::string& path)
     familyroad::PlanTasks plan(path);
     long line = 0;
     bool firstlabel = true;
+    std::set<std::string> labelled; // the tasks a summary's line names by a child's symbol
     for (const auto& task : plan.tasks) {
         ++line;
         SCOPED_TRACE("line " + std::to_string(line));
@@ -71,6 +76,9 @@ void expecttimeline(Harness& h, const std::string& path)
             EXPECT_EQ(first->toolbox, 4);
             EXPECT_EQ(last->when, finish);
             EXPECT_EQ(last->toolbox, 4);
+            EXPECT_EQ(first->text[0], "");
+            // A task no summary's line names is named by its own finish.
+            EXPECT_EQ(last->text[0], labelled.count(uid) ? "" : task->get("Name").toText());
         } else {
             const dl::Symbol* one = symbolwithtag(chartline, uid + ",Finish");
             ASSERT_TRUE(one);
@@ -78,6 +86,7 @@ void expecttimeline(Harness& h, const std::string& path)
             // 08:00 of its start).
             EXPECT_EQ(one->when, finish);
             EXPECT_EQ(one->toolbox, 5);
+            EXPECT_EQ(one->text[0], labelled.count(uid) ? "" : task->get("Name").toText());
         }
 
         struct Child {
@@ -104,6 +113,7 @@ void expecttimeline(Harness& h, const std::string& path)
             ASSERT_TRUE(symbol) << tag;
             EXPECT_EQ(symbol->when, children[k].finish);
             expectarranged(*symbol, static_cast<int>(k % 6) + 1, children[k].name);
+            labelled.insert(children[k].uid);
         }
     }
 }
@@ -164,6 +174,36 @@ TEST(PresentationTimeline, TheWorkplanKeepsBlankRowsAsEmptyLines)
     familyroad::savepage(h, "presentationtimeline-workplan-01145024");
     expecttimeline(h, *path);
     expectfitted(h);
+}
+
+// A plan of one level (110 one-day tasks under the project summary, which is no line of the
+// chart) has no summary's line to name its tasks, and the template shows no column: every page
+// shows each of its tasks' names by the task's own symbol, as the pages are drawn.
+TEST(PresentationTimeline, APlanOfOneLevelNamesEveryTaskOnItsPage)
+{
+    const auto path = familyroad::sharedplan("task-baselines-2019.xml");
+    if (!path) GTEST_SKIP() << "the shared plans are not here";
+    Harness h;
+    ASSERT_TRUE(familyroad::build(h, "presentationtimeline", *path));
+    expecttimeline(h, *path);
+    const platform::drayline::render::ChartLayout layout(h.document());
+    ASSERT_GT(layout.pages(), 1);
+    long named = 0;
+    for (int page = 1; page <= layout.pages(); ++page) {
+        std::map<int, std::string> shown; // line: its symbol's text on the page
+        for (const auto& item : layout.page(page).items)
+            if (const auto* run = std::get_if<platform::drayline::render::TextRun>(&item.shape);
+                run && item.role == platform::drayline::render::Role::SymbolText)
+                shown[item.line] = run->text;
+        const auto [first, end] = platform::drayline::pageLines(h.document(), page);
+        for (int line = first; line < end; ++line) {
+            if (lineof(h, line).symbols.empty()) continue;
+            SCOPED_TRACE("page " + std::to_string(page) + " line " + std::to_string(line));
+            EXPECT_EQ(shown[line], h.cell(line, 1));
+            ++named;
+        }
+    }
+    EXPECT_EQ(named, 110);
 }
 
 // The outline limit leaves deeper tasks off as lines, but a summary still shows them as children.

@@ -38,6 +38,19 @@ const std::array<long, 20> light = {
     rgb(206, 174, 242), rgb(255, 255, 108), rgb(147, 255, 147), rgb(255, 255, 255), rgb(255, 255, 204),
     rgb(255, 255, 180), rgb(255, 215, 180), rgb(255, 180, 180), rgb(153, 255, 204), rgb(153, 255, 153)};
 constexpr long bandShade = rgb(217, 240, 240);
+
+// A child's text in its symbol's colour, but as dark as reads on the pale band (a contrast of
+// 4.5 to 1): cyan, green, red and teal are darkened, the dark colours stay.
+long textcolourof(long colour)
+{
+    const std::pair<long, long> darkened[] = {{rgb(0, 255, 255), rgb(0, 115, 115)},
+                                              {rgb(0, 255, 0), rgb(0, 115, 0)},
+                                              {rgb(255, 0, 0), rgb(204, 0, 0)},
+                                              {rgb(0, 128, 128), rgb(0, 115, 115)}};
+    for (const auto& [from, to] : darkened)
+        if (from == colour) return to;
+    return colour;
+}
 constexpr long white = rgb(255, 255, 255);
 
 // Entries past 20 wrap round to 1; entry 0 is black.
@@ -137,7 +150,7 @@ void expectscatter(Harness& h, const std::string& path, const Scatter& s = {})
                 EXPECT_EQ(symbol->text[0], child.text);
                 const long colour = entry(strong, j % s.group + 1);
                 EXPECT_EQ(symbol->color.value_or(-1), colour);
-                EXPECT_EQ(symbol->textColor.value_or(-1), colour);
+                EXPECT_EQ(symbol->textColor.value_or(-1), textcolourof(colour));
                 const Arrangement& a = arrangements[std::min<long>(j / lines, 6)];
                 EXPECT_EQ(symbol->toolbox, a.type);
                 EXPECT_EQ(symbol->verticalLevel.value_or(-1), a.level);

@@ -480,6 +480,15 @@ TEST_F(FrontTest, TypesListEachKeyWithItsNameAndCategoryAndEveryCommandHasHelp)
     for (const char* key : {"budgetvsactual", "dashboardchart6", "colorcodedrollup1", "projectstatusreport2",
                             "finishdates+cost", "combination"})
         EXPECT_NE(all.out.find(std::string(key) + " "), std::string::npos) << key;
+    // Every key is named, also those no list offers ("workremaining" is "Work Remaining").
+    std::istringstream alllines(all.out);
+    for (std::string line; std::getline(alllines, line);) {
+        std::istringstream words(line);
+        std::string key, name;
+        words >> key >> name;
+        EXPECT_NE(name, "-") << line;
+    }
+    EXPECT_NE(all.out.find("Work Remaining "), std::string::npos) << all.out;
     for (const char* command : {"new", "wizard", "refresh", "export", "slides", "render", "types"}) {
         const CommandRun help = run(drayline + " " + command + " --help", "", false);
         EXPECT_EQ(help.exitCode, 0) << command;

@@ -288,8 +288,9 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         if (rule == "sv") return Variant(sv);
         if (rule == "svpercent") return Variant(bcws != 0 ? sv / bcws * 100 : 0.0);
         if (rule == "cvpercent") return Variant(bcwp != 0 ? cv / bcwp * 100 : 0.0);
-        if (rule == "cpi") return Variant(cpi);
-        if (rule == "spi") return Variant(bcws != 0 ? bcwp / bcws : 0.0);
+        // An index with nothing to divide by (no actual cost, no planned value yet) is no figure.
+        if (rule == "cpi") return acwp != 0 ? Variant(cpi) : Variant();
+        if (rule == "spi") return bcws != 0 ? Variant(bcwp / bcws) : Variant();
         if (rule == "tcpi") return Variant(bac - acwp != 0 ? (bac - bcwp) / (bac - acwp) : 0.0);
         if (rule == "eac") return Variant(eac);
         return Variant(bac - eac);

@@ -85,6 +85,16 @@ bool sameTask(const Symbol& a, const Symbol& b)
     return ka.empty() || kb.empty() || ka == kb;
 }
 
+// Whether two symbols carry one task's key: both tags start with the same, non-empty key.
+bool keyedAlike(const Symbol& a, const Symbol& b)
+{
+    const auto key = [](const std::string& tag) {
+        return common::lcase(common::trim(tag.substr(0, tag.find(','))));
+    };
+    const std::string ka = key(a.tag);
+    return !ka.empty() && ka == key(b.tag);
+}
+
 } // namespace
 
 void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, PageList& labels,
@@ -256,6 +266,37 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         }
     }
 
+    // A task's symbols side by side on the line, with no other task's between them and no room
+    // for a symbol between them (a start and a finish a few hours apart, a bar and its baseline),
+    // stand as one group: a text goes round the group, as round a bar, not over its neighbour of
+    // the same task. Symbols of a task further apart keep the room between them for their texts.
+    std::vector<std::pair<double, double>> groups(placed.size()); // x from, x to, by symbol
+    {
+        std::vector<size_t> order(placed.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return placed[a].x < placed[b].x; });
+        for (size_t from = 0; from < order.size();) {
+            double lo = placed[order[from]].textLo, hi = placed[order[from]].textHi;
+            size_t to = from + 1;
+            while (to < order.size() && keyedAlike(line.symbols[order[from]], line.symbols[order[to]]) &&
+                   placed[order[to]].textLo <= hi + baseSize) {
+                lo = std::min(lo, placed[order[to]].textLo);
+                hi = std::max(hi, placed[order[to]].textHi);
+                ++to;
+            }
+            for (size_t k = from; k < to; ++k) {
+                groups[order[k]] = {lo, hi};
+                if (to - from > 1) {
+                    placed[order[k]].textLo = lo;
+                    placed[order[k]].textHi = hi;
+                }
+            }
+            from = to;
+        }
+    }
+
     for (size_t i = 0; i < line.symbols.size(); ++i) {
         const Symbol& s = line.symbols[i];
         spots.push_back(
@@ -359,7 +400,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             const Placed& q = placed[k];
             const Box box{q.x - q.size / 2, q.y - q.size / 2, q.size, q.size};
             others.emplace_back(box, k);
-            if (!isBaseline(*q.tb)) nearOthers.push_back(box);
+            if (!isBaseline(*q.tb) && !keyedAlike(s, o)) nearOthers.push_back(box);
         }
         const Box ownBox = [&] {
             Box box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size};
@@ -368,7 +409,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 const double y0 = std::min(box.y, p.bar->y), y1 = std::max(box.bottom(), p.bar->bottom());
                 box = Box{x0, y0, x1 - x0, y1 - y0};
             }
-            return box;
+            // The group of the task's symbols side by side is its own, as its bar is.
+            const double x0 = std::min(box.x, groups[i].first), x1 = std::max(box.right(), groups[i].second);
+            return Box{x0, box.y, x1 - x0, box.h};
         }();
         // Gaps are measured from the letters, which take less height than the text's line.
         const auto gapBetween = [&](const Box& text, const Box& b) {
@@ -537,9 +580,15 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         // letters wholly within it where the row or a neighbour is framed or shaded (the frame
         // would strike them through) or where the row is asked to hold them (inRow), over no
         // text placed before.
+        // A text line of blanks only spaces the block's texts away from the symbol (an upper or
+        // lower label's second row): it holds no letters, and stands over nothing.
+        const auto blank = [](const std::string& t) { return common::trim(t).empty(); };
         const auto isFree = [&](const std::vector<std::string>& texts, const Arrangement& a, bool inRow) {
             if (!a.whole || a.box.w <= 0) return false;
-            for (const Box& ink : inkBoxes(texts, a)) {
+            const std::vector<Box> inks = inkBoxes(texts, a);
+            for (size_t t = 0; t < texts.size(); ++t) {
+                if (blank(texts[t])) continue;
+                const Box& ink = inks[t];
                 if (ink.y < schedule_.y - kTouch || ink.bottom() > schedule_.bottom() + kTouch) return false;
                 const double middle = ink.y + ink.h / 2, half = framed  ? ink.h * 0.3
                                                                 : inRow ? ink.h * 0.15
@@ -570,18 +619,34 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 candidates.push_back(rightFirst ? 9 : 3);
             }
             // Then a text row of its own over or under the symbol, where the line's height has
-            // room for one: on a crowded line the room beside is taken by the neighbours.
-            if (clock)
-                for (const int code : {12, 6})
-                    if (std::find(candidates.begin(), candidates.end(), code) == candidates.end())
-                        candidates.push_back(code);
+            // room for one: on a crowded line the room beside is taken by the neighbours. A text
+            // beside its symbol by position 13 takes it too, rather than be cut short.
+            for (const int code : {12, 6})
+                if (std::find(candidates.begin(), candidates.end(), code) == candidates.end())
+                    candidates.push_back(code);
             // A place whose letters stay within the row comes first: a text that reaches into
             // the line above or below is read with that line. Only a row with no such place (a
             // crowded coded row) lets a text hang half out of it.
             std::optional<Arrangement> chosen;
+            // A text asked to stand beside its symbol (no clock position) goes over or under it
+            // only where it reaches over no other task's symbol there: stretched over a
+            // neighbour it would be read as the neighbour's, and is better shortened beside.
+            const auto overNeighbour = [&](const std::vector<std::string>& texts, const Arrangement& a) {
+                if (clock) return false;
+                const std::vector<Box> inks = inkBoxes(texts, a);
+                for (size_t k = 0; k < placed.size(); ++k) {
+                    if (k == i || keyedAlike(s, line.symbols[k])) continue;
+                    const double from = placed[k].x - placed[k].size / 2,
+                                 to = placed[k].x + placed[k].size / 2;
+                    for (size_t t = 0; t < texts.size(); ++t)
+                        if (!blank(texts[t]) && inks[t].x < to && from < inks[t].right()) return true;
+                }
+                return false;
+            };
             for (const bool inRow : {true, false}) {
                 for (const int code : candidates) {
                     Arrangement a = arrange(texts, code, colour, true);
+                    if (code != position && overNeighbour(texts, a)) continue;
                     if (isFree(texts, a, inRow)) {
                         chosen = a;
                         break;
@@ -589,6 +654,18 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 }
                 if (chosen) break;
             }
+            // A tall row crowded over and under the symbol (several labels of symbols days apart)
+            // still has room further up or down: the text stands a row or more away, centred on
+            // its symbol, rather than be left out.
+            for (int rows = 1; !chosen && rows <= 8; ++rows)
+                for (const int code : {12, 6}) {
+                    Arrangement a = arrange(texts, code, colour, true);
+                    a.top += (code == 12 ? -1 : 1) * lineH * rows;
+                    if (!overNeighbour(texts, a) && isFree(texts, a, true)) {
+                        chosen = a;
+                        break;
+                    }
+                }
             if (!chosen) {
                 const bool rightSide = !clock || position <= 6 || position == 12;
                 chosen = arrange(texts, rightSide ? 3 : 9, colour, false);
@@ -596,7 +673,10 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             const Arrangement& a = *chosen;
             // Where no place is free, a text may stand over its own task's bars, never over
             // another task's symbols or bars: it would be read as theirs.
-            for (const Box& ink : inkBoxes(texts, a)) {
+            const std::vector<Box> inks = inkBoxes(texts, a);
+            for (size_t t = 0; t < texts.size(); ++t) {
+                if (blank(texts[t])) continue;
+                const Box& ink = inks[t];
                 for (const auto& [b, from] : lineBars)
                     if (!sameTask(s, line.symbols[from]) && overlaps(ink, b)) return false;
                 for (const auto& [b, k] : others)
@@ -622,9 +702,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 } catch (const std::exception&) {
                 }
             }
-            const std::vector<Box> inks = inkBoxes(texts, a);
             for (size_t t = 0; t < texts.size(); ++t) {
                 const Box line{a.box.x, a.top + lineH * static_cast<double>(t), a.box.w, lineH};
+                if (blank(texts[t])) continue;
                 if (back) add(labels, Role::SymbolText, row.number, RectShape{inks[t], back, std::nullopt});
                 taken.push_back(inks[t]);
                 fitted(labels, Role::SymbolText, row.number, texts[t], line, points, a.align, false, a.colour,
