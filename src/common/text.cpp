@@ -205,6 +205,12 @@ bool iequals(std::string_view a, std::string_view b)
 {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        const auto p = static_cast<unsigned char>(a[i]), q = static_cast<unsigned char>(b[j]);
+        if (p < 0x80 && q < 0x80) { // the usual case, without decoding
+            if (lowerOf(p) != lowerOf(q)) return false;
+            ++i, ++j;
+            continue;
+        }
         const Character x = characterOf(a, i), y = characterOf(b, j);
         if (x.whole != y.whole) return false;
         if (x.whole ? foldOf(x.point) != foldOf(y.point) : x.point != y.point) return false;
