@@ -159,10 +159,10 @@ ChildEnd runProgram(const std::string& program, const std::map<std::string, std:
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGTERM, &oldTerm, nullptr);
     ::sigaction(SIGHUP, &oldHup, nullptr);
-    if (WIFEXITED(status)) return {WEXITSTATUS(status) == 127 ? 1 : WEXITSTATUS(status), 0};
+    if (WIFEXITED(status)) return {WEXITSTATUS(status) == 127 ? 1 : WEXITSTATUS(status), 0, child};
     // As the shell reports a command a signal ended.
-    if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status)};
-    return {};
+    if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status), child};
+    return {1, 0, child};
 }
 
 } // namespace front

@@ -19,6 +19,7 @@ struct ChildLines {
 struct ChildEnd {
     int exitCode = 1;
     int signal = 0; // non-zero when a signal ended it; exitCode is then 128 + signal
+    int pid = 0;    // the process it ran as (0 when it could not be started), which names its temporaries
 };
 
 // Runs `program` with the variables set (an empty value removes the variable) and waits for it,

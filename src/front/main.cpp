@@ -3,6 +3,7 @@
 // never written into it); the command starts the program, shows what it says and passes its exit
 // code on.
 #include "front/catalogue.h"
+#include "front/chartfile.h"
 #include "front/child.h"
 #include "front/installation.h"
 #include "front/progress.h"
@@ -309,11 +310,33 @@ void expectArguments(const CommandLine& line, size_t count, const char* what)
     if (line.arguments.size() > count) refuse("\"" + line.command + "\" takes only " + what);
 }
 
+// The working folder as the system names a folder removed while a process stood in it
+// ("/home/me/charts (deleted)"), without that mark; empty when it cannot tell.
+std::string removedWorkingFolder()
+{
+    char target[4096];
+    const ssize_t length = ::readlink("/proc/self/cwd", target, sizeof target - 1);
+    if (length <= 0) return {};
+    std::string folder(target, static_cast<size_t>(length));
+    const std::string mark = " (deleted)";
+    if (folder.ends_with(mark)) folder.erase(folder.size() - mark.size());
+    return folder;
+}
+
+// A relative name is found in the working folder; one that was deleted (or moved away) under the
+// shell finds nothing, and is said to be gone.
 std::string absolute(const std::string& path)
 {
     std::error_code ec;
     const fs::path full = fs::absolute(path, ec);
-    return (ec ? fs::path(path) : full.lexically_normal()).string();
+    if (!ec) return full.lexically_normal().string();
+    if (fs::path(path).is_relative()) {
+        const std::string folder = removedWorkingFolder();
+        refuse("the working folder" + (folder.empty() ? std::string() : " " + folder) +
+               " no longer exists (it was deleted or moved), so " + path +
+               " cannot be found in it; change to a folder that exists and try again");
+    }
+    return path;
 }
 
 // Names go to the program as JSON text, which holds UTF-8 only.
@@ -349,10 +372,20 @@ std::string notAFile(const std::string& path)
 
 std::string existingFile(const std::string& path, const std::string& what)
 {
+    const std::string full = absolute(path);
     const std::string problem = notAFile(path);
     if (!problem.empty()) refuse("the " + what + " " + path + " " + problem);
     expectUtf8Name(path, what);
-    return absolute(path);
+    return full;
+}
+
+// The chart a road or `render` is given: a chart document, said to be none in the command's words
+// before anything starts. Only its marks are read here; what a chart holds is the reader's.
+std::string chartFile(const std::string& path)
+{
+    const std::string chart = existingFile(path, "chart");
+    if (const std::string problem = front::notAChart(chart, path); !problem.empty()) refuse(problem);
+    return chart;
 }
 
 std::string plan(const std::string& path)
@@ -388,6 +421,41 @@ std::string writable(const std::string& path, const std::string& what)
     const std::string problem = notAFile(full);
     if (!problem.empty() && problem != "does not exist") refuse("the " + what + " " + path + " " + problem);
     return full;
+}
+
+// A file a save keeps beside another (its backup, a chart's pages): `role` names it in the
+// message ("its backup (.bak)"), `goes` where it goes ("the backup of the chart c.dya goes to").
+struct Beside {
+    std::string path, role, goes;
+};
+
+// What a save writes beside `path` (where its links end) must have a name the folder takes and a
+// file or nothing under that name, or the save fails only after the work of the whole run: the
+// backup, and for a chart its pages and their backup, are looked at before anything starts.
+void expectRoomBeside(const std::string& path, const std::string& what, bool withPages)
+{
+    const fs::path written = platform::files::writtenPath(absolute(path));
+    std::vector<Beside> beside{{written.string() + ".bak", "its backup (.bak)",
+                                "the backup of the " + what + " " + path + " goes to"}};
+    if (withPages) {
+        const std::string pages = fs::path(written).replace_extension(".pdf").string();
+        beside.push_back({pages, "its pages (.pdf)", "the pages of the " + what + " " + path + " go to"});
+        beside.push_back({pages + ".bak", "the backup of its pages (.pdf.bak)",
+                          "the backup of the pages of the " + what + " " + path + " goes to"});
+    }
+    const size_t longest = platform::files::longestName(written.parent_path().string());
+    const size_t name = written.filename().string().size();
+    for (const auto& file : beside) {
+        const size_t length = fs::path(file.path).filename().string().size();
+        if (length > longest)
+            refuse("the " + what + " " + path + " has too long a name: " + file.role + " would have " +
+                   std::to_string(length) + " bytes, and a file name here has at most " +
+                   std::to_string(longest) + "; give it a name of at most " +
+                   std::to_string(name > length - longest ? name - (length - longest) : 0) + " bytes");
+        const std::string problem = notAFile(file.path);
+        if (!problem.empty() && problem != "does not exist")
+            refuse(file.goes + " " + file.path + ", which " + problem);
+    }
 }
 
 // The program a road starts: --program must name one that can be run.
@@ -494,6 +562,7 @@ struct Road {
     // Files the run made under names it chose itself (an export's plan), once it is over.
     std::function<std::vector<std::string>()> namedByTheRun;
     std::vector<std::string> answered; // questions of the program's the command line answers
+    bool chartWithPages = false;       // madeFiles are a chart and its pages, replaced one after the other
     FileInUse inUse;
 };
 
@@ -547,8 +616,9 @@ std::string joined(const std::vector<std::string>& items, const std::string& las
 }
 
 // A run a signal ended says what became of each of its files: the program writes each whole or
-// not at all, so a file is new, as it was before the run, or not made.
-void tellWhatTheSignalLeft(int signal, const std::vector<std::string>& written,
+// not at all, so a file is new, as it was before the run, or not made. A chart whose pages were
+// put in place but not the chart itself is said to be the old one beside new pages.
+void tellWhatTheSignalLeft(int signal, const Road& road, const std::vector<std::string>& written,
                            const std::vector<std::pair<std::string, bool>>& notWritten)
 {
     std::vector<std::string> said;
@@ -558,7 +628,50 @@ void tellWhatTheSignalLeft(int signal, const std::vector<std::string>& written,
         said.push_back(file + (existed ? " as it was before the run" : " not made"));
     std::string text = std::string("drayline: stopped by a signal (") + ::strsignal(signal) + ")";
     if (!said.empty()) text += ": " + joined(said, ", ");
+    if (road.chartWithPages && road.madeFiles.size() == 2) {
+        const auto isWritten = [&](const std::string& file) {
+            return std::find(written.begin(), written.end(), file) != written.end();
+        };
+        const std::string& chart = road.madeFiles[0];
+        const std::string& pages = road.madeFiles[1];
+        if (isWritten(pages) && !isWritten(chart))
+            text += "; the pages are of the new chart but the chart is the old one: run the command again "
+                    "to have both new";
+        else if (isWritten(chart) && !isWritten(pages))
+            text += "; the chart is new but its pages are not: run the command again to have both new";
+    }
     std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// What the program left of its own temporaries when it did not end in its own good order (a
+// kill -9, a crash): beside each file of the road, and beside the file its link points to.
+void removeTemporariesOfTheProgram(const Road& road, int pid)
+{
+    if (pid <= 0) return;
+    std::set<std::string> folders;
+    for (const auto& file : road.madeFiles) {
+        folders.insert(fs::path(file).parent_path().string());
+        folders.insert(fs::path(platform::files::writtenPath(file)).parent_path().string());
+    }
+    for (const auto& folder : folders)
+        platform::files::removeTemporariesOf(folder, pid);
+}
+
+// `code`, unless what the command printed failed to reach its standard output (a full disk, an
+// output the shell closed): a script that reads the paths would go on without them, so that is a
+// failure, said once, in one line naming what was written all the same.
+int printedOr(int code, const std::vector<std::string>& written = {})
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    const std::string cause = errno == EBADF ? "it is closed"
+                              : errno != 0   ? std::strerror(errno)
+                                             : "a write failed";
+    std::clearerr(stdout);
+    std::string text = "drayline: standard output cannot be written (" + cause + ")";
+    if (!written.empty()) text += ": the run wrote " + joined(written, ", ");
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return code == 0 ? exitUnexpected : code;
 }
 
 int start(const CommandLine& line, Road& road)
@@ -581,6 +694,7 @@ int start(const CommandLine& line, Road& road)
     const front::ChildLines lines{[&](const std::string& text) { progress.status(text); },
                                   [&](const std::string& text) { progress.message(text); }};
     const front::ChildEnd end = front::runProgram(program, road.environment, lines);
+    removeTemporariesOfTheProgram(road, end.pid);
     const bool said = progress.finish(end.exitCode != 0);
     std::vector<std::string> written;
     std::vector<std::pair<std::string, bool>> notWritten; // and whether it was there before
@@ -594,11 +708,12 @@ int start(const CommandLine& line, Road& road)
         for (const auto& made : road.namedByTheRun())
             written.push_back(made);
     if (end.signal != 0) {
-        tellWhatTheSignalLeft(end.signal, written, notWritten);
+        tellWhatTheSignalLeft(end.signal, road, written, notWritten);
     } else if (end.exitCode == 0) {
         if (talking.talk != front::Talk::quiet)
             for (const auto& made : written)
                 std::printf("%s\n", made.c_str());
+        return printedOr(0, written);
     } else if (!said) {
         std::fprintf(stderr, "drayline: the program ended with exit code %d and no message\n", end.exitCode);
     }
@@ -616,7 +731,9 @@ std::string chartOut(const CommandLine& line, const std::string& planPath)
         line.has("--out") ? line.value("--out") : fs::path(planPath).stem().string() + ".dya";
     if (common::lcase(fs::path(wanted).extension().string()) != ".dya")
         refuse("the chart " + wanted + " is not a chart document (.dya); its pages go beside it as .pdf");
-    return writable(wanted, "chart");
+    const std::string chart = writable(wanted, "chart");
+    expectRoomBeside(wanted, "chart", true);
+    return chart;
 }
 
 // The names of the plan's resources, as the wizard's list shows them.
@@ -698,6 +815,7 @@ int newChart(const CommandLine& line)
     if (!resource.empty()) road.keys["resourcename"] = resource;
     road.environment = {{"DRAYLINE_OUTPUT", chart}, {"DRAYLINE_DESKTOP", "scripted"}};
     road.madeFiles = {chart, pagesOf(chart)};
+    road.chartWithPages = true;
     road.inUse.take(chart, "chart");
     return start(line, road);
 }
@@ -713,6 +831,7 @@ int wizardRoad(const CommandLine& line)
                  {"msprojectfilename", planPath}};
     road.environment = {{"DRAYLINE_OUTPUT", chart}};
     road.madeFiles = {chart, pagesOf(chart)};
+    road.chartWithPages = true;
     road.inUse.take(chart, "chart");
     return start(line, road);
 }
@@ -720,8 +839,9 @@ int wizardRoad(const CommandLine& line)
 int refreshRoad(const CommandLine& line)
 {
     expectArguments(line, 2, "a chart and a plan");
-    const std::string chart = existingFile(line.arguments[0], "chart");
+    const std::string chart = chartFile(line.arguments[0]);
     expectWritableFolder(chart, "chart");
+    expectRoomBeside(line.arguments[0], "chart", true);
     const std::string planPath = plan(line.arguments[1]);
     Road road;
     road.keys = {{"ProjectInterfaceType", "refresh"},
@@ -730,6 +850,7 @@ int refreshRoad(const CommandLine& line)
                  {"RefreshMSProjectFileName", planPath}};
     road.inUse.take(chart, "chart");
     road.madeFiles = {chart, pagesOf(chart)};
+    road.chartWithPages = true;
     return start(line, road);
 }
 
@@ -751,7 +872,8 @@ std::set<std::string> exportedPlans(const std::string& chart)
 int exportRoad(const CommandLine& line)
 {
     expectArguments(line, 1, "a chart");
-    const std::string chart = existingFile(line.arguments[0], "chart");
+    const std::string chart = chartFile(line.arguments[0]);
+    expectRoomBeside(line.arguments[0], "chart", true);
     // The new plan goes beside the chart as it is named.
     if (::access(fs::path(chart).parent_path().c_str(), W_OK) != 0)
         refuse("the folder " + fs::path(chart).parent_path().string() + " of the chart " + line.arguments[0] +
@@ -762,6 +884,7 @@ int exportRoad(const CommandLine& line)
                  {"ExportdraylineFileName", chart}};
     road.inUse.take(chart, "chart");
     road.madeFiles = {chart, pagesOf(chart)}; // tagged for a later refresh
+    road.chartWithPages = true;
     const std::set<std::string> before = exportedPlans(chart);
     road.namedByTheRun = [&] {
         std::vector<std::string> made;
@@ -775,10 +898,11 @@ int exportRoad(const CommandLine& line)
 int slidesRoad(const CommandLine& line)
 {
     expectArguments(line, 2, "a chart and a presentation");
-    const std::string chart = existingFile(line.arguments[0], "chart");
+    const std::string chart = chartFile(line.arguments[0]);
     if (!common::lcase(line.arguments[1]).ends_with(".pptx"))
         refuse("the presentation " + line.arguments[1] + " is not a .pptx file");
     const std::string deck = writable(line.arguments[1], "presentation");
+    expectRoomBeside(line.arguments[1], "presentation", false);
     Road road;
     road.keys = {{"ProjectInterfaceType", "copytopowerpointfromdrayline"},
                  {"sysfolder", front::systemFolder()},
@@ -793,7 +917,7 @@ int slidesRoad(const CommandLine& line)
 int renderCommand(const CommandLine& line)
 {
     expectArguments(line, 2, "a chart and a picture file");
-    const std::string chart = existingFile(line.arguments[0], "chart");
+    const std::string chart = chartFile(line.arguments[0]);
     const std::string out = writable(line.arguments[1], "picture");
     const std::string format = common::lcase(fs::path(out).extension().string());
     if (format != ".pdf" && format != ".png" && format != ".svg")
@@ -812,7 +936,7 @@ int renderCommand(const CommandLine& line)
         return exitFailed;
     }
     if (!line.has("--quiet")) std::printf("%s\n", out.c_str());
-    return 0;
+    return printedOr(0, {out});
 }
 
 // The characters of a UTF-8 text, as a terminal gives them a column each.
@@ -863,15 +987,23 @@ int helpCommand(const CommandLine& line)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// A standard descriptor the shell closed ("drayline new x.xml >&-") is held on /dev/null opened for
+// reading, so that no file or pipe the command opens takes its number and gets what is meant for
+// the terminal, while a write to it fails as a write to a closed descriptor does.
+void holdClosedStandardDescriptors()
 {
-    if (argc < 2) {
-        std::fputs(commandList, stderr);
-        return exitUsage;
-    }
-    std::vector<std::string> words(argv + 1, argv + argc);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int held = ::open("/dev/null", O_RDONLY);
+            if (held >= 0 && held != fd) {
+                ::dup2(held, fd);
+                ::close(held);
+            }
+        }
+}
+
+int command(std::vector<std::string> words)
+{
     const std::string& first = words.front();
     if (first == "--help" || first == "-h") words.front() = "help";
     if (first == "--version") {
@@ -901,4 +1033,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "drayline: %s\n", error.what());
         return exitUnexpected;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    holdClosedStandardDescriptors();
+    if (argc < 2) {
+        std::fputs(commandList, stderr);
+        return exitUsage;
+    }
+    return printedOr(command(std::vector<std::string>(argv + 1, argv + argc)));
 }

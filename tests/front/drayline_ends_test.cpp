@@ -15,9 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -173,10 +175,29 @@ TEST_F(EndsTest, ARunEndedByASignalExits128PlusItAndSaysWhatItWrote)
          "refresh chart.dya plan.xml",
          143,
          {"(Terminated)", "chart.dya as it was before the run", "chart.pdf as it was before the run"}},
+        // Killed between putting the new pages in place and the new chart.
         {"printf pages > chart.pdf; kill -s KILL $$",
          "refresh chart.dya plan.xml",
          137,
-         {"(Killed)", "chart.pdf written", "chart.dya as it was before the run"}},
+         {"(Killed)", "chart.pdf written", "chart.dya as it was before the run",
+          "the pages are of the new chart but the chart is the old one"}},
+        // Killed while it wrote: its temporaries go with it, and what it did not make is not made.
+        {"printf part > chart.pdf.tmp-$$; printf part > chart.dya.bak.tmp-$$; kill -s KILL $$",
+         "refresh chart.dya plan.xml",
+         137,
+         {"chart.pdf as it was before the run", "chart.dya as it was before the run"}},
+        {"printf part > first.pdf.tmp-$$; kill -s SEGV $$",
+         "new plan.xml -o first.dya",
+         139,
+         {"first.dya not made", "first.pdf not made"}},
+        {"printf part > chart-export.xml.tmp-$$; kill -s KILL $$",
+         "export chart.dya",
+         137,
+         {"chart.dya as it was before the run"}},
+        {"printf part > deck.pptx.tmp-$$; kill -s KILL $$",
+         "slides chart.dya deck.pptx",
+         137,
+         {"deck.pptx not made"}},
     };
     fs::create_directories(folder / "store");
     writeText(folder / "store" / "s.json", "{}");
@@ -192,7 +213,28 @@ TEST_F(EndsTest, ARunEndedByASignalExits128PlusItAndSaysWhatItWrote)
         for (const auto& part : c.said)
             EXPECT_NE(e.errors.find(part), std::string::npos) << part << "\n" << e.errors;
         EXPECT_EQ(e.out, ""); // nothing is printed as done
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
     }
+}
+
+// The real program killed (kill -9, the command left running) while it writes the pages: the
+// command removes what it left and says that neither file was made.
+TEST_F(EndsTest, AKilledProgramLeavesNoTemporaryAndTheCommandSaysSo)
+{
+    writeText(folder / "big.xml", bench::generatePlan(3000));
+    const Ended e = signalled({"new", "big.xml", "-o", "big.dya"}, 0, [&] {
+        // The temporary names the process that writes it.
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("big.pdf.tmp-", 0) == 0) return ::kill(std::stoi(name.substr(12)), SIGKILL) == 0;
+        }
+        return false;
+    });
+    EXPECT_EQ(e.exitCode, 137) << e.errors;
+    EXPECT_NE(e.errors.find("big.dya not made, "), std::string::npos) << e.errors;
+    EXPECT_NE(e.errors.find("big.pdf not made"), std::string::npos) << e.errors;
+    EXPECT_FALSE(fs::exists(folder / "big.pdf"));
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
 // Ctrl-C on a real run, early and late: early, nothing of the road is made and no temporary is
@@ -280,6 +322,13 @@ TEST_F(EndsTest, CtrlCTypedOnATerminal)
 TEST_F(EndsTest, WhatWouldFailLateIsRefusedAtTheStart)
 {
     ASSERT_EQ(run(drayline + " new plan.xml -o chart.dya -q").exitCode, 0);
+    // Folders where a save puts the pages or a backup.
+    fs::create_directories(folder / "blocked.pdf");
+    for (const std::string name : {"held", "paged"})
+        fs::copy_file(folder / "chart.dya", folder / (name + ".dya"));
+    fs::create_directories(folder / "held.dya.bak");
+    fs::create_directories(folder / "paged.pdf.bak");
+    fs::create_directories(folder / "deck.pptx.bak");
     fs::create_symlink("loop.dya", folder / "loop.dya");
     fs::create_symlink("nowhere/c.dya", folder / "dangling.dya");
     fs::create_symlink("nowhere/s.json", folder / "store-link.json");
@@ -290,6 +339,14 @@ TEST_F(EndsTest, WhatWouldFailLateIsRefusedAtTheStart)
     };
     const std::vector<Case> cases{
         {"new plan.xml -o loop.dya", "loop.dya is a symbolic link that leads back to itself"},
+        {"new plan.xml -o blocked.dya", "the pages of the chart blocked.dya go to " +
+                                            (folder / "blocked.pdf").string() +
+                                            ", which is a folder, not a file"},
+        {"refresh held.dya plan.xml", "the backup of the chart held.dya goes to " +
+                                          (folder / "held.dya.bak").string() + ", which is a folder"},
+        {"export held.dya", "the backup of the chart held.dya goes to"},
+        {"refresh paged.dya plan.xml", "the backup of the pages of the chart paged.dya goes to"},
+        {"slides chart.dya deck.pptx", "the backup of the presentation deck.pptx goes to"},
         {"new plan.xml -o dangling.dya", "nowhere of the chart dangling.dya (a link to"},
         {"new plan.xml --settings typo/s.json",
          "the folder " + (folder / "typo").string() + " of the settings"},
@@ -461,4 +518,162 @@ TEST_F(EndsTest, NoDisplayForWindowsIsOneLine)
     EXPECT_EQ(scripted.exitCode, 4) << scripted.errors;
     EXPECT_NE(scripted.errors.find("drayline new"), std::string::npos) << scripted.errors;
     expectOwnLines(scripted.errors);
+}
+
+// A chart named as long as a name may be with ".bak" after it (in two scripts) is built, built
+// again, refreshed, exported and put on slides of a deck named as long, each time with its backups
+// and no temporary left; a name a byte longer, which could not keep a backup, is refused at the
+// start.
+TEST_F(EndsTest, AChartWithTheLongestNameABackupAllowsIsBuiltAgainAndAgain)
+{
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 40);
+    std::string stem;
+    while (stem.size() + 40 < static_cast<size_t>(longest))
+        stem += "Büro-Umzug-Πλάνο-";
+    stem.resize(static_cast<size_t>(longest) - 40);
+    stem += std::string(32, 'x'); // the longest - 8 bytes: with ".dya.bak", the longest
+    const std::string chart = stem + ".dya";
+    const std::string pages = stem + ".pdf";
+    const std::string deck = stem.substr(0, stem.size() - 1) + ".pptx";
+    const auto quoted = [](const std::string& name) { return "'" + name + "'"; };
+    struct Step {
+        std::string arguments;
+        std::vector<std::string> made; // whole afterwards
+    };
+    const std::vector<Step> steps{
+        {"new plan.xml -o " + quoted(chart), {chart, pages}},
+        {"new plan.xml -o " + quoted(chart), {chart, pages, chart + ".bak", pages + ".bak"}},
+        {"refresh " + quoted(chart) + " plan.xml", {chart, pages, chart + ".bak", pages + ".bak"}},
+        {"export " + quoted(chart), {chart, pages}},
+        {"slides " + quoted(chart) + " " + quoted(deck), {deck}},
+        {"slides " + quoted(chart) + " " + quoted(deck), {deck, deck + ".bak"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.arguments);
+        const Ended e = run(drayline + " " + step.arguments);
+        EXPECT_EQ(e.exitCode, 0) << e.errors;
+        for (const auto& made : step.made)
+            EXPECT_TRUE(fs::exists(folder / made)) << made;
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(readText(folder / pages).rfind("%PDF-", 0), 0u);
+    EXPECT_NE(readText(folder / chart).find("\"drayline-chart\""), std::string::npos);
+
+    const std::string longer = stem + "y.dya";
+    fs::copy_file(folder / chart, folder / longer);
+    const std::string before = readText(folder / longer);
+    const std::vector<std::string> refused{
+        "new plan.xml -o " + quoted(longer),
+        "refresh " + quoted(longer) + " plan.xml",
+        "export " + quoted(longer),
+        "slides " + quoted(chart) + " " + quoted(stem + ".pptx"),
+    };
+    for (const auto& arguments : refused) {
+        SCOPED_TRACE(arguments);
+        const Ended e = run(drayline + " " + arguments);
+        EXPECT_EQ(e.exitCode, 2) << e.errors;
+        EXPECT_NE(e.errors.find("has too long a name: its backup (.bak) would have " +
+                                std::to_string(longest + 1) + " bytes"),
+                  std::string::npos)
+            << e.errors;
+        EXPECT_EQ(countOf(e.errors, "\n"), 1) << e.errors;
+    }
+    EXPECT_EQ(readText(folder / longer), before);
+    EXPECT_FALSE(fs::exists(folder / (stem + "y.pdf")));
+    EXPECT_FALSE(fs::exists(folder / (stem + ".pptx")));
+}
+
+// What the command prints and cannot write (a full output, one the shell closed) fails the run in
+// one line that names what was written all the same; a quiet run prints nothing and does not fail.
+TEST_F(EndsTest, AnOutputThatCannotBeWrittenFailsTheCommand)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    ASSERT_EQ(run(drayline + " new plan.xml -o chart.dya -q").exitCode, 0);
+    struct Case {
+        std::string arguments;
+        std::string written; // the file named in the message
+    };
+    const std::vector<Case> cases{
+        {"new plan.xml -o made.dya", "made.dya"},
+        {"render chart.dya page.png", "page.png"},
+        {"types --all", ""},
+        {"help new", ""},
+        {"--version", ""},
+    };
+    const std::pair<std::string, std::string> outputs[] = {{">/dev/full", std::strerror(ENOSPC)},
+                                                           {">&-", "it is closed"}};
+    for (const auto& c : cases)
+        for (const auto& [output, cause] : outputs) {
+            SCOPED_TRACE(c.arguments + " " + output);
+            if (!c.written.empty()) fs::remove(folder / c.written);
+            const Ended e = run("sh -c 'exec " + drayline + " " + c.arguments + " " + output + "'");
+            EXPECT_EQ(e.exitCode, 1) << e.errors;
+            // After the phases of the run, one line.
+            EXPECT_EQ(countOf(e.errors, "standard output"), 1) << e.errors;
+            const std::string last = e.errors.substr(e.errors.rfind('\n', e.errors.size() - 2) + 1);
+            EXPECT_EQ(last.rfind("drayline: standard output cannot be written (" + cause + ")", 0), 0u)
+                << e.errors;
+            if (!c.written.empty()) {
+                EXPECT_NE(e.errors.find((folder / c.written).string()), std::string::npos) << e.errors;
+                EXPECT_TRUE(fs::exists(folder / c.written));
+            }
+        }
+    const Ended quiet = run("sh -c 'exec " + drayline + " new plan.xml -o quiet.dya -q >&-'");
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.errors;
+    EXPECT_EQ(quiet.errors, "");
+}
+
+// Every road that takes a chart, and `render`, refuses a file that is no chart in the same words,
+// with exit code 2, before the program starts: a plan given in its place, an empty file, another
+// program's JSON; a chart of a later version says so.
+TEST_F(EndsTest, EveryRoadRefusesAFileThatIsNoChartAlike)
+{
+    writeText(folder / "empty.dya", "");
+    writeText(folder / "other.dya", R"({"tasks": [{"name": "Pack the boxes"}]})");
+    writeText(folder / "later.dya", R"({"document": {}, "format": "drayline-chart", "version": 99})");
+    const fs::path program = script(folder, "program.sh", "touch started");
+    const std::string starts = " --program '" + program.string() + "'";
+    const std::pair<std::string, std::string> files[] = {
+        {"plan.xml", "the file plan.xml is not a chart (a .dya document)"},
+        {"empty.dya", "the file empty.dya is not a chart (a .dya document)"},
+        {"other.dya", "the file other.dya is not a chart (a .dya document)"},
+        {"later.dya", "the chart later.dya cannot be read: format version 99 is not supported"},
+    };
+    for (const auto& [file, message] : files) {
+        const std::string roads[] = {"refresh " + file + " plan.xml" + starts, "export " + file + starts,
+                                     "slides " + file + " deck.pptx" + starts,
+                                     "render " + file + " page.pdf"};
+        for (const auto& road : roads) {
+            SCOPED_TRACE(road);
+            const Ended e = run(drayline + " " + road);
+            EXPECT_EQ(e.exitCode, 2) << e.errors;
+            EXPECT_EQ(e.errors, "drayline: " + message + "\n");
+            EXPECT_FALSE(fs::exists(folder / "started"));
+            EXPECT_FALSE(fs::exists(folder / "deck.pptx"));
+            EXPECT_FALSE(fs::exists(folder / "page.pdf"));
+        }
+    }
+}
+
+// A road started in a working folder that was deleted under the shell names the folder and says
+// it is gone, before anything starts.
+TEST_F(EndsTest, AWorkingFolderThatWasDeletedIsNamed)
+{
+    ASSERT_EQ(run(drayline + " new plan.xml -o chart.dya -q").exitCode, 0);
+    const std::string plan = "\"" + (folder / "plan.xml").string() + "\"";
+    const std::string chart = "\"" + (folder / "chart.dya").string() + "\"";
+    const std::string roads[] = {"new " + plan, "new " + plan + " -o x.dya", "refresh x.dya " + plan,
+                                 "slides " + chart + " deck.pptx", "render " + chart + " page.png"};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road);
+        fs::create_directories(folder / "gone");
+        const Ended e = run("sh -c 'cd gone && rmdir ../gone && exec " + drayline + " " + road + "'");
+        EXPECT_EQ(e.exitCode, 2) << e.errors;
+        EXPECT_EQ(countOf(e.errors, "\n"), 1) << e.errors;
+        EXPECT_NE(e.errors.find("drayline: the working folder " + (folder / "gone").string() +
+                                " no longer exists (it was deleted or moved)"),
+                  std::string::npos)
+            << e.errors;
+    }
 }

@@ -201,8 +201,8 @@ TEST_F(FrontTest, TheRoadsOnAChartStoreTheChartAndPassTheirCodesOn)
 }
 
 // A pipe, folder or device where a road wants a file is named for what it is, before anything is
-// written; a file the run cannot write ends it with exit code 4, the message naming the file (a
-// folder that takes no files is refused at the start, with exit code 2).
+// written; so are a folder where the pages or a backup go and a folder that takes no files, with
+// exit code 2 and the file named.
 TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
 {
     ASSERT_EQ(run(drayline + " new '" + examplePlan + "'").exitCode, 0);
@@ -230,8 +230,8 @@ TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
         EXPECT_NE(r.errors.find(message), std::string::npos) << r.errors;
     }
     // The pages beside the chart cannot replace a folder of their name, and (where the run is not
-    // the superuser's) a read-only folder takes no file: the new chart and the refreshed one are not
-    // written, and neither road says it is complete.
+    // the superuser's) a read-only folder takes no file: both are seen before the run starts, the
+    // new chart and the refreshed one are not written, and neither road says it is complete.
     fs::create_directories(folder / "blocked.pdf");
     fs::copy_file(folder / "office-move.dya", folder / "blocked.dya");
     // A deck whose backup cannot be kept is not replaced either.
@@ -246,12 +246,12 @@ TEST_F(FrontTest, PathsThatNameNoFileAndFilesThatCannotBeWritten)
     struct Unwritable {
         std::string arguments;
         fs::path chart;
-        int exitCode; // 2: the folder is seen to take no file before the run starts
+        int exitCode; // 2: refused before the run starts
     };
     const std::vector<Unwritable> unwritable{
-        {d + " new '" + examplePlan + "' --out blocked.dya --verbose", folder / "blocked.dya", 4},
-        {d + " refresh blocked.dya '" + examplePlan + "' --verbose", folder / "blocked.dya", 4},
-        {d + " slides office-move.dya decks/deck.pptx --verbose", folder / "decks" / "deck.pptx", 4},
+        {d + " new '" + examplePlan + "' --out blocked.dya --verbose", folder / "blocked.dya", 2},
+        {d + " refresh blocked.dya '" + examplePlan + "' --verbose", folder / "blocked.dya", 2},
+        {d + " slides office-move.dya decks/deck.pptx --verbose", folder / "decks" / "deck.pptx", 2},
         {d + " new '" + examplePlan + "' --out readonly/new.dya --verbose", folder / "readonly" / "new.dya",
          2},
         {d + " refresh readonly/kept.dya '" + examplePlan + "' --verbose", folder / "readonly" / "kept.dya",

@@ -24,6 +24,10 @@ ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
 // Reads the chart at `path`; a missing, empty, unreadable, broken or foreign file fails with
 // an AppError naming the file. Nothing is changed on failure.
 ChartDocument loadDocument(const std::string& path);
+// The marks of the chart at `path` alone (its format, its version, a document in it), read at the
+// speed of reading the file: throws what loadDocument throws for a file that is no chart of a
+// version we read. A chart whose marks hold may still fail loadDocument on a member.
+void checkChartFile(const std::string& path);
 // What loadDocument gives, read the slow way: every line parsed as a JSON tree first (the way
 // loadDocument takes for a file it cannot read its own way). For tests that hold the two against
 // each other.

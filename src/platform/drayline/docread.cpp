@@ -4,6 +4,7 @@
 // memory as a JSON tree, nor as text.
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
+#include "platform/drayline/docmarks.h"
 #include "platform/drayline/linetext.h"
 
 #include "common/errors.h"
@@ -947,6 +948,26 @@ ChartDocument loadDocument(const std::string& path)
         in.seekg(0, std::ios::beg);
         return readThroughJson(in, path);
     });
+}
+
+void checkChartFile(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec))
+        throw common::AppError(
+            common::err::fileNotFound,
+            "File: " + (path.empty() ? std::string("(no name)") : path) + " does not exist.", "drayline");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) cannotBeRead(path);
+    if (fs::file_size(path, ec) == 0 && !ec) badFile(path, "the file is empty");
+    json marks;
+    try {
+        marks = chartMarks(in);
+    } catch (const std::ios_base::failure&) {
+        cannotBeRead(path);
+    }
+    if (marks.is_discarded()) badFile(path, "not valid JSON");
+    checkFormat(marks, path);
 }
 
 ChartDocument loadDocumentThroughJson(const std::string& path)

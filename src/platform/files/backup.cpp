@@ -46,7 +46,7 @@ bool linkBackup(const std::string& path, const std::string& file)
     if (::stat(file.c_str(), &found) == 0 && ::stat(backup.c_str(), &kept) == 0 &&
         found.st_dev == kept.st_dev && found.st_ino == kept.st_ino)
         return true;
-    const std::string temporary = backup + ".tmp-" + std::to_string(::getpid());
+    const std::string temporary = temporaryPath(backup);
     ::unlink(temporary.c_str());
     if (::link(file.c_str(), temporary.c_str()) != 0) {
         const int error = errno;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +23,28 @@ namespace {
 
 constexpr const char* kTemporaryMark = ".tmp";
 constexpr size_t kGathered = 64 * 1024; // bytes gathered before they are written
+// The most digits a process id has (the system's highest, 4194304): a temporary's name is made to
+// fit with any of them, so every run names the temporaries of one target alike.
+constexpr size_t kPidDigits = 7;
+constexpr size_t kHashDigits = 8;
+
+// What a temporary of `name` is named after: the name itself, or, when "<name>.tmp-<pid>" would
+// pass the longest name the folder takes, its start cut at a whole character and marked with a
+// hash of the whole name, so that two long names that start alike keep apart.
+std::string temporaryStem(const std::string& name, size_t longest)
+{
+    const size_t suffix = std::char_traits<char>::length(kTemporaryMark) + 1 + kPidDigits;
+    if (name.size() + suffix <= longest) return name;
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    char mark[kHashDigits + 2];
+    std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
+    size_t cut = longest > suffix + kHashDigits + 1 ? longest - suffix - kHashDigits - 1 : 0;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut) + mark;
+}
 
 // The process id of a temporary of ours beside target: "<name>.tmp-<pid>" (or "<name>.tmp<pid>",
 // as pages were once written); 0 for any other name.
@@ -127,15 +150,44 @@ std::string writtenPath(const std::string& path)
     return at.string();
 }
 
+size_t longestName(const std::string& folder)
+{
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    // No answer, or no limit: the common one.
+    return longest > 0 ? static_cast<size_t>(longest) : 255;
+}
+
+std::string temporaryPath(const std::string& target)
+{
+    const fs::path path(target);
+    const std::string stem =
+        temporaryStem(path.filename().string(), longestName(path.parent_path().string()));
+    return (path.parent_path() / (stem + kTemporaryMark + "-" + std::to_string(::getpid()))).string();
+}
+
 void removeStaleTemporaries(const std::string& target)
 {
     const fs::path path(target);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string targetName = path.filename().string();
+    const std::string targetName = temporaryStem(path.filename().string(), longestName(folder.string()));
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const pid_t owner = temporaryOwner(it->path().filename().string(), targetName);
         if (owner > 0 && owner != ::getpid() && processGone(owner)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+void removeTemporariesOf(const std::string& folder, pid_t owner)
+{
+    const std::string mark = std::string(kTemporaryMark) + "-" + std::to_string(owner);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > mark.size() && name.ends_with(mark)) {
             std::error_code ignored;
             fs::remove(it->path(), ignored);
         }
@@ -151,7 +203,7 @@ ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
     if (!writer_) writer_ = [](int fd, const void* data, size_t length) { return ::write(fd, data, length); };
     written_ = writtenPath(target_);
     removeStaleTemporaries(written_);
-    temporary_ = written_ + kTemporaryMark + "-" + std::to_string(::getpid());
+    temporary_ = temporaryPath(written_);
     installSignalHandlers();
     registerTemporary(temporary_.c_str());
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

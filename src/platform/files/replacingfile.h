@@ -1,9 +1,9 @@
 #pragma once
 // A file that replaces another only once every byte of it is on the disk. It is written under a
-// temporary name beside its target ("chart.dya.tmp-<pid>"); commit() syncs it, renames it over the
-// target and syncs the folder, so a full disk, a killed run or a power loss leaves either the old
-// file or the new one, never a part of the new one. Temporaries that a killed run left beside the
-// target are cleared when the next one is made. A target that is a symbolic link is written
+// temporary name beside its target ("chart.dya.tmp-<pid>", see temporaryPath); commit() syncs it,
+// renames it over the target and syncs the folder, so a full disk, a killed run or a power loss
+// leaves either the old file or the new one, never a part of the new one. Temporaries that a killed run left
+// beside the target are cleared when the next one is made. A target that is a symbolic link is written
 // through: the file it points to is replaced and the link stays. Ctrl-C (SIGINT) and SIGTERM
 // remove the temporaries of the run before it ends.
 #include <cstddef>
@@ -62,6 +62,16 @@ class ReplacingFile {
 
 // The temporaries of our own pattern beside `target` whose process is gone, removed.
 void removeStaleTemporaries(const std::string& target);
+// Every temporary of our own pattern in `folder` that process `owner` made, removed: what a
+// program that was killed left, once the one who started it has seen it end.
+void removeTemporariesOf(const std::string& folder, pid_t owner);
+
+// The name of this process's temporary beside `target`: "<name>.tmp-<pid>", with the name cut
+// (and marked, to stay apart from other long names) where that would pass the longest name the
+// folder takes.
+std::string temporaryPath(const std::string& target);
+// The longest file name `folder` takes, in bytes (255 where the system does not say).
+size_t longestName(const std::string& folder);
 
 // The file that writing `path` replaces: `path` itself, or where its chain of symbolic links ends
 // (a link to a file not yet made names that file).

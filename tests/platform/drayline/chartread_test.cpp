@@ -1,5 +1,6 @@
 // The chart file's lines read from the text against the JSON reader: the same chart from every
 // file, or the same message.
+#include "../../common/testfiles.h"
 #include "fixture.h"
 
 #include "platform/drayline/docfile.h"
@@ -39,13 +40,22 @@ class ChartReadTest : public ::testing::Test {
   protected:
     void SetUp() override { temp = freshFolder("temp"); }
 
-    // The file with this text reads through both readers alike; gives what they made of it.
+    // The file with this text reads through both readers alike; gives what they made of it. The
+    // check of its marks alone refuses no file the readers read, and none they do not refuse.
     std::string readsAlike(const std::string& text, const std::string& what)
     {
         const fs::path path = temp / "chart.dya";
         writeAll(path, text);
         const std::string quick = outcome(loadDocument, path);
         EXPECT_EQ(quick, outcome(loadDocumentThroughJson, path)) << what << "\n" << text.substr(0, 2000);
+        std::string marks;
+        try {
+            checkChartFile(path.string());
+        } catch (const common::AppError& e) {
+            marks = e.description;
+        }
+        const bool read = quick.rfind("error ", 0) != 0;
+        EXPECT_TRUE(marks.empty() || !read) << what << ": " << marks;
         return quick;
     }
 
@@ -257,6 +267,58 @@ TEST_F(ChartReadTest, TextsTheWriterDoesNotWriteReadTheSame)
         readsAlike(replaced("Design 0", std::string("A") + bytes + "B"), std::string("text with ") + bytes);
         readsAlike(replaced("Design 0\"", std::string("A") + bytes + "\""),
                    std::string("text ending ") + bytes);
+    }
+}
+
+// The check of a file's marks says what the reader says of a file that is no chart of ours, and
+// passes a chart whose texts hold what could end a member early (quotes, brackets, backslashes).
+TEST_F(ChartReadTest, TheMarksAloneTellAChartFromAnyOtherFile)
+{
+    ChartDocument d = everyMember();
+    d.titles[0] = R"(Say "done" } ], {"format": "x"} \)";
+    d.lines[0].cells[0].text = "\\\"}";
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(d, saved.string(), false);
+    const std::string chart = testfiles::readAll(saved);
+    const size_t opens = chart.find('{', 1);
+    const size_t closes = chart.rfind('}', chart.rfind("\"format\""));
+    const std::string document = chart.substr(opens, closes + 1 - opens);
+    struct Case {
+        std::string what, text, why; // why: empty for a chart
+    };
+    const std::vector<Case> cases{
+        {"as written", chart, ""},
+        {"marks first", R"({"format": "drayline-chart", "version": 2, "document": )" + document + "}", ""},
+        {"small", R"({"format": "drayline-chart", "version": 1, "document": {"lines": []}})", ""},
+        {"a plan", "<?xml version=\"1.0\"?>\n<Project></Project>", "not valid JSON"},
+        {"empty", "", "the file is empty"},
+        {"blanks", " \n", "not valid JSON"},
+        {"other JSON", R"({"name": "office move", "tasks": [{"id": 1}]})", "not a drayline chart"},
+        {"a list", R"([{"format": "drayline-chart"}])", "not valid JSON"},
+        {"later version", R"({"format": "drayline-chart", "version": 99, "document": {}})",
+         "format version 99 is not supported"},
+        {"version as text", R"({"format": "drayline-chart", "version": "2", "document": {}})",
+         "no format version"},
+        {"no document", R"({"format": "drayline-chart", "version": 2})", "no chart in the file"},
+        {"cut short", chart.substr(0, chart.size() / 2), "not valid JSON"},
+        {"trailing text", chart + "x", "not valid JSON"},
+        {"format in the document only", R"({"document": )" + document + "}", "not a drayline chart"},
+        {"marks twice, the last not ours", chart.substr(0, chart.rfind('}')) + R"(, "format": "other"})",
+         "not a drayline chart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = temp / "file.dya";
+        writeAll(path, c.text);
+        std::string refused;
+        try {
+            checkChartFile(path.string());
+        } catch (const common::AppError& e) {
+            refused = e.description;
+        }
+        EXPECT_EQ(refused, c.why.empty() ? std::string()
+                                         : "File: " + path.string() + " is not a chart that can be loaded (" +
+                                               c.why + ")");
     }
 }
 

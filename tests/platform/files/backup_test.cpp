@@ -5,6 +5,7 @@
 #include "platform/files/replacingfile.h"
 
 #include "common/errors.h"
+#include "common/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,48 @@ TEST_F(BackupTest, AKilledRunLeavesAWholeBackup)
             EXPECT_TRUE(leftBeside(folder).empty()) << leftBeside(folder).front();
         }
     }
+}
+
+// Names as long as a name may be with ".bak" after it: the temporaries fit the folder, cut at a
+// whole character, and stay apart for two names that start alike (a chart and its pages, written
+// at once); a temporary a killed run left under such a name is cleared by the next save.
+TEST_F(BackupTest, TheLongestNamesAreReplacedAndKeptThroughTemporariesThatFit)
+{
+    const size_t longest = platform::files::longestName(folder.string());
+    std::string stem = "x";
+    while (stem.size() + 2 <= longest - 8)
+        stem += "Ü";
+    stem.resize(longest - 8, 'y');
+    const fs::path chart = folder / (stem + ".dya"), pages = folder / (stem + ".pdf");
+    writeAll(chart, "the chart found");
+    writeAll(pages, "the pages found");
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    std::string left = platform::files::temporaryPath(chart.string());
+    left = left.substr(0, left.rfind('-') + 1) + std::to_string(ended);
+    writeAll(left, "left by a killed run");
+    for (const fs::path& target : {chart, pages, fs::path(chart.string() + ".bak")}) {
+        const std::string name =
+            fs::path(platform::files::temporaryPath(target.string())).filename().string();
+        EXPECT_LE(name.size(), longest) << name;
+        EXPECT_TRUE(common::isUtf8(name)) << name;
+    }
+    EXPECT_NE(platform::files::temporaryPath(chart.string()), platform::files::temporaryPath(pages.string()));
+    ReplacingFile newChart(chart.string()), newPages(pages.string());
+    newChart.write("the new chart", 13);
+    newPages.write("the new pages", 13);
+    newChart.finishWriting();
+    newPages.finishWriting();
+    keepBackupOf(chart.string());
+    keepBackupOf(pages.string());
+    newPages.commit();
+    newChart.commit();
+    EXPECT_EQ(readAll(chart), "the new chart");
+    EXPECT_EQ(readAll(pages), "the new pages");
+    EXPECT_EQ(readAll(chart.string() + ".bak"), "the chart found");
+    EXPECT_EQ(readAll(pages.string() + ".bak"), "the pages found");
+    EXPECT_EQ(leftBeside(folder), std::vector<std::string>{});
 }
 
 // A run keeps the file it found once: its own later saves of that file do not become the backup.
