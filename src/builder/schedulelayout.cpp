@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
+#include "platform/planweek.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
@@ -238,7 +239,9 @@ void docalendarstuff(Program& p)
         auto calendar = b.objproject->Calendar();
         // A Saturday or Sunday the plan works is examined as well: its holidays are the plan's too.
         const bool sunday = calendar->weekdayWorking(1), saturday = calendar->weekdayWorking(7);
+        auto* namer = dynamic_cast<platform::DayOffNames*>(calendar.get());
         const auto last = common::startOfDay(finish);
+        std::string names; // "2027-03-17<tab>Founders day", a line each, for the export
         for (auto day = common::startOfDay(start); day <= last; day = common::addDays(day, 1)) {
             // The day class is the weekday: Monday to Friday are examined, so the plan's
             // non-working weekdays (and its holidays on them) become the chart's holidays.
@@ -250,8 +253,18 @@ void docalendarstuff(Program& p)
                                .month(static_cast<int>(static_cast<unsigned>(ymd.month())))
                                .Day(static_cast<int>(static_cast<unsigned>(ymd.day())))
                                .working();
-            if (!working) b.objdrayline->SetHolidayCalendar("Add", datetext(p, day));
+            if (working) continue;
+            b.objdrayline->SetHolidayCalendar("Add", datetext(p, day));
+            if (!namer) continue;
+            std::string name = namer->dayOffName(static_cast<int>(ymd.year()),
+                                                 static_cast<int>(static_cast<unsigned>(ymd.month())),
+                                                 static_cast<int>(static_cast<unsigned>(ymd.day())));
+            for (char& c : name)
+                if (c >= 0 && c < ' ') c = ' ';
+            if (!common::trim(name).empty())
+                names += common::formatDate(day, "yyyy-mm-dd") + "\t" + name + "\n";
         }
+        if (!names.empty()) b.objdrayline->setmiscproperty("PlanHolidayNames", common::Variant(names));
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);
     }

@@ -22,6 +22,7 @@
 #include "startup/errorroutine.h"
 #include "startup/palette.h"
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -172,12 +173,14 @@ template <typename Add> bool scantasks(Program& p, Add add)
     return true;
 }
 
-// The code in column 1 of the line, replaced by the code's title when it has one.
-void putcodetitle(Program& p, long line, const std::string& code)
+// The row's key in column 1 of the line, replaced by its title when it has one. The title is
+// looked up as the rows are keyed: `keyof` turns a stored code into the key of its row.
+void putcodetitle(Program& p, long line, const std::string& key,
+                  const std::function<std::string(const std::string&)>& keyof)
 {
     auto& chart = *p.builder.objdrayline;
-    chart.putcell(line, 1, Variant(code));
-    const std::string title = startup::getcodetitle(p, code);
+    chart.putcell(line, 1, Variant(key));
+    const std::string title = startup::getcodetitle(p, key, keyof);
     if (builder::sortsafterblank(title)) chart.putcell(line, 1, Variant(title));
 }
 
@@ -296,7 +299,7 @@ class DynamicRollup {
     void putout(long line, Row& row)
     {
         symbols_ = 0;
-        putcodetitle(p_, line, row.key);
+        putcodetitle(p_, line, row.key, [this](const std::string& code) { return rowkeyof(p_, code); });
         if (row.baselinestart && row.baselinefinish) {
             symbol(line, *row.baselinestart, 1, 1, true, "",
                    common::trim(row.baselinestarttag + ",baselinestart"));
@@ -474,7 +477,8 @@ class CodedTimeline {
     {
         int textcode = 1;
         int counter = 1;
-        putcodetitle(p_, line_, row.key);
+        // The timeline's rows are its whole codes.
+        putcodetitle(p_, line_, row.key, [](const std::string& code) { return code; });
         const size_t n = row.entries.size();
         for (size_t j = 1; j <= n; ++j) {
             const TimelineEntry& entry = row.entries[j - 1];

@@ -170,7 +170,8 @@ class CodedSymbolsChart : public CodedChart {
 
     // The field of the symbols' texts, from the final options page's list. The list starts out
     // holding the status field of the SPI bar chart; that text, never chosen from the list for
-    // this chart, would print the same "0.00" by every symbol, and means no text.
+    // this chart, would print the same "0.00" by every symbol, and means the task's name, which
+    // the untouched page shows.
     std::string symboltextfield()
     {
         auto& list = wizard::FinalOptions2(p_).OptionalField;
@@ -179,7 +180,7 @@ class CodedSymbolsChart : public CodedChart {
         const bool chosen = std::any_of(offered.begin(), offered.end(), [&](const std::string& entry) {
             return common::keyOf(entry) == field;
         });
-        if (field == "spi" && !chosen) return "none";
+        if (field == "spi" && !chosen) return "name";
         return field;
     }
 

@@ -379,14 +379,16 @@ class CompactGantt {
         }
     }
 
-    // The baseline bar; a baseline finish that is no date leaves the baseline start alone.
+    // The baseline bar; a baseline finish that is no date leaves the baseline start alone. Its ends
+    // keep the plan's times, as the task's own bar does: the chart draws both at their day.
     void baselinebar(long line, const std::string& tagvalue, DateTime start, std::optional<DateTime> finish)
     {
-        chart_.AddSymbol(line, Variant(datetext(start)), 5, 3, 4);
+        chart_.AddSymbol(line, Variant(datetext(start)), 5, 3, 4, 0, 0, 0, hourof(start), minuteof(start));
         const int k = symbolsof(line);
         tag(line, k, tagvalue + ",BaselineStart");
         if (!finish) return;
-        chart_.AddSymbol(line, Variant(datetext(*finish)), 6);
+        chart_.AddSymbol(line, Variant(datetext(*finish)), 6, 0, 0, 0, 0, 0, hourof(*finish),
+                         minuteof(*finish));
         tag(line, k + 1, tagvalue + ",BaselineFinish");
     }
 
@@ -398,7 +400,8 @@ class CompactGantt {
         const std::string percent = percentof(task);
         const std::optional<DateTime> baselinestart = baselineof(task, "baselinestart");
         if (start == finish) {
-            chart_.AddSymbol(line, Variant(datetext(start)), 7, 0, 0, 0, 0, 0, 0, 0, name);
+            chart_.AddSymbol(line, Variant(datetext(start)), 7, 0, 0, 0, 0, 0, hourof(start), minuteof(start),
+                             name);
             namecells(task, line);
             hyperlink(task, line);
             uniqueidcell(line, common::trim(uniqueid));

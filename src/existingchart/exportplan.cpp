@@ -3,15 +3,19 @@
 #include "builder/planconnection.h"
 #include "common/errors.h"
 #include "common/text.h"
+#include "existingchart/exportoutline.h"
 #include "existingchart/exportsymbols.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
+#include "platform/planweek.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace existingchart {
@@ -86,17 +90,32 @@ std::vector<std::pair<int, int>> minutespans(const std::string& text)
     return spans;
 }
 
+// The plan's week as the chart keeps it: the calendar a new plan is given whole, each weekday's own
+// working times and the names of its days off.
+struct KeptWeek {
+    platform::WorkingCalendar calendar;
+    platform::WeekdayHours hours;
+    std::map<common::DateTime, std::string> names;
+};
+
 // The plan's own week as the build kept it beside the chart's (which the value sets' period may
 // have changed): its working weekdays, working times, default times and day and week lengths.
 // False for a chart that keeps none (one made before it was kept): the chart's own marks serve.
-bool keptcalendar(platform::DraylineObject& chart, platform::WorkingCalendar& calendar)
+bool keptcalendar(platform::DraylineObject& chart, KeptWeek& kept)
 {
+    platform::WorkingCalendar& calendar = kept.calendar;
     const std::string days = chart.getmiscproperty("PlanWorkDays").toText();
     const auto hours = minutespans(chart.getmiscproperty("PlanWorkingTimes").toText());
     if (days.size() != 7 || days.find_first_not_of("01") != std::string::npos) return false;
     for (size_t day = 1; day <= 7; ++day)
         calendar.working[day] = days[day - 1] == '1';
     if (!hours.empty()) calendar.hours = hours;
+    // Each weekday's own working times, where the chart keeps them.
+    const std::vector<std::string> week =
+        common::split(chart.getmiscproperty("PlanWeekdayTimes").toText(), ";");
+    if (week.size() == 7)
+        for (size_t day = 1; day <= 7; ++day)
+            if (calendar.working[day]) kept.hours[day] = minutespans(week[day - 1]);
     const auto defaults = minutespans(chart.getmiscproperty("PlanDefaultTimes").toText());
     if (defaults.size() == 1)
         calendar.defaultStart = defaults[0].first, calendar.defaultFinish = defaults[0].second;
@@ -107,12 +126,13 @@ bool keptcalendar(platform::DraylineObject& chart, platform::WorkingCalendar& ca
 // the working weekdays, the working day and the holidays on working days. A chart that does not
 // keep the plan's week apart gives Monday to Friday and the weekend days it marks working, its
 // working day with the standard day's hour off at noon when it spans it.
-platform::WorkingCalendar chartcalendar(platform::DraylineObject& chart)
+KeptWeek chartcalendar(platform::DraylineObject& chart)
 {
-    platform::WorkingCalendar calendar;
+    KeptWeek week;
+    platform::WorkingCalendar& calendar = week.calendar;
     const long weekstart = chart.getmiscproperty("WeekStartDay").toLong();
     if (weekstart >= 1 && weekstart <= 7) calendar.weekStart = static_cast<int>(weekstart);
-    const bool kept = keptcalendar(chart, calendar);
+    const bool kept = keptcalendar(chart, week);
     if (!kept) oldchartweek(chart, calendar);
     calendar.minutesPerDay = 0;
     for (const auto& [from, to] : calendar.hours)
@@ -122,16 +142,26 @@ platform::WorkingCalendar chartcalendar(platform::DraylineObject& chart)
         static_cast<double>(std::count(calendar.working.begin() + 1, calendar.working.end(), true));
     // The plan's day and week as it counted them (a day of 450 minutes over 480 of working time).
     const double day = common::val(chart.getmiscproperty("PlanMinutesPerDay").toText());
-    const double week = common::val(chart.getmiscproperty("PlanMinutesPerWeek").toText());
+    const double weeklength = common::val(chart.getmiscproperty("PlanMinutesPerWeek").toText());
     if (kept && day > 0) calendar.minutesPerDay = day;
-    if (kept && week > 0) calendar.minutesPerWeek = week;
+    if (kept && weeklength > 0) calendar.minutesPerWeek = weeklength;
+    std::map<common::DateTime, std::string> names; // the plan's names of its days off, where kept
+    for (const std::string& entry : common::split(chart.getmiscproperty("PlanHolidayNames").toText(), "\n")) {
+        const size_t tab = entry.find('\t');
+        const auto day = common::parseDate(entry.substr(0, tab), common::DateOrder::YearMonthDay);
+        if (tab != std::string::npos && day)
+            names[common::startOfDay(*day)] = common::trim(entry.substr(tab + 1));
+    }
     for (const std::string& holiday : common::split(chart.getmiscproperty("holidays").toText(), ",")) {
         const std::string text = common::trim(holiday);
         if (text.empty()) continue;
         const common::DateTime day = common::startOfDay(chartdate(chart, text));
-        if (calendar.working[static_cast<size_t>(common::weekdayOf(day))]) calendar.daysOff.push_back(day);
+        if (!calendar.working[static_cast<size_t>(common::weekdayOf(day))]) continue;
+        calendar.daysOff.push_back(day);
+        if (auto named = names.find(day); named != names.end() && !named->second.empty())
+            week.names[day] = named->second;
     }
-    return calendar;
+    return week;
 }
 
 // The minute of the day the plan's days start and finish at.
@@ -146,50 +176,62 @@ int dayfinish(const platform::WorkingCalendar& calendar)
     return calendar.hours.empty() ? 17 * 60 : calendar.hours.back().second;
 }
 
-// The outline level each line's task takes, from the lines' levels in the chart.
-//
-// A chart draws a plan one level down (its level 1 holds the plan's summary task), and a chart of
-// part of a plan starts deeper still, so the levels are moved up until the shallowest line that
-// draws something stands at 1; every line keeps its depth below it. Cutting the first line alone to
-// 1 and leaving the others (1, 3, 3 for a chart of 3, 3, 3) would bend the outline wherever the first
-// line is not the shallowest: siblings became subtasks of the first line, and a level two below the
-// line before cannot be at all. Where the first line is the shallowest (every chart of a whole plan)
-// the two rules agree. A blank separator line takes no part: it is not counted for the shallowest,
-// and its task stands beside the next line's (the line before's at the end), so it is nobody's
-// summary. A level of 20 or more is left unset, as before: 0 in the answer.
-std::vector<long> outlinelevels(platform::DraylineObject& chart, long lastline)
+// The plan starts with its first task and finishes with its last, as a plan application has it: the
+// days the chart shows before and after them are the chart's own margin.
+void spanthetasks(platform::Project& plan, const DatedTasks& dated)
 {
-    std::vector<long> levels(static_cast<size_t>(lastline + 1), 0);
-    std::vector<bool> blank(static_cast<size_t>(lastline + 1), false);
-    long shallowest = 0;
-    for (long line = 1; line <= lastline; ++line) {
-        const long level = chart.getoutlinelevel(line).toLong();
-        bool empty = chart.getnumberofsymbolsinline(line).toLong() <= 0;
-        for (int column = 1; empty && column <= 20; ++column)
-            empty = common::trim(chart.getcelltext(line, column).toText()).empty();
-        blank[static_cast<size_t>(line)] = empty;
-        levels[static_cast<size_t>(line)] = level;
-        if (!empty && level < 20 && (shallowest == 0 || level < shallowest)) shallowest = std::max(1L, level);
+    std::optional<common::DateTime> first, last;
+    auto tasks = plan.tasks();
+    for (const long uid : dated) {
+        auto task = tasks->UniqueID(uid);
+        const Variant start = task->get("start"), finish = task->get("Finish");
+        if (start.isDate() && (!first || start.date() < *first)) first = start.date();
+        if (finish.isDate() && (!last || finish.date() > *last)) last = finish.date();
     }
-    const long shift = std::max(0L, shallowest - 1);
-    for (long line = 1; line <= lastline; ++line) {
-        long& level = levels[static_cast<size_t>(line)];
-        level = level >= 20 ? 0 : std::max(1L, level - shift);
+    if (first) plan.projectstart(Variant(*first));
+    if (last) plan.projectfinish(Variant(*last));
+}
+
+// With tagging, the symbols a line draws for tasks with lines of their own name those lines' new
+// tasks, with the date field their old tags named.
+void tagelsewhere(platform::DraylineObject& chart, const std::vector<LinePlace>& places,
+                  const std::map<std::string, long>& linetasks)
+{
+    for (long line = 1; line < static_cast<long>(places.size()); ++line)
+        for (const int symbol : places[static_cast<size_t>(line)].elsewhere) {
+            const std::vector<std::string> fields =
+                common::split(chart.getsymbolproperty(line, symbol, "symboltag").toText(), ",");
+            const auto task = linetasks.find(common::trim(fields.empty() ? std::string() : fields[0]));
+            if (task == linetasks.end() || fields.size() < 2) continue;
+            chart.setsymbolproperty(line, symbol, "SymbolTag",
+                                    Variant(std::to_string(task->second) + "," +
+                                            common::lcase(common::trim(fields[1])) + ",name"));
+        }
+}
+
+// The lines of a group that preview a task drawn on a line of its own: the progress a row shows is
+// that task's where its own line shows none; with tagging the row's cells name that task.
+void previews(platform::DraylineObject& chart, platform::Project& plan, const std::vector<LinePlace>& places,
+              const std::map<std::string, long>& linetasks, bool tagging)
+{
+    std::map<std::string, long> ownline; // the line of each old key
+    for (long line = 1; line < static_cast<long>(places.size()); ++line)
+        if (!places[static_cast<size_t>(line)].key.empty())
+            ownline.emplace(places[static_cast<size_t>(line)].key, line);
+    for (long line = 1; line < static_cast<long>(places.size()); ++line) {
+        const LinePlace& place = places[static_cast<size_t>(line)];
+        const auto task = linetasks.find(place.preview);
+        if (place.preview.empty() || task == linetasks.end()) continue;
+        const long own = ownline.at(place.preview);
+        if (chart.haspercentcomplete(line).toBool() && !chart.haspercentcomplete(own).toBool() &&
+            !shownpercent(chart, own)) {
+            const double percent = std::clamp(chart.getpercentcomplete(line).toDouble(), 0.0, 100.0);
+            plan.tasks()->UniqueID(task->second)->set("percentcomplete", Variant(static_cast<long>(percent)));
+        }
+        if (tagging && place.role == LineRole::continuation)
+            for (int column = 1; column <= 20; ++column)
+                chart.putcelltag(line, column, std::to_string(task->second));
     }
-    long next = 0; // the level of the next line that is not blank, 0 after the last
-    for (long line = lastline; line >= 1; --line) {
-        if (!blank[static_cast<size_t>(line)])
-            next = levels[static_cast<size_t>(line)];
-        else
-            levels[static_cast<size_t>(line)] = next;
-    }
-    long before = 1;
-    for (long line = 1; line <= lastline; ++line) {
-        long& level = levels[static_cast<size_t>(line)];
-        if (!blank[static_cast<size_t>(line)] && level > 0) before = level;
-        if (blank[static_cast<size_t>(line)] && level == 0) level = before;
-    }
-    return levels;
 }
 
 void finishplan(Program& p, platform::Project& plan, platform::DraylineObject& chart)
@@ -198,11 +240,12 @@ void finishplan(Program& p, platform::Project& plan, platform::DraylineObject& c
     auto application = plan.application();
     if (e.hasbaselinesymbols) {
         application->baselinesave(true);
-        // Saving the baseline copies every task's dates; the baseline symbols' own dates win.
+        // Saving the baseline copies every task's dates; the baseline symbols' own dates win, and a
+        // task whose line draws one end of its baseline keeps that end alone.
         for (const auto& [uid, dates] : e.exportbaselines) {
             auto task = plan.tasks()->UniqueID(uid);
-            if (!dates.first.isEmpty()) task->set("baselinestart", dates.first);
-            if (!dates.second.isEmpty()) task->set("baselinefinish", dates.second);
+            task->set("baselinestart", dates.first.isEmpty() ? Variant("NA") : dates.first);
+            task->set("baselinefinish", dates.second.isEmpty() ? Variant("NA") : dates.second);
         }
     }
     std::vector<Variant> timescale(21);
@@ -241,8 +284,12 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
     setuptable(p, plan, "name", columnheading(chart, e.namecolumn), width);
     plan.Title(chart.gettitle1().toText());
     plan.Subject(chart.gettitle2().toText());
-    const platform::WorkingCalendar calendar = chartcalendar(chart);
+    const KeptWeek week = chartcalendar(chart);
+    const platform::WorkingCalendar& calendar = week.calendar;
     plan.workingcalendar(calendar);
+    // A plan that takes them has each weekday's own hours and its holidays' names too.
+    if (auto* details = dynamic_cast<platform::PlanWeek*>(&plan))
+        details->weekdetails(week.hours, week.names);
     // The date the chart was drawn at (its footer's) is the plan's status date, at the day's end.
     const common::DateTime status = common::addMinutes(
         common::startOfDay(chartdate(chart, chart.getcurrentdate().toText())), dayfinish(calendar));
@@ -250,20 +297,23 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
     plan.currentdate(Variant(status));
     application->TableApply("afentry1");
 
+    // Until its tasks say otherwise the plan runs from the chart's first day when its days start to
+    // its last day when they end (a chart without lines too); a chart without a date range leaves
+    // the plan's own.
+    const std::string finish = chart.getenddate().toText(), start = chart.getstartdate().toText();
+    if (!common::trim(finish).empty())
+        plan.projectfinish(
+            Variant(common::addMinutes(common::startOfDay(chartdate(chart, finish)), dayfinish(calendar))));
+    if (!common::trim(start).empty())
+        plan.projectstart(
+            Variant(common::addMinutes(common::startOfDay(chartdate(chart, start)), daystart(calendar))));
     const long lastline = chart.getlastusedline().toLong();
     if (lastline >= 1) {
         application->appminimize();
-        // A chart without a date range leaves the plan's own.
-        const std::string finish = chart.getenddate().toText(), start = chart.getstartdate().toText();
-        // The plan runs from the chart's first day when its days start to its last day when they end.
-        if (!common::trim(finish).empty())
-            plan.projectfinish(Variant(
-                common::addMinutes(common::startOfDay(chartdate(chart, finish)), dayfinish(calendar))));
-        if (!common::trim(start).empty())
-            plan.projectstart(
-                Variant(common::addMinutes(common::startOfDay(chartdate(chart, start)), daystart(calendar))));
         chart.RemoveSymbolCommands("On");
-        const std::vector<long> levels = outlinelevels(chart, lastline);
+        const std::vector<LinePlace> places = outlineplaces(chart, lastline, e.namecolumn);
+        DatedTasks dated;
+        std::map<std::string, long> linetasks; // the new task of each line's old key
         for (long line = 1; line <= lastline; ++line) {
             startup::showstatus(p, "Scanning Row: " + common::str(static_cast<double>(line)));
             if (common::ucase(chart.CheckForEscapeKey().toText()) == "TRUE") {
@@ -273,10 +323,14 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                 e.exportcancelled = true;
                 return;
             }
-            const long level = levels[static_cast<size_t>(line)];
+            const LinePlace& place = places[static_cast<size_t>(line)];
+            // A further line of a group that previews a task drawn on a line of its own adds none.
+            if (place.role == LineRole::continuation && !place.preview.empty()) continue;
+            const long level = place.level;
             const long symbolcount = chart.getnumberofsymbolsinline(line).toLong();
             auto task = plan.tasks()->Add(std::string());
             ++e.exporttaskcount;
+            if (!place.key.empty()) linetasks.emplace(place.key, task->get("UniqueID").toLong());
             task->set("estimated", Variant("No"));
             std::array<std::string, 21> cells;
             size_t longest = 0;
@@ -304,10 +358,15 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                 for (int column = 1; column <= 20; ++column)
                     chart.putcelltag(line, column, id);
             }
+            // A summary the line names has the dates the chart holds for it (none: its children's).
+            if (place.role == LineRole::summary) sethelddates(p, *task, place.held, dated);
             // Its subtasks stand one below the task, wherever the plan's outline put it.
             SetTaskDatesFromSymbols(p, plan, chart, line, task, task->get("OutlineLevel").toLong(),
-                                    symbolcount);
+                                    symbolcount, place, dated);
         }
+        spanthetasks(plan, dated);
+        previews(chart, plan, places, linetasks, e.tagforrefresh);
+        if (e.tagforrefresh) tagelsewhere(chart, places, linetasks);
     }
     finishplan(p, plan, chart);
 }

@@ -7,6 +7,7 @@
 #include "program/program.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,37 @@ common::DateTime chartdate(platform::DraylineObject& chart, const std::string& t
                            "drayline");
 }
 
+Variant symboldate(platform::DraylineObject& chart, long line, int symbol)
+{
+    const common::DateTime day = chartdate(chart, chart.getsymbolproperty(line, symbol, "date").toText());
+    const long hour = common::val(chart.getsymbolproperty(line, symbol, "symbolhour").toText());
+    const long minute = common::val(chart.getsymbolproperty(line, symbol, "symbolminute").toText());
+    return Variant(common::addMinutes(common::startOfDay(day), hour * 60 + minute));
+}
+
+std::optional<double> shownpercent(platform::DraylineObject& chart, long line)
+{
+    for (int column = 1; column <= 20; ++column) {
+        if (common::lcase(common::trim(chart.getcolumnproperty(column, "ColumnTag").toText())) !=
+            "percentcomplete")
+            continue;
+        if (chart.getcolumnproperty(column, "Hidden").toLong() != 0 ||
+            chart.getcolumnproperty(column, "Width").toDouble() <= 0)
+            continue;
+        std::string text = common::trim(chart.getcelltext(line, column).toText());
+        if (!text.empty() && text.back() == '%') text = common::trim(text.substr(0, text.size() - 1));
+        if (common::isNumeric(text)) return common::val(text);
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // One line of the chart as the symbol step reads it.
 class LineReader {
   public:
-    LineReader(platform::DraylineObject& chart, long line, long count)
+    // Symbols drawn for tasks that have lines of their own take no part, as status symbols do not.
+    LineReader(platform::DraylineObject& chart, long line, long count, const std::vector<int>& elsewhere)
         : chart_(chart), line_(line), count_(count)
     {
         usages_.resize(static_cast<size_t>(count + 1));
@@ -49,6 +75,8 @@ class LineReader {
             usages_[static_cast<size_t>(s)] =
                 common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText());
         }
+        for (const int s : elsewhere)
+            if (s >= 1 && s <= count) usages_[static_cast<size_t>(s)] = "status";
     }
 
     const std::string& usage(long s) const { return usages_[static_cast<size_t>(s)]; }
@@ -59,16 +87,7 @@ class LineReader {
             chart_.getsymbolproperty(line_, static_cast<int>(s), "HorizontalConnection", 1).toLong();
         return c >= 1 && c <= count_ && c != s ? c : 0;
     }
-    // The symbol's date with its time of day.
-    Variant date(long s)
-    {
-        const int symbol = static_cast<int>(s);
-        const common::DateTime day =
-            chartdate(chart_, chart_.getsymbolproperty(line_, symbol, "date").toText());
-        const long hour = common::val(chart_.getsymbolproperty(line_, symbol, "symbolhour").toText());
-        const long minute = common::val(chart_.getsymbolproperty(line_, symbol, "symbolminute").toText());
-        return Variant(common::addMinutes(common::startOfDay(day), hour * 60 + minute));
-    }
+    Variant date(long s) { return symboldate(chart_, line_, static_cast<int>(s)); }
     std::string text(long s)
     {
         const int symbol = static_cast<int>(s);
@@ -97,6 +116,13 @@ std::string idOf(platform::Task& task)
     return std::to_string(task.get("UniqueID").toLong());
 }
 
+// A date of the task's own; the task is then one the new plan spans.
+void setdate(DatedTasks& dated, platform::Task& task, const char* field, const Variant& date)
+{
+    task.set(field, date);
+    dated.insert(task.get("UniqueID").toLong());
+}
+
 void setbaseline(Program& p, platform::Task& task, const char* field, const Variant& date)
 {
     task.set(field, date);
@@ -105,12 +131,16 @@ void setbaseline(Program& p, platform::Task& task, const char* field, const Vari
 }
 
 // The line's percent complete, a negative one as 0 and none above 100; a line that keeps none gives
-// its task none (a plan reads 0 as "not started", which the chart did not say).
+// its task the one its percent complete column shows (a 0 the chart shows is a 0), else none (a
+// plan reads 0 as "not started", which the chart did not say).
 void setpercentcomplete(platform::DraylineObject& chart, long line, platform::Task& task)
 {
-    if (!chart.haspercentcomplete(line).toBool()) return;
-    const double percent = chart.getpercentcomplete(line).toDouble();
-    task.set("percentcomplete", Variant(static_cast<long>(std::clamp(percent, 0.0, 100.0))));
+    std::optional<double> percent;
+    if (chart.haspercentcomplete(line).toBool())
+        percent = chart.getpercentcomplete(line).toDouble();
+    else
+        percent = shownpercent(chart, line);
+    if (percent) task.set("percentcomplete", Variant(static_cast<long>(std::clamp(*percent, 0.0, 100.0))));
 }
 
 // A task whose start and finish are one moment is a milestone, as the plan application takes it
@@ -122,22 +152,40 @@ void markmilestone(platform::Task& task)
         task.set("milestone", Variant(true));
 }
 
+// Which baseline date a baseline symbol without a bar stands for, by the date field its tag names:
+// "baselinestart" or "baselinefinish", both for a tag that names neither.
+std::pair<bool, bool> baselineends(const std::string& tag)
+{
+    const std::vector<std::string> fields = common::split(tag, ",");
+    const std::string field = fields.size() >= 2 ? common::lcase(common::trim(fields[1])) : std::string();
+    if (field == "baselinestart") return {true, false};
+    if (field == "baselinefinish") return {false, true};
+    return {true, true};
+}
+
 // A line of two normal symbols and fewer than six in all: dated from its bars, never one subtask.
-void datefrombars(Program& p, LineReader& reader, platform::DraylineObject& chart, long line,
-                  platform::Task& task, long count)
+void datefrombars(Program& p, DatedTasks& dated, LineReader& reader, platform::DraylineObject& chart,
+                  long line, platform::Task& task, long count)
 {
     const bool tagging = p.existing.tagforrefresh;
     const std::string id = idOf(task);
-    bool dated = false;
-    std::vector<long> normals;
+    bool barred = false;
+    std::vector<long> normals, lonebaselines;
+    std::vector<bool> joined(static_cast<size_t>(count + 1), false); // an end of a bar
     for (long k = 1; k <= count; ++k) {
         if (reader.usage(k) == "normal") normals.push_back(k);
         const long c = reader.connection(k);
+        if (c > 0) joined[static_cast<size_t>(k)] = joined[static_cast<size_t>(c)] = true;
+    }
+    for (long k = 1; k <= count; ++k)
+        if (reader.usage(k) == "baseline" && !joined[static_cast<size_t>(k)]) lonebaselines.push_back(k);
+    for (long k = 1; k <= count; ++k) {
+        const long c = reader.connection(k);
         if (c <= 0) continue;
         if (reader.usage(k) == "normal") {
-            task.set("start", reader.date(k));
-            task.set("Finish", reader.date(c));
-            dated = true;
+            setdate(dated, task, "start", reader.date(k));
+            setdate(dated, task, "Finish", reader.date(c));
+            barred = true;
             if (tagging) reader.settag(k, id + ",start,name"), reader.settag(c, id + ",finish,name");
         } else if (reader.usage(k) == "baseline") {
             setbaseline(p, task, "baselinestart", reader.date(k));
@@ -146,17 +194,24 @@ void datefrombars(Program& p, LineReader& reader, platform::DraylineObject& char
                 reader.settag(k, id + ",baselinestart,name"), reader.settag(c, id + ",baselinefinish,name");
         }
     }
-    if (!dated && normals.size() == 2) {
+    if (!barred && normals.size() == 2) {
         // Two end symbols without their bar still give the task its span.
         long first = normals[0], last = normals[1];
         Variant from = reader.date(first), to = reader.date(last);
         if (to.date() < from.date()) std::swap(first, last), std::swap(from, to);
-        task.set("start", from);
-        task.set("Finish", to);
-        dated = true;
+        setdate(dated, task, "start", from);
+        setdate(dated, task, "Finish", to);
+        barred = true;
         if (tagging) reader.settag(first, id + ",start,name"), reader.settag(last, id + ",finish,name");
     }
-    if (dated) markmilestone(task);
+    // A baseline of one end (a plan that has only its baseline start) keeps the end it has.
+    for (const long k : lonebaselines) {
+        const auto [start, finish] = baselineends(reader.tag(k));
+        if (start) setbaseline(p, task, "baselinestart", reader.date(k));
+        if (finish) setbaseline(p, task, "baselinefinish", reader.date(k));
+        if (tagging) reader.settag(k, id + (start ? ",baselinestart,name" : ",baselinefinish,name"));
+    }
+    if (barred) markmilestone(task);
     setpercentcomplete(chart, line, task);
 }
 
@@ -164,10 +219,11 @@ void datefrombars(Program& p, LineReader& reader, platform::DraylineObject& char
 
 void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::DraylineObject& chart, long line,
                              const std::shared_ptr<platform::Task>& linetask, long linelevel,
-                             long symbolcount)
+                             long symbolcount, const LinePlace& place, DatedTasks& dated)
 {
     auto& e = p.existing;
-    LineReader reader(chart, line, symbolcount);
+    const LineRole role = place.role;
+    LineReader reader(chart, line, symbolcount, place.elsewhere);
     // A line without a name (a bar line without cells) is named by the first label it draws.
     const std::string linename = common::trim(linetask->get("Name").toText());
     if (linename.empty())
@@ -185,21 +241,37 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             ++normalcount;
         }
     }
+    const bool onetask = normalcount == 1 || normalcount == 2;
+    std::shared_ptr<platform::Task> own = linetask;
+    if (role == LineRole::summary && onetask) {
+        // The line names the summary; its symbols are one of the summary's children, a subtask.
+        std::string label;
+        for (long s = 1; s <= symbolcount && label.empty(); ++s)
+            label = common::trim(reader.text(s));
+        own = plan.tasks()->Add(label.empty() ? linename : label);
+        ++e.exporttaskcount;
+        own->set("OutlineLevel", Variant(linelevel + 1));
+        own->set("estimated", Variant("No"));
+    }
     if (normalcount == 2 && symbolcount < 6) {
-        datefrombars(p, reader, chart, line, *linetask, symbolcount);
+        datefrombars(p, dated, reader, chart, line, *own, symbolcount);
         return;
     }
 
     std::vector<bool> farend(static_cast<size_t>(symbolcount + 1), false);
     bool baselinedone = false;
+    // On a further line of a summary the line's task is the first the line draws, the others
+    // stand beside it: all are the summary's children.
+    const bool besides = role == LineRole::continuation;
+    bool first = true;
     for (long s = 1; s <= symbolcount; ++s) {
         if (farend[static_cast<size_t>(s)]) continue;
         const std::string& usage = reader.usage(s);
         if (usage == "status" || usage == "comment") continue;
         const long c = reader.connection(s);
 
-        std::shared_ptr<platform::Task> target = linetask;
-        if (normalcount != 1 && normalcount != 2) {
+        std::shared_ptr<platform::Task> target = own;
+        if (!onetask && !(besides && first)) {
             // Not one task's symbols: each symbol is a subtask of the line's task, named by its
             // label trimmed (the label's empty text lines are no part of a name), else by its line.
             const std::string label = common::trim(reader.text(s));
@@ -207,22 +279,26 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             ++e.exporttaskcount;
             const std::vector<std::string> fields = common::split(reader.tag(s), ",");
             if (fields.size() >= 2) target->set("Text30", Variant(fields[0]));
-            target->set("OutlineLevel", Variant(linelevel + 1));
+            target->set("OutlineLevel", Variant(besides ? linelevel : linelevel + 1));
             target->set("estimated", Variant("No"));
         }
+        first = false;
         const std::string id = idOf(*target);
         const Variant d1 = reader.date(s);
         std::string starttag, finishtag;
         if (!baselinedone && usage == "baseline") {
             starttag = id + ",baselinestart,name";
             finishtag = id + ",baselinefinish,name";
-            setbaseline(p, *target, "baselinestart", d1);
-            setbaseline(p, *target, "baselinefinish", d1);
+            // Without a bar, the end its tag names (both for a tag that names neither).
+            const auto [start, finish] = c > 0 ? std::pair{true, true} : baselineends(reader.tag(s));
+            if (start) setbaseline(p, *target, "baselinestart", d1);
+            if (finish) setbaseline(p, *target, "baselinefinish", d1);
+            if (!finish) finishtag = starttag;
         } else {
             starttag = id + ",start,name";
             finishtag = id + ",finish,name";
-            target->set("start", d1);
-            target->set("Finish", d1);
+            setdate(dated, *target, "start", d1);
+            setdate(dated, *target, "Finish", d1);
         }
         if (c <= 0 && usage == "baseline") baselinedone = true;
         if (c > 0) {
@@ -233,9 +309,9 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
                 finishtag = id + ",baselinefinish,name";
                 baselinedone = true;
             } else {
-                if (normalcount == 1) target->set("start", d2);
+                if (normalcount == 1) setdate(dated, *target, "start", d2);
                 finishtag = id + ",finish,name";
-                target->set("Finish", d2);
+                setdate(dated, *target, "Finish", d2);
                 markmilestone(*target);
             }
             if (e.tagforrefresh) reader.settag(s, starttag), reader.settag(c, finishtag);
@@ -246,7 +322,18 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
         }
     }
     // A line that is one task (a milestone, a bar among many symbols) keeps its progress too.
-    if (normalcount == 1 || normalcount == 2) setpercentcomplete(chart, line, *linetask);
+    if (onetask) setpercentcomplete(chart, line, *own);
+}
+
+void sethelddates(Program& p, platform::Task& task, const HeldDates& held, DatedTasks& dated)
+{
+    if (held.start.isDate()) setdate(dated, task, "start", held.start);
+    if (held.finish.isDate()) setdate(dated, task, "Finish", held.finish);
+    if (held.baselinestart.isDate()) setbaseline(p, task, "baselinestart", held.baselinestart);
+    if (held.baselinefinish.isDate()) setbaseline(p, task, "baselinefinish", held.baselinefinish);
+    if (held.baselinestart.isDate() || held.baselinefinish.isDate()) p.existing.hasbaselinesymbols = true;
+    if (held.percent)
+        task.set("percentcomplete", Variant(static_cast<long>(std::clamp(*held.percent, 0.0, 100.0))));
 }
 
 } // namespace existingchart

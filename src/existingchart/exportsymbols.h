@@ -4,8 +4,11 @@
 // optionally the symbols tagged with the new task's unique id.
 #include "common/dates.h"
 #include "common/variant.h"
+#include "existingchart/exportoutline.h"
 
 #include <memory>
+#include <optional>
+#include <set>
 
 struct Program;
 
@@ -22,10 +25,24 @@ common::DateOrder chartdateorder(platform::DraylineObject& chart);
 // A date text of the chart as a date; error 13 naming the text when it is none.
 common::DateTime chartdate(platform::DraylineObject& chart, const std::string& text);
 
+// The unique ids of the tasks a conversion gave dates of their own.
+using DatedTasks = std::set<long>;
+
+// The percent complete a line shows in a column of percent complete ("0", "40%"), if it does.
+std::optional<double> shownpercent(platform::DraylineObject& chart, long line);
+
+// A symbol's date with its time of day.
+common::Variant symboldate(platform::DraylineObject& chart, long line, int symbol);
+
 // Dates the line's task (and the subtasks it makes) from the line's symbols. Raises the export's
-// task count for each subtask and notes baseline symbols.
+// task count for each subtask and notes baseline symbols. On a line that names a summary, the
+// symbols of one task date a subtask below it; on a further line of a summary, the tasks of its
+// symbols stand beside each other, the first of them the line's own; the symbols a line draws for
+// tasks with lines of their own take no part.
 void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::DraylineObject& chart, long line,
                              const std::shared_ptr<platform::Task>& linetask, long linelevel,
-                             long symbolcount);
+                             long symbolcount, const LinePlace& place, DatedTasks& dated);
+// The dates and progress the chart holds for a summary, on its task.
+void sethelddates(Program& p, platform::Task& task, const HeldDates& held, DatedTasks& dated);
 
 } // namespace existingchart

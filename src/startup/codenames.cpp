@@ -32,9 +32,17 @@ void gettitles2(Program& p, const std::string& text)
 
 std::string getcodetitle(Program& p, const std::string& code)
 {
+    return getcodetitle(p, code, [](const std::string& stored) { return stored; });
+}
+
+std::string getcodetitle(Program& p, const std::string& key,
+                         const std::function<std::string(const std::string&)>& keyof)
+{
     const auto& s = p.startup;
     for (int i = 0; i <= s.codenamecount && i < static_cast<int>(s.codenamecodes.size()); ++i) {
-        if (common::iequals(s.codenamecodes[static_cast<size_t>(i)], code))
+        const std::string& code = s.codenamecodes[static_cast<size_t>(i)];
+        // A line without a blank has no code: it names no line, however the lines are keyed.
+        if (!code.empty() && common::iequals(keyof(code), key))
             return s.codenametitles[static_cast<size_t>(i)];
     }
     return {};

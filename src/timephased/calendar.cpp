@@ -96,12 +96,18 @@ void keepplancalendar(Program& p)
     for (int day = 1; day <= 7; ++day)
         days += calendar->weekdayWorking(day) ? '1' : '0';
     chart.setmiscproperty("PlanWorkDays", common::Variant(days));
-    // One working day serves every weekday: the first working weekday's, Monday first.
+    // The first working weekday's day (Monday first) for a reader of one day for all, and each
+    // weekday's own (a short Friday, a half-day Saturday), Sunday first, a day off empty.
     for (int day : {2, 3, 4, 5, 6, 7, 1}) {
         if (days[static_cast<size_t>(day - 1)] != '1') continue;
         chart.setmiscproperty("PlanWorkingTimes", common::Variant(minutespans(calendar->weekdayHours(day))));
         break;
     }
+    std::string week;
+    for (int day = 1; day <= 7; ++day)
+        week += (day > 1 ? ";" : "") +
+                (days[static_cast<size_t>(day - 1)] == '1' ? minutespans(calendar->weekdayHours(day)) : "");
+    chart.setmiscproperty("PlanWeekdayTimes", common::Variant(week));
     const int start = minuteOfDay(plan.defaultstarttime()), finish = minuteOfDay(plan.defaultfinishtime());
     if (start >= 0 && start < finish)
         chart.setmiscproperty("PlanDefaultTimes", common::Variant(minutespans({{start, finish}})));

@@ -18,8 +18,9 @@ namespace timephased {
 void setcalendarproperties(Program& p);
 // The plan's own week beside the chart's (whose weekend follows the value sets' period): its working
 // weekdays ("PlanWorkDays", Sunday first, "0111110"), working times ("PlanWorkingTimes", minutes of
-// the day, "480-720,780-1020"), default times ("PlanDefaultTimes", "540-1050") and minutes per day
-// and week, as chart properties. The export makes its new plan's calendar from them.
+// the day, "480-720,780-1020", the first working weekday's; "PlanWeekdayTimes", each weekday's own,
+// Sunday first, split by ";", a day off empty), default times ("PlanDefaultTimes", "540-1050") and
+// minutes per day and week, as chart properties. The export makes its new plan's calendar from them.
 void keepplancalendar(Program& p);
 // The plan's way of writing money (symbol, its place, decimals) into the chart, for its money
 // columns and its graphs.

@@ -52,9 +52,12 @@ AssignmentRead readassignment(platform::Assignment& assignment)
     return read;
 }
 
-std::shared_ptr<platform::Task> taskwithid(Program& p, std::int32_t id)
+// The task an assignment belongs to. One of the project summary task (ID 0: a budget resource's
+// assignment) has no row of the task list: its unique ID finds it.
+std::shared_ptr<platform::Task> taskwithid(Program& p, std::int32_t id, std::int32_t uniqueid)
 {
-    auto task = p.builder.objproject->tasks()->Item(id);
+    auto tasks = p.builder.objproject->tasks();
+    auto task = id == 0 ? tasks->UniqueID(uniqueid) : tasks->Item(id);
     if (!task) throw common::AppError(91, "The plan has no task with the ID " + std::to_string(id), "tasks");
     return task;
 }
@@ -131,7 +134,7 @@ void tasksbyresource(Program& p, bool unstarted)
                 const AssignmentRead read = readassignment(assignment);
                 f.assignmenttaskuniqueid = read.taskuniqueid;
                 f.assignmenttaskid = read.taskid;
-                auto task = taskwithid(p, read.taskid);
+                auto task = taskwithid(p, read.taskid, read.taskuniqueid);
                 if (unstarted && !isNA(task->get("actualstart"))) return;
                 ++line;
                 b.objtask = task;

@@ -144,7 +144,9 @@ void ResourceVariance(Program& p)
                 std::string starttext, finishtext, wbs;
                 if (!masterplan) {
                     auto tasks = b.objproject->tasks();
-                    auto task = bytaskid ? tasks->Item(f.assignmenttaskid) : tasks->UniqueID(taskuniqueid);
+                    // The project summary task (ID 0, a budget resource's) is found by its unique ID.
+                    auto task = bytaskid && f.assignmenttaskid != 0 ? tasks->Item(f.assignmenttaskid)
+                                                                    : tasks->UniqueID(taskuniqueid);
                     if (!task) throw common::AppError(91, "The plan has no task for the assignment", "tasks");
                     b.objtask = task;
                     if (w.starttextfield != "none") {

@@ -104,7 +104,10 @@ CodedSymbolsWithSlipsPage::CodedSymbolsWithSlipsPage(Program& p)
     };
 }
 
-// The page starts empty in every run and keeps what the user chose while the run lasts.
+// The page starts afresh in every run and keeps what the user chose while the run lasts. Its
+// row and level boxes open empty (the chart's own fields, Text 1 and Number 1); the symbols' text
+// opens at the task's name, which labels each symbol as the chart always has: an empty box would
+// leave every symbol bare, with nothing to say which task it stands for.
 void CodedSymbolsWithSlipsPage::formLoad()
 {
     WizardPage::formLoad();
@@ -116,6 +119,7 @@ void CodedSymbolsWithSlipsPage::formLoad()
         RowName.addItem("Text " + std::to_string(n));
     }
     setenterprisefields(p, 14);
+    SymbolText.setText("Name");
 }
 
 void CodedSymbolsWithSlipsPage::getcodedslipsettings()

@@ -1,6 +1,7 @@
 #include "wizard/datagraphpages.h"
 
 #include "common/text.h"
+#include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/fieldlists.h"
@@ -12,6 +13,7 @@
 #include "wizard/stopspage.h"
 #include "wizard/symbologypages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace wizard {
@@ -36,6 +38,18 @@ std::string valueSetName(const std::string& listText)
     return common::replaceAll(common::lcase(listText), " ", "");
 }
 
+// Whether a list's text names one of its entries, as the page saves it: "Cost 1" and the stored
+// "cost1" both name the entry Cost 1. An empty text chooses nothing, as "none" does; a list not
+// filled yet has nothing to hold the text against.
+bool listed(platform::forms::ComboBox& list)
+{
+    const std::string name = valueSetName(list.text());
+    if (name.empty() || list.entries().empty()) return true;
+    const auto& entries = list.entries();
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const std::string& entry) { return valueSetName(entry) == name; });
+}
+
 } // namespace
 
 GraphValuesPage::GraphValuesPage(Program& p, std::string name, std::string caption, int firstValueSet)
@@ -45,7 +59,8 @@ GraphValuesPage::GraphValuesPage(Program& p, std::string name, std::string capti
       second(*this, costtype(firstValueSet + 1), {600, 2280, 2760, 315}, "None"),
       cum2(*this, graphcum(firstValueSet + 1), {3480, 2310, 1380, 255}, "Cumulative"),
       third(*this, costtype(firstValueSet + 2), {600, 2760, 2760, 315}, "None"),
-      cum3(*this, graphcum(firstValueSet + 2), {3480, 2790, 1380, 255}, "Cumulative")
+      cum3(*this, graphcum(firstValueSet + 2), {3480, 2790, 1380, 255}, "Cumulative"),
+      graph_(firstValueSet > 3 ? 2 : 1)
 {
     {
         auto design = designing();
@@ -70,6 +85,30 @@ GraphValuesPage::GraphValuesPage(Program& p, std::string name, std::string capti
     setSaveStep([this] { savedgsettings(); }, {.cancel = SaveWhen::before});
 }
 
+void GraphValuesPage::refuseunlistedvaluesets()
+{
+    for (auto* button : {&Next, &Back, &Main, &Finish}) {
+        auto pressed = std::move(button->onClick);
+        button->onClick = [this, pressed] {
+            if (valuesetslisted() && pressed) pressed();
+        };
+    }
+}
+
+bool GraphValuesPage::valuesetslisted()
+{
+    for (int i = 1; i <= 3; ++i) {
+        auto& list = valueSetList(i);
+        if (listed(list)) continue;
+        p.os.desktop->messageBox("Value set " + std::to_string(i) + " of graph " + std::to_string(graph_) +
+                                     ": \"" + list.text() +
+                                     "\" is not in the list. Pick a field from the list.",
+                                 platform::MessageButtons::OK);
+        return false;
+    }
+    return true;
+}
+
 void GraphValuesPage::savedgsettings()
 {
     auto& w = p.wizard;
@@ -87,9 +126,11 @@ void GraphValuesPage::savedgsettings()
                                                &w.costtype4, &w.costtype5, &w.costtype6};
     const std::array<int*, 6> cumulative = {&w.graphcum1, &w.graphcum2, &w.graphcum3,
                                             &w.graphcum4, &w.graphcum5, &w.graphcum6};
+    // A text no entry names (Cancel saves the page as it stands) keeps the value set saved before.
     for (int i = 0; i < 6; ++i) {
         GraphValuesPage& page = i < 3 ? static_cast<GraphValuesPage&>(one) : two;
-        *names[static_cast<size_t>(i)] = valueSetName(page.valueSetList(i % 3 + 1).text());
+        auto& list = page.valueSetList(i % 3 + 1);
+        if (listed(list)) *names[static_cast<size_t>(i)] = valueSetName(list.text());
     }
     for (int i = 0; i < 6; ++i) {
         GraphValuesPage& page = i < 3 ? static_cast<GraphValuesPage&>(one) : two;
@@ -159,6 +200,7 @@ DatagraphsPage::DatagraphsPage(Program& p)
         startsymbologypreview(this->p);
         route(this->p, *this, Button::Back);
     };
+    refuseunlistedvaluesets();
 }
 
 void DatagraphsPage::formLoad()
@@ -280,6 +322,7 @@ DataGraph2Page::DataGraph2Page(Program& p)
         w.graph2type = "Bar";
         updatepic();
     };
+    refuseunlistedvaluesets();
 }
 
 void DataGraph2Page::formLoad()

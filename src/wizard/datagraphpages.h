@@ -20,6 +20,9 @@ class GraphValuesPage : public WizardPage {
 
   protected:
     GraphValuesPage(Program& p, std::string name, std::string caption, int firstValueSet);
+    // Next, Back, Main and Finish as the page has set them, each first refusing a value-set list
+    // whose text is none of its entries; the page's constructor calls it last.
+    void refuseunlistedvaluesets();
 
   public:
     platform::forms::Label Label4{*this, "Label4", {contentLeft, 1440, 2400, 255}, "ValueSets"};
@@ -33,6 +36,11 @@ class GraphValuesPage : public WizardPage {
     platform::forms::ComboBox third;
     platform::forms::CheckBox cum3;
     platform::forms::PictureBox Picture3{*this, "Picture3", previewBounds};
+
+  private:
+    // Whether the three lists each hold one of their entries; says which does not.
+    bool valuesetslisted();
+    int graph_; // 1 or 2
 };
 
 class DatagraphsPage : public GraphValuesPage {

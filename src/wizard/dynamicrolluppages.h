@@ -30,14 +30,18 @@ class SetCodeNamesDialog : public WizardDialog {
   public:
     explicit SetCodeNamesDialog(Program& p);
 
-    // What to type, above the box: the dialog is otherwise a bare text area.
+    // What to type, above the box: the dialog is otherwise a bare text area. It says how a line
+    // of the chart finds its title, as the lines are keyed: by the leading part of the codes.
     platform::forms::Label Instructions{*this,
                                         "Instructions",
-                                        {120, 120, 4680, 660},
+                                        {120, 120, 4680, 1020},
                                         "One code a line: the code, a blank, then the name the chart "
-                                        "shows for it, for example \"A100 Design phase\"."};
+                                        "shows for it, for example \"A100 Design phase\". A line of the "
+                                        "chart stands for the first characters of its codes, as many as "
+                                        "the Code Field Length, and takes the title of the first code "
+                                        "here that begins with them."};
     // One line per code: the code, a blank and its title.
-    platform::forms::TextBox Codenames{*this, "Codenames", {120, 840, 4680, 1680}, "", true};
+    platform::forms::TextBox Codenames{*this, "Codenames", {120, 1200, 4680, 1320}, "", true};
     platform::forms::CommandButton Done{*this, "Done", {2520, 2700, 1080, 375}, "Done"};
     platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 2700, 1080, 375}, "Help"};
     platform::forms::PictureBox Picture4{*this, "Picture4", {120, 2700, 1200, 375}};

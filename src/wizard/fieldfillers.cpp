@@ -5,6 +5,7 @@
 #include "startup/currentfunction.h"
 #include "wizard/chartoptions.h"
 #include "wizard/pages.h"
+#include "wizard/scatterchoices.h"
 
 #include <algorithm>
 #include <string>
@@ -100,7 +101,7 @@ void setscatterchartfields(Program& p)
     page.SPIVariable.clear();
     for (int n = 5; n <= 20; ++n)
         page.SPIVariable.addItem(" " + std::to_string(n));
-    page.SPIVariable.setText("8");
+    page.SPIVariable.setText(std::to_string(scattergroupsize));
 }
 
 void setnumberfields(Program& p)

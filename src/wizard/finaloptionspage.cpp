@@ -223,9 +223,9 @@ void FinalOptionsPage::next()
         final2.OptionalField.setVisible(true);
         setallfieldsdropdown(p);
         // The box still holds the SPI chart's status field, which nobody chose as this chart's
-        // text (it would print "0.00" by every symbol): it shows "none" until a field is picked,
-        // as the chart is built without the wizard.
-        if (common::keyOf(final2.OptionalField.text()) == "spi") final2.OptionalField.setText("none");
+        // text (it would print "0.00" by every symbol): it shows the task's name until a field is
+        // picked, as the chart is built without the wizard, so that each symbol says its task.
+        if (common::keyOf(final2.OptionalField.text()) == "spi") final2.OptionalField.setText("Name");
     } else {
         final2.OptionalFieldLabel.setCaption("Optional Field");
     }

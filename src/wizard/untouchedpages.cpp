@@ -6,8 +6,10 @@
 #include "wizard/catalogue.h"
 #include "wizard/codedsymbolspages.h"
 #include "wizard/columntemplates.h"
+#include "wizard/dynamicrolluppages.h"
 #include "wizard/finaloptionspage.h"
 #include "wizard/pages.h"
+#include "wizard/scatterchoices.h"
 #include "wizard/symbologypages.h"
 
 #include <string>
@@ -46,9 +48,14 @@ void takeuntouchedpages(Program& p)
         symbology.takesymbologyset();
     }
     // The coded symbols with slips page takes its symbols' text field from its box, which opens
-    // empty (no text); its row and level fields keep the stored coded symbols choices here.
+    // at the task's name; its row and level fields keep the stored coded symbols choices here.
     if (w.minortypestring == "codedsymbolswithslips")
         w.starttextfield = CodedSymbolsWithSlips(p).SymbolText.text();
+    // The scatter chart's group size and the dynamic rollup's code: what their pages show as they
+    // open, when no page handed them to this build (a group size below 1, a code length of 0).
+    if (w.minortypestring == "scatterchart" && w.scattervariable < 1) w.scattervariable = scattergroupsize;
+    if (w.minortypestring == "dynamicrollup" && w.codelength == 0)
+        DynamicRollup(p).getdynamicrollupsettings();
     // The symbol text page, on the roads that show it, puts the plan's title and subject in the
     // title lines; the other roads keep the template's.
     if (path == "standard" || path == "nosize" || path == "nocolumns" || path == "full") {

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -74,10 +76,27 @@ std::string codesplan(const std::vector<std::string>& codes)
             << code << "</Value></ExtendedAttribute></Task>";
     }
     xml << "</Tasks></Project>\n";
-    const auto path =
-        std::filesystem::temp_directory_path() / ("prw-codes-" + std::to_string(codes.size()) + ".xml");
+    // Named by its contents: plans of as many codes, written by tests running at once, differ.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("prw-codes-" + std::to_string(std::hash<std::string>{}(xml.str())) + ".xml");
     std::ofstream(path) << xml.str();
     return path.string();
+}
+
+// A title is found as the lines are keyed: with five-character keys the title stored for "Design"
+// names the line "Desig" of the codes Design1 and Design2, and one stored for the key itself its
+// line; the table is a settings file's, one line feed a line.
+TEST(DynamicRollup, TitlesAreFoundByTheKeysTheLinesUse)
+{
+    Harness h;
+    h.settings.set("DynamicCodeNames", "Design Design phase\nBuild Build work\n");
+    h.p.wizard.codefield = "Text1";
+    h.p.wizard.codelength = 5;
+    ASSERT_EQ(buildrolled(h, "dynamicrollup", codesplan({"Design1", "Buildings", "Design2", "Other"}),
+                          "dynamicrollup"),
+              common::EndReason::done)
+        << ::testing::PrintToString(familyroad::messages(h));
+    EXPECT_EQ(h.names(), (std::vector<std::string>{"Design phase", "Build work", "Other"}));
 }
 
 TEST(DynamicRollup, TasksRollUpByTheLeadingPartOfTheirCodeWithTheirSlipsAndTheLinesProgress)

@@ -121,14 +121,14 @@ TEST(CodedSymbolsChart, EachTaskPutsOneSymbolOnTheRowOfItsCodeWithTheLooksOfItsF
     familyroad::savepage(h, "codedsymbols");
 }
 
-TEST(CodedSymbolsChart, ATextListLeftAtTheStatusBarsFieldGivesNoSymbolText)
+TEST(CodedSymbolsChart, ATextListLeftAtTheStatusBarsFieldLabelsTheSymbolsWithTheirTasksNames)
 {
     // The list holds the SPI bar chart's field until it is filled for this chart; "SPI" taken
     // from the list itself is a choice like any other.
     struct Case {
         bool offered;
         const char* text; // every symbol's text, tag ending
-    } cases[] = {{false, "none"}, {true, "spi"}};
+    } cases[] = {{false, "name"}, {true, "spi"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offered ? "chosen from the list" : "left as the page starts");
         Harness h;
@@ -140,10 +140,9 @@ TEST(CodedSymbolsChart, ATextListLeftAtTheStatusBarsFieldGivesNoSymbolText)
         ASSERT_EQ(buildcoded(h, "codedsymbols", codedplan()), common::EndReason::done);
         const dl::Symbol* symbol = symbolwithtag(h, 1, std::string("1,finish,") + c.text);
         ASSERT_TRUE(symbol);
-        // The plan has no planned value yet: its SPI is blank, so only "none" is seen by its tag.
-        if (!c.offered) {
-            EXPECT_TRUE(symbol->text[0].empty());
-        }
+        // Left as the page starts, the symbols carry their tasks' names; the plan has no planned
+        // value yet, so the SPI chosen from the list is blank.
+        EXPECT_EQ(symbol->text[0], c.offered ? "" : "Alpha one");
         EXPECT_EQ(h.p.wizard.starttextfield, c.text);
     }
 }
@@ -377,20 +376,20 @@ TEST(CodedSlipsChart, ARowTakesNoMoreSymbolsOnceItHoldsMoreThan126)
 
 TEST(CodedSlipsChart, AnUntouchedPageTakesTheRowAndLevelFieldsTheChartAlwaysUsed)
 {
-    // The slips page starts empty: no row, level or text field chosen. "none" means the same.
+    // The slips page starts with no row or level field chosen, "none" meaning the same, and its
+    // symbols' text at the task's name, which labels every symbol as the chart always has.
     for (const char* field : {"", "none"}) {
         SCOPED_TRACE(std::string("field \"") + field + "\"");
         Harness h;
         h.p.wizard.codedsymbolrowfield = field;
         h.p.wizard.codedsymbollevelfield = field;
-        h.p.wizard.starttextfield = field;
         ASSERT_EQ(buildcoded(h, "codedsymbolswithslips", codedplan(), "codedsymbolswithslips"),
                   common::EndReason::done)
             << ::testing::PrintToString(familyroad::messages(h));
         EXPECT_EQ(h.names(), (std::vector<std::string>{"A", "b", "a"}));
-        const dl::Symbol* symbol = symbolwithtag(h, 3, "4,finish,none");
+        const dl::Symbol* symbol = symbolwithtag(h, 3, "4,finish,name");
         ASSERT_TRUE(symbol);
-        EXPECT_EQ(symbol->text[0], "");
+        EXPECT_EQ(symbol->text[0], "Small a");
         const auto fields = builder::scheduletagpieces(h.chart->getscheduletag().toText());
         ASSERT_GE(fields.size(), 10u);
         EXPECT_EQ(common::trim(fields[8]), "text1");

@@ -74,7 +74,7 @@ std::string day(DateTime when)
 
 struct Scatter {
     std::string field = "name"; // the label field
-    long group = 10;            // the group size the build used
+    long group = 8;             // the group size the build used: the chart type page's, untouched
 };
 
 struct Child {
@@ -224,7 +224,7 @@ TEST(Scatter, TheExampleGivesEachSummaryABandOfItsChildrensFinishes)
     EXPECT_EQ(h.lines(), 17);
     EXPECT_EQ(lineof(h, 3).symbols.at(0).text[0], "( 2) Planning");
     EXPECT_EQ(h.p.wizard.finishtextfield, "name");
-    EXPECT_EQ(h.p.wizard.scattervariable, 10);
+    EXPECT_EQ(h.p.wizard.scattervariable, 8); // as the chart type page shows it untouched
     expectclosed(h, "Office move", "Moving the team to the new office");
     // Only the name column shows, under its heading.
     const auto& columns = h.document().columns;
@@ -285,7 +285,7 @@ TEST(Scatter, TextFieldsLabelTheTasks)
     ASSERT_TRUE(familyroad::build(h, "scatterchart", *path));
     EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
     familyroad::savepage(h, "scatterchart-task-text-2019");
-    expectscatter(h, *path, {"text1", 10});
+    expectscatter(h, *path, {"text1", 8});
 }
 
 // The chart type page's list names the label field, unless it names something else (the list
@@ -314,9 +314,10 @@ TEST(Scatter, TheLabelFieldComesFromTheChartTypePage)
 }
 
 // 25 children finishing one a day in reverse outline order: at group 10 three band lines, the
-// sorted children 1, 4, 7 ... on the first, the colours 1..10 and again from 1; group sizes 0, 25
-// (colours past the table's 20 wrap round) and 300 draw too. Of the chain nested to level 21 the
-// outline limit keeps level 20, whose bar takes the palette's last entry.
+// sorted children 1, 4, 7 ... on the first, the colours 1..10 and again from 1; group sizes 0 (the
+// chart type page's 8 as it opens, four band lines), 25 (colours past the table's 20 wrap round) and
+// 300 draw too. Of the chain nested to level 21 the outline limit keeps level 20, whose bar takes
+// the palette's last entry.
 TEST(Scatter, TwentyFiveChildrenAndTheDeepestOutline)
 {
     const std::string path = buildtest::fixture("../chartfamilies/scatter-bands.xml");
@@ -325,7 +326,7 @@ TEST(Scatter, TwentyFiveChildrenAndTheDeepestOutline)
         long used;      // as the build uses it
         long bandlines; // of Release's 25 children
     };
-    for (const Case& c : {Case{10, 10, 3}, Case{0, 10, 3}, Case{25, 25, 2}, Case{300, 300, 1}}) {
+    for (const Case& c : {Case{10, 10, 3}, Case{0, 8, 4}, Case{25, 25, 2}, Case{300, 300, 1}}) {
         SCOPED_TRACE("group " + std::to_string(c.group));
         Harness h;
         h.p.wizard.scattervariable = static_cast<std::int16_t>(c.group);

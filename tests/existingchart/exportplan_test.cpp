@@ -129,6 +129,24 @@ TEST(ExportLineSymbols, EachLineShapeGivesItsDates)
          1,
          {{1, "06/05", "06/05", "06/01", "06/04", true}},
          {"1,baselinestart,name", "1,baselinefinish,name", "1,finish,name"}},
+        {"a bar and a baseline start alone, tagged as one (a plan without its baseline finish): the "
+         "baseline start is kept",
+         [](Export& x) {
+             x.symbol(1, "06/02/2026", kNormal, 2);
+             x.symbol(1, "06/06/2026", kNormal);
+             x.symbol(1, "06/01/2026", kBaseline, 0, "9,BaselineStart");
+         },
+         1,
+         {{1, "06/02", "06/06", "06/01", "NA", false}},
+         {"1,start,name", "1,finish,name", "1,baselinestart,name"}},
+        {"a milestone and a baseline finish alone, tagged as one: the baseline finish is kept",
+         [](Export& x) {
+             x.symbol(1, "06/05/2026", kNormal);
+             x.symbol(1, "06/04/2026", kBaseline, 0, "9,BaselineFinish");
+         },
+         1,
+         {{1, "06/05", "06/05", "NA", "06/04", true}},
+         {"1,finish,name", "1,baselinefinish,name"}},
         {"a lone baseline symbol: no normal symbol, so a subtask with both baseline dates on it",
          [](Export& x) { x.symbol(1, "06/08/2026", kBaseline); },
          2,
@@ -223,6 +241,8 @@ TEST(ExportLineSymbols, SubtasksTakeTheSymbolTextsAndTheOldTagsKey)
     x.symbol(1, "06/04/2026", kNormal, 0, "", "C");
     x.chart->setsymbolproperty(1, 2, "SymbolText", Variant("second"), 2);
     x.chart->AddSymbol(2, Variant("06/05/2026"), kNormal);
+    // One level down: at line 1's level a line without a name would be a further line of its group.
+    x.chart->setoutlinelevel(2, 2);
     x.chart->AddSymbol(2, Variant("06/06/2026"), kNormal, 0, 0, 0, 0, 0, 0, 0, "  Review  ");
     x.chart->AddSymbol(2, Variant("06/07/2026"), kNormal, 0, 0, 0, 0, 0, 0, 0, "Sign off");
     x.convert();
@@ -258,9 +278,9 @@ TEST(ExportLineSymbols, BarsGiveTheLinesPercentCompleteAndDatesInTheChartsOrder)
     EXPECT_EQ(common::startOfDay(x.task(1)->get("Finish").date()), day(6, 12));
     EXPECT_EQ(x.task(1)->get("PercentComplete").toLong(), 40);
     EXPECT_EQ(x.task(2)->get("PercentComplete").toLong(), 0);
-    // The plan starts on the chart's first day when the working day starts.
-    EXPECT_EQ(x.plan->projectstart().date(), common::addMinutes(day(6, 1), 8 * 60));
-    EXPECT_EQ(common::startOfDay(x.plan->projectfinish().date()), day(7, 31));
+    // The plan runs from its first task's start to its last task's finish, not over the chart's days.
+    EXPECT_EQ(x.plan->projectstart().date(), day(6, 2));
+    EXPECT_EQ(common::startOfDay(x.plan->projectfinish().date()), day(6, 12));
 }
 
 TEST(ExportLineSymbols, BaselineSymbolsKeepTheirDatesWhenThePlansBaselineIsSaved)
@@ -392,10 +412,12 @@ TEST(ExportCells, LinesBecomeTasksWithTheirTextsAndLevels)
 }
 
 // The shallowest line that draws something starts the outline at 1 and every line keeps its depth
-// below it; a blank separator line stands beside the next line (the line before at the end) and is
-// no one's summary; the plan puts a task no deeper than one below the task before.
+// below it; a line that shows nothing (a blank separator, a spacer marked only in a column the chart
+// hides) stands beside the next line (the line before at the end) and is no one's summary; the plan
+// puts a task no deeper than one below the task before.
 TEST(ExportCells, TheOutlineKeepsEachLinesDepthBelowTheShallowest)
 {
+    constexpr int kSpacer = 100; // a line at no level whose only text is an "x" in a hidden column
     struct Case {
         const char* what;
         std::vector<int> levels; // of lines 1..; negative: a blank line at that level
@@ -408,12 +430,18 @@ TEST(ExportCells, TheOutlineKeepsEachLinesDepthBelowTheShallowest)
         {"a blank separator deeper than every line", {-8, 2, 3, 3, -8, 2, 3}, {1, 1, 2, 2, 1, 1, 2}},
         {"a blank line at the end", {2, 3, -1}, {1, 2, 2}},
         {"blank lines only", {-3, -5}, {1, 1}},
+        {"spacers at no level after groups", {2, 3, 3, kSpacer, 2, 3, kSpacer}, {1, 2, 2, 1, 1, 2, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Export x;
+        x.chart->setcolumnproperty(10, "Width", Variant(0));
         for (size_t n = 0; n < c.levels.size(); ++n) {
             const long line = static_cast<long>(n + 1);
+            if (c.levels[n] == kSpacer) {
+                x.chart->putcell(line, 10, Variant("x"));
+                continue;
+            }
             if (c.levels[n] > 0)
                 x.chart->putcell(line, 2, Variant("task " + std::to_string(line)));
             else
@@ -461,7 +489,7 @@ TEST(ExportCells, TheKeptPlanWeekAndTheChartsDateMakeThePlans)
     EXPECT_EQ(x.plan->defaultstarttime().date(), common::makeDate(1899, 12, 30, 7, 30));
     EXPECT_EQ(x.plan->defaultfinishtime().date(), common::makeDate(1899, 12, 30, 16, 30));
     EXPECT_EQ(x.plan->statusdate().date(), common::addMinutes(day(6, 17), 16 * 60 + 30));
-    EXPECT_EQ(x.plan->projectstart().date(), common::addMinutes(day(6, 1), 7 * 60 + 30));
+    EXPECT_EQ(x.plan->projectstart().date(), day(6, 2)); // its one task's start
 }
 
 TEST(ExportCells, RowHeightsFollowTheLongestCell)
@@ -493,6 +521,11 @@ TEST(ExportCells, AChartWithoutLinesGivesAnEmptyPlanAndEscStopsAtALine)
     EXPECT_EQ(empty.tasks(), 0);
     EXPECT_EQ(empty.plan->Title(), "Nothing yet");
     EXPECT_TRUE(empty.engine().session().keepOpen);
+    // It spans the chart's days, as a plan that a chart can be built from again.
+    ASSERT_TRUE(empty.plan->projectstart().isDate());
+    EXPECT_EQ(empty.plan->projectstart().date(), common::addMinutes(day(6, 1), 8 * 60));
+    ASSERT_TRUE(empty.plan->projectfinish().isDate());
+    EXPECT_EQ(empty.plan->projectfinish().date(), common::addMinutes(day(7, 31), 17 * 60));
 
     Export x;
     for (long line = 1; line <= 6; ++line)
@@ -504,6 +537,71 @@ TEST(ExportCells, AChartWithoutLinesGivesAnEmptyPlanAndEscStopsAtALine)
     EXPECT_EQ(x.tasks(), 4);
     ASSERT_FALSE(x.desktop.messages.empty());
     EXPECT_EQ(x.desktop.messages.back().text, "Cancelled");
+}
+
+// A chart of summaries drawn as groups: a summary's bar on its parent's line, and a group of lines
+// for it, its name on the first of them beside its first child's bar and a line for each further
+// child. The summary takes the dates and progress of its own bar, stands above its children, the
+// bar its parent's group draws for it is that summary (no second task), and the plan runs from its
+// first task's start to its last task's finish, not over the chart's margin.
+TEST(ExportCells, ASummaryNamedBesideItsFirstChildStandsAboveItsGroup)
+{
+    Export x;
+    auto line = [&](long at, const char* name, const char* key, int level) {
+        if (*name) x.chart->putcell(at, 1, Variant(name));
+        if (*key) x.chart->putcelltag(at, 1, key);
+        x.chart->setoutlinelevel(at, level);
+    };
+    auto bar = [&](long at, const char* from, const char* to, const std::string& key, const char* label) {
+        const int first = static_cast<int>(x.chart->getnumberofsymbolsinline(at).toLong()) + 1;
+        x.chart->AddSymbol(at, Variant(from), kNormal, 1, first + 1, 0, 0, 0, 8, 0, label, "", "",
+                           key + ",Start");
+        x.chart->AddSymbol(at, Variant(to), kNormal, 0, 0, 0, 0, 0, 17, 0, "", "", "", key + ",Finish");
+    };
+    line(1, "Office", "100", 2);
+    bar(1, "06/02/2026", "06/12/2026", "1", "Move");
+    x.chart->setpercentcomplete(1, Variant(25));
+    line(2, " ", "", 9); // a spacer
+    line(3, "Move", "1", 3);
+    bar(3, "06/02/2026", "06/05/2026", "2", "Pack");
+    x.chart->setpercentcomplete(3, Variant(40));
+    line(4, "", "", 3);
+    bar(4, "06/08/2026", "06/12/2026", "3", "Carry");
+    x.chart->setpercentcomplete(4, Variant(0));
+    x.convert();
+    struct Expected {
+        const char* name;
+        long level;
+        bool summary;
+        const char* start;
+        const char* finish;
+        long percent; // -1: none
+    };
+    const Expected expected[] = {
+        {"Office", 1, true, "", "", -1},
+        {"", 2, false, "", "", -1},
+        {"Move", 2, true, "06/02", "06/12", 25},
+        {"Pack", 3, false, "06/02", "06/05", 40},
+        {"Carry", 3, false, "06/08", "06/12", 0},
+    };
+    ASSERT_EQ(x.tasks(), 5);
+    for (long n = 1; n <= 5; ++n) {
+        const Expected& e = expected[n - 1];
+        SCOPED_TRACE(n);
+        auto task = x.task(n);
+        EXPECT_EQ(task->get("Name").toText(), e.name);
+        EXPECT_EQ(task->get("OutlineLevel").toLong(), e.level);
+        EXPECT_EQ(task->get("Summary").toBool(), e.summary);
+        if (*e.start) {
+            EXPECT_EQ(dateOf(*task, "Start"), e.start);
+            EXPECT_EQ(dateOf(*task, "Finish"), e.finish);
+        }
+        if (e.percent >= 0) {
+            EXPECT_EQ(task->get("PercentComplete").toLong(), e.percent);
+        }
+    }
+    EXPECT_EQ(x.plan->projectstart().date(), common::addMinutes(day(6, 2), 8 * 60));
+    EXPECT_EQ(x.plan->projectfinish().date(), common::addMinutes(day(6, 12), 17 * 60));
 }
 
 TEST(ExportCells, TaggingPutsTheNewTasksIdIntoTheLinesCells)

@@ -384,28 +384,17 @@ long minutesOf(platform::Task& task, const char* field)
     return std::lround(task.get(field).toDouble());
 }
 
-// The working day a chart keeps of a plan: that of its first working weekday, Monday first (the
-// plans here work the same day on every working weekday).
-std::vector<std::pair<int, int>> chartDay(platform::Project& source)
-{
-    for (int day : {2, 3, 4, 5, 6, 7, 1})
-        if (source.Calendar()->weekdayWorking(day)) return source.Calendar()->weekdayHours(day);
-    return {};
-}
-
 // The new plan's calendar is the source's: the working weekdays and their working times, the week
 // start (a week that would start on the plan's Sunday or Saturday off starts on Monday), the default
 // start and finish times and the lengths of a day and a week, whatever the times of the day and
 // the value sets' period.
 void expectTheSourcesCalendar(platform::Project& made, platform::Project& source)
 {
-    const auto day = chartDay(source);
     for (int weekday = 1; weekday <= 7; ++weekday) {
-        const bool works = source.Calendar()->weekdayWorking(weekday);
-        EXPECT_EQ(made.Calendar()->weekdayWorking(weekday), works) << weekday;
-        if (works) {
-            EXPECT_EQ(made.Calendar()->weekdayHours(weekday), day) << weekday;
-        }
+        EXPECT_EQ(made.Calendar()->weekdayWorking(weekday), source.Calendar()->weekdayWorking(weekday))
+            << weekday;
+        EXPECT_EQ(made.Calendar()->weekdayHours(weekday), source.Calendar()->weekdayHours(weekday))
+            << weekday;
     }
     const int weekStart = source.application()->startweekon();
     const bool moved = (weekStart == 1 || weekStart == 7) && !source.Calendar()->weekdayWorking(weekStart);
@@ -416,10 +405,8 @@ void expectTheSourcesCalendar(platform::Project& made, platform::Project& source
     EXPECT_EQ(made.defaultfinishtime(), source.defaultfinishtime());
 }
 
-// The working minutes of a span, counted day by day: the chart's working day on the plan's
-// working days.
-long writtenMinutes(platform::Project& plan, const std::vector<std::pair<int, int>>& workingDay,
-                    common::DateTime from, common::DateTime to)
+// The working minutes of a span, counted day by day: each working day's hours in the plan.
+long writtenMinutes(platform::Project& plan, common::DateTime from, common::DateTime to)
 {
     long minutes = 0;
     for (auto day = common::startOfDay(from); day < to; day = common::addDays(day, 1)) {
@@ -428,7 +415,7 @@ long writtenMinutes(platform::Project& plan, const std::vector<std::pair<int, in
                                          static_cast<int>(unsigned(ymd.month())),
                                          static_cast<int>(unsigned(ymd.day()))))
             continue;
-        for (const auto& [start, finish] : workingDay) {
+        for (const auto& [start, finish] : plan.Calendar()->weekdayHours(common::weekdayOf(day))) {
             const auto a = std::max(from, common::addMinutes(day, start));
             const auto b = std::min(to, common::addMinutes(day, finish));
             if (a < b) minutes += (b - a).count();
@@ -465,7 +452,6 @@ TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
             auto from = sourceReader.bindDocument(source);
             auto made = newReader.bindDocument(planPath);
             expectTheSourcesCalendar(*made, *from);
-            const auto workingDay = chartDay(*from);
 
             long shift = -1;
             const bool example = source == refreshtest::examplePlan();
@@ -483,11 +469,11 @@ TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
                 EXPECT_EQ(now->get("Finish"), was->get("Finish"));
                 // The example's tasks keep the standard week; real plans' tasks may work by calendars
                 // of their own, which the chart does not keep: theirs is the written calendar's time.
-                const long expected = example ? minutesOf(*was, "Duration")
-                                      : now->get("Milestone").toBool()
-                                          ? 0
-                                          : writtenMinutes(*made, workingDay, now->get("Start").date(),
-                                                           now->get("Finish").date());
+                const long expected =
+                    example ? minutesOf(*was, "Duration")
+                    : now->get("Milestone").toBool()
+                        ? 0
+                        : writtenMinutes(*made, now->get("Start").date(), now->get("Finish").date());
                 EXPECT_EQ(minutesOf(*now, "Duration"), expected);
                 EXPECT_EQ(now->get("PercentComplete").toLong(), was->get("PercentComplete").toLong());
                 EXPECT_EQ(now->get("Milestone"), was->get("Milestone"));
@@ -561,6 +547,50 @@ TEST(ExportRealPlans, APlansWorkingSaturdaysAndWorkingDayAreKeptWhateverThePerio
     }
 }
 
+// A plan whose Friday works 08:00-12:00 and whose Saturday works 09:00-13:00, with a named holiday
+// on a Wednesday, charted and exported: each weekday keeps its own hours, each task lasts the
+// working time between its start and finish under them, the holiday keeps its name, and the plan
+// runs from its first task's start to its last task's finish.
+TEST(ExportRealPlans, EachWeekdayKeepsItsOwnWorkingHours)
+{
+    TempFolder folder;
+    const std::string chartPath = folder.file("chart.dya");
+    buildChart(chartPath, refreshtest::fixture("short-week.xml"), "basicgantt");
+    exportTagged(chartPath);
+    const std::string planPath = folder.file("chart-export.xml");
+    platform::planfile::PlanFileFactory reader;
+    auto made = reader.bindDocument(planPath);
+    auto calendar = made->Calendar();
+    const std::vector<std::pair<int, int>> full = {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};
+    EXPECT_FALSE(calendar->weekdayWorking(1));
+    for (int weekday = 2; weekday <= 5; ++weekday)
+        EXPECT_EQ(calendar->weekdayHours(weekday), full) << weekday;
+    EXPECT_EQ(calendar->weekdayHours(6), (std::vector<std::pair<int, int>>{{8 * 60, 12 * 60}}));
+    EXPECT_EQ(calendar->weekdayHours(7), (std::vector<std::pair<int, int>>{{9 * 60, 13 * 60}}));
+    EXPECT_FALSE(calendar->dayWorking(2027, 3, 17));
+    // Worked by hand: Survey, Monday 08:00 to Friday 12:00, four full days and the short Friday;
+    // Pack, Friday 08:00 to Saturday 13:00, both short days; Move, Thursday 13:00 to Monday 12:00,
+    // an afternoon, Friday, Saturday and a morning; Unpack, Tuesday to Thursday over the holiday;
+    // the summary two weeks of 40 hours and a third of 32 (the holiday off).
+    const std::map<std::string, long> hours = {{"Office move", 112}, {"Survey", 36}, {"Pack", 8},
+                                               {"Move", 16},         {"Unpack", 16}, {"Moved in", 0}};
+    std::map<std::string, long> written;
+    for (long n = 1; n <= made->tasks()->count(); ++n)
+        written[made->tasks()->Item(n)->get("Name").toText()] =
+            std::lround(made->tasks()->Item(n)->get("Duration").toDouble() / 60);
+    EXPECT_EQ(written, hours);
+
+    pugi::xml_document file;
+    ASSERT_TRUE(file.load_file(planPath.c_str()));
+    const pugi::xml_node project = file.child("Project");
+    EXPECT_STREQ(project.child_value("StartDate"), "2027-03-01T08:00:00");
+    EXPECT_STREQ(project.child_value("FinishDate"), "2027-03-20T13:00:00");
+    const pugi::xml_node holiday =
+        project.child("Calendars").child("Calendar").child("Exceptions").child("Exception");
+    EXPECT_STREQ(holiday.child_value("Name"), "Founders day");
+    EXPECT_STREQ(holiday.child("TimePeriod").child_value("FromDate"), "2027-03-17T00:00:00");
+}
+
 // The exported plan's tasks by unique id, as the file holds them.
 std::map<long, pugi::xml_node> writtenTasksOf(const pugi::xml_document& file)
 {
@@ -590,6 +620,136 @@ bool drawsNoDate(const platform::drayline::ChartDocument& chart, const platform:
         const std::string usage = type == chart.toolboxSymbols.end() ? "normal" : type->second.usage;
         return usage == "status" || usage == "comment";
     });
+}
+
+// What a chart line shows, read from the chart alone, as a planner reads it.
+struct Shown {
+    bool shows = false;   // a symbol, or a text in a column the chart shows (not hidden, not of no width)
+    bool head = false;    // it names a summary beside symbols of other tasks (the first of its children)
+    bool further = false; // a further line of the summary's group above it: more of its children
+    long level = 0;       // below the shallowest line that shows something, 1 first; 0 for none
+    // A line that draws one bar of its own (two normal symbols, fewer than six in all): its ends.
+    std::optional<common::DateTime> start, finish;
+    // The progress it shows: its own, or the number in its column of percent complete ("0%").
+    std::optional<double> percent;
+    // A summary's own bar on another line, and the progress of that line when it draws that bar alone.
+    std::optional<common::DateTime> heldStart, heldFinish;
+    std::optional<double> heldPercent;
+};
+
+std::string usageOf(const platform::drayline::ChartDocument& chart, const platform::drayline::Symbol& s)
+{
+    auto type = chart.toolboxSymbols.find(s.toolbox);
+    return type == chart.toolboxSymbols.end() ? "normal" : type->second.usage;
+}
+std::string keyOf(const std::string& tag)
+{
+    return common::trim(tag.substr(0, tag.find(',')));
+}
+std::string labelOf(const platform::drayline::Symbol& s)
+{
+    std::string label;
+    for (const std::string& text : s.text)
+        if (!common::trim(text).empty()) label += (label.empty() ? "" : " ") + common::trim(text);
+    return label;
+}
+
+std::vector<Shown> whatTheChartShows(const platform::drayline::ChartDocument& chart)
+{
+    const size_t count = chart.lines.size();
+    std::vector<Shown> shown(count);
+    long shallowest = 0;
+    for (size_t n = 0; n < count; ++n) {
+        const auto& line = chart.lines[n];
+        bool shows = !line.symbols.empty();
+        for (size_t c = 0; c < line.cells.size() && !shows; ++c)
+            shows = !chart.columns[c].hidden && chart.columns[c].width > 0 &&
+                    !common::trim(line.cells[c].text).empty();
+        shown[n].shows = shows;
+        shown[n].percent = line.percent;
+        for (size_t c = 0; c < line.cells.size() && !shown[n].percent; ++c) {
+            std::string text = common::trim(line.cells[c].text);
+            if (!text.empty() && text.back() == '%') text.pop_back();
+            if (chart.columns[c].tag == "percentcomplete" && !chart.columns[c].hidden &&
+                chart.columns[c].width > 0 && common::isNumeric(common::trim(text)))
+                shown[n].percent = common::val(common::trim(text));
+        }
+        if (shows && line.outline < 20)
+            shallowest = shallowest == 0 ? line.outline : std::min<long>(shallowest, line.outline);
+        std::vector<const platform::drayline::Symbol*> normals;
+        for (const auto& s : line.symbols)
+            if (usageOf(chart, s) == "normal") normals.push_back(&s);
+        if (normals.size() == 2 && line.symbols.size() < 6) {
+            shown[n].start = std::min(normals[0]->when, normals[1]->when);
+            shown[n].finish = std::max(normals[0]->when, normals[1]->when);
+        }
+    }
+    for (size_t n = 0; n < count; ++n) {
+        const auto& line = chart.lines[n];
+        if (shown[n].shows && line.outline < 20) shown[n].level = line.outline - std::max(1L, shallowest) + 1;
+    }
+    for (size_t n = 0; n < count; ++n) {
+        const auto& line = chart.lines[n];
+        const std::string name = common::trim(line.cells[0].text), key = keyOf(line.cells[0].tag);
+        const bool keyed = std::any_of(line.symbols.begin(), line.symbols.end(), [&](const auto& s) {
+            return usageOf(chart, s) == "normal" && !keyOf(s.tag).empty();
+        });
+        const bool others = std::none_of(line.symbols.begin(), line.symbols.end(), [&](const auto& s) {
+            return key.empty() ? labelOf(s) == name : keyOf(s.tag) == key;
+        });
+        if (!shown[n].shows || name.empty() || !keyed || !others) continue;
+        shown[n].head = true;
+        shown[n].start = shown[n].finish = std::nullopt;
+        // Its own bar: where another line draws its key (the nearest before, else after).
+        std::string own = key;
+        std::optional<size_t> at;
+        auto holds = [&](size_t k) {
+            return std::any_of(
+                chart.lines[k].symbols.begin(), chart.lines[k].symbols.end(),
+                [&](const auto& s) { return own.empty() ? labelOf(s) == name : keyOf(s.tag) == own; });
+        };
+        for (size_t k = n; k-- > 0 && !at;)
+            if (holds(k)) at = k;
+        for (size_t k = n + 1; k < count && !at; ++k)
+            if (holds(k)) at = k;
+        if (at && own.empty())
+            for (const auto& s : chart.lines[*at].symbols)
+                if (labelOf(s) == name && !keyOf(s.tag).empty()) own = keyOf(s.tag);
+        if (at && !own.empty()) {
+            bool alone = true;
+            for (const auto& s : chart.lines[*at].symbols) {
+                const std::string usage = usageOf(chart, s);
+                if (usage != "normal" && usage != "baseline") continue;
+                if (keyOf(s.tag) != own) alone = false;
+                if (keyOf(s.tag) != own || usage != "normal") continue;
+                shown[n].heldStart = std::min(shown[n].heldStart.value_or(s.when), s.when);
+                shown[n].heldFinish = std::max(shown[n].heldFinish.value_or(s.when), s.when);
+            }
+            if (alone) shown[n].heldPercent = chart.lines[*at].percent;
+        }
+        const long headLevel = shown[n].level;
+        for (size_t k = n + 1; k < count; ++k) {
+            const auto& more = chart.lines[k];
+            if (!shown[k].shows || !common::trim(more.cells[0].text).empty() || more.symbols.empty() ||
+                more.outline != line.outline)
+                break;
+            shown[k].further = true;
+            if (headLevel > 0) shown[k].level = headLevel + 1;
+            n = k;
+        }
+    }
+    // A line that shows nothing stands beside the next that does (the one before it at the end).
+    long next = 0, before = 1;
+    for (size_t n = count; n-- > 0;)
+        if (shown[n].shows)
+            next = shown[n].level;
+        else
+            shown[n].level = next;
+    for (size_t n = 0; n < count; ++n) {
+        if (shown[n].shows && shown[n].level > 0) before = shown[n].level;
+        if (!shown[n].shows && shown[n].level == 0) shown[n].level = before;
+    }
+    return shown;
 }
 
 // Whether the chart draws the source's outline: every line that is not blank is one source task of
@@ -640,7 +800,7 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
     ASSERT_GE(types.size(), 80u);
     struct Seen {
         long named = 0, blanks = 0, outlineCharts = 0, outlineTasks = 0, milestones = 0, summaries = 0,
-             baselineSummaries = 0, keptMilestones = 0;
+             baselineSummaries = 0, keptMilestones = 0, levels = 0, heads = 0, heldBars = 0, bars = 0;
     } seen;
     for (const std::string& source : sources) {
         platform::planfile::PlanFileFactory sourceReader;
@@ -653,8 +813,7 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
         auto minuteOf = [](const Variant& time) {
             return common::hourOf(time.date()) * 60 + common::minuteOf(time.date());
         };
-        const int dayStart = minuteOf(from->defaultstarttime()),
-                  dayFinish = minuteOf(from->defaultfinishtime());
+        const int dayFinish = minuteOf(from->defaultfinishtime());
         for (const std::string& type : types) {
             SCOPED_TRACE(type + " of " + source);
             std::string category = wizard::categoryOfType(type);
@@ -692,13 +851,6 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             // The chart's first day at the day's start, unless a task the chart drew starts earlier;
             // a chart without lines leaves the new plan's start as it is.
             ASSERT_TRUE(chart.start);
-            common::DateTime planStart = common::addMinutes(common::startOfDay(*chart.start), dayStart);
-            for (const auto& [uid, task] : written)
-                if (uid != 0 && isoDate(task.child("Start")))
-                    planStart = std::min(planStart, *isoDate(task.child("Start")));
-            if (!chart.lines.empty()) {
-                EXPECT_EQ(isoDate(file.child("Project").child("StartDate")), planStart);
-            }
             const std::vector<long> keys = lineKeys(chartPath);
             ASSERT_EQ(keys.size(), chart.lines.size());
             std::set<long> undated; // the tasks of lines that drew nothing and have no subtasks
@@ -710,6 +862,22 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                     !made->tasks()->UniqueID(keys[n])->get("Summary").toBool())
                     undated.insert(keys[n]);
             }
+            // The plan starts with its first dated task (the chart's margin before it is the chart's
+            // own; a dated task is held at its start, a summary has its own dates or its subtasks'); a
+            // chart whose lines draw no dates leaves it on the chart's first day.
+            std::optional<common::DateTime> planStart;
+            for (const auto& [uid, task] : written)
+                if (uid != 0 &&
+                    (task.child("ConstraintType") || task.child("Summary").text().as_int() == 1) &&
+                    isoDate(task.child("Start")))
+                    planStart = std::min(planStart.value_or(*isoDate(task.child("Start"))),
+                                         *isoDate(task.child("Start")));
+            const bool anyDated = std::any_of(written.begin(), written.end(), [](const auto& entry) {
+                return entry.second.child("ConstraintType");
+            });
+            if (!chart.lines.empty() && planStart && anyDated) {
+                EXPECT_EQ(isoDate(file.child("Project").child("StartDate")), planStart);
+            }
             long shallowest = 0;
             if (outline)
                 for (size_t n = 0; n < keys.size(); ++n)
@@ -719,11 +887,56 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                         shallowest = shallowest == 0 ? level : std::min(shallowest, level);
                     }
             seen.outlineCharts += outline ? 1 : 0;
+            const std::vector<Shown> shown = whatTheChartShows(chart);
+            std::map<long, int> linesOfTask; // a row previewing a task drawn on its own line shares it
+            for (const long key : keys)
+                ++linesOfTask[key];
+            // The tasks another line shows the progress of (a row of their summary's group).
+            std::set<std::string> progressElsewhere;
+            for (const auto& line : chart.lines)
+                if (line.percent)
+                    for (const auto& symbol : line.symbols)
+                        if (keyOf(symbol.tag) != keyOf(line.cells[0].tag))
+                            progressElsewhere.insert(keyOf(symbol.tag));
             for (size_t n = 0; n < keys.size(); ++n) {
                 SCOPED_TRACE("line " + std::to_string(n + 1));
                 const auto& line = chart.lines[n];
                 const pugi::xml_node task = written.at(keys[n]);
                 auto now = made->tasks()->UniqueID(keys[n]);
+                // Every line of every chart: its task stands where the chart puts the line (the plan
+                // puts a task no deeper than one below the task before), a line that names a summary
+                // beside its children is a summary with its own bar's dates and progress, and a line of
+                // one bar has the bar's dates and the line's progress.
+                const Shown& s = shown[n];
+                const long id = now->get("ID").toLong();
+                const long previous = id > 1 ? made->tasks()->Item(id - 1)->get("OutlineLevel").toLong() : 0;
+                if (s.level > 0) {
+                    ++seen.levels;
+                    EXPECT_EQ(now->get("OutlineLevel").toLong(), std::min(s.level, previous + 1))
+                        << common::trim(line.cells[0].text);
+                }
+                if (s.head) {
+                    ++seen.heads;
+                    EXPECT_TRUE(now->get("Summary").toBool()) << common::trim(line.cells[0].text);
+                    if (s.heldStart) {
+                        ++seen.heldBars;
+                        EXPECT_EQ(isoDate(task.child("Start")), s.heldStart);
+                        EXPECT_EQ(isoDate(task.child("Finish")), s.heldFinish);
+                    }
+                    if (s.heldPercent) {
+                        EXPECT_EQ(task.child("PercentComplete").text().as_llong(),
+                                  static_cast<long>(std::clamp(*s.heldPercent, 0.0, 100.0)));
+                    }
+                } else if (s.start) {
+                    ++seen.bars;
+                    EXPECT_EQ(isoDate(task.child("Start")), s.start);
+                    EXPECT_EQ(isoDate(task.child("Finish")), s.finish);
+                    if (s.percent && !now->get("Summary").toBool()) {
+                        ASSERT_TRUE(task.child("PercentComplete")) << "progress the chart shows";
+                        EXPECT_EQ(task.child("PercentComplete").text().as_llong(),
+                                  static_cast<long>(std::clamp(*s.percent, 0.0, 100.0)));
+                    }
+                }
                 const std::string name = task.child_value("Name");
                 EXPECT_EQ(name, common::trim(name));
                 if (blankLine(line)) {
@@ -750,14 +963,14 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                     ++seen.named;
                     EXPECT_FALSE(name.empty()) << "a line that shows a text gives its task no name";
                 }
-                if (!line.percent && !now->get("Summary").toBool()) {
+                if (!s.percent && !now->get("Summary").toBool() && linesOfTask[keys[n]] == 1 &&
+                    !progressElsewhere.count(keyOf(line.cells[0].tag))) {
                     EXPECT_FALSE(task.child("PercentComplete")) << "progress the chart does not show";
                 }
                 if (!outline) continue;
                 ++seen.outlineTasks;
+                // Where the chart draws the source's outline, that is the source's.
                 auto was = from->tasks()->UniqueID(sourceKeys[n]);
-                const long id = now->get("ID").toLong();
-                const long previous = id > 1 ? made->tasks()->Item(id - 1)->get("OutlineLevel").toLong() : 0;
                 EXPECT_EQ(now->get("OutlineLevel").toLong(),
                           std::min(was->get("OutlineLevel").toLong() - shallowest + 1, previous + 1))
                     << was->get("Name").toText();
@@ -822,10 +1035,15 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
     EXPECT_GT(seen.keptMilestones, 100);
     EXPECT_GT(seen.summaries, 100);
     EXPECT_GT(seen.baselineSummaries, 30);
+    EXPECT_GT(seen.levels, 10000);
+    EXPECT_GT(seen.heads, 100);
+    EXPECT_GT(seen.heldBars, 100);
+    EXPECT_GT(seen.bars, 5000);
     std::cout << "named " << seen.named << ", blank " << seen.blanks << ", outline charts "
               << seen.outlineCharts << " (" << seen.outlineTasks << " tasks), milestones " << seen.milestones
               << " (kept " << seen.keptMilestones << "), summaries " << seen.summaries << " (baselines "
-              << seen.baselineSummaries << ")\n";
+              << seen.baselineSummaries << "), levels " << seen.levels << ", groups " << seen.heads
+              << " (own bars " << seen.heldBars << "), bars " << seen.bars << "\n";
 }
 
 } // namespace

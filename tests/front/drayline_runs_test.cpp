@@ -392,3 +392,43 @@ TEST_F(RunsTest, AnInstalledCommandWorksFromAnyFolder)
     EXPECT_TRUE(fs::exists(elsewhere / "plan.dya"));
     EXPECT_TRUE(fs::exists(elsewhere / "plan.pdf"));
 }
+
+// Each summary chart made into a plan and built again from that plan shows the same days: the plan
+// runs over its tasks and the chart's margin is the chart's own (a plan starting on the chart's
+// first day gave the second chart a wider window and a weekly scale). A Presentation Timeline, whose
+// tasks the plan holds once each, draws the same texts.
+TEST_F(RunsTest, ASummaryChartBuiltAgainFromItsExportShowsTheSameDays)
+{
+    const Finished listing = run("types");
+    ASSERT_EQ(listing.exitCode, 0) << listing.errors;
+    std::vector<std::string> keys;
+    std::istringstream lines(listing.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 8 && line.substr(line.size() - 8) == " summary")
+            keys.push_back(line.substr(0, line.find(' ')));
+    ASSERT_GE(keys.size(), 5u);
+    ASSERT_NE(std::find(keys.begin(), keys.end(), "compactgantt"), keys.end());
+    auto pdfText = [&](const fs::path& pdf) {
+        const fs::path text = fs::path(pdf).replace_extension(".txt");
+        const std::string command = "pdftotext '" + pdf.string() + "' '" + text.string() + "' 2>/dev/null";
+        return std::system(command.c_str()) == 0 ? readText(text) : std::string("(no pdftotext)");
+    };
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        const fs::path own = folder / ("again-" + key);
+        fs::create_directories(own);
+        const Finished first = run("new '" + examplePlan + "' --type " + key + " -o first.dya -q", own);
+        ASSERT_EQ(first.exitCode, 0) << first.errors;
+        const Finished made = run("export first.dya -q", own);
+        ASSERT_EQ(made.exitCode, 0) << made.errors;
+        const Finished again = run("new first-export.xml --type " + key + " -o second.dya -q", own);
+        ASSERT_EQ(again.exitCode, 0) << again.errors;
+        const auto before = platform::drayline::loadDocument((own / "first.dya").string());
+        const auto after = platform::drayline::loadDocument((own / "second.dya").string());
+        EXPECT_EQ(before.start, after.start);
+        EXPECT_EQ(before.end, after.end);
+        if (key == "presentationtimeline") {
+            EXPECT_EQ(pdfText(own / "first.pdf"), pdfText(own / "second.pdf"));
+        }
+    }
+}

@@ -341,7 +341,7 @@ TEST(TasksByResource, EscAfterTheSecondResourceKeepsItsLinesWithoutTitle)
 
 TEST(TasksByResource, AnAssignmentThatCannotBeReadIsLeftOutAndReportedOnce)
 {
-    // Both assignments of the first Crew are put on the plan's summary task, which has no line.
+    // Both assignments of the first Crew are put on the plan's blank row, which is no task.
     Harness h;
     const auto folder =
         std::filesystem::temp_directory_path() / ("prw-resources-" + std::to_string(::getpid()));
@@ -351,7 +351,7 @@ TEST(TasksByResource, AnAssignmentThatCannotBeReadIsLeftOutAndReportedOnce)
     text << in.rdbuf();
     std::string xml = text.str();
     for (const char* task : {"<TaskUID>1</TaskUID><ResourceUID>1", "<TaskUID>3</TaskUID><ResourceUID>1"})
-        xml = common::replaceAll(xml, task, "<TaskUID>0</TaskUID><ResourceUID>1");
+        xml = common::replaceAll(xml, task, "<TaskUID>2</TaskUID><ResourceUID>1");
     std::ofstream(folder / "broken.xml") << xml;
     ASSERT_TRUE(h.build("tasksbyresource", (folder / "broken.xml").string()));
     std::filesystem::remove_all(folder);
@@ -359,6 +359,24 @@ TEST(TasksByResource, AnAssignmentThatCannotBeReadIsLeftOutAndReportedOnce)
     EXPECT_NE(h.messages()[0].find("Error #:"), std::string::npos);
     // Crew keeps its line, its two assignments are left out without empty lines.
     EXPECT_EQ(h.column(1), (Names{" Crew", " Crew", "Test", " Idle", " No Assignments"}));
+}
+
+// Microsoft Project assigns budget resources to the project summary task, which has no ID of the
+// task list: its assignments are listed under their resources as every other one, with no error.
+TEST(TasksByResource, TheProjectSummarysAssignmentsAreListed)
+{
+    if (!resourcetest::haveSharedPlans()) GTEST_SKIP() << "the shared plans are not here";
+    for (const char* type : {"tasksbyresource", "unstartedtasksbyresource", "tasksbyresourcedetailed"}) {
+        SCOPED_TRACE(type);
+        Harness h;
+        ASSERT_TRUE(h.build(type, resourcetest::sharedplan("mspdiassignmentfields.xml")));
+        EXPECT_TRUE(h.messages().empty()) << h.messages().front();
+        if (std::string(type) != "tasksbyresource") continue;
+        // Under Budget Work Resource and Budget Cost Resource.
+        EXPECT_EQ(h.column(1),
+                  (Names{" Resource One", "Task One", " Budget Work Resource", "assignment test",
+                         " Budget Cost Resource", "assignment test", " Resource Two", "Task One"}));
+    }
 }
 
 TEST(SingleResource, ShowsEveryResourceOfTheChosenName)

@@ -123,5 +123,5 @@ TEST_F(WizardTest, TheSlipsPageKeepsItsChoicesForTheRunAndStartsEmptyInTheNext)
     fresh.show();
     EXPECT_EQ(fresh.RowName.text(), "");
     EXPECT_EQ(fresh.MilestoneLevel.text(), "");
-    EXPECT_EQ(fresh.SymbolText.text(), "");
+    EXPECT_EQ(fresh.SymbolText.text(), "Name"); // the symbols are labelled with their tasks' names
 }

@@ -2,6 +2,7 @@
 // controls and the button row, a click routes as the page flow says, and a build started with
 // Finish shows its progress in the status window and stops on Esc.
 #include "bench/plangen.h"
+#include "common/text.h"
 #include "platform/drayline/engine.h"
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
@@ -808,4 +809,77 @@ TEST(WizardWindows, ThePreviewShowsWhatThePagesBoxesHoldAsTheyOpenAndChange)
     EXPECT_EQ(preview.titles[0], text.title1override.text());
     EXPECT_EQ(preview.titles[1], text.title2override.text());
     EXPECT_FALSE(endedTheProgram(run.desktop));
+}
+
+// A value-set box takes a field of its list and nothing else. Typed into the box as it shows
+// "none", "Actual Cost" reads "noneActual Cost": Enter and Finish say so and the page stays, with
+// no graph of that name; the entry typed over the box's text goes on and Finish builds its graph.
+TEST(WizardWindows, AValueSetBoxRefusesTypedTextThatIsNoEntryOfItsList)
+{
+    QtWizard run;
+    run.start(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml", "ganttstepbystep");
+    auto click = [&](platform::forms::Control& control) {
+        QTest::mouseClick(run.desktop.widgetOf(control), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(endedTheProgram(run.desktop)) << control.name();
+    };
+    click(wizard::ChartTypes(run.p).Next);
+    click(wizard::choosecolumns(run.p).Next);
+    click(wizard::ChooseSymbology(run.p).Next);
+    auto& page = wizard::Datagraphs(run.p);
+    QWidget* window = run.desktop.windowOf(page);
+    ASSERT_TRUE(window->isVisible());
+    click(page.ShowGraph1);
+    ASSERT_EQ(common::keyOf(page.first.text()), "none");
+
+    // Every message box the page shows, closed with its OK as a user closes it.
+    std::vector<std::string> said;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    answer.start(0);
+
+    auto* combo = qobject_cast<QComboBox*>(run.desktop.widgetOf(page.first));
+    ASSERT_NE(combo, nullptr);
+    QLineEdit* edit = combo->lineEdit();
+    combo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "Actual Cost");
+    EXPECT_EQ(page.first.text(), "noneActual Cost");
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("\"noneActual Cost\""), std::string::npos) << said[0];
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(wizard::DataGraph2(run.p).visible());
+    QTest::mouseClick(run.desktop.widgetOf(page.Finish), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(endedTheProgram(run.desktop)) << "Finish built the chart";
+    EXPECT_EQ(said.size(), 2u);
+    EXPECT_TRUE(window->isVisible());
+
+    // The entry typed over the box's text is taken: Enter goes on to graph 2, Finish builds it.
+    window->activateWindow();
+    combo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_End);
+    for (size_t typed = page.first.text().size(); typed > 0; --typed)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, "Actual Cost");
+    EXPECT_EQ(page.first.text(), "Actual Cost");
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    auto& second = wizard::DataGraph2(run.p);
+    EXPECT_TRUE(second.visible());
+    std::vector<std::string> seen;
+    EXPECT_GT(finishAndWatch(run, second.Finish, false, seen), 0);
+    answer.stop();
+    EXPECT_EQ(said.size(), 2u);
+    EXPECT_EQ(chartOf(run.p.builder.objdrayline).graphs.at(0).sets, std::vector<std::string>{"Actual Cost"});
+    EXPECT_EQ(run.settings.get("costtype1").value_or(""), "actualcost");
 }

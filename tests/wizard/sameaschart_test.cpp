@@ -1,8 +1,11 @@
 // The wizard, walked from its first page to Finish with nothing changed but the type picked,
 // builds the chart that a build without the wizard (`drayline new`) of the same type and plan
 // builds: the same page, titles, columns, lines, cells and symbols, each bar labelled once, and the
-// same schedule tag (the fields a refresh reads back). The coded charts are built on a plan with
-// codes as well, since the example has none and gives them no lines.
+// same schedule tag (the fields a refresh reads back). Every type is built on the example, on a
+// plan whose codes fill several rows and, where the shared plans are there, on real plans with
+// codes in Text1 (in dollars, of six outline levels, and in pounds), with baselines, and with
+// costs in pounds: a page default one road takes and the other does not shows on data that uses it
+// (a scatter band of more children than a group, a code longer than its cut).
 #include "common/dates.h"
 #include "common/text.h"
 #include "front/catalogue.h"
@@ -11,7 +14,8 @@
 #include "wizardfixture.h"
 
 #include <algorithm>
-
+#include <cctype>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -163,32 +167,71 @@ struct SameChartTest : WizardTest {
     }
 };
 
-TEST(SameChart, EveryListedTypeIsBuiltAlikeThroughTheWizardAndWithoutIt)
+namespace front {
+// Named by its key in the test's messages.
+void PrintTo(const ListedType& type, std::ostream* out)
 {
-    size_t compared = 0;
-    std::set<std::string> done;
-    for (const auto& type : front::listedTypes(wizardtest::systemFolder, false)) {
-        // The single resource chart needs a resource chosen (its own test); a type listed under
-        // two categories is built once, under its first.
-        if (type.key == "singleresource") continue;
-        if (!done.insert(type.key).second) continue;
-        std::vector<std::string> plans = {wizardtest::examplePlan};
-        if (type.category == "codedsummary") plans.push_back(codedPlan);
-        for (const auto& plan : plans) {
-            SCOPED_TRACE(type.category + "/" + type.key + " on " + plan);
-            const Built direct = buildWithoutTheWizard(plan, type.category, type.key);
-            struct Run : SameChartTest {
-                void TestBody() override {}
-            } run;
-            const Built wizard = run.buildThroughTheWizard(plan, type.category, type.key, type.name);
-            for (const auto& message : wizard.messages)
-                EXPECT_EQ(message.find("Error #"), std::string::npos) << message;
-            ASSERT_FALSE(direct.chart.empty());
-            ASSERT_FALSE(wizard.chart.empty());
-            EXPECT_LE(wizard.labels, std::max(direct.labels, 1));
-            EXPECT_EQ(wizard.chart, direct.chart);
-        }
-        ++compared;
+    *out << type.key;
+}
+} // namespace front
+
+namespace {
+
+std::vector<std::string> plans()
+{
+    std::vector<std::string> out = {wizardtest::examplePlan, codedPlan};
+    for (const char* name : {"workplan-01145024.xml", "task-text-2019.xml", "task-baselines-2019.xml",
+                             "legacy-sample.xml", "mspdiassignmentfields.xml"}) {
+        const std::string path = std::string(PRW_SHARED_PLANS) + "/" + name;
+        if (std::filesystem::exists(path)) out.push_back(path);
     }
-    EXPECT_GT(compared, 60u);
+    return out;
+}
+
+// Every type the first page lists, once (a type listed under two categories under its first); the
+// single resource chart needs a resource chosen and has its own test.
+std::vector<front::ListedType> listedOnce()
+{
+    std::vector<front::ListedType> out;
+    std::set<std::string> done;
+    for (const auto& type : front::listedTypes(std::string(PRW_SYSTEM_FOLDER) + "/", false))
+        if (type.key != "singleresource" && done.insert(type.key).second) out.push_back(type);
+    return out;
+}
+
+} // namespace
+
+class SameChart : public ::testing::TestWithParam<front::ListedType> {};
+
+TEST_P(SameChart, EveryListedTypeIsBuiltAlikeThroughTheWizardAndWithoutIt)
+{
+    const auto& type = GetParam();
+    for (const auto& plan : plans()) {
+        SCOPED_TRACE(type.category + "/" + type.key + " on " + plan);
+        const Built direct = buildWithoutTheWizard(plan, type.category, type.key);
+        struct Run : SameChartTest {
+            void TestBody() override {}
+        } run;
+        const Built wizard = run.buildThroughTheWizard(plan, type.category, type.key, type.name);
+        for (const auto* messages : {&direct.messages, &wizard.messages})
+            for (const auto& message : *messages)
+                EXPECT_EQ(message.find("Error #"), std::string::npos) << message;
+        ASSERT_FALSE(direct.chart.empty());
+        ASSERT_FALSE(wizard.chart.empty());
+        EXPECT_LE(wizard.labels, std::max(direct.labels, 1));
+        EXPECT_EQ(wizard.chart, direct.chart);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListedTypes, SameChart, ::testing::ValuesIn(listedOnce()),
+                         [](const ::testing::TestParamInfo<front::ListedType>& info) {
+                             std::string name;
+                             for (const char c : info.param.key)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST(SameChartTypes, TheFirstPageListsTheTypesCompared)
+{
+    EXPECT_GT(listedOnce().size(), 60u);
 }

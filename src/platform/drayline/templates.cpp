@@ -437,9 +437,11 @@ void layToolbox(ChartDocument& doc)
     doc.baselineSummarySymbols = {11, 6, 12};
 }
 
-// Columns of money show it as money; the performance indices two decimals.
+// Columns of money show it as money; the performance indices two decimals. A stoplight column
+// holds a status code, whatever its heading says ("Cost Status"): never money.
 bool moneyColumn(const ColumnRow& item)
 {
+    if (!item.lights.empty()) return false;
     const std::string smart = item.smart, tag = item.tag, heading = item.heading1;
     for (const char* kind : {"EV-PV", "EV-EV", "EV-AC", "EV-BAC", "EV-SV", "EV-CV"})
         if (smart == kind) return true;

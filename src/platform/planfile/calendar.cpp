@@ -130,4 +130,18 @@ bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int d
     return weekdayWorks(plan, calendarUid, common::weekdayOf(date));
 }
 
+std::string dayOffName(const PlanData& plan, long calendarUid, int year, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return {};
+    const common::DateTime date =
+        common::makeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    std::set<long> seen;
+    for (const CalendarData* calendar = calendarOf(plan, calendarUid);
+         calendar && seen.insert(calendar->uid).second; calendar = calendarOf(plan, calendar->baseUid)) {
+        for (auto rule = calendar->exceptions.rbegin(); rule != calendar->exceptions.rend(); ++rule)
+            if (exceptionCovers(*rule, date)) return rule->working ? std::string() : rule->name;
+    }
+    return {};
+}
+
 } // namespace platform::planfile

@@ -12,6 +12,9 @@ bool weekdayWorks(const PlanData& plan, long calendarUid, int weekday);
 std::vector<std::pair<int, int>> weekdayHours(const PlanData& plan, long calendarUid, int weekday);
 // Whether a date works: the last exception or recurring rule that covers it, else its weekday.
 bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int day);
+// The name of the exception that takes the day off, the calendar's own before its base's; empty
+// when none does or it has no name.
+std::string dayOffName(const PlanData& plan, long calendarUid, int year, int month, int day);
 // Whether one exception covers the date (midnight of the day).
 bool exceptionCovers(const CalendarException& exception, common::DateTime day);
 

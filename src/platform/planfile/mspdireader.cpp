@@ -205,6 +205,7 @@ void readCalendars(PlanData& plan)
             exception.monthDay = intOf(node2, "MonthDay", 1);
             exception.monthItem = intOf(node2, "MonthItem", 0);
             exception.monthPosition = intOf(node2, "MonthPosition", 0);
+            exception.name = childText(node2, "Name");
             calendar.exceptions.push_back(exception);
         }
         if (calendar.uid >= 0) plan.calendars[calendar.uid] = std::move(calendar);

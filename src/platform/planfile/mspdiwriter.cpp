@@ -259,7 +259,7 @@ void writeCalendar(PlanDocument& plan, const WrittenWeek& week, pugi::xml_node c
         text(period, "FromDate", isoDateText(common::startOfDay(off.from)));
         text(period, "ToDate", isoDateText(off.to));
         number(exception, "Occurrences", 1);
-        text(exception, "Name", "Nonworking");
+        text(exception, "Name", off.name.empty() ? "Nonworking" : off.name);
         number(exception, "Type", 1);
         number(exception, "DayWorking", 0);
     }
@@ -432,7 +432,8 @@ void savePlanFile(PlanDocument& plan, const std::string& fileName, files::Replac
     const std::string closing = "\t</" + std::string(tasks.name()) + ">";
     const size_t end = head.text.rfind(closing);
     if (end == std::string::npos)
-        throw common::AppError(common::err::badFile, "The plan " + fileName + " could not be made.", "planfile");
+        throw common::AppError(common::err::badFile, "The plan " + fileName + " could not be made.",
+                               "planfile");
     file.write(head.text.data(), end);
 
     const PlanData& data = plan.data();

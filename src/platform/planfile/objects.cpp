@@ -230,4 +230,9 @@ std::vector<std::pair<int, int>> CalendarObject::weekdayHours(int day)
     return planfile::weekdayHours(plan_->data(), plan_->data().calendarUid, day);
 }
 
+std::string CalendarObject::dayOffName(int year, int month, int day)
+{
+    return planfile::dayOffName(plan_->data(), plan_->data().calendarUid, year, month, day);
+}
+
 } // namespace platform::planfile

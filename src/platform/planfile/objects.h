@@ -3,6 +3,7 @@
 // handle (plan + row); the values live in the plan.
 #include "platform/msproject.h"
 #include "platform/planfile/plandocument.h"
+#include "platform/planweek.h"
 
 #include <memory>
 #include <vector>
@@ -111,7 +112,7 @@ class IndexAssignmentList : public AssignmentList {
     std::vector<long> indices_;
 };
 
-class CalendarObject : public ProjectCalendar {
+class CalendarObject : public ProjectCalendar, public DayOffNames {
   public:
     explicit CalendarObject(std::shared_ptr<PlanDocument> plan) : plan_(std::move(plan)) {}
     std::string Name() override;
@@ -119,6 +120,7 @@ class CalendarObject : public ProjectCalendar {
     void weekdayWorking(int day, bool isWorking) override;
     bool dayWorking(int year, int month, int day) override;
     std::vector<std::pair<int, int>> weekdayHours(int day) override;
+    std::string dayOffName(int year, int month, int day) override;
 
   private:
     std::shared_ptr<PlanDocument> plan_;

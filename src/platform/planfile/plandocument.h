@@ -4,6 +4,7 @@
 #include "platform/planfile/fieldtable.h"
 #include "platform/planfile/options.h"
 #include "platform/planfile/planmodel.h"
+#include "platform/planweek.h"
 
 #include <map>
 #include <memory>
@@ -27,7 +28,7 @@ std::string writtenKey(const FieldInfo* info, const std::string& key);
 Variant valueOf(Kind kind, const char* text);
 Variant emptyOf(Kind kind);
 
-class PlanDocument : public Project, public std::enable_shared_from_this<PlanDocument> {
+class PlanDocument : public Project, public PlanWeek, public std::enable_shared_from_this<PlanDocument> {
   public:
     PlanDocument(PlanData data, std::weak_ptr<PlanApplication> owner, std::shared_ptr<ServerOptions> options);
 
@@ -73,6 +74,8 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     double BaselineCost() override;
     void AutoSplitTasks(bool split) override;
     void workingcalendar(const WorkingCalendar& calendar) override;
+    void weekdetails(const WeekdayHours& hours,
+                     const std::map<common::DateTime, std::string>& names) override;
     void Comments(const std::string& text) override;
     std::string Comments() override;
 
@@ -111,6 +114,9 @@ class PlanDocument : public Project, public std::enable_shared_from_this<PlanDoc
     std::vector<long>& resourceSelection() { return resourceSelection_; }
 
   private:
+    // The calendar's days off as its exceptions: days off in a row with one name are one exception.
+    void setdaysoff(const std::vector<common::DateTime>& daysOff,
+                    const std::map<common::DateTime, std::string>& names);
     Variant planText(const char* element, const char* key);
     Variant planDate(const char* element, const char* key);
     std::pair<Variant, Variant> spanOfPlanAndTasks();

@@ -85,6 +85,7 @@ struct CalendarException {
     int monthDay = 1;
     int monthItem = 0;     // 0 day, 1 weekday, 2 weekend day, 3 Sunday .. 9 Saturday
     int monthPosition = 0; // 0 first .. 3 fourth, 4 last
+    std::string name{};    // as the plan names it ("Works outing"); empty when it gives none
 };
 
 struct CalendarData {

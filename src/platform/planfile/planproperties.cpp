@@ -186,13 +186,15 @@ std::string PlanDocument::version()
 // starts before the file's start or ends after its finish (files saved with a later start date
 // than their first tasks, or with manually scheduled tasks outside the plan), so that a chart
 // window taken from them holds every task. A file whose finish lies before its start gets the
-// span of its tasks; without dated tasks its two dates are swapped.
+// span of its tasks; without dated tasks its two dates are swapped. A task added without dates
+// holds only the placeholder dates it was added with, which say nothing of the plan's span.
 std::pair<Variant, Variant> PlanDocument::spanOfPlanAndTasks()
 {
     Variant start = planDate("StartDate", "projectstart"), finish = planDate("FinishDate", "projectfinish");
     std::optional<common::DateTime> first, last;
     for (long row = 0; row < static_cast<long>(data_.tasks.size()); ++row) {
-        if (data_.tasks[static_cast<size_t>(row)].isNull) continue;
+        const TaskData& task = data_.tasks[static_cast<size_t>(row)];
+        if (task.isNull || task.defaultDates) continue;
         Variant from = taskValue(row, "start"), to = taskValue(row, "finish");
         if (from.isDate() && (!first || from.date() < *first)) first = from.date();
         if (to.isDate() && (!last || to.date() > *last)) last = to.date();
@@ -362,20 +364,7 @@ void PlanDocument::workingcalendar(const WorkingCalendar& calendar)
     own.hours = calendar.hours;
     for (auto& hours : own.dayHours)
         hours.clear();
-    // Days off in a row are one exception, from the first midnight to the last day's 23:59.
-    own.exceptions.clear();
-    std::vector<common::DateTime> days;
-    for (const common::DateTime day : calendar.daysOff)
-        days.push_back(common::startOfDay(day));
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    for (const common::DateTime day : days) {
-        const common::DateTime last = common::addMinutes(day, 24 * 60 - 1);
-        if (!own.exceptions.empty() && common::addDays(own.exceptions.back().to, 1) == last)
-            own.exceptions.back().to = last;
-        else
-            own.exceptions.push_back(CalendarException{day, last});
-    }
+    setdaysoff(calendar.daysOff, {});
     data_.weekStartDay = std::clamp(calendar.weekStart, 1, 7) - 1;
     data_.lengths.minutesPerDay = calendar.minutesPerDay;
     data_.lengths.minutesPerWeek = calendar.minutesPerWeek;
@@ -393,6 +382,45 @@ void PlanDocument::workingcalendar(const WorkingCalendar& calendar)
         time("DefaultFinishTime",
              calendar.defaultFinish >= 0 ? calendar.defaultFinish : calendar.hours.back().second);
     }
+}
+
+void PlanDocument::setdaysoff(const std::vector<common::DateTime>& daysOff,
+                              const std::map<common::DateTime, std::string>& names)
+{
+    CalendarData& own = data_.calendars[data_.calendarUid];
+    // Days off in a row are one exception, from the first midnight to the last day's 23:59.
+    own.exceptions.clear();
+    std::vector<common::DateTime> days;
+    for (const common::DateTime day : daysOff)
+        days.push_back(common::startOfDay(day));
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    for (const common::DateTime day : days) {
+        const common::DateTime last = common::addMinutes(day, 24 * 60 - 1);
+        const auto named = names.find(day);
+        const std::string name = named == names.end() ? std::string() : named->second;
+        if (!own.exceptions.empty() && common::addDays(own.exceptions.back().to, 1) == last &&
+            own.exceptions.back().name == name) {
+            own.exceptions.back().to = last;
+        } else {
+            CalendarException off{day, last};
+            off.name = name;
+            own.exceptions.push_back(off);
+        }
+    }
+}
+
+void PlanDocument::weekdetails(const WeekdayHours& hours,
+                               const std::map<common::DateTime, std::string>& names)
+{
+    CalendarData& own = data_.calendars[data_.calendarUid];
+    for (int day = 1; day <= 7; ++day)
+        own.dayHours[day] = hours[static_cast<size_t>(day)];
+    std::vector<common::DateTime> days;
+    for (const CalendarException& off : own.exceptions)
+        for (auto day = common::startOfDay(off.from); day <= off.to; day = common::addDays(day, 1))
+            days.push_back(day);
+    setdaysoff(days, names);
 }
 
 // The plan's comments are the notes of its summary task.

@@ -122,6 +122,9 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
     const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;
     const std::string smart = common::keyOf(c.smart);
     const bool percent = calculation(c, "AddPercentSign", 0) == 1;
+    // A stoplight's value is a code that picks its light, never an amount, whatever the column's
+    // money flag says (charts kept before stoplight columns lost it carry it still).
+    if (smart == "stoplight") return text;
     const Money money = moneyOf(doc);
     if (smart == "calculation" && column > 2) {
         // The column before minus the one before that: budget less cost to date.
