@@ -922,14 +922,11 @@ ChartDocument readThroughJson(std::istream& in, const std::string& path)
 // The lines straight from the text, and the rest of it (a few kilobytes) through the JSON reader
 // with the list of lines left empty: what readThroughJson gives, at a fraction of its cost.
 // Nothing when the file is not plainly a chart with lines (readThroughJson then reads it).
-std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string& path, size_t size)
+// The members after the lines: what follows them read to the end and parsed with what came
+// before, once the lines' own pass said whether they were valid and what it refused.
+json readAfterLines(FileText& text, std::istream& in, const std::string& path, std::string& rest, bool valid,
+                    const std::optional<std::string>& refused)
 {
-    FileText text(in, size);
-    std::string rest;
-    if (!findLines(text, rest)) return std::nullopt;
-    LineList lines;
-    std::optional<std::string> refused;
-    const bool valid = readLines(text, lines, refused);
     if (valid) {
         rest += ']';
         for (;; text.ahead(1 << 20)) {
@@ -945,6 +942,18 @@ std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string&
     if (file.is_discarded()) badFile(path, "not valid JSON");
     checkFormat(file, path);
     if (refused) badFile(path, *refused);
+    return file;
+}
+
+std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string& path, size_t size)
+{
+    FileText text(in, size);
+    std::string rest;
+    if (!findLines(text, rest)) return std::nullopt;
+    LineList lines;
+    std::optional<std::string> refused;
+    const bool valid = readLines(text, lines, refused);
+    json file = readAfterLines(text, in, path, rest, valid, refused);
     return withLines(file, path, lines);
 }
 
@@ -1043,21 +1052,7 @@ PartialChart loadPage(const std::string& path, int page)
         std::vector<size_t> offsets;
         std::optional<std::string> refused;
         const bool valid = sketchLines(text, chart.sketch, offsets, refused);
-        if (valid) {
-            rest += ']';
-            for (;; text.ahead(1 << 20)) {
-                rest.append(text.at(), text.end());
-                text.moveTo(text.end());
-                if (text.ended()) break;
-            }
-        }
-        if (in.bad()) cannotBeRead(path);
-        if (!valid) badFile(path, "not valid JSON");
-        LineStream stream;
-        json file = stream.parse(rest);
-        if (file.is_discarded()) badFile(path, "not valid JSON");
-        checkFormat(file, path);
-        if (refused) badFile(path, *refused);
+        json file = readAfterLines(text, in, path, rest, valid, refused);
         LineList none;
         chart.doc = withLines(file, path, none);
 
