@@ -4,6 +4,7 @@
 #include "builder/statuscells.h"
 #include "common/text.h"
 #include "platform/drayline/render/cellvalues.h"
+#include "platform/drayline/templates.h"
 
 #include <gtest/gtest.h>
 
@@ -85,20 +86,68 @@ TEST(StatusCells, OnlyTheColumnsTheChartTypeSetUpAreWritten)
     EXPECT_EQ(h.cell(1, 11), " 3");
 }
 
-// On the program's own template of every type with status, stoplight, indicator or earned-value
-// cells of its own, every cell the type writes lies in a column that shows it, no column shows a
-// heading over cells nothing fills, and a stoplight column shows each of its cells as a light
-// that the legend names.
+// What a type needs of the plan before it has anything to show: the coded charts codes in Text1
+// (and the timeline its window), the single-resource and overallocated charts a resource chosen
+// and overallocated, the space saver tasks without children, whose cells it fills.
+struct PlanFor {
+    const char* key;
+    const char* plan; // under the test data
+    const char* resource = "";
+};
+const PlanFor plansFor[] = {
+    {"codedsymbols", "chartfamilies/coded-tasks.xml"},
+    {"codedsymbolswithslips", "chartfamilies/coded-tasks.xml"},
+    {"codedpresentationtimeline", "chartfamilies/coded-tasks.xml"},
+    {"dynamicrollup", "chartfamilies/coded-rollup.xml"},
+    {"singleresource", "timephased/resources.xml", "Crew"},
+    {"overallocated", "timephased/resources.xml", "Crew"},
+    {"spacesaver", "builder/twelve-tasks.xml"},
+};
+
+// Columns a type fills for its own use and keeps out of sight.
+struct WorkColumn {
+    const char* key;
+    int column;
+    const char* why;
+};
+const WorkColumn workColumns[] = {
+    {"percentcompletebargraph", 1, "the task's finish: the bars stand on a fixed window"},
+    {"spacesaver", 10, "marks the lines a group of packed children takes"},
+    {"evspipercentagebar", 13, "the SPI the bar stands for"},
+    {"evspipercentagebar", 14, "the bar's length, the SPI as a percent"},
+    {"unstartedtasks", 1, "the type hides its name column: each bar carries its name"},
+    {"unstartedtasks", 2, "the type hides its start column: the bar starts there"},
+    {"tasksbyresource", 7, "the resource: its own line above names it"},
+    {"unstartedtasksbyresource", 7, "the resource: its own line above names it"},
+};
+
+bool isWorkColumn(const std::string& key, int column)
+{
+    for (const auto& w : workColumns)
+        if (key == w.key && column == w.column) return true;
+    return false;
+}
+
+// On the program's own template of every type, every cell the type writes lies in a column that
+// shows it (but for the work columns above), no column shows a heading over cells nothing fills,
+// and a stoplight column shows each of its cells as a light that the legend names.
 TEST(StatusCells, EveryTemplateShowsTheCellsItsTypeWrites)
 {
-    for (const std::string key :
-         {"projectstatusreport1", "topleveltasks", "costandschedulestoplight", "statusstoplight",
-          "stoplightvariety", "stoplightusinganumberfield", "remainingduration", "weeklystatusreport",
-          "projectdashboard", "variancestoplights", "variancestoplights2", "roadmapwithindicators",
-          "performanceindicators", "stoplightindicators", "graphonschedule"}) {
+    for (const std::string& key : platform::drayline::templateTypeKeys()) {
         SCOPED_TRACE(key);
         Harness h;
-        ASSERT_TRUE(armstest::buildtype(h, key));
+        std::string plan = armstest::exampleplan();
+        for (const auto& needs : plansFor) {
+            if (key != needs.key) continue;
+            plan = std::string(PRW_TEST_DATA) + "/" + needs.plan;
+            h.p.wizard.resourcename = needs.resource;
+        }
+        if (key == "codedpresentationtimeline") {
+            h.p.wizard.codedtimelinestartdate = "03/03/2025";
+            h.p.wizard.codedtimelinefinishdate = "03/26/2025";
+        }
+        ASSERT_TRUE(armstest::buildtype(h, key, false, {}, plan));
+        EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
         const auto& doc = h.document();
         std::set<int> legendSymbols;
         for (const auto& [number, item] : doc.legend)
@@ -113,7 +162,9 @@ TEST(StatusCells, EveryTemplateShowsTheCellsItsTypeWrites)
                 showsValues =
                     showsValues || !platform::drayline::render::shownText(doc, line, column).empty();
             }
-            EXPECT_TRUE(shown || !written) << "column " << column << " is written but not shown";
+            EXPECT_TRUE(shown || !written || isWorkColumn(key, column))
+                << "column " << column << " is written but not shown";
+            EXPECT_FALSE(shown && isWorkColumn(key, column)) << "work column " << column << " is shown";
             EXPECT_TRUE(showsValues || !shown || c.heading1.empty())
                 << "column " << column << " shows nothing";
             if (!shown || common::keyOf(c.smart) != "stoplight") continue;

@@ -29,6 +29,7 @@ enum class Columns {
     Finish,
     FinishStatus,
     Cost,
+    FinishCost,
     WorkMoney,
     Stoplight,
     StatusStoplight,
@@ -47,6 +48,7 @@ enum class Columns {
     Overallocated,
     ResourceReport,
     RowNames,
+    RollupRows,
     None
 };
 enum class Series { None, EarnedValue, EarnedValueAndFunds, EarnedValueAndIndices };
@@ -97,7 +99,7 @@ const std::vector<TemplateRow>& table()
         {"dashboardchart8", "Dashboard Chart 8", C::EarnedValue, S::EarnedValue},
         {"dashboardchart9", "Dashboard Chart 9", C::EarnedValue, S::EarnedValue},
         {"detailedgantt", "Detailed Gantt"},
-        {"dynamicrollup", "Dynamic Rollup"},
+        {"dynamicrollup", "Dynamic Rollup", C::RollupRows},
         // A legal page, as the condensed earned value chart above.
         {"earnedvaluedashboard", "Earned Value Dashboard", C::EvDashboard, S::EarnedValue, 14, 8.5},
         {"evplusremainingfunds", "EV Plus Remaining Funds", C::EarnedValue, S::EarnedValueAndFunds},
@@ -105,7 +107,7 @@ const std::vector<TemplateRow>& table()
         {"evspipercentagebar", "EV SPI Percentage Bar", C::EarnedValue, S::None},
         {"finishdates", "Finish Dates", C::Finish},
         {"finishdatesrolledup", "Finish Dates Rolled Up", C::Finish},
-        {"finishdates+cost", "Finish Dates Plus Cost", C::Cost},
+        {"finishdates+cost", "Finish Dates Plus Cost", C::FinishCost},
         {"finishdatesplusstatus", "Finish Dates Plus Status", C::FinishStatus},
         {"finishvariance", "Finish Variance", C::Finish},
         {"finishvariance2", "Finish Variance 2", C::Finish},
@@ -219,6 +221,13 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {3, "Finish", "", "finish", 0.8}};
     case Columns::Cost:
         return {{1, "Task Name", "", "name", 2.2},
+                {11, "Budget", "", "baselinecost", 0.9, "none", 2},
+                {12, "Cost", "To Date", "actualcost", 0.9, "none", 2},
+                {13, "Cost", "Variance", "leave", 0.9, "Calculation", 2}};
+    // The finish dates with their status in column 2, as the finish dates plus status, and costs.
+    case Columns::FinishCost:
+        return {{1, "Task Name", "", "name", 2.2},
+                {2, "Status", "", "leave", 0.75, "none", 1},
                 {11, "Budget", "", "baselinecost", 0.9, "none", 2},
                 {12, "Cost", "To Date", "actualcost", 0.9, "none", 2},
                 {13, "Cost", "Variance", "leave", 0.9, "Calculation", 2}};
@@ -339,6 +348,10 @@ std::vector<ColumnRow> columnsOf(Columns layout)
     // The coded charts write the name of each row (a value of a plan field) themselves.
     case Columns::RowNames:
         return {{1, "Projects", "", "leave", 2.0}};
+    // The dynamic rollup: a row's title, and its percent complete, which the chart works out for
+    // the row and the column shows; a row has no start or finish of its own.
+    case Columns::RollupRows:
+        return {{1, "Projects", "", "leave", 2.0}, {11, "%", "Complete", "leave", 0.6, "PercentComplete", 2}};
     case Columns::None:
         return {};
     }

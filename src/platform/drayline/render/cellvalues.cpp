@@ -125,6 +125,10 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
     // A stoplight's value is a code that picks its light, never an amount, whatever the column's
     // money flag says (charts kept before stoplight columns lost it carry it still).
     if (smart == "stoplight") return text;
+    // A percent complete column shows the percent the builder worked out for the line (a rollup
+    // of many tasks has no field to read it from), unless the cell holds a value of its own.
+    if (smart == "percentcomplete" && text.empty() && line.percent)
+        return numberText(*line.percent, c.decimals, false, true);
     const Money money = moneyOf(doc);
     if (smart == "calculation" && column > 2) {
         // The column before minus the one before that: budget less cost to date.
