@@ -105,11 +105,13 @@ class PercentBars {
         startup::showstatus(p_, "(ESC to Cancel) Task: " + common::trim(blanksigned(b_.currentrow)) +
                                     " of: " + common::trim(blanksigned(b_.numberofrows)));
 
-        // Held to the window: a percent past 100 would draw a bar beyond the scale's end.
-        const int percent =
-            static_cast<int>(std::clamp(std::floor(task->get("percentcomplete").toDouble()), 0.0, 100.0));
+        // The bar is the whole part, held to the window (a percent past 100 would draw a bar
+        // beyond the scale's end); a task is started by any percent above 0, so a fraction of one
+        // percent gets a bar of 0 days, not "Not Started".
+        const double done = task->get("percentcomplete").toDouble();
+        const int percent = static_cast<int>(std::clamp(std::floor(done), 0.0, 100.0));
         chart_.putcell(b_.currentrow, 2, Variant(" " + std::to_string(percent)));
-        if (percent > 0)
+        if (done > 0)
             chart_.addtaskusingduration(b_.currentrow, Variant(windowstart_), 3, 2, 0, 4, percent, "Day");
         else
             chart_.AddSymbol(b_.currentrow, Variant(windowstart_), 5, 0, 0, 0, 0, 0, 0, 0, "Not Started");

@@ -92,8 +92,9 @@ TEST(PercentCompleteBars, ThePlansGetTheirPercentsAsBars)
     }
 }
 
-// Percents other planners write: a fraction is read to the nearest whole percent, and a bar never
-// reaches past 100 days nor goes back before its start. Figures worked by hand from 1 January 2001.
+// Percents other planners write: a fraction shows its whole part and gets a bar as long, so that
+// a task a fraction of one percent done is started and gets a bar of 0 days; a bar never reaches
+// past 100 days nor goes back before its start. Figures worked by hand from 1 January 2001.
 TEST(PercentCompleteBars, FractionsAndPercentsPastTheEndsGiveTheBarsOfTheirWholePercent)
 {
     struct Row {
@@ -102,9 +103,9 @@ TEST(PercentCompleteBars, FractionsAndPercentsPastTheEndsGiveTheBarsOfTheirWhole
         std::optional<common::DateTime> end; // the bar's end; none: "Not Started"
     };
     const Row rows[] = {
-        {"Survey", " 38", common::makeDate(2001, 2, 8)},    // 37.6
+        {"Survey", " 37", common::makeDate(2001, 2, 7)},    // 37.6
         {"Fit out", " 100", common::makeDate(2001, 4, 11)}, // 100.5
-        {"Wiring", " 0", std::nullopt},                     // 0.4
+        {"Wiring", " 0", common::makeDate(2001, 1, 1)},     // 0.4
         {"Signs", " 99", common::makeDate(2001, 4, 10)},    // 99.4
         {"Keys", " 0", std::nullopt},                       // none given
         {"Overrun", " 100", common::makeDate(2001, 4, 11)}, // 250

@@ -188,8 +188,8 @@ Table buildTaskTable()
     computed(t, "tcpi", Kind::Number);
     computed(t, "eac", Kind::Cost);
     computed(t, "vac", Kind::Cost);
-    element(t, "percentcomplete", Kind::Integer, "PercentComplete");
-    element(t, "%complete", Kind::Integer, "PercentComplete");
+    element(t, "percentcomplete", Kind::Percent, "PercentComplete");
+    element(t, "%complete", Kind::Percent, "PercentComplete");
     element(t, "percentworkcomplete", Kind::Integer, "PercentWorkComplete");
     element(t, "%workcomplete", Kind::Integer, "PercentWorkComplete");
     element(t, "physicalpercentcomplete", Kind::Integer, "PhysicalPercentComplete");

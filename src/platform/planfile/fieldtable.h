@@ -10,6 +10,8 @@ namespace platform::planfile {
 enum class Kind {
     Text,        // as written; empty ""
     Integer,     // whole number; empty 0
+    Percent,     // a task's percent complete: whole as the plan application keeps it, a fraction
+                 // as other tools may write it, kept for the charts to take its whole part; empty 0
     Number,      // decimal; empty 0
     Flag,        // "1"/"0"; empty False
     Date,        // "yyyy-mm-ddThh:mm:ss"; empty "NA"

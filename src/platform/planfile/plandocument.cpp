@@ -104,6 +104,13 @@ Variant valueOf(Kind kind, const char* text)
         return Variant(text);
     case Kind::Integer:
         return Variant(wholeNumberText(text).value_or(0));
+    case Kind::Percent: {
+        // 37.6 stays 37.6, so that a chart reads it as 37 percent, as every percent column shows
+        // it, and 0.4 as started; rounded, 0.4 would read as not started.
+        const double value = numberText(text);
+        if (value == std::floor(value)) return Variant(wholeNumberText(text).value_or(0));
+        return Variant(value);
+    }
     case Kind::Number:
         return Variant(numberText(text));
     case Kind::Flag:
@@ -130,6 +137,7 @@ Variant emptyOf(Kind kind)
     case Kind::Text:
         return Variant("");
     case Kind::Integer:
+    case Kind::Percent:
         return Variant(0);
     case Kind::Flag:
         return Variant(false);
@@ -453,7 +461,9 @@ void PlanDocument::setTaskValue(long row, const std::string& key, const Variant&
             converted = Variant(value.toBool());
         }
         break;
+    // A percent set by the program is whole, as the plan application keeps it and the file holds it.
     case Kind::Integer:
+    case Kind::Percent:
         converted = Variant(static_cast<long>(value.toLong()));
         break;
     case Kind::Text:
