@@ -38,28 +38,9 @@ constexpr long navy = 128L * 65536;                    // RGB 0, 0, 128
 constexpr long white = 255 + 255 * 256 + 255L * 65536; // RGB 255, 255, 255
 constexpr size_t entriesPerRow = 127;
 
-// The code field: an empty name (a build that never showed the page) is the page's first field.
-std::string& codefieldof(Program& p)
-{
-    auto& field = p.wizard.codefield;
-    if (common::trim(field).empty()) field = "Text1";
-    return field;
-}
-
-// The code length: 3 to 20 characters, else 5 (also in the setting).
-size_t codelengthof(Program& p)
-{
-    auto& length = p.wizard.codelength;
-    if (length < 3 || length > 20) length = 5;
-    return static_cast<size_t>(length);
-}
-
-// The row a code rolls up to: its first code-length characters (a code shorter than that is its
-// own row). The rows, their titles and the rows counted for the page all go by this key.
-std::string rowkeyof(Program& p, const std::string& code)
-{
-    return common::leftChars(code, codelengthof(p));
-}
+using startup::codefieldof;
+using startup::codelengthof;
+using startup::rowkeyof;
 
 std::shared_ptr<platform::TaskList> tasksof(Program& p)
 {

@@ -30,6 +30,41 @@ void gettitles2(Program& p, const std::string& text)
     }
 }
 
+std::string codefieldfor(const std::string& chosen)
+{
+    return common::trim(chosen).empty() ? "Text1" : chosen;
+}
+
+std::size_t codelengthfor(long chosen)
+{
+    return chosen < 3 || chosen > 20 ? 5 : static_cast<std::size_t>(chosen);
+}
+
+std::string rowkeyof(const std::string& code, std::size_t length)
+{
+    return common::leftChars(code, length);
+}
+
+std::string& codefieldof(Program& p)
+{
+    auto& field = p.wizard.codefield;
+    field = codefieldfor(field);
+    return field;
+}
+
+std::size_t codelengthof(Program& p)
+{
+    auto& length = p.wizard.codelength;
+    const std::size_t used = codelengthfor(length);
+    length = static_cast<short>(used);
+    return used;
+}
+
+std::string rowkeyof(Program& p, const std::string& code)
+{
+    return rowkeyof(code, codelengthof(p));
+}
+
 std::string getcodetitle(Program& p, const std::string& code)
 {
     return getcodetitle(p, code, [](const std::string& stored) { return stored; });

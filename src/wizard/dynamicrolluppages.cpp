@@ -1,16 +1,81 @@
 #include "wizard/dynamicrolluppages.h"
 
+#include "common/characters.h"
+#include "common/errors.h"
 #include "common/text.h"
+#include "fieldvalues/columnvalue.h"
 #include "platform/desktop.h"
+#include "platform/msproject.h"
 #include "program/program.h"
+#include "startup/codenames.h"
 #include "startup/registry.h"
 #include "wizard/pageflow.h"
 #include "wizard/pages.h"
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace wizard {
+
+namespace {
+
+// A length that is empty or no number gives its leading number, else 0, which the builder turns
+// into its own default.
+short typedlength(const std::string& text)
+{
+    const double length = std::floor(common::val(text));
+    return length < -32768 || length > 32767 ? 0 : static_cast<short>(length);
+}
+
+// The keys the lines of the plan the wizard shows take with the page's field and length as they
+// stand: each once, case ignored as the lines are told apart, in the order of the tasks.
+std::vector<std::string> linekeys(Program& p, const std::string& field, short length)
+{
+    std::vector<std::string> keys;
+    const auto& plan = p.startup.objwizardproject;
+    if (!plan) return keys;
+    std::string name = startup::codefieldfor(field);
+    std::set<std::string> seen;
+    try {
+        for (const auto& task : plan->tasks()) {
+            if (!task) continue;
+            const std::string code = fieldvalues::columnvalue(p, *task, name).toText();
+            const std::string key = startup::rowkeyof(code, startup::codelengthfor(length));
+            if (!key.empty() && seen.insert(common::foldcase(key)).second) keys.push_back(key);
+        }
+    } catch (const common::AppError&) {
+        // A field the plan cannot give: the lines the chart would find are not known here.
+        keys.clear();
+    }
+    return keys;
+}
+
+// The text without the lines that are still a bare proposed key (the key and a blank), so that
+// what the planner left untitled is not stored; the line breaks of the other lines stay.
+std::string withoutuntitled(const std::string& text, const std::set<std::string>& proposed)
+{
+    std::string kept;
+    bool droppedlast = false;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, (end == std::string::npos ? text.size() : end) - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        droppedlast = proposed.count(line) > 0;
+        if (!droppedlast) kept += text.substr(at, next - at);
+        at = next;
+    }
+    // The last line dropped: the break before it ended the text's last line, not a line of its own.
+    if (droppedlast && !text.empty() && text.back() != '\n') {
+        if (!kept.empty() && kept.back() == '\n') kept.pop_back();
+        if (!kept.empty() && kept.back() == '\r') kept.pop_back();
+    }
+    return kept;
+}
+
+} // namespace
 
 DynamicRollupPage::DynamicRollupPage(Program& p)
     : WizardPage(p, "DynamicRollup", "Project to Drayline Wizard - Dynamic Rollup", 11)
@@ -38,23 +103,24 @@ DynamicRollupPage::DynamicRollupPage(Program& p)
     }
     // Back and Main store nothing.
     setSaveStep([this] { getdynamicrollupsettings(); }, {.back = SaveWhen::never});
-    Command4.onClick = [this] { showwizardform(this->p, SetCodeNames(this->p), *this, 2); };
+    Command4.onClick = [this] {
+        auto& dialog = SetCodeNames(this->p);
+        showwizardform(this->p, dialog, *this, 2);
+        dialog.offerkeys(CodeField.text(), typedlength(Length.text()));
+    };
 }
 
-// A length that is empty or no number gives its leading number, else 0, which the builder turns
-// into its own default.
 void DynamicRollupPage::getdynamicrollupsettings()
 {
     auto& w = p.wizard;
-    const double length = std::floor(common::val(Length.text()));
-    w.codelength = length < -32768 || length > 32767 ? 0 : static_cast<short>(length);
+    w.codelength = typedlength(Length.text());
     w.usematchingcolors = MatchingColors.value();
     w.uniqueidfordynamicrollup = UniqueID.text();
     w.codefield = CodeField.text();
 }
 
 SetCodeNamesDialog::SetCodeNamesDialog(Program& p)
-    : WizardDialog(p, "SetCodeNames", "Set Code Names for Dynamic Rollup", {0, 0, 5040, 3540})
+    : WizardDialog(p, "SetCodeNames", "Set Code Names for Dynamic Rollup", {0, 0, 5040, 4020})
 {
     // The box shows the table as stored, so that Done on an untouched dialog keeps it.
     onLoad = [this] {
@@ -64,9 +130,10 @@ SetCodeNamesDialog::SetCodeNamesDialog(Program& p)
             w.dynamiccodenames = startup::readrawsetting(this->p, "DynamicCodeNames");
         Codenames.setText(w.dynamiccodenames);
     };
+    // Done on an untouched dialog keeps the table as it was stored.
     Done.onClick = [this] {
         move(this->p.startup.wizardleft, this->p.startup.wizardtop);
-        this->p.wizard.dynamiccodenames = Codenames.text();
+        this->p.wizard.dynamiccodenames = withoutuntitled(Codenames.text(), proposed_);
         startup::saveregistrysetting(this->p, "dynamiccodenames", this->p.wizard.dynamiccodenames);
         hide();
         // The page comes forward again with the focus on its first box, not on the button that
@@ -74,6 +141,25 @@ SetCodeNamesDialog::SetCodeNamesDialog(Program& p)
         if (auto& page = DynamicRollup(this->p); page.visible()) page.show();
     };
     Helpbutton.onClick = [this] { this->p.os.desktop->showHelp(this->p.startup.helpfile, 11); };
+}
+
+void SetCodeNamesDialog::offerkeys(const std::string& field, short length)
+{
+    // The keys offered the last time and still untitled give way to the keys of the page's
+    // field and length as they stand now.
+    std::string text = withoutuntitled(Codenames.text(), proposed_);
+    proposed_.clear();
+    startup::gettitles2(p, text);
+    const auto keyof = [length](const std::string& code) {
+        return startup::rowkeyof(code, startup::codelengthfor(length));
+    };
+    for (const std::string& key : linekeys(p, field, length)) {
+        if (!startup::getcodetitle(p, key, keyof).empty()) continue;
+        if (!text.empty() && text.back() != '\n') text += "\r\n";
+        text += key + " ";
+        proposed_.insert(key + " ");
+    }
+    Codenames.setText(text);
 }
 
 } // namespace wizard

@@ -2,6 +2,9 @@
 // The dynamic rollup page, DynamicRollup, and its code-name dialog, SetCodeNames.
 #include "wizard/wizardpage.h"
 
+#include <set>
+#include <string>
+
 namespace wizard {
 
 class DynamicRollupPage : public WizardPage {
@@ -29,22 +32,30 @@ class DynamicRollupPage : public WizardPage {
 class SetCodeNamesDialog : public WizardDialog {
   public:
     explicit SetCodeNamesDialog(Program& p);
+    // Lists after the table, as a line of the key and a blank, each key of the plan's lines (by
+    // the page's code field and length) that the table gives no title yet, for the planner to
+    // type its title after.
+    void offerkeys(const std::string& field, short length);
 
     // What to type, above the box: the dialog is otherwise a bare text area. It says how a line
     // of the chart finds its title, as the lines are keyed: by the leading part of the codes.
     platform::forms::Label Instructions{*this,
                                         "Instructions",
-                                        {120, 120, 4680, 1020},
+                                        {120, 120, 4680, 1440},
                                         "One code a line: the code, a blank, then the name the chart "
                                         "shows for it, for example \"A100 Design phase\". A line of the "
                                         "chart stands for the first characters of its codes, as many as "
                                         "the Code Field Length, and takes the title of the first code "
-                                        "here that begins with them."};
+                                        "here that begins with them. Below the table stands each key of "
+                                        "this plan's lines without a title: type its title after it."};
     // One line per code: the code, a blank and its title.
-    platform::forms::TextBox Codenames{*this, "Codenames", {120, 1200, 4680, 1320}, "", true};
-    platform::forms::CommandButton Done{*this, "Done", {2520, 2700, 1080, 375}, "Done"};
-    platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 2700, 1080, 375}, "Help"};
-    platform::forms::PictureBox Picture4{*this, "Picture4", {120, 2700, 1200, 375}};
+    platform::forms::TextBox Codenames{*this, "Codenames", {120, 1620, 4680, 1440}, "", true};
+    platform::forms::CommandButton Done{*this, "Done", {2520, 3180, 1080, 375}, "Done"};
+    platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 3180, 1080, 375}, "Help"};
+    platform::forms::PictureBox Picture4{*this, "Picture4", {120, 3180, 1200, 375}};
+
+  private:
+    std::set<std::string> proposed_; // the key lines the box offers, as long as nothing is typed after them
 };
 
 } // namespace wizard

@@ -141,7 +141,15 @@ TEST_F(ChartTypesTest, ATypeChosenLoadsItsTemplateSetsItsColumnsAndLeadsOnByItsP
          11,
          8.5,
          "FinalOptions"},
-        {"Coded Summary", "Dynamic Rollup", "dynamicrollup", "Dynamic Rollup", task, taskEnabled, 11, 8.5,
+        // The rollup writes its titles and percents itself; its lines have no dates of their own.
+        {"Coded Summary",
+         "Dynamic Rollup",
+         "dynamicrollup",
+         "Dynamic Rollup",
+         {"special", "none", "none", "none", "none", "special", "none", "none", "none", "none"},
+         {false, true, true, true, true, false, true, true, true, true},
+         11,
+         8.5,
          "DynamicRollup"},
     };
     for (const auto& c : cases) {

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -646,6 +647,44 @@ TEST(WizardWindows, AfterTheCodeNamesEnterGoesOnAndTheDialogSaysWhatToType)
     EXPECT_FALSE(names.visible());
     EXPECT_FALSE(rollup.visible());
     EXPECT_TRUE(wizard::FinalOptions(run.p).visible());
+}
+
+// The code-name dialog as a window on a plan with codes: its box lists the keys of the plan's lines
+// after the stored table, and a title typed after one is what Done stores.
+TEST(WizardWindows, TheCodeNameDialogListsTheKeysOfThePlansLinesToTitle)
+{
+    QtWizard run;
+    run.settings.set("DynamicCodeNames", "ABCDEFG Design phase");
+    run.start(std::string(PRW_SOURCE_DIR) + "/tests/data/chartfamilies/coded-rollup.xml", "dynamicrollup");
+    auto& rollup = wizard::DynamicRollup(run.p);
+    rollup.show();
+    QApplication::processEvents();
+    ASSERT_EQ(rollup.Length.text(), "4");
+    QTest::mouseClick(run.desktop.widgetOf(rollup.Command4), Qt::LeftButton);
+    QApplication::processEvents();
+    auto& names = wizard::SetCodeNames(run.p);
+    ASSERT_TRUE(names.visible());
+    auto* box = qobject_cast<QPlainTextEdit*>(run.desktop.widgetOf(names.Codenames));
+    ASSERT_NE(box, nullptr);
+    const auto lines = [](const std::string& text) {
+        auto all = common::split(text, "\n");
+        for (auto& line : all)
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+        return all;
+    };
+    // ABCDE1 and abcde2 make the line ABCD, which the stored code titles.
+    EXPECT_EQ(lines(box->toPlainText().toStdString()),
+              (std::vector<std::string>{"ABCDEFG Design phase", "AB ", "W ", "MANY "}));
+    // The last key's title, typed at the end of the box.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, "Many tasks");
+    QApplication::processEvents();
+    QTest::mouseClick(run.desktop.widgetOf(names.Done), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(names.visible());
+    EXPECT_EQ(lines(run.settings.get("dynamiccodenames").value_or("")),
+              (std::vector<std::string>{"ABCDEFG Design phase", "MANY Many tasks"}));
 }
 
 // A column box's first drop-down fills the ten column lists with every field (some 650 each):

@@ -34,7 +34,8 @@ TEST_F(WizardTest, TheRollupRoadTakesThePagesChoicesAndTheCodeNamesToTheChart)
     auto& dialog = wizard::SetCodeNames(p);
     EXPECT_TRUE(page.visible());
     EXPECT_TRUE(dialog.visible());
-    EXPECT_EQ(dialog.Codenames.text(), "");
+    // The plan's lines by the seven characters typed: its codes are all shorter.
+    EXPECT_EQ(dialog.Codenames.text(), "ABCDE1 \r\nabcde2 \r\nAB \r\nW \r\nMANY ");
     ASSERT_TRUE(user.type(dialog.Codenames, "ABCD Design phase\r\nmany Build phase"));
     ASSERT_TRUE(user.click(dialog.Done));
     EXPECT_FALSE(dialog.visible());
@@ -56,6 +57,68 @@ TEST_F(WizardTest, TheRollupRoadTakesThePagesChoicesAndTheCodeNamesToTheChart)
     EXPECT_EQ(names, (std::vector<std::string>{"Design phase", "AB", "W", "Build phase"}));
     EXPECT_EQ(engine->document().scheduleTag.rfind("non-Refreshable", 0), 0u);
     EXPECT_TRUE(desktop.messages.empty());
+}
+
+// The dialog lists the keys of the plan's lines, as the chart keys them by the page's field and
+// length, after the stored table: each key no stored code titles yet, with a blank to type its
+// title after. What is left untitled is not stored.
+TEST_F(WizardTest, TheCodeNameDialogOffersTheKeysOfThePlansLinesToTitle)
+{
+    settings.set("msprojectfilename", rollupPlan);
+    settings.set("majortypestring", "codedsummary");
+    settings.set("minortypestring", "dynamicrollup");
+    settings.set("ptemplatename", "dynamicrollup");
+    ASSERT_FALSE(ends([&] { startup::main(p); }));
+    p.wizard.minortypestring = "dynamicrollup";
+    p.wizard.wizardpath = "dynamicrollup";
+    // Text1 holds ABCDE1, abcde2, AB, ab, W and MANY; "ABCDEFG" titles the line its first
+    // characters make, whatever the length.
+    const std::string stored = "ABCDEFG Design phase";
+    settings.set("DynamicCodeNames", stored);
+    auto& page = wizard::DynamicRollup(p);
+    page.show();
+    auto& dialog = wizard::SetCodeNames(p);
+    struct Case {
+        const char* length;
+        std::string offered;
+    } cases[] = {
+        {"4", stored + "\r\nAB \r\nW \r\nMANY "},
+        {"3", stored + "\r\nAB \r\nW \r\nMAN "},
+        {"no number", stored + "\r\nAB \r\nW \r\nMANY "}, // the chart's own 5
+        {"10", "ABCDEFG Design phase\r\nABCDE1 \r\nabcde2 \r\nAB \r\nW \r\nMANY "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ASSERT_TRUE(user.type(page.Length, c.length));
+        ASSERT_TRUE(user.click(page.Command4));
+        EXPECT_EQ(dialog.Codenames.text(), c.offered);
+        // Done on what was offered stores the table as it was.
+        ASSERT_TRUE(user.click(dialog.Done));
+        EXPECT_EQ(settings.get("dynamiccodenames"), stored);
+    }
+
+    // A title typed after a key is kept with the table; the keys left bare are not.
+    ASSERT_TRUE(user.type(page.Length, "4"));
+    ASSERT_TRUE(user.click(page.Command4));
+    ASSERT_TRUE(user.type(dialog.Codenames, stored + "\r\nAB \r\nW Week tasks\r\nMANY "));
+    ASSERT_TRUE(user.click(dialog.Done));
+    EXPECT_EQ(settings.get("dynamiccodenames"), stored + "\r\nW Week tasks");
+    // Titled now, W is no longer offered; the table keeps its line breaks.
+    ASSERT_TRUE(user.click(page.Command4));
+    EXPECT_EQ(dialog.Codenames.text(), stored + "\r\nW Week tasks\r\nAB \r\nMANY ");
+    ASSERT_TRUE(user.click(dialog.Done));
+    EXPECT_EQ(settings.get("dynamiccodenames"), stored + "\r\nW Week tasks");
+
+    // The chart titles the line as the dialog showed its key.
+    ASSERT_TRUE(user.click(page.Next));
+    ASSERT_TRUE(user.click(wizard::FinalOptions(p).Next));
+    EXPECT_TRUE(ends([&] { user.click(wizard::FinalOptions2(p).Finish); }));
+    auto* engine = dynamic_cast<platform::drayline::ChartEngine*>(p.builder.objdrayline.get());
+    ASSERT_TRUE(engine);
+    std::vector<std::string> names;
+    for (const auto& line : engine->document().lines)
+        names.push_back(line.cells[0].text);
+    EXPECT_EQ(names, (std::vector<std::string>{"Design phase", "AB", "Week tasks", "MANY"}));
 }
 
 TEST_F(WizardTest, TheCodeNameDialogShowsTheStoredTableAndItsCloseBoxStoresNothing)
