@@ -335,6 +335,39 @@ TEST(LabelPlaces, CrowdedLinesKeepEveryLabelByItsSymbol)
     }
 }
 
+// Long names of tasks finishing on the plan's first and last days, a day apart: on the charts
+// that turn such labels toward the inside of the time scale, each stands whole within the scale,
+// by its own symbol, none cut short and none left out.
+TEST(LabelPlaces, LabelsNearTheScalesEdgesStandWholeInsideIt)
+{
+    const std::vector<std::string> names{"Requirements gathering and analysis",
+                                         "Document stakeholder interviews",
+                                         "Define process for gathering requirements",
+                                         "Create the requirements document",
+                                         "Build the first release",
+                                         "Test the first release",
+                                         "Train the support desk staff",
+                                         "Hand over to operations",
+                                         "Close the programme and archive",
+                                         "Celebrate the launch with the team"};
+    for (const char* key : {"scatterchart", "codedpresentationtimeline", "presentationtimeline"}) {
+        SCOPED_TRACE(key);
+        buildtest::Harness h;
+        familyroad::build(h, key, fixture("edge-finishes.xml"), "summary");
+        const render::ChartLayout layout(h.document());
+        const render::PageList page = layout.page(1);
+        for (const std::string& f : faults(page, h.document()))
+            ADD_FAILURE() << f;
+        const std::vector<std::string> shown = symbolTexts(page);
+        for (const std::string& name : names)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end())
+                << "\"" << name << "\" is not whole";
+        for (const std::string& text : shown)
+            EXPECT_EQ(text.find("\u2026"), std::string::npos) << text << " is cut";
+        familyroad::savepage(h, std::string("edges-") + key);
+    }
+}
+
 // A name that reaches into the line above or below is read with that line: on the compact
 // Gantt, whose lines are packed a fifth of an inch apart, each name stands within its own line
 // (its letters may touch the edge, not cross it by more than a quarter of their height).
