@@ -162,6 +162,9 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     if (header.lines > hash.size || header.symbols > hash.size || header.linesEnd > hash.size)
         return std::nullopt;
     const std::uint64_t bodySize = header.lines * kLineBytes + header.symbols * kSymbolBytes;
+    // Nothing is allocated for counts the file does not hold (a header damaged in its counts).
+    std::error_code ec;
+    if (fs::file_size(lineIndexPath(chart), ec) != sizeof header + bodySize || ec) return std::nullopt;
     std::string body(bodySize + 1, '\0');
     in.read(body.data(), static_cast<std::streamsize>(body.size()));
     if (static_cast<std::uint64_t>(in.gcount()) != bodySize) return std::nullopt;
