@@ -169,7 +169,8 @@ TEST(DraylinePageStarts, CutThePagesAsEachPageIsAskedFor)
         {"no lines", 0, 12, {}, {}, {}},
         {"one line", 1, 12, {}, {}, {1}},
         {"a full page", 12, 12, {}, {}, {1}},
-        {"one over", 13, 12, {}, {}, {1, 13}},
+        // Line 13 alone on a page: the last two pages share the lines, the first the larger half.
+        {"one over", 13, 12, {}, {}, {1, 8}},
         {"five a page", 25, 5, {}, {}, {1, 6, 11, 16, 21}},
         // 0.525 a line: lines 1-8 fill 6.175 (line 2 takes 2.5), line 9 (0.2) is over; line 17
         // (6.0) does not go after 9-16 (3.875), line 18 (20.0) fills a page of its own.
