@@ -13,7 +13,7 @@ packages=(
     libpugixml-dev nlohmann-json3-dev
     libcairo2-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev zlib1g-dev fonts-dejavu-core
     fonts-tlwg-garuda-ttf fonts-wqy-microhei fonts-symbola
-    libzip-dev libdeflate-dev
+    libzip-dev libdeflate-dev libxxhash-dev
     qt6-base-dev
     poppler-utils
     python3

@@ -45,8 +45,8 @@ RoadFigures runCommand(const std::vector<std::string>& arguments, const fs::path
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    // Spawned, not forked: a forked child counts the pages of this process (the plans it holds) in
-    // its peak memory until it starts the command.
+    // Spawned, not forked: a forked child counts the pages of this process in its peak memory until
+    // it starts the command.
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -68,12 +68,131 @@ RoadFigures runCommand(const std::vector<std::string>& arguments, const fs::path
     return f;
 }
 
+// The runs are spawned by a small process of their own, forked before any plan is made: a spawned
+// child shares the memory of the process that spawned it until it starts the command, and the
+// kernel counts that process's pages (the plans this one holds, some 200 MB at 100,000 tasks) in the
+// run's peak memory.
+class Launcher {
+  public:
+    Launcher()
+    {
+        int requests[2], answers[2];
+        if (pipe(requests) != 0) return;
+        if (pipe(answers) != 0) {
+            close(requests[0]);
+            close(requests[1]);
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(requests[1]);
+            close(answers[0]);
+            serve(requests[0], answers[1]);
+            _exit(0);
+        }
+        close(requests[0]);
+        close(answers[1]);
+        if (pid_ < 0) {
+            close(requests[1]);
+            close(answers[0]);
+            return;
+        }
+        requests_ = requests[1];
+        answers_ = answers[0];
+    }
+    ~Launcher()
+    {
+        if (pid_ <= 0) return;
+        close(requests_); // the launcher ends at the end of its requests
+        close(answers_);
+        waitpid(pid_, nullptr, 0);
+    }
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    // One run of the command by the launcher (or by this process when there is none).
+    RoadFigures run(const std::vector<std::string>& arguments, const fs::path& log)
+    {
+        if (pid_ <= 0) return runCommand(arguments, log);
+        std::vector<std::string> request = arguments;
+        request.push_back(log.string());
+        RoadFigures figures;
+        if (!sendAll(requests_, request) || !readAll(answers_, &figures, sizeof figures))
+            return RoadFigures{};
+        return figures;
+    }
+
+  private:
+    static bool writeAll(int fd, const void* data, size_t length)
+    {
+        const char* at = static_cast<const char*>(data);
+        while (length > 0) {
+            const ssize_t n = write(fd, at, length);
+            if (n <= 0) return false;
+            at += n;
+            length -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    static bool readAll(int fd, void* data, size_t length)
+    {
+        char* at = static_cast<char*>(data);
+        while (length > 0) {
+            const ssize_t n = read(fd, at, length);
+            if (n <= 0) return false;
+            at += n;
+            length -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    // The texts as a count, then each text's length and bytes.
+    static bool sendAll(int fd, const std::vector<std::string>& texts)
+    {
+        const size_t count = texts.size();
+        if (!writeAll(fd, &count, sizeof count)) return false;
+        for (const std::string& text : texts) {
+            const size_t length = text.size();
+            if (!writeAll(fd, &length, sizeof length) || !writeAll(fd, text.data(), length)) return false;
+        }
+        return true;
+    }
+    static bool receiveAll(int fd, std::vector<std::string>& texts)
+    {
+        size_t count = 0;
+        if (!readAll(fd, &count, sizeof count)) return false;
+        texts.assign(count, {});
+        for (std::string& text : texts) {
+            size_t length = 0;
+            if (!readAll(fd, &length, sizeof length)) return false;
+            text.resize(length);
+            if (!readAll(fd, text.data(), length)) return false;
+        }
+        return true;
+    }
+    // The launcher: runs each command asked for (the last text names the log) and answers its figures.
+    static void serve(int requests, int answers)
+    {
+        std::vector<std::string> request;
+        while (receiveAll(requests, request) && !request.empty()) {
+            const fs::path log = request.back();
+            request.pop_back();
+            const RoadFigures figures = runCommand(request, log);
+            if (!writeAll(answers, &figures, sizeof figures)) return;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int requests_ = -1, answers_ = -1;
+};
+
 struct Road {
     const char* name;
     // The command line of the road, given the folder of the run.
     std::vector<std::string> (*arguments)(const fs::path& folder);
     // The page a road drawing one page draws into page.png (0: none), given the chart's last page.
     int (*page)(int last) = nullptr;
+    // Whether the chart's line index is beside it, as the first page drawn of it leaves it.
+    bool indexed = false;
 };
 
 // The command timed: the build's own, or the one given on the command line.
@@ -118,13 +237,22 @@ const Road roads[] = {
          return withSettings({"slides", (folder / "road.dya").string(), (folder / "deck.pptx").string()},
                              folder);
      }},
-    {"render page",
+    // The first page drawn of a chart as new wrote it: the chart sketched whole (and its index
+    // written, when it is large), then the page drawn.
+    {"render first",
      [](const fs::path& folder) {
          return std::vector<std::string>{
              drayline, "render", (folder / "road.dya").string(), (folder / "page.png").string(),
              "--page", "1"};
      },
      [](int) { return 1; }},
+    {"render page",
+     [](const fs::path& folder) {
+         return std::vector<std::string>{
+             drayline, "render", (folder / "road.dya").string(), (folder / "page.png").string(),
+             "--page", "1"};
+     },
+     [](int) { return 1; }, true},
     {"render last",
      [](const fs::path& folder) {
          return std::vector<std::string>{drayline,
@@ -134,7 +262,7 @@ const Road roads[] = {
                                          "--page",
                                          std::to_string(lastPage)};
      },
-     [](int last) { return last; }},
+     [](int last) { return last; }, true},
     {"render all",
      [](const fs::path& folder) {
          return std::vector<std::string>{drayline, "render", (folder / "road.dya").string(),
@@ -180,17 +308,21 @@ int expectedPages(const fs::path& folder)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? last : 0;
 }
 
-// Each run starts from the chart as `new` left it, with no settings and nothing else written.
-void freshFolder(const fs::path& folder)
+// Each run starts from the chart as `new` left it, with no settings and nothing else written; with
+// the chart's line index beside it when `indexed` (as a page drawn of it before left it).
+void freshFolder(const fs::path& folder, bool indexed = false)
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name != "plan.xml" && name != "changed.xml" && name != "built.dya" && name != "runs.log" &&
-            !name.starts_with("whole-"))
+        if (name != "plan.xml" && name != "changed.xml" && name != "built.dya" && name != "built.dya.index" &&
+            name != "runs.log" && !name.starts_with("whole-"))
             fs::remove_all(entry.path(), ec);
     }
     fs::copy_file(folder / "built.dya", folder / "road.dya", fs::copy_options::overwrite_existing, ec);
+    if (indexed && fs::exists(folder / "built.dya.index", ec))
+        fs::copy_file(folder / "built.dya.index", folder / "road.dya.index",
+                      fs::copy_options::overwrite_existing, ec);
 }
 
 } // namespace
@@ -208,6 +340,8 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, co
                 runs, choice.ceilingMb);
     std::printf("%7s %-16s %-12s %8s %8s %8s %7s %7s %7s\n", "tasks", "chart", "road", "cpu s", "wall s",
                 "peak MB", "x new", "x floor", "x first");
+    // Made first, while this process holds no plan.
+    Launcher launcher;
     int failures = 0;
     std::map<std::string, double> firstSize; // CPU of each road and chart type at the first size
     for (int tasks : sizes) {
@@ -221,10 +355,10 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, co
             std::ofstream(runFolder / "changed.xml", std::ios::binary) << changed;
             const fs::path log = runFolder / "runs.log";
             freshFolder(runFolder);
-            const auto built = runCommand(withSettings({"new", (runFolder / "plan.xml").string(), "--type",
-                                                        type, "--out", (runFolder / "built.dya").string()},
-                                                       runFolder),
-                                          log);
+            const auto built = launcher.run(withSettings({"new", (runFolder / "plan.xml").string(), "--type",
+                                                          type, "--out", (runFolder / "built.dya").string()},
+                                                         runFolder),
+                                            log);
             if (!built.ok) {
                 std::printf("%7d %-16s the chart could not be built, see %s\n", tasks, type.c_str(),
                             log.c_str());
@@ -240,13 +374,18 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, co
                 ++failures;
                 continue;
             }
+            // A page drawn once leaves the chart's index beside it (a large chart's), for the roads
+            // that start from a chart drawn before.
+            launcher.run({drayline, "render", (runFolder / "built.dya").string(),
+                          (runFolder / "indexed.png").string(), "--page", "1"},
+                         log);
             double newCpu = 0, floorCpu = 0;
             for (const Road& road : roads) {
                 if (choice.skipped.count(road.name)) continue;
                 RoadFigures best;
                 for (int run = 0; run < runs; ++run) {
-                    freshFolder(runFolder);
-                    const RoadFigures one = runCommand(road.arguments(runFolder), log);
+                    freshFolder(runFolder, road.indexed);
+                    const RoadFigures one = launcher.run(road.arguments(runFolder), log);
                     if (!one.ok) {
                         best.ok = false;
                         break;

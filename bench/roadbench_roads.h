@@ -1,6 +1,7 @@
 #pragma once
 // The roads of the drayline command timed side by side on synthetic plans: the floor, new,
-// refresh, export, slides, render of the first page, of the last page and of every page.
+// refresh, export, slides, render of the first page of a chart as new wrote it, of the first and of
+// the last page of a chart drawn before (its line index beside it) and of every page.
 #include <filesystem>
 #include <set>
 #include <string>

@@ -37,7 +37,7 @@ DateTime ChartEngine::dateIn(const Variant& value, bool systemForm) const
     if (value.isDate()) return value.date();
     if (value.isText()) {
         const std::string text = common::trim(value.text());
-        const auto chartOrder = common::dateOrderOf(formatOf(doc_.dateFormat));
+        const auto chartOrder = common::dateOrderOf(formatOf(reading().dateFormat));
         const auto first = systemForm ? common::DateOrder::MonthDayYear : chartOrder;
         const auto second = systemForm ? chartOrder : common::DateOrder::MonthDayYear;
         if (auto parsed = common::parseDate(text, first)) return *parsed;
@@ -49,7 +49,7 @@ DateTime ChartEngine::dateIn(const Variant& value, bool systemForm) const
 
 std::string ChartEngine::dateOut(DateTime when) const
 {
-    return common::formatDate(when, formatOf(doc_.dateFormat));
+    return common::formatDate(when, formatOf(reading().dateFormat));
 }
 
 std::string ChartEngine::dateOut(const std::optional<DateTime>& when) const
@@ -61,9 +61,9 @@ DateTime ChartEngine::periodStart(DateTime when) const
 {
     const DateTime day = common::startOfDay(when);
     const auto ymd = common::dayOf(day);
-    const std::string& unit = doc_.valueSetAlignment;
+    const std::string& unit = reading().valueSetAlignment;
     if (unit == "weekly") {
-        const int back = (common::weekdayOf(day) - std::clamp(doc_.work.weekStart, 1, 7) + 7) % 7;
+        const int back = (common::weekdayOf(day) - std::clamp(reading().work.weekStart, 1, 7) + 7) % 7;
         return common::addDays(day, -back);
     }
     if (unit == "monthly")
@@ -85,79 +85,79 @@ void ChartEngine::setstartandenddates(const Variant& start, const Variant& end)
                                "Invalid procedure call: the end date " + dateOut(to) +
                                    " is before the start date " + dateOut(from),
                                "drayline");
-    doc_.start = from;
-    doc_.end = to;
+    doc().start = from;
+    doc().end = to;
 }
 
 void ChartEngine::setstartdate(const Variant& date)
 {
-    doc_.start = dateIn(date);
+    doc().start = dateIn(date);
 }
 
 void ChartEngine::SetEndDate(const Variant& date)
 {
-    doc_.end = dateIn(date);
+    doc().end = dateIn(date);
 }
 
 Variant ChartEngine::getstartdate()
 {
-    return Variant(dateOut(doc_.start));
+    return Variant(dateOut(doc().start));
 }
 
 Variant ChartEngine::getenddate()
 {
-    return Variant(dateOut(doc_.end));
+    return Variant(dateOut(doc().end));
 }
 
 void ChartEngine::SetCurrentDate(const Variant& date)
 {
-    doc_.current = dateIn(date);
+    doc().current = dateIn(date);
 }
 
 Variant ChartEngine::getcurrentdate()
 {
-    return Variant(dateOut(doc_.current.value_or(today())));
+    return Variant(dateOut(doc().current.value_or(today())));
 }
 
 void ChartEngine::SetDateHeading(int row, const std::string& unit, int count)
 {
     if (row < 1 || row > kHeadingRows) return;
-    doc_.headings[static_cast<size_t>(row - 1)].unit = unit;
-    doc_.headings[static_cast<size_t>(row - 1)].count = count;
+    doc().headings[static_cast<size_t>(row - 1)].unit = unit;
+    doc().headings[static_cast<size_t>(row - 1)].count = count;
 }
 
 void ChartEngine::setdateheadingproperty(int row, const std::string& name, const Variant& value)
 {
     if (row < 1 || row > kHeadingRows) return;
-    doc_.headings[static_cast<size_t>(row - 1)].props.set(name, value);
+    doc().headings[static_cast<size_t>(row - 1)].props.set(name, value);
 }
 
 void ChartEngine::SetHolidayCalendar(const std::string& action, const Variant& date)
 {
     const std::string what = common::lcase(common::trim(action));
     if (what == "clear") {
-        doc_.holidays.clear();
+        doc().holidays.clear();
         return;
     }
     const DateTime day = common::startOfDay(dateIn(date));
     if (what == "add")
-        doc_.holidays.insert(day);
+        doc().holidays.insert(day);
     else if (what == "remove" || what == "delete")
-        doc_.holidays.erase(day);
+        doc().holidays.erase(day);
 }
 
 void ChartEngine::setworkdaystartendtimes(int startHour, int startMinute, int finishHour, int finishMinute,
                                           int, int, int, int)
 {
-    doc_.work.startHour = std::clamp(startHour, 0, 24);
-    doc_.work.startMinute = std::clamp(startMinute, 0, 59);
-    doc_.work.finishHour = std::clamp(finishHour, 0, 24);
-    doc_.work.finishMinute = std::clamp(finishMinute, 0, 59);
+    doc().work.startHour = std::clamp(startHour, 0, 24);
+    doc().work.startMinute = std::clamp(startMinute, 0, 59);
+    doc().work.finishHour = std::clamp(finishHour, 0, 24);
+    doc().work.finishMinute = std::clamp(finishMinute, 0, 59);
 }
 
 Variant ChartEngine::GetdraylineDateFormat()
 {
-    return Variant(doc_.dateFormat);
+    return Variant(doc().dateFormat);
 }
 
 } // namespace platform::drayline

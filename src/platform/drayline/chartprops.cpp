@@ -12,63 +12,63 @@ void ChartEngine::setmiscproperty(const std::string& name, const Variant& value)
     if (key == "symbolsize") {
         setglobalsymbolsize(value);
     } else if (key == "worksaturday") {
-        doc_.work.saturday = onOff(value);
+        doc().work.saturday = onOff(value);
     } else if (key == "worksunday") {
-        doc_.work.sunday = onOff(value);
+        doc().work.sunday = onOff(value);
     } else if (key == "weekstartday") {
         const int day = wholeOf(value, name);
-        if (day >= 1 && day <= 7) doc_.work.weekStart = day;
+        if (day >= 1 && day <= 7) doc().work.weekStart = day;
     } else {
-        doc_.misc.set(name, value);
+        doc().misc.set(name, value);
     }
 }
 
 Variant ChartEngine::getmiscproperty(const std::string& name)
 {
     const std::string key = propertyKey(name);
-    if (key == "symbolsize") return numberVariant(doc_.globalSymbolSize);
-    if (key == "worksaturday") return Variant(doc_.work.saturday ? 1 : 0);
-    if (key == "worksunday") return Variant(doc_.work.sunday ? 1 : 0);
-    if (key == "weekstartday") return Variant(doc_.work.weekStart);
-    if (key == "valuesetdatealignment") return Variant(doc_.valueSetAlignment);
+    if (key == "symbolsize") return numberVariant(doc().globalSymbolSize);
+    if (key == "worksaturday") return Variant(doc().work.saturday ? 1 : 0);
+    if (key == "worksunday") return Variant(doc().work.sunday ? 1 : 0);
+    if (key == "weekstartday") return Variant(doc().work.weekStart);
+    if (key == "valuesetdatealignment") return Variant(doc().valueSetAlignment);
     // The working day and the holidays, as setworkdaystartendtimes and SetHolidayCalendar keep them
     // (read only): minutes after midnight, and the holidays' date texts joined by commas.
-    if (key == "workdaystart") return Variant(doc_.work.startHour * 60 + doc_.work.startMinute);
-    if (key == "workdayfinish") return Variant(doc_.work.finishHour * 60 + doc_.work.finishMinute);
+    if (key == "workdaystart") return Variant(doc().work.startHour * 60 + doc().work.startMinute);
+    if (key == "workdayfinish") return Variant(doc().work.finishHour * 60 + doc().work.finishMinute);
     if (key == "holidays") {
         std::string days;
-        for (const DateTime day : doc_.holidays)
+        for (const DateTime day : doc().holidays)
             days += (days.empty() ? "" : ",") + dateOut(day);
         return Variant(days);
     }
-    if (const Variant* stored = doc_.misc.find(name)) return *stored;
+    if (const Variant* stored = doc().misc.find(name)) return *stored;
     return Variant(std::string());
 }
 
 void ChartEngine::setscheduletag(const std::string& tag)
 {
-    doc_.scheduleTag = tag;
+    doc().scheduleTag = tag;
 }
 
 void ChartEngine::setexpandedscheduletag(const std::string& tag)
 {
-    doc_.expandedScheduleTag = tag;
+    doc().expandedScheduleTag = tag;
 }
 
 Variant ChartEngine::getscheduletag()
 {
-    return Variant(doc_.scheduleTag);
+    return Variant(doc().scheduleTag);
 }
 
 Variant ChartEngine::GetNumberofFreeTextBlocksUsed()
 {
-    return Variant(static_cast<long>(doc_.freeTextBlocks.size()));
+    return Variant(static_cast<long>(doc().freeTextBlocks.size()));
 }
 
 Variant ChartEngine::getfreetextproperty(int block, const std::string& name)
 {
-    if (block < 1 || block > static_cast<int>(doc_.freeTextBlocks.size())) return Variant(std::string());
-    if (const Variant* stored = doc_.freeTextBlocks[static_cast<size_t>(block - 1)].find(name))
+    if (block < 1 || block > static_cast<int>(doc().freeTextBlocks.size())) return Variant(std::string());
+    if (const Variant* stored = doc().freeTextBlocks[static_cast<size_t>(block - 1)].find(name))
         return *stored;
     return Variant(std::string());
 }

@@ -11,7 +11,7 @@ namespace platform::drayline {
 Column* ChartEngine::columnAt(int column)
 {
     if (column < 1 || column > kColumns) return nullptr;
-    return &doc_.columns[static_cast<size_t>(column - 1)];
+    return &doc().columns[static_cast<size_t>(column - 1)];
 }
 
 void ChartEngine::setcolumnproperty(int column, const std::string& name, const Variant& value)
@@ -66,7 +66,7 @@ Variant ChartEngine::getcolumnproperty(int column, const std::string& name)
     if (key == "displaycolumnascurrency") return Variant(c->currency ? 1 : 0);
     if (key == "doescolumnhavedata") {
         const size_t index = static_cast<size_t>(column - 1);
-        for (const auto& line : doc_.lines)
+        for (const auto& line : doc().lines)
             if (!common::trim(line.cells[index].text).empty()) return Variant("Yes");
         return Variant("No");
     }

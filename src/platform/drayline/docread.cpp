@@ -5,6 +5,7 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
 #include "platform/drayline/docmarks.h"
+#include "platform/drayline/lineindex.h"
 #include "platform/drayline/linesketch.h"
 #include "platform/drayline/linetext.h"
 #include "platform/drayline/onepage.h"
@@ -669,6 +670,8 @@ class FileText {
     size_t offset() const { return dropped_ + at_; }
     // Whether the whole file has been read in.
     bool ended() const { return ended_; }
+    // Every byte read from here on goes to `hasher` as well, in the file's order.
+    void hashInto(ChartHasher& hasher) { hasher_ = &hasher; }
     // Reads on so that at least `want` bytes follow at(), unless the file ends first.
     void ahead(size_t want)
     {
@@ -682,6 +685,7 @@ class FileText {
             // A block larger than the buffer only for a value that is (a line longer than 1 MB).
             if (size_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
             in_.read(buffer_.data() + size_, static_cast<std::streamsize>(buffer_.size() - size_));
+            if (hasher_) hasher_->add(buffer_.data() + size_, static_cast<size_t>(in_.gcount()));
             size_ += static_cast<size_t>(in_.gcount());
             // The end of the file (or a failure to read, which the caller asks the stream about).
             if (!in_) {
@@ -697,6 +701,7 @@ class FileText {
     size_t at_ = 0, size_ = 0;
     size_t dropped_ = 0; // bytes of the file before the buffer's start
     bool ended_ = false;
+    ChartHasher* hasher_ = nullptr;
 };
 
 using linetext::Scan;
@@ -866,7 +871,7 @@ bool readLines(FileText& text, LineList& lines, std::optional<std::string>& refu
 
 // Sketches every line of the list into `sketch`, with the offset where its text starts into
 // `offsets`; why the first line that cannot be read cannot into `refused`.
-bool sketchLines(FileText& text, ChartSketch& sketch, std::vector<size_t>& offsets,
+bool sketchLines(FileText& text, ChartSketch& sketch, std::vector<std::uint64_t>& offsets,
                  std::optional<std::string>& refused)
 {
     LineSketch line;
@@ -957,13 +962,15 @@ std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string&
     return withLines(file, path, lines);
 }
 
-// The length of the file read by `in`, read a block at a time (a file that cannot be read fails it).
-size_t sizeOf(std::ifstream& in)
+// The length of the file read by `in`, read a block at a time (a file that cannot be read fails it),
+// each block into `hasher` when there is one.
+size_t sizeOf(std::ifstream& in, ChartHasher* hasher)
 {
     std::vector<char> block(1 << 16);
     size_t size = 0;
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        if (hasher) hasher->add(block.data(), static_cast<size_t>(in.gcount()));
         size += static_cast<size_t>(in.gcount());
     }
     // The end of the file ends the reading (eof and fail); anything else is a failure to read.
@@ -971,8 +978,9 @@ size_t sizeOf(std::ifstream& in)
     return size;
 }
 
-// Opens the chart at `path` and reads it with `read` from its start, given its size.
-template <typename F> auto readChart(const std::string& path, F&& read)
+// Opens the chart at `path` and reads it with `read` from its start, given its size; every byte of it
+// goes to `hasher` first, when there is one.
+template <typename F> auto readChart(const std::string& path, F&& read, ChartHasher* hasher = nullptr)
 {
     if (path.empty())
         throw common::AppError(common::err::fileNotFound, "File: (no name) does not exist.", "drayline");
@@ -985,7 +993,7 @@ template <typename F> auto readChart(const std::string& path, F&& read)
     std::ifstream in;
     in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     in.open(path, std::ios::binary);
-    const size_t size = sizeOf(in);
+    const size_t size = sizeOf(in, hasher);
     if (!in) cannotBeRead(path);
     if (size == 0) badFile(path, "the file is empty");
     in.clear();
@@ -1035,43 +1043,100 @@ ChartDocument loadDocumentThroughJson(const std::string& path)
     return readChart(path, [&](std::ifstream& in, size_t) { return readThroughJson(in, path); });
 }
 
-PartialChart loadPage(const std::string& path, int page)
-{
-    return readChart(path, [&](std::ifstream& in, size_t size) {
-        PartialChart chart;
-        FileText text(in, size);
-        std::string rest;
-        if (!findLines(text, rest)) {
-            // Not plainly a chart with lines: read whole, the way loadDocument reads it.
-            in.clear();
-            in.seekg(0, std::ios::beg);
-            chart.doc = readThroughJson(in, path);
-            chart.sketch = ChartSketch::of(chart.doc);
-            return chart;
-        }
-        std::vector<size_t> offsets;
-        std::optional<std::string> refused;
-        const bool valid = sketchLines(text, chart.sketch, offsets, refused);
-        json file = readAfterLines(text, in, path, rest, valid, refused);
-        LineList none;
-        chart.doc = withLines(file, path, none);
+namespace {
 
-        // The page's lines and the line either side of them, whose looks the page draws by.
-        const std::vector<int> starts = pageStarts(chart.doc, chart.sketch);
-        if (page < 1 || static_cast<size_t>(page) > starts.size()) return chart;
-        const auto [first, end] = drayline::pageLines(starts, static_cast<int>(offsets.size()), page);
-        const int from = std::max(1, first - 1), to = std::min(static_cast<int>(offsets.size()), end);
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(offsets[static_cast<size_t>(from - 1)]), std::ios::beg);
-        FileText lines(in, size);
-        const bool read = readLines(lines, chart.doc.lines, refused, static_cast<size_t>(from),
-                                    static_cast<size_t>(to - from + 1));
-        if (in.bad()) cannotBeRead(path);
-        if (!read) badFile(path, "not valid JSON");
-        if (refused) badFile(path, *refused);
-        chart.firstLine = from;
-        return chart;
-    });
+// The lines of page `page` of `chart` (whose head and sketch are read) and the line either side of
+// them, whose looks the page draws by, read whole from where `offsets` say they start.
+void readPageLines(std::ifstream& in, const std::string& path, size_t size, int page,
+                   const std::vector<std::uint64_t>& offsets, PartialChart& chart)
+{
+    const std::vector<int> starts = pageStarts(chart.doc, chart.sketch);
+    if (page < 1 || static_cast<size_t>(page) > starts.size()) return;
+    const auto [first, end] = drayline::pageLines(starts, static_cast<int>(offsets.size()), page);
+    const int from = std::max(1, first - 1), to = std::min(static_cast<int>(offsets.size()), end);
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offsets[static_cast<size_t>(from - 1)]), std::ios::beg);
+    FileText lines(in, size);
+    std::optional<std::string> refused;
+    const bool read = readLines(lines, chart.doc.lines, refused, static_cast<size_t>(from),
+                                static_cast<size_t>(to - from + 1));
+    if (in.bad()) cannotBeRead(path);
+    if (!read) badFile(path, "not valid JSON");
+    if (refused) badFile(path, *refused);
+    chart.firstLine = from;
+}
+
+// The chart's head and what follows its lines read from the file, and its lines' sketch taken from
+// `index`, which is the chart's. Nothing when the file is not plainly a chart with lines after all.
+std::optional<PartialChart> readByIndex(std::ifstream& in, const std::string& path, size_t size,
+                                        LineIndex& index)
+{
+    FileText text(in, size);
+    std::string rest;
+    if (!findLines(text, rest)) return std::nullopt;
+    if (!index.offsets.empty() && index.offsets.front() != text.offset()) return std::nullopt;
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(index.linesEnd), std::ios::beg);
+    FileText after(in, size);
+    json file = readAfterLines(after, in, path, rest, true, std::nullopt);
+    PartialChart chart;
+    LineList none;
+    chart.doc = withLines(file, path, none);
+    chart.sketch = std::move(index.sketch);
+    return chart;
+}
+
+} // namespace
+
+PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedFrom)
+{
+    // The index is taken only for the chart it was made of: the hash of the whole file says so. It is
+    // made as the file is measured, in the pass every read of a chart makes.
+    ChartHasher measured;
+    return readChart(
+        path,
+        [&](std::ifstream& in, size_t size) {
+            const auto rewind = [&] {
+                in.clear();
+                in.seekg(0, std::ios::beg);
+            };
+            const bool indexed = size >= indexedFrom;
+            if (indexed) {
+                if (std::optional<LineIndex> index = readLineIndex(path, measured.hash())) {
+                    if (std::optional<PartialChart> chart = readByIndex(in, path, size, *index)) {
+                        readPageLines(in, path, size, page, index->offsets, *chart);
+                        return std::move(*chart);
+                    }
+                    rewind();
+                }
+            }
+            PartialChart chart;
+            FileText text(in, size);
+            ChartHasher sketched;
+            if (indexed) text.hashInto(sketched);
+            std::string rest;
+            if (!findLines(text, rest)) {
+                // Not plainly a chart with lines: read whole, the way loadDocument reads it.
+                rewind();
+                chart.doc = readThroughJson(in, path);
+                chart.sketch = ChartSketch::of(chart.doc);
+                return chart;
+            }
+            LineIndex index;
+            std::optional<std::string> refused;
+            const bool valid = sketchLines(text, index.sketch, index.offsets, refused);
+            index.linesEnd = text.offset();
+            json file = readAfterLines(text, in, path, rest, valid, refused);
+            LineList none;
+            chart.doc = withLines(file, path, none);
+            // The index of the bytes just sketched, when they are the bytes measured before (a file
+            // changed in between is left without one).
+            if (indexed && sketched.hash() == measured.hash()) writeLineIndex(path, measured.hash(), index);
+            chart.sketch = std::move(index.sketch);
+            readPageLines(in, path, size, page, index.offsets, chart);
+            return chart;
+        },
+        &measured);
 }
 
 } // namespace platform::drayline

@@ -10,11 +10,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform::drayline {
+
+namespace render {
+class ChartLayout;
+}
 
 // Session state that is not part of the chart file.
 struct Session {
@@ -29,7 +34,7 @@ struct Session {
     std::string modelessMessage;       // ZozuVEErrorMessage text while it is shown
     std::string boundPath;             // path the chart was bound by; a kept chart is saved there
     std::string loadedPath;            // file the document last came from
-    std::string boundDigest;           // digest of the bound chart's document as it was read
+    std::string boundDigest;           // digest of the bound chart's document as it was read, once it changed
     std::string keptDigest;            // digest of the document when it was last saved at once
     long bitmapCounter = 0;            // makes every bitmap file name unique
     bool linksUsed = false;            // a symbol has a dependency link: deletion must look for them
@@ -47,9 +52,11 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
         pendingLinksKnown_ = false;
         barsMayWait_ = true;
         pages_.forget();
-        return doc_;
+        return doc();
     }
-    const ChartDocument& document() const { return doc_; }
+    const ChartDocument& document() const { return chart_; }
+    // Whether the document is still the bound chart as it was read: nothing changed it since.
+    bool asBound() const { return boundAsRead_; }
     Session& session() { return session_; }
     const Session& session() const { return session_; }
     // Opens the chart at `path` as the bound chart (the factory's bind).
@@ -202,6 +209,20 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     Variant getmiscproperty(const std::string& name) override;
 
   private:
+    // The document for a member that may change it: every such use is counted (changes_), so that
+    // what was made of the document (the kept layout) is known to be of it while the count stays.
+    // A member that only reads it takes reading().
+    ChartDocument& doc()
+    {
+        noteChange();
+        return chart_;
+    }
+    const ChartDocument& reading() const { return chart_; }
+    // The document is about to change: counted, and the bound chart's digest is taken of it as it
+    // was read, before the change.
+    void noteChange();
+    void keepBoundDigest();
+
     // Lines, symbols and columns by number; nullptr when out of range (and, for the
     // writing forms, when the line number is below 1 or beyond the largest line we hold).
     Line* lineAt(long line);
@@ -231,7 +252,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
 
     platform::Desktop& desktop_;
     std::string systemFolder_;
-    ChartDocument doc_;
+    ChartDocument chart_; // through doc() alone
     Session session_;
     std::function<void(ChartEngine&)> whenKept_;
     // Links that wait for their target symbol, where they were made: binding looks at these only,
@@ -244,7 +265,15 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     std::vector<PendingLink> pendingLinks_;
     bool pendingLinksKnown_ = false; // false: a link may wait that the list does not hold
     bool barsMayWait_ = true;        // false: no bar of any line waits for its end symbol
-    PageCuts pages_;                 // the pages of doc_, cut again only where lines changed
+    PageCuts pages_;                 // the pages of the document, cut again only where lines changed
+    std::uint64_t changes_ = 0;      // uses of the document that may have changed it
+    // The document is the bound chart as it was read, its digest not taken yet: a road that changes
+    // nothing never writes the chart out to tell.
+    bool boundAsRead_ = false;
+    // The document laid out at change count keptLayoutAt_: pages copied one after another (to slides)
+    // are drawn from one layout for as long as nothing changes the document.
+    std::shared_ptr<const render::ChartLayout> keptLayout_;
+    std::uint64_t keptLayoutAt_ = 0;
 };
 
 } // namespace platform::drayline

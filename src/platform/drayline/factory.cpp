@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace platform::drayline {
 
@@ -64,6 +65,7 @@ bool EngineFactory::unchanged(const ChartEngine& engine)
 {
     const Session& session = engine.session();
     if (session.keptDigest.empty() && session.boundPath.empty()) return false;
+    if (session.keptDigest.empty() && engine.asBound()) return true;
     const std::string digest = documentDigest(engine.document());
     if (!session.keptDigest.empty()) return digest == session.keptDigest;
     return digest == session.boundDigest;
@@ -84,7 +86,7 @@ void EngineFactory::keepAtOnce(ChartEngine& engine)
         remember(target);
     } catch (const common::AppError& e) {
         session.keepFailure = e;
-        session.keptDigest = documentDigest(engine.document());
+        session.keptDigest = documentDigest(std::as_const(engine).document());
     }
     if (session.keepFailure) throw *session.keepFailure;
 }
@@ -116,7 +118,7 @@ std::string EngineFactory::save(ChartEngine& engine, const std::string& target)
     // Saving a large chart takes seconds: the status line says what is being written.
     desktop_.setStatusText("Writing the pages: " + pages);
     try {
-        writePdf(engine.document(), pagesFile);
+        writePdf(std::as_const(engine).document(), pagesFile);
         pagesFile.finishWriting();
     } catch (const std::exception& e) {
         throw common::AppError(common::err::badFile,
@@ -126,7 +128,7 @@ std::string EngineFactory::save(ChartEngine& engine, const std::string& target)
     }
     ReplacingFile chartFile(target, fileWriter_);
     desktop_.setStatusText("Saving the chart: " + target);
-    const std::string digest = writeDocument(engine.document(), chartFile);
+    const std::string digest = writeDocument(std::as_const(engine).document(), chartFile);
     chartFile.finishWriting();
     // The files they replace are kept as .bak, the chart's pages beside the chart's .bak; a chart
     // saved at once and again at the end keeps the files the run found, not its own first save.

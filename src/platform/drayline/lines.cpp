@@ -18,28 +18,28 @@ constexpr long kMaxLines = 1000000;
 
 Line* ChartEngine::lineAt(long line)
 {
-    if (line < 1 || line > static_cast<long>(doc_.lines.size())) return nullptr;
-    return &doc_.lines[static_cast<size_t>(line - 1)];
+    if (line < 1 || line > static_cast<long>(doc().lines.size())) return nullptr;
+    return &doc().lines[static_cast<size_t>(line - 1)];
 }
 
 Line* ChartEngine::lineForWrite(long line)
 {
     if (line < 1 || line > kMaxLines) return nullptr;
-    if (line > static_cast<long>(doc_.lines.size())) doc_.lines.resize(static_cast<size_t>(line));
-    return &doc_.lines[static_cast<size_t>(line - 1)];
+    if (line > static_cast<long>(doc().lines.size())) doc().lines.resize(static_cast<size_t>(line));
+    return &doc().lines[static_cast<size_t>(line - 1)];
 }
 
 void ChartEngine::eraseLines(long first, long last)
 {
-    const long count = static_cast<long>(doc_.lines.size());
+    const long count = static_cast<long>(doc().lines.size());
     first = std::max(1L, first);
     last = std::min(count, last);
     if (first > last) return;
-    doc_.lines.erase(doc_.lines.begin() + (first - 1), doc_.lines.begin() + last);
+    doc().lines.erase(doc().lines.begin() + (first - 1), doc().lines.begin() + last);
     const long removed = last - first + 1;
     pendingLinksKnown_ = false;
     // Dependency links follow their lines; links into the removed lines go with them.
-    for (auto& line : doc_.lines)
+    for (auto& line : doc().lines)
         for (auto& symbol : line.symbols)
             for (auto& link : symbol.links) {
                 if (link.line < first) continue;
@@ -49,18 +49,18 @@ void ChartEngine::eraseLines(long first, long last)
                     link.line -= static_cast<int>(removed);
             }
     pages_.forget();
-    doc_.currentPage = std::clamp(doc_.currentPage, 1, std::max(1, pages_.pageCount(doc_)));
+    doc().currentPage = std::clamp(doc().currentPage, 1, std::max(1, pages_.pageCount(doc())));
 }
 
 Variant ChartEngine::getnumberoflines()
 {
-    return Variant(static_cast<long>(doc_.lines.size()));
+    return Variant(static_cast<long>(doc().lines.size()));
 }
 
 Variant ChartEngine::getlastusedline()
 {
-    for (long n = static_cast<long>(doc_.lines.size()); n >= 1; --n) {
-        const Line& line = doc_.lines[static_cast<size_t>(n - 1)];
+    for (long n = static_cast<long>(doc().lines.size()); n >= 1; --n) {
+        const Line& line = doc().lines[static_cast<size_t>(n - 1)];
         if (!line.symbols.empty()) return Variant(n);
         for (const auto& cell : line.cells)
             if (!cell.text.empty() || !cell.tag.empty()) return Variant(n);
@@ -127,7 +127,7 @@ void ChartEngine::settasklinegrid(long line, int element, long colour, int style
 
 void ChartEngine::autosizerows(int shrink)
 {
-    doc_.autosizeRows = shrink;
+    doc().autosizeRows = shrink;
 }
 
 void ChartEngine::RollUpTaskLines(int level)
@@ -135,9 +135,9 @@ void ChartEngine::RollUpTaskLines(int level)
     // The level counts as a plan counts its outline: the chart's top level 1 holds the plan's level 0
     // (its summary task), so plan level n is chart level n + 1. Lines below the level are folded into
     // their parents; they stay in the chart.
-    doc_.rollUpLevel = std::max(0, level);
-    for (auto& line : doc_.lines)
-        line.rolledUp = doc_.rollUpLevel > 0 && line.outline > doc_.rollUpLevel + 1;
+    doc().rollUpLevel = std::max(0, level);
+    for (auto& line : doc().lines)
+        line.rolledUp = doc().rollUpLevel > 0 && line.outline > doc().rollUpLevel + 1;
     pages_.forget();
 }
 
@@ -193,7 +193,7 @@ void ChartEngine::addtaskusingduration(long line, const Variant& start, int a, i
     else if (u.rfind("minute", 0) == 0)
         minutes = duration;
     if (!lineAt(line) && !lineForWrite(line)) return;
-    const int before = static_cast<int>(doc_.lines[static_cast<size_t>(line - 1)].symbols.size());
+    const int before = static_cast<int>(doc().lines[static_cast<size_t>(line - 1)].symbols.size());
     AddSymbol(line, Variant(from), a, b, before + 2, c, 0, 0, common::hourOf(from), common::minuteOf(from),
               {}, {}, {}, {});
     const DateTime to = common::addMinutes(from, minutes);
@@ -231,68 +231,71 @@ Variant ChartEngine::getcelltag(long line, int column)
 void ChartEngine::setlinesperpage(const Variant& lines)
 {
     const int n = wholeOf(lines, "lines per page");
-    if (n >= 1) doc_.linesPerPage = static_cast<int>(std::min<long>(n, kMaxLines));
-    doc_.currentPage = std::clamp(doc_.currentPage, 1, std::max(1, pages_.pageCount(doc_)));
+    if (n >= 1) doc().linesPerPage = static_cast<int>(std::min<long>(n, kMaxLines));
+    doc().currentPage = std::clamp(doc().currentPage, 1, std::max(1, pages_.pageCount(doc())));
 }
 
 Variant ChartEngine::getlinesperpage()
 {
-    return Variant(std::max(1, doc_.linesPerPage));
+    return Variant(std::max(1, doc().linesPerPage));
 }
 
 void ChartEngine::setpagesize(const Variant& width, const Variant& height)
 {
     const double w = numberOf(width, "page width");
     const double h = numberOf(height, "page height");
-    if (w > 0) doc_.pageWidth = w;
-    if (h > 0) doc_.pageHeight = h;
+    if (w > 0) doc().pageWidth = w;
+    if (h > 0) doc().pageHeight = h;
 }
 
 Variant ChartEngine::getpagewidth()
 {
-    return Variant(common::numberText(doc_.pageWidth));
+    return Variant(common::numberText(doc().pageWidth));
 }
 
 Variant ChartEngine::getpageheight()
 {
-    return Variant(common::numberText(doc_.pageHeight));
+    return Variant(common::numberText(doc().pageHeight));
 }
 
 Variant ChartEngine::getscheduleheight()
 {
-    return Variant(scheduleHeight(doc_));
+    return Variant(scheduleHeight(doc()));
 }
 
 void ChartEngine::setcurrentpage(int page)
 {
-    doc_.currentPage = std::clamp(page, 1, std::max(1, pages_.pageCount(doc_)));
+    // The layout draws the page it is asked for and never reads the current page: a page turned is
+    // a change of the chart (its digest is taken first) that keeps the kept layout.
+    keepBoundDigest();
+    chart_.currentPage = std::clamp(page, 1, std::max(1, pages_.pageCount(chart_)));
 }
 
 Variant ChartEngine::getcurrentpage()
 {
-    return Variant(doc_.currentPage);
+    return Variant(reading().currentPage);
 }
 
 Variant ChartEngine::getnumberofpages()
 {
-    return Variant(pages_.pageCount(doc_));
+    return Variant(pages_.pageCount(reading()));
 }
 
 void ChartEngine::deletecurrentpage()
 {
-    const auto [first, end] = pages_.pageLines(doc_, doc_.currentPage);
+    const auto [first, end] = pages_.pageLines(doc(), doc().currentPage);
     eraseLines(first, end - 1);
 }
 
 Variant ChartEngine::getpageoftaskline(long line)
 {
     if (line < 1) return Variant(0);
-    return Variant(pages_.pageOfLine(doc_, static_cast<int>(std::min<long>(line, kMaxLines))));
+    return Variant(pages_.pageOfLine(doc(), static_cast<int>(std::min<long>(line, kMaxLines))));
 }
 
 void ChartEngine::setschedulegridlinesandshades(int element, int a, int b, int c, int d, int e, int f)
 {
-    doc_.scheduleGrid[element] = {a, b, c, d, e, f};
+    doc().scheduleGrid[element] = {a, b, c, d, e, f};
 }
 
 } // namespace platform::drayline

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::drayline {
@@ -46,6 +47,13 @@ struct LineSketch {
 
 class ChartSketch {
   public:
+    ChartSketch() = default;
+    // Lines and their symbols as lines() and symbols() give them (each line's symbolsEnd ascending,
+    // the last one symbols.size()).
+    ChartSketch(std::vector<LineSketch> lines, std::vector<SymbolSketch> symbols)
+        : lines_(std::move(lines)), symbols_(std::move(symbols))
+    {
+    }
     void add(const Line& line);
     // A line read as far as its sketch goes, with its symbols.
     void add(LineSketch line, const std::vector<SymbolSketch>& symbols);
@@ -60,6 +68,8 @@ class ChartSketch {
         return symbols_.data() + (index == 0 ? 0 : lines_[index - 1].symbolsEnd);
     }
     const SymbolSketch* symbolsEnd(size_t index) const { return symbols_.data() + lines_[index].symbolsEnd; }
+    const std::vector<LineSketch>& lines() const { return lines_; }
+    const std::vector<SymbolSketch>& symbols() const { return symbols_; }
 
   private:
     std::vector<LineSketch> lines_;

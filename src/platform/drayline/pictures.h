@@ -5,10 +5,15 @@
 #include "platform/drayline/document.h"
 #include "platform/drayline/replacingfile.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform::drayline {
+
+namespace render {
+class ChartLayout;
+}
 
 // One page (1-based) as picture bytes: format "svg" or "png".
 std::string renderPagePicture(const ChartDocument& doc, int page, std::string_view format);
@@ -23,6 +28,11 @@ double pictureDpi(double widthInches, double heightInches);
 // One page (1-based) for the clipboard, laid out now and drawn when it is taken: its SVG, a PNG of
 // it at pictureDpi (or less) beside it, and the page's size in points.
 platform::Picture clipboardPagePicture(const ChartDocument& doc, int page);
+// The chart laid out once, for the pictures of many of its pages: the layout reads the document as
+// it draws, so it holds only while the document stays as it was.
+std::shared_ptr<const render::ChartLayout> layOutChart(const ChartDocument& doc);
+// As clipboardPagePicture, from the layout of the chart (layOutChart).
+platform::Picture clipboardPagePicture(const render::ChartLayout& layout, int page);
 // One page (1-based) as a PNG fitted into widthPixels by heightPixels, for a preview box: drawn
 // at the size it is shown, not at print quality.
 platform::Picture previewPagePicture(const ChartDocument& doc, int page, int widthPixels, int heightPixels);

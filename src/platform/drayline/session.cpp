@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::drayline {
 
@@ -43,7 +44,20 @@ void ChartEngine::bindTo(const std::string& path)
     // A kept chart goes back where it came from, but never over a template of the system
     // folder: a chart built on the wizard's own chart is a new chart.
     if (!inSystemFolder(session_.loadedPath, systemFolder_)) session_.boundPath = session_.loadedPath;
-    session_.boundDigest = documentDigest(doc_);
+    // Its digest is taken when something first changes it (keepBoundDigest): never, on a road that
+    // only reads it.
+    boundAsRead_ = true;
+}
+
+void ChartEngine::noteChange()
+{
+    ++changes_;
+    keepBoundDigest();
+}
+
+void ChartEngine::keepBoundDigest()
+{
+    if (std::exchange(boundAsRead_, false)) session_.boundDigest = documentDigest(chart_);
 }
 
 void ChartEngine::loadInto(const std::string& path)
@@ -51,7 +65,7 @@ void ChartEngine::loadInto(const std::string& path)
     const std::string resolved = resolveChartPath(path, systemFolder_);
     // Load completely before touching the open document, so a bad file changes nothing.
     ChartDocument loaded = loadDocument(resolved.empty() ? path : resolved);
-    doc_ = std::move(loaded);
+    doc() = std::move(loaded);
     pendingLinksKnown_ = false;
     barsMayWait_ = true;
     pages_.forget();
@@ -59,7 +73,7 @@ void ChartEngine::loadInto(const std::string& path)
     // Another file replaced the bound chart: what is kept now is a new chart.
     session_.boundPath.clear();
     session_.linksUsed = false;
-    for (const auto& line : doc_.lines)
+    for (const auto& line : doc().lines)
         for (const auto& symbol : line.symbols)
             for (const auto& link : symbol.links)
                 session_.linksUsed = session_.linksUsed || link.line > 0;
@@ -86,7 +100,7 @@ void ChartEngine::loadfileastemplate(const std::string& path)
 
 void ChartEngine::SetLastUsedMPPFile(const std::string& planFile)
 {
-    doc_.lastUsedPlanFile = planFile;
+    doc().lastUsedPlanFile = planFile;
 }
 
 void ChartEngine::KeepScheduleOpen()
@@ -134,11 +148,11 @@ Variant ChartEngine::getmasterschedulelist()
 {
     // A plain chart is its own master list.
     const std::string& path = session_.boundPath.empty() ? session_.loadedPath : session_.boundPath;
-    if (doc_.masterSchedule.empty()) return Variant(path + "||||");
+    if (doc().masterSchedule.empty()) return Variant(path + "||||");
     // Listed charts are found from the master chart's folder, as they were saved beside it.
     const fs::path folder = fs::path(path).parent_path();
     std::string list;
-    for (const std::string& listed : doc_.masterSchedule) {
+    for (const std::string& listed : doc().masterSchedule) {
         const fs::path chart(portablePath(listed));
         list += (chart.is_absolute() || folder.empty() ? chart : folder / chart).string() + "||||";
     }
@@ -152,7 +166,7 @@ void ChartEngine::RemoveSymbolCommands(const std::string& onOffText)
 
 void ChartEngine::setautomationdependencymode(const std::string& onOffText)
 {
-    doc_.automaticDependencies = onOff(Variant(onOffText));
+    doc().automaticDependencies = onOff(Variant(onOffText));
 }
 
 void ChartEngine::Refresh()
@@ -160,7 +174,7 @@ void ChartEngine::Refresh()
     // A refresh redraws at every page it turns to: look at every line only while a bar may wait.
     if (barsMayWait_) {
         barsMayWait_ = false;
-        for (auto& line : doc_.lines)
+        for (auto& line : doc().lines)
             bindBars(line);
     }
     bindLinks();
@@ -216,16 +230,23 @@ Variant ChartEngine::CheckForEscapeKey()
 
 void ChartEngine::copymetafiletoclipboard()
 {
-    const int pages = pageCount(doc_);
-    const int page = std::clamp(doc_.currentPage, 1, std::max(1, pages));
-    desktop_.setClipboardPicture(clipboardPagePicture(doc_, page));
+    const int pages = pageCount(reading());
+    const int page = std::clamp(reading().currentPage, 1, std::max(1, pages));
+    // Slides take the pages one after another, turning the page between them and changing nothing
+    // else: they are drawn from one layout. Any other change counts, and lays the chart out anew.
+    if (!keptLayout_ || keptLayoutAt_ != changes_) {
+        keptLayout_.reset(); // the old one's memory back first: a large chart's layout is large
+        keptLayout_ = layOutChart(reading());
+        keptLayoutAt_ = changes_;
+    }
+    desktop_.setClipboardPicture(clipboardPagePicture(*keptLayout_, page));
 }
 
 platform::Picture ChartEngine::previewpicture(int widthPixels, int heightPixels)
 {
-    const int pages = pageCount(doc_);
-    const int page = std::clamp(doc_.currentPage, 1, std::max(1, pages));
-    return previewPagePicture(doc_, page, widthPixels, heightPixels);
+    const int pages = pageCount(doc());
+    const int page = std::clamp(doc().currentPage, 1, std::max(1, pages));
+    return previewPagePicture(doc(), page, widthPixels, heightPixels);
 }
 
 std::string ChartEngine::bitmapPath(const std::string& kind, int number)
@@ -252,14 +273,14 @@ void writeBytes(const std::string& path, const std::string& bytes)
 Variant ChartEngine::getsymbolbitmap(int toolboxSymbol, int size)
 {
     const std::string path = bitmapPath("symbol", toolboxSymbol);
-    writeBytes(path, symbolBitmapPng(doc_, toolboxSymbol, size > 0 ? size : 16));
+    writeBytes(path, symbolBitmapPng(doc(), toolboxSymbol, size > 0 ? size : 16));
     return Variant(path);
 }
 
 Variant ChartEngine::Getconnectorbitmap(int connector)
 {
     const std::string path = bitmapPath("connector", connector);
-    writeBytes(path, connectorBitmapPng(doc_, connector));
+    writeBytes(path, connectorBitmapPng(doc(), connector));
     return Variant(path);
 }
 

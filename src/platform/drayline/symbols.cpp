@@ -75,8 +75,8 @@ bool ChartEngine::bindLink(Link& link)
 void ChartEngine::bindAllLinks()
 {
     pendingLinks_.clear();
-    for (size_t n = 0; n < doc_.lines.size(); ++n)
-        for (auto& symbol : doc_.lines[n].symbols)
+    for (size_t n = 0; n < doc().lines.size(); ++n)
+        for (auto& symbol : doc().lines[n].symbols)
             for (size_t slot = 0; slot < symbol.links.size(); ++slot) {
                 Link& link = symbol.links[slot];
                 if (waiting(link) && bindLink(link))
@@ -111,7 +111,7 @@ void ChartEngine::AddSymbol(long line, const Variant& date, int toolboxSymbol, i
     Line* l = lineForWrite(line);
     if (!l || l->symbols.size() >= kMaxSymbolsPerLine) return;
     Symbol s;
-    s.id = doc_.nextSymbolId++;
+    s.id = doc().nextSymbolId++;
     s.when = atTime(day, hour, minute);
     s.toolbox = toolboxSymbol;
     s.codes = {c1, c2, c3, c4, c5};
@@ -229,16 +229,16 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
         return s->textColor ? Variant(static_cast<long long>(*s->textColor)) : Variant(std::string());
     if (key == "symbolsize") return numberVariant(s->size.value_or(1.0));
     if (key == "symboltextposition")
-        return Variant(s->textPosition.value_or(doc_.toolboxSymbols.count(s->toolbox)
-                                                    ? doc_.toolboxSymbols.at(s->toolbox).textPosition
+        return Variant(s->textPosition.value_or(doc().toolboxSymbols.count(s->toolbox)
+                                                    ? doc().toolboxSymbols.at(s->toolbox).textPosition
                                                     : ToolboxSymbol{}.textPosition));
     if (key == "symboldateposition")
-        return Variant(s->datePosition.value_or(doc_.toolboxSymbols.count(s->toolbox)
-                                                    ? doc_.toolboxSymbols.at(s->toolbox).datePosition
+        return Variant(s->datePosition.value_or(doc().toolboxSymbols.count(s->toolbox)
+                                                    ? doc().toolboxSymbols.at(s->toolbox).datePosition
                                                     : ToolboxSymbol{}.datePosition));
     if (key == "verticallevel")
-        return Variant(s->verticalLevel.value_or(doc_.toolboxSymbols.count(s->toolbox)
-                                                     ? doc_.toolboxSymbols.at(s->toolbox).verticalLevel
+        return Variant(s->verticalLevel.value_or(doc().toolboxSymbols.count(s->toolbox)
+                                                     ? doc().toolboxSymbols.at(s->toolbox).verticalLevel
                                                      : ToolboxSymbol{}.verticalLevel));
     if (key == "horizontalconnectortype") {
         const int slot = slotOf(extra, 1, kBarSlots);
@@ -305,7 +305,7 @@ void ChartEngine::deletesymbol(long line, int symbol)
         for (auto& bar : s.bars)
             if (bar.target == id) bar.target = 0;
     if (!session_.linksUsed) return;
-    for (auto& other : doc_.lines)
+    for (auto& other : doc().lines)
         for (auto& s : other.symbols)
             for (auto& link : s.links)
                 if (link.target == id) link = Link{};
@@ -314,12 +314,12 @@ void ChartEngine::deletesymbol(long line, int symbol)
 void ChartEngine::setglobalsymbolsize(const Variant& size)
 {
     const double value = numberOf(size, "symbol size");
-    if (value > 0) doc_.globalSymbolSize = value;
+    if (value > 0) doc().globalSymbolSize = value;
 }
 
 void ChartEngine::setsymbolfilltostatus(const std::string& onOffText)
 {
-    doc_.symbolFillToStatus = onOff(Variant(onOffText));
+    doc().symbolFillToStatus = onOff(Variant(onOffText));
 }
 
 } // namespace platform::drayline

@@ -15,45 +15,45 @@ constexpr double kDefaultFontSize = 10;
 
 void ChartEngine::settitle1(const std::string& text)
 {
-    doc_.titles[0] = text;
+    doc().titles[0] = text;
 }
 void ChartEngine::settitle2(const std::string& text)
 {
-    doc_.titles[1] = text;
+    doc().titles[1] = text;
 }
 void ChartEngine::settitle3(const std::string& text)
 {
-    doc_.titles[2] = text;
+    doc().titles[2] = text;
 }
 Variant ChartEngine::gettitle1()
 {
-    return Variant(doc_.titles[0]);
+    return Variant(doc().titles[0]);
 }
 Variant ChartEngine::gettitle2()
 {
-    return Variant(doc_.titles[1]);
+    return Variant(doc().titles[1]);
 }
 Variant ChartEngine::gettitle3()
 {
-    return Variant(doc_.titles[2]);
+    return Variant(doc().titles[2]);
 }
 
 void ChartEngine::settitleproperty(const std::string& name, const Variant& value)
 {
-    doc_.titleProps.set(name, value);
+    doc().titleProps.set(name, value);
 }
 
 void ChartEngine::setlegendtext(int item, const std::string& text1, const std::string& text2)
 {
     if (item < 1 || item > kMaxItem) return;
-    doc_.legend[item].text1 = text1;
-    doc_.legend[item].text2 = text2;
+    doc().legend[item].text1 = text1;
+    doc().legend[item].text2 = text2;
 }
 
 void ChartEngine::setlegendsymbology(int item, int a, int b, int c)
 {
     if (item < 1 || item > kMaxItem) return;
-    LegendItem& legend = doc_.legend[item];
+    LegendItem& legend = doc().legend[item];
     legend.a = a;
     legend.b = b;
     legend.c = c;
@@ -62,18 +62,18 @@ void ChartEngine::setlegendsymbology(int item, int a, int b, int c)
 void ChartEngine::SetLegendHeight(const Variant& inches)
 {
     const double height = numberOf(inches, "legend height");
-    doc_.legendHeight = height > 0 ? height : 0;
+    doc().legendHeight = height > 0 ? height : 0;
 }
 
 Variant ChartEngine::getlegendproperty(int item, const std::string& name)
 {
     const std::string key = propertyKey(name);
     if (item == 0) {
-        if (key == "height") return numberVariant(doc_.legendHeight);
+        if (key == "height") return numberVariant(doc().legendHeight);
         return Variant(std::string());
     }
-    auto it = doc_.legend.find(item);
-    if (it == doc_.legend.end()) return Variant(std::string());
+    auto it = doc().legend.find(item);
+    if (it == doc().legend.end()) return Variant(std::string());
     if (key == "text1" || key == "text") return Variant(it->second.text1);
     if (key == "text2") return Variant(it->second.text2);
     // The symbology as setlegendsymbology set it: first symbol, bar, second symbol.
@@ -87,20 +87,20 @@ void ChartEngine::setfontsize(int textItem, const Variant& size)
 {
     if (textItem < 1 || textItem > kMaxItem) return;
     const double points = numberOf(size, "font size");
-    if (points > 0) doc_.textItems[textItem].size = points;
+    if (points > 0) doc().textItems[textItem].size = points;
 }
 
 Variant ChartEngine::getfontsize(int textItem)
 {
-    auto it = doc_.textItems.find(textItem);
-    if (it == doc_.textItems.end() || !it->second.size) return numberVariant(kDefaultFontSize);
+    auto it = doc().textItems.find(textItem);
+    if (it == doc().textItems.end() || !it->second.size) return numberVariant(kDefaultFontSize);
     return numberVariant(*it->second.size);
 }
 
 void ChartEngine::setfontstyle(int textItem, int style, int size, const Variant& extra)
 {
     if (textItem < 1 || textItem > kMaxItem) return;
-    TextItem& item = doc_.textItems[textItem];
+    TextItem& item = doc().textItems[textItem];
     item.style = style;
     if (size > 0) item.size = size;
     item.extra = extra;

@@ -17,7 +17,7 @@ constexpr int kMaxConnector = 64;
 void ChartEngine::settoolboxsymbolproperty(int toolboxSymbol, const std::string& name, const Variant& value)
 {
     if (toolboxSymbol < 1 || toolboxSymbol > kMaxToolboxSymbol) return;
-    ToolboxSymbol& t = doc_.toolboxSymbols[toolboxSymbol];
+    ToolboxSymbol& t = doc().toolboxSymbols[toolboxSymbol];
     const std::string key = propertyKey(name);
     if (key == "type" || key == "shape")
         t.shape = wholeOf(value, name);
@@ -54,8 +54,8 @@ void ChartEngine::settoolboxsymbolproperty(int toolboxSymbol, const std::string&
 Variant ChartEngine::gettoolboxsymbolproperty(int toolboxSymbol, const std::string& name, const Variant&)
 {
     static const ToolboxSymbol fresh;
-    auto it = doc_.toolboxSymbols.find(toolboxSymbol);
-    const ToolboxSymbol& t = it == doc_.toolboxSymbols.end() ? fresh : it->second;
+    auto it = doc().toolboxSymbols.find(toolboxSymbol);
+    const ToolboxSymbol& t = it == doc().toolboxSymbols.end() ? fresh : it->second;
     const std::string key = propertyKey(name);
     if (key == "type" || key == "shape") return Variant(t.shape);
     if (key == "fillcolor") return Variant(static_cast<long long>(t.fill));
@@ -79,7 +79,7 @@ void ChartEngine::settoolboxHorizontalConnectorProperty(int connector, const std
                                                         const Variant& value)
 {
     if (connector < 1 || connector > kMaxConnector) return;
-    ToolboxConnector& c = doc_.toolboxConnectors[connector];
+    ToolboxConnector& c = doc().toolboxConnectors[connector];
     const std::string key = propertyKey(name);
     if (key == "type")
         c.type = wholeOf(value, name);
@@ -101,7 +101,7 @@ void ChartEngine::SetToolboxVerticalConnectorProperty(int connector, const std::
                                                       const Variant& value)
 {
     if (connector < 1 || connector > kMaxConnector) return;
-    ToolboxLink& l = doc_.toolboxLinks[connector];
+    ToolboxLink& l = doc().toolboxLinks[connector];
     const std::string key = propertyKey(name);
     if (key == "type")
         l.type = wholeOf(value, name);
@@ -115,42 +115,42 @@ void ChartEngine::SetToolboxVerticalConnectorProperty(int connector, const std::
 
 void ChartEngine::settoolboxproperty(const std::string& name, const Variant& value)
 {
-    doc_.toolboxProps.set(name, value);
+    doc().toolboxProps.set(name, value);
 }
 
 void ChartEngine::setsummarysymbols(int startSymbol, int connector, int finishSymbol)
 {
-    doc_.summarySymbols = {startSymbol, connector, finishSymbol};
+    doc().summarySymbols = {startSymbol, connector, finishSymbol};
 }
 
 void ChartEngine::setbaselinesummarysymbols(int startSymbol, int connector, int finishSymbol)
 {
-    doc_.baselineSummarySymbols = {startSymbol, connector, finishSymbol};
+    doc().baselineSummarySymbols = {startSymbol, connector, finishSymbol};
 }
 
 void ChartEngine::toolbox(const std::string& onOffText)
 {
-    doc_.toolboxShown = onOff(Variant(onOffText));
+    doc().toolboxShown = onOff(Variant(onOffText));
 }
 
 void ChartEngine::SetShowLinks(const std::string& onOffText)
 {
-    doc_.showLinks = onOff(Variant(onOffText));
+    doc().showLinks = onOff(Variant(onOffText));
 }
 
 void ChartEngine::setconnectorfilltostatus(const std::string& onOffText)
 {
-    doc_.connectorFillToStatus = onOff(Variant(onOffText));
+    doc().connectorFillToStatus = onOff(Variant(onOffText));
 }
 
 void ChartEngine::SetSummaryBarDisplay(int mode)
 {
-    doc_.summaryBarDisplay = mode;
+    doc().summaryBarDisplay = mode;
 }
 
 void ChartEngine::SetHideBaselineSummaryBar(const std::string& onOffText)
 {
-    doc_.hideBaselineSummaryBar = onOff(Variant(onOffText));
+    doc().hideBaselineSummaryBar = onOff(Variant(onOffText));
 }
 
 } // namespace platform::drayline

@@ -21,21 +21,21 @@ bool sameName(const std::string& a, const std::string& b)
 ValueSet* ChartEngine::valueSetBySlot(int slot, bool create)
 {
     if (slot < 1 || slot > kValueSetSlots) return nullptr;
-    for (auto& set : doc_.valueSets)
+    for (auto& set : doc().valueSets)
         if (set.slot == slot) return &set;
     if (!create) return nullptr;
     ValueSet set;
     set.slot = slot;
     // Slots stay in number order ahead of the named sets beyond them.
-    auto at = std::find_if(doc_.valueSets.begin(), doc_.valueSets.end(),
+    auto at = std::find_if(doc().valueSets.begin(), doc().valueSets.end(),
                            [slot](const ValueSet& s) { return s.slot == 0 || s.slot > slot; });
-    return &*doc_.valueSets.insert(at, set);
+    return &*doc().valueSets.insert(at, set);
 }
 
 ValueSet* ChartEngine::valueSetByName(const std::string& name)
 {
     if (common::trim(name).empty()) return nullptr;
-    for (auto& set : doc_.valueSets)
+    for (auto& set : doc().valueSets)
         if (!set.name.empty() && sameName(set.name, name)) return &set;
     return nullptr;
 }
@@ -43,7 +43,7 @@ ValueSet* ChartEngine::valueSetByName(const std::string& name)
 void ChartEngine::setdatagraphproperty(int graph, const std::string& name, const Variant& value)
 {
     if (graph < 1 || graph > kGraphs) return;
-    DataGraph& g = doc_.graphs[static_cast<size_t>(graph - 1)];
+    DataGraph& g = doc().graphs[static_cast<size_t>(graph - 1)];
     const std::string key = propertyKey(name);
     if (key == "includevalueset") {
         const std::string setName = value.toText();
@@ -78,7 +78,7 @@ void ChartEngine::setdatagraphproperty(int graph, const std::string& name, const
 Variant ChartEngine::getdatagraphproperty(int graph, const std::string& name)
 {
     if (graph < 1 || graph > kGraphs) return Variant(std::string());
-    const DataGraph& g = doc_.graphs[static_cast<size_t>(graph - 1)];
+    const DataGraph& g = doc().graphs[static_cast<size_t>(graph - 1)];
     const std::string key = propertyKey(name);
     if (key == "showgraph" || key == "visible") return Variant(g.show ? 1 : 0);
     if (key == "height") return numberVariant(g.height);
@@ -169,10 +169,10 @@ void ChartEngine::resetvaluesetdatesandvalues(const std::string& name)
 Variant ChartEngine::getfirstweeklyvaluesetdate()
 {
     // The first day of the week (from the week start day) that holds the chart's start.
-    const DateTime base = common::startOfDay(doc_.start     ? *doc_.start
-                                             : doc_.current ? *doc_.current
-                                                            : dateIn(getcurrentdate()));
-    const int back = (common::weekdayOf(base) - std::clamp(doc_.work.weekStart, 1, 7) + 7) % 7;
+    const DateTime base = common::startOfDay(doc().start     ? *doc().start
+                                             : doc().current ? *doc().current
+                                                             : dateIn(getcurrentdate()));
+    const int back = (common::weekdayOf(base) - std::clamp(doc().work.weekStart, 1, 7) + 7) % 7;
     return Variant(dateOut(common::addDays(base, -back)));
 }
 
@@ -180,17 +180,17 @@ void ChartEngine::setvaluesetdatealignment(const std::string& alignment)
 {
     const std::string unit = common::lcase(common::trim(alignment));
     if (unit == "daily" || unit == "weekly" || unit == "monthly" || unit == "quarterly" || unit == "yearly")
-        doc_.valueSetAlignment = unit;
+        doc().valueSetAlignment = unit;
 }
 
 std::vector<platform::ValueSetEntry> ChartEngine::getvaluesets()
 {
     std::vector<platform::ValueSetEntry> sets;
-    for (const ValueSet& set : doc_.valueSets) {
+    for (const ValueSet& set : doc().valueSets) {
         if (common::trim(set.name).empty()) continue;
         platform::ValueSetEntry entry{set.slot, set.name, 0};
         for (int graph = 1; graph <= kGraphs && entry.graph == 0; ++graph) {
-            const auto& shown = doc_.graphs[static_cast<size_t>(graph - 1)].sets;
+            const auto& shown = doc().graphs[static_cast<size_t>(graph - 1)].sets;
             if (std::any_of(shown.begin(), shown.end(),
                             [&](const std::string& s) { return sameName(s, set.name); }))
                 entry.graph = graph;

@@ -4,7 +4,11 @@
 #include "common/errors.h"
 #include "common/text.h"
 
+#include "platform/drayline/pictures.h"
+
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace drayline_test {
 namespace {
@@ -77,6 +81,51 @@ TEST_F(DraylineSessionTest, ClipboardBusyFailsWith521AndAPictureArrivesOtherwise
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->format, "svg");
     EXPECT_NE(platform::drawnPicture(*picture).bytes.find("<svg"), std::string::npos);
+}
+
+// Slides copy the pages one after another from one layout of the chart: each must be the page
+// laid out afresh from the chart as it is then, whatever changed it between two copies.
+TEST_F(DraylineSessionTest, PagesCopiedOneAfterAnotherAreThePagesOfTheChartAsItIsThen)
+{
+    // Twelve lines, four to a page, no window of its own: the symbols set the time scale.
+    chart->setlinesperpage(4);
+    for (int line = 1; line <= 12; ++line) {
+        chart->putcell(line, 1, Variant("Task " + std::to_string(line)));
+        chart->AddSymbol(line, Variant("03/" + std::to_string(line + 2) + "/2025"), 3, 0, 0, 0, 0, 0, 0, 0,
+                         "", "", "", "");
+    }
+    const auto copied = [&](int page) {
+        chart->setcurrentpage(page);
+        chart->copymetafiletoclipboard();
+        return platform::drawnPicture(*desktop.clipboardPicture()).bytes;
+    };
+    const auto laidOutNow = [&](int page) {
+        const auto& now = std::as_const(engine()).document();
+        return platform::drawnPicture(platform::drayline::clipboardPagePicture(now, page)).bytes;
+    };
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(copied(page), laidOutNow(page)) << "page " << page;
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a symbol on the last page that widens the time scale",
+         [&] { chart->AddSymbol(12, Variant("05/30/2025"), 3, 0, 0, 0, 0, 0, 0, 0, "", "", "", ""); }},
+        {"a title", [&] { chart->settitle1("Office move"); }},
+        {"the lines per page", [&] { chart->setlinesperpage(3); }},
+        {"a line's own height", [&] { chart->settasklineheight(2, 2.5); }},
+        {"the page size", [&] { chart->setpagesize(Variant(14), Variant(8.5)); }},
+        {"the document changed directly", [&] { engine().document().lines[0].symbols.clear(); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::string before = copied(1);
+        c.change();
+        EXPECT_NE(copied(1), before);
+        for (int page = 1; page <= 3; ++page)
+            EXPECT_EQ(copied(page), laidOutNow(page)) << "page " << page;
+    }
 }
 
 TEST_F(DraylineSessionTest, BitmapsAreNewPngFilesInTheTemporaryFolder)

@@ -5,11 +5,14 @@
 #include "chart.h"
 
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/lineindex.h"
 #include "platform/drayline/onepage.h"
 #include "platform/drayline/pictures.h"
 
 #include "common/errors.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,12 +74,14 @@ class PageAloneTest : public ChartTest {
         engine.settasklineshade(9, 1, 0xFFCCCC);
     }
 
-    // Page `page` of the chart saved at `file`, as "svg" or "png", read whole and read for the page.
-    void expectSamePage(const fs::path& file, int page, const std::string& format)
+    // Page `page` of the chart saved at `file`, as "svg" or "png", read whole and read for the page
+    // (through the chart's index when the chart is of `indexedFrom` bytes or more).
+    void expectSamePage(const fs::path& file, int page, const std::string& format,
+                        std::uintmax_t indexedFrom = kIndexedChartBytes)
     {
         SCOPED_TRACE("page " + std::to_string(page) + " as " + format);
         const ChartDocument whole = loadDocument(file.string());
-        const PartialChart part = loadPage(file.string(), page);
+        const PartialChart part = loadPage(file.string(), page, indexedFrom);
         EXPECT_LT(part.doc.lines.size(), whole.lines.size());
         if (format == "pdf") {
             const fs::path fromWhole = file.parent_path() / "whole.pdf",
@@ -132,7 +137,92 @@ TEST_F(PageAloneTest, EveryPageDrawnFromItsOwnLinesIsThePageOfTheWholeChart)
         for (const int page : {1, pages / 2 + 1, pages})
             for (const char* format : {"svg", "png", "pdf"})
                 expectSamePage(file, page, format);
+        // Indexed: the first page read writes the index, every later one takes its sketch from it.
+        for (const int page : {1, pages / 2 + 1, pages})
+            for (const char* format : {"svg", "png", "pdf"})
+                expectSamePage(file, page, format, 0);
+        EXPECT_TRUE(fs::is_regular_file(lineIndexPath(file.string())));
     }
+}
+
+std::string indexedPage(const fs::path& file, int page)
+{
+    return renderPagePicture(loadPage(file.string(), page, 0), page, "svg");
+}
+
+std::string wholePage(const fs::path& file, int page)
+{
+    return renderPagePicture(loadDocument(file.string()), page, "svg");
+}
+
+TEST_F(PageAloneTest, AnIndexIsTakenOnlyForTheChartItWasMadeOf)
+{
+    // No window of its own: the latest symbol, on the last page, sets the time scale of every page.
+    thirtyLines(false);
+    const fs::path folder = freshFolder();
+    const fs::path file = folder / "chart.dya", index = lineIndexPath(file.string());
+    saveDocument(doc(), file.string(), false);
+    const int last = pageCount(doc());
+    const std::string before = wholePage(file, 1);
+    EXPECT_EQ(indexedPage(file, 1), before);
+    ASSERT_TRUE(fs::is_regular_file(index));
+    const std::string oldIndex = bytesOf(index);
+
+    // The last symbol moved two months on, in as many bytes, and the chart's time set back to what
+    // its index was made at: only the chart's bytes tell the index is stale.
+    std::string text = bytesOf(file);
+    const std::string latest = "\"when\":\"2025-03-31T00:00\"";
+    const size_t at = text.rfind(latest);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, latest.size(), "\"when\":\"2025-05-31T00:00\"");
+    const auto written = fs::last_write_time(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    fs::last_write_time(file, written);
+    ASSERT_NE(wholePage(file, 1), before);
+    for (const int page : {1, last}) {
+        SCOPED_TRACE("page " + std::to_string(page) + " of the changed chart");
+        EXPECT_EQ(indexedPage(file, page), wholePage(file, page));
+    }
+    const std::string newIndex = bytesOf(index);
+    EXPECT_TRUE(newIndex != oldIndex);
+
+    // Taken as it is while it is the chart's: not written again.
+    const auto indexWritten = fs::last_write_time(index) - std::chrono::hours(1);
+    fs::last_write_time(index, indexWritten);
+    EXPECT_EQ(indexedPage(file, last), wholePage(file, last));
+    EXPECT_EQ(fs::last_write_time(index), indexWritten);
+
+    // Whatever else stands under the index's name is never taken, and a file is made whole again.
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damaged[] = {
+        {"the old chart's index", oldIndex},
+        {"an index cut short (a run stopped while writing it)", newIndex.substr(0, newIndex.size() / 2)},
+        {"an index with a byte changed",
+         newIndex.substr(0, newIndex.size() - 3) + "\x7f" + newIndex.substr(newIndex.size() - 2)},
+        {"an empty file", ""},
+        {"a file of text", "lines 1 to 30\n"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << d.bytes;
+        for (const int page : {1, last})
+            EXPECT_EQ(indexedPage(file, page), wholePage(file, page));
+        EXPECT_TRUE(bytesOf(index) == newIndex);
+    }
+
+    // A link under the index's name is neither written through nor replaced; nor is a folder.
+    fs::remove(index);
+    std::ofstream(folder / "notes.txt") << "keep me";
+    fs::create_symlink(folder / "notes.txt", index);
+    EXPECT_EQ(indexedPage(file, last), wholePage(file, last));
+    EXPECT_TRUE(fs::is_symlink(index));
+    EXPECT_EQ(bytesOf(folder / "notes.txt"), "keep me");
+    fs::remove(index);
+    fs::create_directory(index);
+    EXPECT_EQ(indexedPage(file, last), wholePage(file, last));
+    EXPECT_TRUE(fs::is_directory(index));
 }
 
 TEST_F(PageAloneTest, AChartThatCannotBeReadIsRefusedAsWhenReadWhole)

@@ -86,7 +86,16 @@ class PageDrawer : public platform::PictureDrawer {
 
 platform::Picture clipboardPagePicture(const ChartDocument& doc, int page)
 {
-    const ChartLayout layout(doc);
+    return clipboardPagePicture(ChartLayout(doc), page);
+}
+
+std::shared_ptr<const ChartLayout> layOutChart(const ChartDocument& doc)
+{
+    return std::make_shared<const ChartLayout>(doc);
+}
+
+platform::Picture clipboardPagePicture(const ChartLayout& layout, int page)
+{
     PageList list = layout.page(std::clamp(page, 1, layout.pages()));
     // Drawn later, it is known now whether it can be.
     checkDrawable(list);

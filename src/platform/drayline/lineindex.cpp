@@ -1,0 +1,264 @@
+#include "platform/drayline/lineindex.h"
+
+#include "platform/drayline/linetext.h"
+#include "platform/drayline/replacingfile.h"
+
+#include "common/errors.h"
+
+#include <xxhash.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+namespace platform::drayline {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file starts with these, then the header's numbers; another version's index is none. The
+// version goes up whenever what the index holds, or how a line is sketched, changes.
+constexpr char kMagic[8] = {'D', 'Y', 'A', 'L', 'I', 'N', 'E', 'S'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kByteOrder = 0x01020304; // a file of a machine of the other byte order is none
+
+// What the index holds of each line and symbol; a change to the sketch must change the index too.
+static_assert(std::is_same_v<decltype(LineSketch{}.outline), int> &&
+              std::is_same_v<decltype(LineSketch{}.height), std::optional<double>> &&
+              std::is_same_v<decltype(LineSketch{}.rolledUp), bool>);
+static_assert(std::is_same_v<decltype(SymbolSketch{}.toolbox), int> &&
+              std::is_same_v<decltype(SymbolSketch{}.size), std::optional<double>>);
+static_assert(sizeof(LineSketch) == 32 && sizeof(SymbolSketch) == 32,
+              "the sketch changed: write and read the new members in the index and raise kVersion");
+
+struct Header {
+    char magic[8];
+    std::uint32_t version, byteOrder;
+    std::uint64_t chartSize, chartLow, chartHigh;
+    std::uint64_t lines, symbols, linesEnd;
+    std::uint64_t bodyLow, bodyHigh; // the hash of everything after the header
+};
+static_assert(std::is_trivially_copyable_v<Header> && sizeof(Header) == 80);
+
+// Bytes per line and per symbol in the body, column after column: offsets, outlines, heights,
+// roll-ups and symbol ends of the lines, then dates, toolbox numbers and sizes of the symbols.
+constexpr std::uint64_t kLineBytes = 8 + 4 + 8 + 1 + 4;
+constexpr std::uint64_t kSymbolBytes = 8 + 4 + 8;
+// What stands for "no height" and "no size of its own": the reader takes no number that is not finite.
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+// The dates a chart's reader gives, and so the only ones an index may hold.
+const DateTime kEarliest = std::chrono::local_days{std::chrono::year{1} / 1 / 1};
+const DateTime kLatest = std::chrono::local_days{std::chrono::year{9999} / 12 / 31};
+
+class Body {
+  public:
+    template <typename T> void put(const T& value)
+    {
+        const auto* bytes = reinterpret_cast<const char*>(&value);
+        text_.append(bytes, sizeof value);
+    }
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+// Takes the body's numbers in order; the caller has made sure the body holds all of them.
+class Reader {
+  public:
+    explicit Reader(const char* at) : at_(at) {}
+    template <typename T> T take()
+    {
+        T value;
+        std::memcpy(&value, at_, sizeof value);
+        at_ += sizeof value;
+        return value;
+    }
+
+  private:
+    const char* at_;
+};
+
+XXH128_hash_t hashOf(const std::string& bytes)
+{
+    return XXH3_128bits(bytes.data(), bytes.size());
+}
+
+double stored(const std::optional<double>& value)
+{
+    return value ? *value : kNone;
+}
+
+// A number of the index back as the sketch holds it: none, or a finite number no larger than `most`
+// (what the chart's reader holds it to); false for anything else.
+bool restored(double value, double most, std::optional<double>& into)
+{
+    if (std::isnan(value)) return true;
+    if (!std::isfinite(value) || value > most) return false;
+    into = value;
+    return true;
+}
+
+} // namespace
+
+ChartHasher::ChartHasher() : state_(XXH3_createState())
+{
+    // Without memory for its few hundred bytes, nothing else would go on either.
+    if (!state_ || XXH3_128bits_reset(state_) != XXH_OK) throw std::bad_alloc();
+}
+
+ChartHasher::~ChartHasher()
+{
+    XXH3_freeState(state_);
+}
+
+void ChartHasher::add(const char* bytes, size_t length)
+{
+    XXH3_128bits_update(state_, bytes, length);
+    size_ += length;
+}
+
+ChartHash ChartHasher::hash() const
+{
+    const XXH128_hash_t digest = XXH3_128bits_digest(state_);
+    return ChartHash{digest.low64, digest.high64, size_};
+}
+
+std::optional<ChartHash> hashOfChart(std::istream& in)
+{
+    ChartHasher hasher;
+    std::vector<char> block(1 << 20);
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        hasher.add(block.data(), static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad() || !in.eof()) return std::nullopt;
+    return hasher.hash();
+}
+
+std::string lineIndexPath(const std::string& chart)
+{
+    return chart + ".index";
+}
+
+std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash)
+{
+    std::ifstream in(lineIndexPath(chart), std::ios::binary);
+    Header header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
+        header.byteOrder != kByteOrder)
+        return std::nullopt;
+    if (header.chartSize != hash.size || header.chartLow != hash.low || header.chartHigh != hash.high)
+        return std::nullopt;
+    // Every line and symbol takes bytes of the chart: counts beyond its size are no index's.
+    if (header.lines > hash.size || header.symbols > hash.size || header.linesEnd > hash.size)
+        return std::nullopt;
+    const std::uint64_t bodySize = header.lines * kLineBytes + header.symbols * kSymbolBytes;
+    // Nothing is allocated for counts the file does not hold (a header damaged in its counts).
+    std::error_code ec;
+    if (fs::file_size(lineIndexPath(chart), ec) != sizeof header + bodySize || ec) return std::nullopt;
+    std::string body(bodySize + 1, '\0');
+    in.read(body.data(), static_cast<std::streamsize>(body.size()));
+    if (static_cast<std::uint64_t>(in.gcount()) != bodySize) return std::nullopt;
+    body.pop_back();
+    const XXH128_hash_t bodyHash = hashOf(body);
+    if (bodyHash.low64 != header.bodyLow || bodyHash.high64 != header.bodyHigh) return std::nullopt;
+
+    const auto n = static_cast<size_t>(header.lines), m = static_cast<size_t>(header.symbols);
+    LineIndex index;
+    index.linesEnd = header.linesEnd;
+    index.offsets.resize(n);
+    std::vector<LineSketch> lines(n);
+    std::vector<SymbolSketch> symbols(m);
+    Reader read(body.data());
+    for (size_t i = 0; i < n; ++i) {
+        index.offsets[i] = read.take<std::uint64_t>();
+        // Each line starts after the one before it and before the list ends.
+        if ((i > 0 && index.offsets[i] <= index.offsets[i - 1]) || index.offsets[i] >= header.linesEnd)
+            return std::nullopt;
+    }
+    for (auto& line : lines)
+        line.outline = read.take<std::int32_t>();
+    for (auto& line : lines)
+        if (!restored(read.take<double>(), linetext::kLongestInches, line.height)) return std::nullopt;
+    for (auto& line : lines)
+        line.rolledUp = read.take<std::uint8_t>() != 0;
+    std::uint32_t before = 0;
+    for (auto& line : lines) {
+        line.symbolsEnd = read.take<std::uint32_t>();
+        if (line.symbolsEnd < before || line.symbolsEnd > m) return std::nullopt;
+        before = line.symbolsEnd;
+    }
+    if (before != m) return std::nullopt;
+    for (auto& symbol : symbols) {
+        symbol.when = DateTime(std::chrono::minutes(read.take<std::int64_t>()));
+        if (symbol.when < kEarliest || symbol.when > kLatest) return std::nullopt;
+    }
+    for (auto& symbol : symbols)
+        symbol.toolbox = read.take<std::int32_t>();
+    for (auto& symbol : symbols)
+        if (!restored(read.take<double>(), linetext::kLargestFactor, symbol.size)) return std::nullopt;
+    index.sketch = ChartSketch(std::move(lines), std::move(symbols));
+    return index;
+}
+
+bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index)
+{
+    const ChartSketch& sketch = index.sketch;
+    if (index.offsets.size() != sketch.size()) return false;
+    Body body;
+    for (const std::uint64_t offset : index.offsets)
+        body.put(offset);
+    for (const LineSketch& line : sketch.lines())
+        body.put(static_cast<std::int32_t>(line.outline));
+    for (const LineSketch& line : sketch.lines())
+        body.put(stored(line.height));
+    for (const LineSketch& line : sketch.lines())
+        body.put(static_cast<std::uint8_t>(line.rolledUp ? 1 : 0));
+    for (const LineSketch& line : sketch.lines())
+        body.put(line.symbolsEnd);
+    for (const SymbolSketch& symbol : sketch.symbols())
+        body.put(static_cast<std::int64_t>(symbol.when.time_since_epoch().count()));
+    for (const SymbolSketch& symbol : sketch.symbols())
+        body.put(static_cast<std::int32_t>(symbol.toolbox));
+    for (const SymbolSketch& symbol : sketch.symbols())
+        body.put(stored(symbol.size));
+
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.version = kVersion;
+    header.byteOrder = kByteOrder;
+    header.chartSize = hash.size;
+    header.chartLow = hash.low;
+    header.chartHigh = hash.high;
+    header.lines = sketch.size();
+    header.symbols = sketch.symbols().size();
+    header.linesEnd = index.linesEnd;
+    const XXH128_hash_t bodyHash = hashOf(body.text());
+    header.bodyLow = bodyHash.low64;
+    header.bodyHigh = bodyHash.high64;
+
+    const std::string target = lineIndexPath(chart);
+    std::error_code ec;
+    const fs::file_status there = fs::symlink_status(target, ec);
+    if (fs::exists(there) && !fs::is_regular_file(there)) return false;
+    try {
+        ReplacingFile file(target);
+        file.write(&header, sizeof header);
+        file.write(body.text().data(), body.text().size());
+        file.commit();
+        return true;
+    } catch (const common::AppError&) {
+        return false; // the chart is sketched again next time
+    }
+}
+
+} // namespace platform::drayline
