@@ -10,7 +10,7 @@
 #include "common/errors.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/pictures.h"
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 #include "platform/drayline/render/pdfwriter.h"
 
 #include <algorithm>

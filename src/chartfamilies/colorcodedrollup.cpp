@@ -63,26 +63,20 @@ class ColorCodedRollup {
 
     void walk()
     {
-        std::shared_ptr<platform::TaskList> tasks = selectedTasks(p_);
-        const long entries = tasks->count();
-        for (long index = 1; index <= entries; ++index) {
-            try {
-                std::shared_ptr<platform::Task> task = tasks->Item(index);
-                if (!task) continue;
-                b_.currentrow += 1;
-                // Kept with the line, so that a message names the line being built.
-                b_.currentline = b_.currentrow;
-                if (escaped_) return;
-                // The filter leaves a task out, as on every other summary chart.
-                if (filteredout(p_, *task)) {
-                    b_.currentrow -= 1;
-                    continue;
-                }
-                putouttask(*task);
-            } catch (const common::AppError& error) {
-                if (!walk_.failed(error)) return;
+        walk_.eachentry(*selectedTasks(p_), [&](const std::shared_ptr<platform::Task>& task) {
+            if (!task) return true;
+            b_.currentrow += 1;
+            // Kept with the line, so that a message names the line being built.
+            b_.currentline = b_.currentrow;
+            if (escaped_) return false;
+            // The filter leaves a task out, as on every other summary chart.
+            if (filteredout(p_, *task)) {
+                b_.currentrow -= 1;
+                return true;
             }
-        }
+            putouttask(*task);
+            return true;
+        });
     }
 
     // The light palette run through task by task, over its distinct colours.

@@ -142,37 +142,32 @@ class CompactGantt {
     void outputpass()
     {
         b_.currentrow = 0;
-        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
-        const long entries = tasks->count();
         bool escaped = false;
-        for (long index = 1; index <= entries; ++index) {
-            try {
-                std::shared_ptr<platform::Task> task = tasks->Item(index);
-                if (!task && b_.currentrow < 1) continue;
-                int level = 0;
-                if (task) {
-                    p_.startup.errorcontext =
-                        "Error on MS Project Unique ID:" + numbertext(task->get("UniqueID").toLong()) +
-                        " Drayline Row: " + numbertext(b_.currentrow);
-                    level = static_cast<int>(task->get("OutlineLevel").toDouble());
-                    if (level < 1) continue;
-                    if (p_.wizard.maxoutlinelevel < 1 || p_.wizard.maxoutlinelevel > 20)
-                        p_.wizard.maxoutlinelevel = 1;
-                    startup::showstatus(p_, "Summarizing: " + numbertext(b_.currentrow) +
-                                                " of: " + numbertext(b_.numberofrows));
-                    if (level > p_.wizard.maxoutlinelevel) continue;
-                }
-                b_.currentrow += 1;
-                b_.currentline = b_.currentrow;
-                status("Error location 3 rlwizmain.currentrow:" + numbertext(b_.currentrow));
-                if (escaped) return;
-                if (!task) continue;
-                escaped = walk_.poll();
-                putouttask(*task, level);
-            } catch (const common::AppError& error) {
-                if (!walk_.failed(error)) return;
+        const std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        walk_.eachentry(*tasks, [&](const std::shared_ptr<platform::Task>& task) {
+            if (!task && b_.currentrow < 1) return true;
+            int level = 0;
+            if (task) {
+                p_.startup.errorcontext =
+                    "Error on MS Project Unique ID:" + numbertext(task->get("UniqueID").toLong()) +
+                    " Drayline Row: " + numbertext(b_.currentrow);
+                level = static_cast<int>(task->get("OutlineLevel").toDouble());
+                if (level < 1) return true;
+                if (p_.wizard.maxoutlinelevel < 1 || p_.wizard.maxoutlinelevel > 20)
+                    p_.wizard.maxoutlinelevel = 1;
+                startup::showstatus(p_, "Summarizing: " + numbertext(b_.currentrow) +
+                                            " of: " + numbertext(b_.numberofrows));
+                if (level > p_.wizard.maxoutlinelevel) return true;
             }
-        }
+            b_.currentrow += 1;
+            b_.currentline = b_.currentrow;
+            status("Error location 3 rlwizmain.currentrow:" + numbertext(b_.currentrow));
+            if (escaped) return false;
+            if (!task) return true;
+            escaped = walk_.poll();
+            putouttask(*task, level);
+            return true;
+        });
     }
 
     // The three groups of cell writes.

@@ -107,32 +107,27 @@ class CompactSequential {
 
     void outputpass(long count)
     {
-        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
-        const long entries = tasks->count();
         bool escaped = false;
-        for (long index = 1; index <= entries; ++index) {
-            try {
-                b_.currentrow += 1;
-                status(at("err 6"));
-                b_.currentline = b_.currentrow;
-                std::shared_ptr<platform::Task> task = tasks->Item(index);
-                if (!task) continue;
-                status(at("err 7"));
-                if (escaped) return;
-                status(at("err 8"));
-                if (leftOut(p_, *task)) {
-                    b_.currentrow -= 1;
-                    continue;
-                }
-                long line = b_.currentrow;
-                builder::PutOutColumnValues(p_, *task, line);
-                builder::putouttaskcelltags(p_, line, *task);
-                escaped = walk_.poll();
-                putouttask(*task, line, count);
-            } catch (const common::AppError& error) {
-                if (!walk_.failed(error)) return;
+        const std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        walk_.eachentry(*tasks, [&](const std::shared_ptr<platform::Task>& task) {
+            b_.currentrow += 1;
+            status(at("err 6"));
+            b_.currentline = b_.currentrow;
+            if (!task) return true;
+            status(at("err 7"));
+            if (escaped) return false;
+            status(at("err 8"));
+            if (leftOut(p_, *task)) {
+                b_.currentrow -= 1;
+                return true;
             }
-        }
+            long line = b_.currentrow;
+            builder::PutOutColumnValues(p_, *task, line);
+            builder::putouttaskcelltags(p_, line, *task);
+            escaped = walk_.poll();
+            putouttask(*task, line, count);
+            return true;
+        });
     }
 
     void putouttask(platform::Task& task, long& line, long count)

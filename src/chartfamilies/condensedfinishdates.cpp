@@ -115,28 +115,22 @@ class CondensedChart {
     // The walk; false when Esc or an early failure ended it.
     bool walktasks()
     {
-        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
-        const long entries = tasks->count();
         bool escaped = false;
-        for (long index = 1; index <= entries; ++index) {
-            try {
-                std::shared_ptr<platform::Task> task = tasks->Item(index);
-                if (task && filteredout(p_, *task)) continue;
-                // The combination's fixed limit uses no line; the condensed chart's leaves one.
-                if (combination_ && task && task->get("OutlineLevel").toDouble() > 3) continue;
-                b_.currentrow += 1;
-                b_.currentline = b_.currentrow;
-                if (escaped) return false;
-                if (!task) continue;
-                if (!combination_ && task->get("OutlineLevel").toDouble() > p_.wizard.maxoutlinelevel)
-                    continue;
-                escaped = walk_.poll();
-                putouttask(task);
-            } catch (const common::AppError& error) {
-                if (!walk_.failed(error)) return false;
-            }
-        }
-        return true;
+        const std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        return walk_.eachentry(*tasks, [&](const std::shared_ptr<platform::Task>& task) {
+            if (task && filteredout(p_, *task)) return true;
+            // The combination's fixed limit uses no line; the condensed chart's leaves one.
+            if (combination_ && task && task->get("OutlineLevel").toDouble() > 3) return true;
+            b_.currentrow += 1;
+            b_.currentline = b_.currentrow;
+            if (escaped) return false;
+            if (!task) return true;
+            if (!combination_ && task->get("OutlineLevel").toDouble() > p_.wizard.maxoutlinelevel)
+                return true;
+            escaped = walk_.poll();
+            putouttask(task);
+            return true;
+        });
     }
 
     std::string symboltext(platform::Task& task)

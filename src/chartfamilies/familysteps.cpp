@@ -202,6 +202,21 @@ bool FamilyWalk::failed(const common::AppError& error)
     return true;
 }
 
+bool FamilyWalk::eachentry(platform::TaskList& tasks, const Entry& entry,
+                           const std::function<void()>& recover)
+{
+    const long entries = tasks.count();
+    for (long index = 1; index <= entries; ++index) {
+        try {
+            if (!entry(tasks.Item(index))) return false;
+        } catch (const common::AppError& error) {
+            if (!failed(error)) return false;
+            if (recover) recover();
+        }
+    }
+    return true;
+}
+
 void FamilyWalk::reportonce(Program& p, const common::AppError& error)
 {
     if (p.builder.linefailurereported) return;

@@ -101,6 +101,11 @@ class FamilyWalk {
     bool polled() const { return polled_; }
     // Handles a failure of the current task; true when the walk goes on with the next task.
     bool failed(const common::AppError& error);
+    // The walk over the entries of `tasks` in order (an empty entry given as no task): `entry` puts
+    // one out and says whether the walk goes on. A failure of an entry goes as failed() decides: on
+    // with the next entry (after `recover`), or the walk ends. True when it went over every entry.
+    using Entry = std::function<bool(const std::shared_ptr<platform::Task>&)>;
+    bool eachentry(platform::TaskList& tasks, const Entry& entry, const std::function<void()>& recover = {});
     // Shows the failure once per build (the traps of the small helpers use it too).
     static void reportonce(Program& p, const common::AppError& error);
 

@@ -109,15 +109,9 @@ class FinishSymbolChart {
     {
         try {
             setup();
-            if (!b_.objtasks) return false;
-            const long entries = b_.objtasks->count();
-            for (long index = 1; index <= entries; ++index) {
-                try {
-                    if (!entry(b_.objtasks->Item(index))) return stopped();
-                } catch (const common::AppError& error) {
-                    if (!walk_.failed(error)) return stopped();
-                }
-            }
+            const std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+            if (!tasks) return false;
+            if (!walk_.eachentry(*tasks, entry)) return stopped();
         } catch (const common::AppError& error) {
             startup::handleerror(p_, error);
             return stopped();

@@ -69,25 +69,21 @@ class PercentBars {
 
     void walk()
     {
-        const long entries = tasks_->count();
+        const std::shared_ptr<platform::TaskList> tasks = tasks_;
         bool escaped = false;
-        for (long index = 1; index <= entries; ++index) {
-            try {
-                b_.currentrow += 1;
-                b_.currentline = b_.currentrow;
-                if (escaped) return;
-                std::shared_ptr<platform::Task> task = tasks_->Item(index);
-                if (!task) continue;
-                if (filteredout(p_, *task)) {
-                    b_.currentrow -= 1;
-                    continue;
-                }
-                escaped = walk_.poll();
-                putouttask(task);
-            } catch (const common::AppError& error) {
-                if (!walk_.failed(error)) return;
+        walk_.eachentry(*tasks, [&](const std::shared_ptr<platform::Task>& task) {
+            b_.currentrow += 1;
+            b_.currentline = b_.currentrow;
+            if (escaped) return false;
+            if (!task) return true;
+            if (filteredout(p_, *task)) {
+                b_.currentrow -= 1;
+                return true;
             }
-        }
+            escaped = walk_.poll();
+            putouttask(task);
+            return true;
+        });
     }
 
     void putouttask(const std::shared_ptr<platform::Task>& task)

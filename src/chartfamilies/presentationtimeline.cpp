@@ -88,30 +88,25 @@ class PresentationTimeline {
 
     void outputpass(long count)
     {
-        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
-        const long entries = tasks->count();
         bool escaped = false;
-        for (long index = 1; index <= entries; ++index) {
-            try {
-                b_.currentrow += 1;
-                b_.currentline = b_.currentrow;
-                std::shared_ptr<platform::Task> task = tasks->Item(index);
-                if (!task) continue;
-                if (escaped) return;
-                if (leftOut(p_, *task)) {
-                    b_.currentrow -= 1;
-                    continue;
-                }
-                long line = b_.currentrow;
-                builder::PutOutColumnValues(p_, *task, line);
-                const std::string hyperlink = task->get("hyperlinkaddress").toText();
-                if (!hyperlink.empty()) chart_.SetTasklineHyperlink(line, hyperlink);
-                escaped = walk_.poll();
-                putouttask(*task, count);
-            } catch (const common::AppError& error) {
-                if (!walk_.failed(error)) return;
+        const std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        walk_.eachentry(*tasks, [&](const std::shared_ptr<platform::Task>& task) {
+            b_.currentrow += 1;
+            b_.currentline = b_.currentrow;
+            if (!task) return true;
+            if (escaped) return false;
+            if (leftOut(p_, *task)) {
+                b_.currentrow -= 1;
+                return true;
             }
-        }
+            long line = b_.currentrow;
+            builder::PutOutColumnValues(p_, *task, line);
+            const std::string hyperlink = task->get("hyperlinkaddress").toText();
+            if (!hyperlink.empty()) chart_.SetTasklineHyperlink(line, hyperlink);
+            escaped = walk_.poll();
+            putouttask(*task, count);
+            return true;
+        });
     }
 
     std::string childtext(platform::Task& child, std::string& labelfield)

@@ -100,29 +100,24 @@ class Scatter {
 
     void outputpass()
     {
-        std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
-        const long entries = tasks->count();
-        for (long index = 1; index <= entries; ++index) {
-            try {
-                std::shared_ptr<platform::Task> task = tasks->Item(index);
-                if (!task) continue;
-                // A line left without symbols (its task failed) is taken over by this task.
-                if (b_.currentrow > 0 &&
-                    b_.currentrow <= static_cast<long>(chart_.getnumberoflines().toDouble()) &&
-                    symbolsin(b_.currentrow) < 1)
-                    b_.currentrow -= 1;
-                b_.currentrow += 1;
-                b_.currentline = b_.currentrow;
-                if (escaped_) return;
-                if (leftOut(p_, *task)) {
-                    b_.currentrow -= 1;
-                    continue;
-                }
-                putouttask(*task);
-            } catch (const common::AppError& error) {
-                if (!walk_.failed(error)) return;
+        const std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
+        walk_.eachentry(*tasks, [&](const std::shared_ptr<platform::Task>& task) {
+            if (!task) return true;
+            // A line left without symbols (its task failed) is taken over by this task.
+            if (b_.currentrow > 0 &&
+                b_.currentrow <= static_cast<long>(chart_.getnumberoflines().toDouble()) &&
+                symbolsin(b_.currentrow) < 1)
+                b_.currentrow -= 1;
+            b_.currentrow += 1;
+            b_.currentline = b_.currentrow;
+            if (escaped_) return false;
+            if (leftOut(p_, *task)) {
+                b_.currentrow -= 1;
+                return true;
             }
-        }
+            putouttask(*task);
+            return true;
+        });
     }
 
     std::string labeltext(platform::Task& task)

@@ -89,15 +89,13 @@ class SpaceSaver {
     // first poll).
     bool walktasks()
     {
-        std::shared_ptr<platform::TaskList> tasks = selectedTasks(p_);
-        const long count = tasks->count();
         bool escaped = false;
-        for (long index = 1; index <= count; ++index) {
-            try {
-                std::shared_ptr<platform::Task> task = tasks->Item(index);
-                if (!task || filteredout(p_, *task)) continue;
+        return walk_.eachentry(
+            *selectedTasks(p_),
+            [&](const std::shared_ptr<platform::Task>& task) {
+                if (!task || filteredout(p_, *task)) return true;
                 const int level = static_cast<int>(task->get("OutlineLevel").toDouble());
-                if (level > 2) continue;
+                if (level > 2) return true;
                 // Esc is honoured before anything of this task is written.
                 if (escaped) return false;
                 b_.currentline = b_.currentrow;
@@ -109,12 +107,9 @@ class SpaceSaver {
                 escaped = walk_.poll();
                 putouttask(*task, level);
                 nexttaskline();
-            } catch (const common::AppError& error) {
-                if (!walk_.failed(error)) return false;
-                keepgrouplines();
-            }
-        }
-        return true;
+                return true;
+            },
+            [&] { keepgrouplines(); });
     }
 
     void putouttask(platform::Task& task, int level)

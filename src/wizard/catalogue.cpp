@@ -343,16 +343,7 @@ void AddStringsToSubTypesList(Program& p)
         } else {
             page.MinorType.setText(category->entries.front());
         }
-        if (key == "earnedvalue") {
-            page.EV.setVisible(true);
-            page.EV.setEnabled(true);
-            page.Evtext.setVisible(true);
-            page.Evtext.setCaption("Alignment");
-            page.EV.clear();
-            for (const char* alignment : {"Daily", "Weekly", "Monthly", "Quarterly"})
-                page.EV.addItem(alignment);
-            page.EV.setText(w.evalignment);
-        }
+        if (key == "earnedvalue") showevalignment(p);
         page.typelistrows = category->typelistrows;
     } else if (key == "custom") {
         page.Next.setEnabled(false);

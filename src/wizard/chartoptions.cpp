@@ -174,6 +174,19 @@ void hidecertaincontrols(Program& p)
 
 // The plan's resources into the first page's extra list, which the scatter chart and the Custom
 // filter fill with their own entries; the one shown is the one the chart is built for.
+void showevalignment(Program& p)
+{
+    auto& page = ChartTypes(p);
+    page.EV.setVisible(true);
+    page.EV.setEnabled(true);
+    page.Evtext.setVisible(true);
+    page.Evtext.setCaption("Alignment");
+    page.EV.clear();
+    for (const char* alignment : {"Daily", "Weekly", "Monthly", "Quarterly"})
+        page.EV.addItem(alignment);
+    page.EV.setText(p.wizard.evalignment);
+}
+
 void listresources(Program& p)
 {
     auto& w = p.wizard;
@@ -207,16 +220,7 @@ void setchartoptions(Program& p)
         listresources(p);
     }
 
-    if (category == "earnedvalue") {
-        page.EV.setVisible(true);
-        page.EV.setEnabled(true);
-        page.Evtext.setVisible(true);
-        page.Evtext.setCaption("Alignment");
-        page.EV.clear();
-        for (const char* alignment : {"Daily", "Weekly", "Monthly", "Quarterly"})
-            page.EV.addItem(alignment);
-        page.EV.setText(w.evalignment);
-    }
+    if (category == "earnedvalue") showevalignment(p);
 
     page.SPIVariable.setVisible(false);
     page.SPIVariable.setEnabled(false);

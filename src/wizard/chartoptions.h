@@ -11,6 +11,9 @@ namespace wizard {
 
 // Hides the three controls of the first page that only some chart types show.
 void hidecertaincontrols(Program& p);
+// The first page's earned-value alignment list (the periods the curves are read in), showing the
+// alignment chosen.
+void showevalignment(Program& p);
 // The plan's resources into the first page's extra list, for the single-resource chart.
 void listresources(Program& p);
 // The wizard path and the per-type switches of the chart type in minortypestring.

@@ -1,15 +1,10 @@
 #pragma once
 // A fresh Program over the real chart engine and plan server, for the driver, task loop and tag
 // tests: a plan of tests/data/builder opened as the build's plan, an empty chart to build into.
+#include "../common/programfixture.h"
 #include "builder/planconnection.h"
 #include "platform/drayline/engine.h"
-#include "platform/drayline/factory.h"
 #include "platform/msproject.h"
-#include "platform/planfile/factory.h"
-#include "platform/scripted/desktop.h"
-#include "platform/scripted/memorysettings.h"
-#include "platform/services.h"
-#include "program/program.h"
 
 #include <memory>
 #include <string>
@@ -23,16 +18,10 @@ inline std::string fixture(const std::string& name)
 }
 inline std::string systemFolder()
 {
-    return std::string(PRW_BINARY_DIR) + "/resources/drayline/";
+    return programtest::systemFolder;
 }
 
-struct Harness {
-    platform::scripted::ScriptedDesktop desktop;
-    platform::scripted::MemorySettings settings;
-    platform::drayline::EngineFactory charts{desktop, systemFolder()};
-    platform::planfile::PlanFileFactory plans{&desktop};
-    platform::Services services{&settings, &desktop, &charts, &plans, nullptr};
-    Program p{services};
+struct Harness : programtest::ProgramRig<> {
     std::shared_ptr<platform::DraylineObject> chart;
 
     Harness()

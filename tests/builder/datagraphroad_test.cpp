@@ -3,7 +3,7 @@
 // saved by planners; page 1 of each is kept as a picture for a developer to look at.
 #include "buildharness.h"
 
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 #include "platform/drayline/render/painter.h"
 #include "startup/startup.h"
 

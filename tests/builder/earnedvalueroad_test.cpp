@@ -6,7 +6,7 @@
 
 #include "common/text.h"
 
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 #include "platform/drayline/render/painter.h"
 
 #include <gtest/gtest.h>

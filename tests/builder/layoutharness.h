@@ -1,14 +1,9 @@
 #pragma once
 // A fresh Program over the real chart engine and plan server, for the column, layout, symbology
 // and dependency tests.
+#include "../common/programfixture.h"
 #include "platform/drayline/engine.h"
-#include "platform/drayline/factory.h"
 #include "platform/msproject.h"
-#include "platform/planfile/factory.h"
-#include "platform/scripted/desktop.h"
-#include "platform/scripted/memorysettings.h"
-#include "platform/services.h"
-#include "program/program.h"
 
 #include <memory>
 #include <string>
@@ -20,13 +15,7 @@ inline std::string fixture(const std::string& name)
     return std::string(PRW_TEST_DATA) + "/builder/" + name;
 }
 
-struct Harness {
-    platform::scripted::ScriptedDesktop desktop;
-    platform::scripted::MemorySettings settings;
-    platform::drayline::EngineFactory charts{desktop, std::string(PRW_SOURCE_DIR) + "/resources/drayline"};
-    platform::planfile::PlanFileFactory plans{&desktop};
-    platform::Services services{&settings, &desktop, &charts, &plans, nullptr};
-    Program p{services};
+struct Harness : programtest::ProgramRig<> {
     std::shared_ptr<platform::DraylineObject> chart;
 
     Harness()

@@ -242,7 +242,7 @@ TEST(CodedSymbolsChart, AValuePastTheWholeNumbersRangeTakesTheReplacement)
     put("188743768", "5", "40000");      // toolbox symbol
     put("188743769", "0", "3000000000"); // colour
     put("188743771", "13", "-70000");    // date placement
-    const auto path = std::filesystem::temp_directory_path() / "prw-coded-overflow.xml";
+    const auto path = testfiles::testFolder("prw-coded") / "overflow.xml";
     std::ofstream(path) << plan;
     Harness h;
     wizard::FinalOptions2(h.p).OptionalField.setText("Text 2");
@@ -359,7 +359,7 @@ std::string latetasksplan(int tasks)
             << "<Baseline><Number>0</Number><Finish>2025-03-10T17:00:00</Finish></Baseline>"
             << "<ExtendedAttribute><FieldID>188743731</FieldID><Value>Z</Value></ExtendedAttribute></Task>";
     xml << "</Tasks></Project>\n";
-    const auto path = std::filesystem::temp_directory_path() / ("prw-late-" + std::to_string(tasks) + ".xml");
+    const auto path = testfiles::testFolder("prw-coded") / ("late-" + std::to_string(tasks) + ".xml");
     std::ofstream(path) << xml.str();
     return path.string();
 }

@@ -3,7 +3,7 @@
 #include "familyroad.h"
 
 #include "common/text.h"
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 
 #include <gtest/gtest.h>
 

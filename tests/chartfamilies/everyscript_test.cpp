@@ -9,7 +9,7 @@
 
 #include "common/utf8.h"
 #include "platform/drayline/docfile.h"
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 #include "startup/startup.h"
 
 #include <gtest/gtest.h>

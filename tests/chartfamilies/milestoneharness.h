@@ -2,13 +2,8 @@
 // The unattended road for one chart type: a settings store that names the plan, the chart type
 // and its template, the program started over it, and the kept chart read back through the
 // chart's own members.
+#include "../common/programfixture.h"
 #include "platform/drayline/engine.h"
-#include "platform/drayline/factory.h"
-#include "platform/planfile/factory.h"
-#include "platform/scripted/desktop.h"
-#include "platform/scripted/memorysettings.h"
-#include "platform/services.h"
-#include "program/program.h"
 #include "startup/startup.h"
 
 #include <memory>
@@ -19,7 +14,7 @@ namespace milestonetest {
 
 inline std::string systemFolder()
 {
-    return std::string(PRW_BINARY_DIR) + "/resources/drayline/";
+    return programtest::systemFolder;
 }
 inline std::string fixture(const std::string& name)
 {
@@ -42,13 +37,7 @@ struct Desktop : platform::scripted::ScriptedDesktop {
     }
 };
 
-struct MilestoneRun {
-    Desktop desktop;
-    platform::scripted::MemorySettings settings;
-    platform::drayline::EngineFactory charts{desktop, systemFolder()};
-    platform::planfile::PlanFileFactory plans{&desktop};
-    platform::Services services{&settings, &desktop, &charts, &plans, nullptr};
-    Program p{services};
+struct MilestoneRun : programtest::ProgramRig<Desktop> {
 
     // The road's keys for the chart type on its own template, or on a template of the user's
     // ("majortypestring" "custom"). A key that the wizard does not list has no template of its own

@@ -2,7 +2,7 @@
 // finish dates of a summary's children as labelled symbols on the summary's line.
 #include "familyroad.h"
 
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 
 #include "chartfamilies/familysteps.h"
 #include "common/text.h"

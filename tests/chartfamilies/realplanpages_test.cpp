@@ -8,7 +8,7 @@
 #include "everytype.h"
 #include "familyroad.h"
 
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 
 #include "common/text.h"
 

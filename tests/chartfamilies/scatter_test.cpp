@@ -223,6 +223,16 @@ TEST(Scatter, TheExampleGivesEachSummaryABandOfItsChildrensFinishes)
     // Office move, its band, Planning, its band, three tasks, Preparation ... 17 lines.
     EXPECT_EQ(h.lines(), 17);
     EXPECT_EQ(lineof(h, 3).symbols.at(0).text[0], "( 2) Planning");
+    // The edge rule by hand: the plan runs from 03/01/2027 to 04/07/2027, 37 days, and a label
+    // nearer the window's edge than a tenth of that (3.7, rounded 4 days) turns away from it.
+    // Agree budget (first of Planning's children, 2 days in) takes the first symbol's near place
+    // 7; Planning (first of the plan's summaries, 10 days in) keeps its 5.
+    EXPECT_EQ(common::daysBetween(chartfamilies::projectstart(h.p), chartfamilies::projectfinish(h.p)), 37);
+    const dl::Symbol* agreeBudget = symbolwithtag(lineof(h, 4), "3,Finish,name");
+    const dl::Symbol* planning = symbolwithtag(lineof(h, 2), "2,Finish,name");
+    ASSERT_TRUE(agreeBudget && planning);
+    EXPECT_EQ(agreeBudget->textPosition.value_or(-1), 7);
+    EXPECT_EQ(planning->textPosition.value_or(-1), 5);
     EXPECT_EQ(h.p.wizard.finishtextfield, "name");
     EXPECT_EQ(h.p.wizard.scattervariable, 8); // as the chart type page shows it untouched
     expectclosed(h, "Office move", "Moving the team to the new office");

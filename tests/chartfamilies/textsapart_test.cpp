@@ -5,7 +5,7 @@
 #include "familyroad.h"
 
 #include "builder/dispatch.h"
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 #include "platform/drayline/render/textshaper.h"
 #include "wizard/catalogue.h"
 

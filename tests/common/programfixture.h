@@ -1,11 +1,12 @@
 #pragma once
-// A program over the scripted desktop, an in-memory settings store, our chart engine with the build
-// tree's templates and the plan-file server: the ground of the start-up and wizard tests. The test
-// program defines PRW_SYSTEM_FOLDER, the build tree's system folder.
+// The program the tests build on: a scripted desktop, an in-memory settings store, our chart
+// engine with the build tree's templates and the plan-file server, wired into one Program. Every
+// harness of the tests assembles its program from ProgramRig and adds what its tests read back.
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"
 #include "platform/scripted/memorysettings.h"
+#include "platform/services.h"
 #include "program/program.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,29 @@
 
 namespace programtest {
 
-inline const std::string systemFolder = std::string(PRW_SYSTEM_FOLDER) + "/";
+// The build tree's system folder, where the chart templates are written (msp/<type>.dya).
+inline const std::string systemFolder = std::string(PRW_BINARY_DIR) + "/resources/drayline/";
 inline const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
 
-struct ProgramTest : ::testing::Test {
+// `Desktop` is the scripted desktop or one of a test's own derived from it; `folder` the system
+// folder the chart engine takes its templates from.
+template <typename Desktop = platform::scripted::ScriptedDesktop> struct ProgramRig {
+    explicit ProgramRig(const std::string& folder = systemFolder) : charts{desktop, folder} {}
+    ProgramRig(const ProgramRig&) = delete;
+    ProgramRig& operator=(const ProgramRig&) = delete;
+
+    Desktop desktop;
+    platform::scripted::MemorySettings settings;
+    platform::drayline::EngineFactory charts;
+    platform::planfile::PlanFileFactory plans{&desktop};
+    platform::Services services{&settings, &desktop, &charts, &plans, nullptr};
+    Program p{services};
+};
+
+// The ground of the start-up and wizard tests: the program, its system folder in the settings.
+struct ProgramTest : ProgramRig<>, ::testing::Test {
     ProgramTest()
     {
-        services.settings = &settings;
-        services.desktop = &desktop;
-        services.drayline = &drayline;
-        services.msproject = &plans;
         desktop.maximumMessages = 20;
         settings.set("sysfolder", systemFolder);
     }
@@ -38,13 +52,6 @@ struct ProgramTest : ::testing::Test {
             return true;
         }
     }
-
-    platform::scripted::MemorySettings settings;
-    platform::scripted::ScriptedDesktop desktop;
-    platform::drayline::EngineFactory drayline{desktop, PRW_SYSTEM_FOLDER};
-    platform::planfile::PlanFileFactory plans{&desktop};
-    platform::Services services;
-    Program p{services};
 };
 
 } // namespace programtest

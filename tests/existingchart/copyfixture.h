@@ -1,18 +1,14 @@
 #pragma once
 // A program over the scripted desktop, an in-memory settings store, the chart engine, the plan
 // reader and the presentation program, in a scratch folder of its own.
+#include "../common/programfixture.h"
 #include "slidesfixture.h"
 
 #include "common/errors.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/engine.h"
-#include "platform/drayline/factory.h"
-#include "platform/planfile/factory.h"
-#include "platform/scripted/desktop.h"
-#include "platform/scripted/memorysettings.h"
 #include "platform/slides/factory.h"
 #include "platform/slides/presentationfile.h"
-#include "program/program.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +19,14 @@
 
 namespace copytest {
 
-inline const std::string systemFolder = std::string(PRW_SYSTEM_FOLDER) + "/";
-inline const std::string examplePlan = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+using programtest::examplePlan;
+using programtest::systemFolder;
 
-struct Rig {
-    Rig()
+// The program with the presentation program among its services.
+struct Rig : programtest::ProgramRig<> {
+    Rig() : ProgramRig(PRW_SYSTEM_FOLDER)
     {
+        services.powerpoint = &slides;
         desktop.maximumMessages = 20;
         settings.set("sysfolder", systemFolder);
         newDeck = scratch.path("chart.pptx");
@@ -103,14 +101,8 @@ struct Rig {
 
     slidestest::Scratch scratch;
     std::string newDeck;
-    platform::scripted::MemorySettings settings;
-    platform::scripted::ScriptedDesktop desktop;
-    platform::drayline::EngineFactory charts{desktop, PRW_SYSTEM_FOLDER};
-    platform::planfile::PlanFileFactory plans{&desktop};
     platform::slides::PresentationFactory slides{
         desktop, settings, [this] { return platform::slides::NewPresentationPlace{newDeck}; }};
-    platform::Services services{&settings, &desktop, &charts, &plans, &slides};
-    Program p{services};
 };
 
 struct CopyTest : Rig, ::testing::Test {};

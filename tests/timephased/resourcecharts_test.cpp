@@ -5,7 +5,7 @@
 #include "resourceharness.h"
 
 #include "common/text.h"
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 #include "timephased/resourcechartsteps.h"
 
 #include <gtest/gtest.h>

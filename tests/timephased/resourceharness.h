@@ -1,17 +1,12 @@
 #pragma once
 // Builds one resource chart type of a plan file on its own template through the chart driver, as
 // the wizard's Finish does after the plan and its resources are bound.
+#include "../common/programfixture.h"
 #include "builder/chartdriver.h"
 #include "builder/planconnection.h"
 #include "common/errors.h"
 #include "platform/drayline/engine.h"
-#include "platform/drayline/factory.h"
 #include "platform/msproject.h"
-#include "platform/planfile/factory.h"
-#include "platform/scripted/desktop.h"
-#include "platform/scripted/memorysettings.h"
-#include "platform/services.h"
-#include "program/program.h"
 
 #include <filesystem>
 #include <memory>
@@ -44,14 +39,8 @@ const std::vector<std::string> resourceKeys = {
     "overallocated",   "tasksbyresource2",
 };
 
-struct Harness {
-    platform::scripted::ScriptedDesktop desktop;
-    platform::scripted::MemorySettings settings;
-    std::string systemFolder = std::string(PRW_BINARY_DIR) + "/resources/drayline/";
-    platform::drayline::EngineFactory charts{desktop, systemFolder};
-    platform::planfile::PlanFileFactory plans{&desktop};
-    platform::Services services{&settings, &desktop, &charts, &plans, nullptr};
-    Program p{services};
+struct Harness : programtest::ProgramRig<> {
+    std::string systemFolder = programtest::systemFolder;
     std::shared_ptr<platform::DraylineObject> chart;
     std::shared_ptr<platform::Project> plan;
 

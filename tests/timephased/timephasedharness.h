@@ -1,14 +1,9 @@
 #pragma once
 // A fresh Program over a chart engine that records the calendar and value-set calls, and plans
 // written in code with the calendar a test needs.
+#include "../common/programfixture.h"
 #include "platform/drayline/engine.h"
-#include "platform/drayline/factory.h"
 #include "platform/msproject.h"
-#include "platform/planfile/factory.h"
-#include "platform/scripted/desktop.h"
-#include "platform/scripted/memorysettings.h"
-#include "platform/services.h"
-#include "program/program.h"
 
 #include <filesystem>
 #include <fstream>
@@ -76,20 +71,14 @@ inline std::string planxml(int weekstart, const std::string& start, const std::s
            "</Tasks></Project>";
 }
 
-struct Harness {
-    platform::scripted::ScriptedDesktop desktop;
-    platform::scripted::MemorySettings settings;
-    platform::drayline::EngineFactory charts{desktop, std::string(PRW_BINARY_DIR) + "/resources/drayline/"};
-    platform::planfile::PlanFileFactory plans{&desktop};
-    platform::Services services{&settings, &desktop, &charts, &plans, nullptr};
-    Program p{services};
+struct Harness : programtest::ProgramRig<> {
     std::shared_ptr<RecordingChart> chart;
     std::filesystem::path folder;
 
     Harness()
     {
         chart =
-            std::make_shared<RecordingChart>(desktop, std::string(PRW_BINARY_DIR) + "/resources/drayline/");
+            std::make_shared<RecordingChart>(desktop, programtest::systemFolder);
         p.builder.objdrayline = chart;
         p.startup.objdraywizard = chart;
         static int made = 0;

@@ -1,5 +1,6 @@
 // The first page worked as a user works it: a category and a type chosen load the type's template
 // into the wizard's chart, show its preview on every page and set the column choices.
+#include "../common/testfiles.h"
 #include "common/text.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/engine.h"
@@ -338,8 +339,7 @@ TEST(ChartPreview, ClearingTheScheduleLeavesNoPageAndNoLine)
 
 TEST_F(ChartTypesTest, CustomTemplatesAreListedByFileNameAndAMissingOneIsReported)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "prw_custom_templates";
-    std::filesystem::create_directories(folder);
+    const auto folder = testfiles::testFolder("prw-custom-templates");
     const std::string review = (folder / "Board Review.dya").string();
     const std::string weekly = (folder / "Weekly Look.dya").string();
     auto board = platform::drayline::makeTemplate("roadmap");

@@ -84,7 +84,7 @@ TEST_F(WizardTest, TheCodedSymbolsPageStoresWhatItShowsAndCancelStoresNothing)
     EXPECT_EQ(p.wizard.codedsymbolsshowbar, 0);
 
     // The next run shows the last save; a change left with Cancel is not stored.
-    platform::Services again{&settings, &desktop, &drayline, &plans, nullptr};
+    platform::Services again{&settings, &desktop, &charts, &plans, nullptr};
     Program next(again);
     auto& shown = wizard::CodedSymbols(next);
     shown.show();
@@ -117,7 +117,7 @@ TEST_F(WizardTest, TheSlipsPageKeepsItsChoicesForTheRunAndStartsEmptyInTheNext)
     page.show();
     EXPECT_EQ(page.RowName.text(), "Text 3");
 
-    platform::Services again{&settings, &desktop, &drayline, &plans, nullptr};
+    platform::Services again{&settings, &desktop, &charts, &plans, nullptr};
     Program next(again);
     auto& fresh = wizard::CodedSymbolsWithSlips(next);
     fresh.show();

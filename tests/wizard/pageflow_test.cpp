@@ -113,7 +113,7 @@ TEST_F(WizardTest, EveryButtonOpensThePageOfTheFlowTable)
         platform::scripted::ScriptedDesktop screen;
         platform::Services os{&store, &screen, nullptr, nullptr, nullptr};
         Program program(os);
-        program.startup.objdraywizard = drayline.create("drayline");
+        program.startup.objdraywizard = charts.create("drayline");
         platform::scripted::FormDriver driver(&screen);
         const std::string from = c.page;
         auto& page = static_cast<wizard::WizardPage&>(*wizard::pageNamed(program, from));

@@ -1,6 +1,7 @@
 // The wizard's pages as Qt windows (QT_QPA_PLATFORM=offscreen): each stands as one window with its
 // controls and the button row, a click routes as the page flow says, and a build started with
 // Finish shows its progress in the status window and stops on Esc.
+#include "../common/testfiles.h"
 #include "bench/plangen.h"
 #include "common/text.h"
 #include "platform/drayline/engine.h"
@@ -54,6 +55,18 @@ platform::qt::QtDesktop& testDesktop()
 
 const std::string systemFolder = std::string(PRW_SYSTEM_FOLDER) + "/";
 
+// Runs what a click set off and tells how the run ended, if it did.
+bool endedTheProgram(platform::qt::QtDesktop& desktop)
+{
+    auto failure = desktop.takeFailure();
+    if (!failure) return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const common::ProgramEnd&) {
+        return true;
+    }
+}
+
 struct QtWizard {
     QtWizard()
     {
@@ -80,6 +93,22 @@ struct QtWizard {
         settings.set("minortypestring", type);
         startup::main(p);
     }
+    // A click on a control of a page that shows, as a user clicks it; the program must go on.
+    void click(platform::forms::Control& control)
+    {
+        QTest::mouseClick(desktop.widgetOf(control), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(endedTheProgram(desktop)) << control.name();
+    }
+    // The wizard started on the plan with the Gantt Step By Step chosen, taken by Next on the chart
+    // type, column and symbology pages to the data graph page (call it in ASSERT_NO_FATAL_FAILURE).
+    void toTheDataGraphPage(const std::string& plan)
+    {
+        start(plan, "ganttstepbystep");
+        click(wizard::ChartTypes(p).Next);
+        click(wizard::choosecolumns(p).Next);
+        click(wizard::ChooseSymbology(p).Next);
+    }
     ~QtWizard()
     {
         for (auto* page : wizard::madePages(p))
@@ -92,18 +121,6 @@ struct QtWizard {
     platform::Services services;
     Program p{services};
 };
-
-// Runs what a click set off and tells how the run ended, if it did.
-bool endedTheProgram(platform::qt::QtDesktop& desktop)
-{
-    auto failure = desktop.takeFailure();
-    if (!failure) return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const common::ProgramEnd&) {
-        return true;
-    }
-}
 
 } // namespace
 
@@ -273,8 +290,7 @@ TEST(WizardWindows, ABuildShowsItsProgressInTheStatusWindow)
 
 TEST(WizardWindows, CancelInTheStatusWindowStopsTheBuildLikeEsc)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "prw_wizard_escape";
-    std::filesystem::create_directories(folder);
+    const auto folder = testfiles::testFolder("prw-wizard");
     const auto plan = (folder / "large.xml").string();
     const int tasks = 1500;
     std::ofstream(plan) << bench::generatePlan(tasks);
@@ -288,9 +304,7 @@ TEST(WizardWindows, CancelInTheStatusWindowStopsTheBuildLikeEsc)
 
 TEST(WizardWindows, TheStandardRoadGoesThroughItsPagesToAKeptChartAndItsPages)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "prw_wizard_standard_road";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = testfiles::testFolder("prw-wizard");
     const std::string kept = (folder / "chart.dya").string();
     ::setenv("DRAYLINE_OUTPUT", kept.c_str(), 1);
     QtWizard run;
@@ -751,15 +765,8 @@ TEST(WizardWindows, TheDataGraphPreviewShowsTheChosenGraphAsFinishBuildsIt)
         SCOPED_TRACE(c.plan);
         if (!std::filesystem::exists(c.plan)) continue; // the real plans are not everywhere
         QtWizard run;
-        run.start(c.plan, "ganttstepbystep");
-        auto click = [&](platform::forms::Control& control) {
-            QTest::mouseClick(run.desktop.widgetOf(control), Qt::LeftButton);
-            QApplication::processEvents();
-            ASSERT_FALSE(endedTheProgram(run.desktop)) << control.name();
-        };
-        click(wizard::ChartTypes(run.p).Next);
-        click(wizard::choosecolumns(run.p).Next);
-        click(wizard::ChooseSymbology(run.p).Next);
+        ASSERT_NO_FATAL_FAILURE(run.toTheDataGraphPage(c.plan));
+        auto click = [&](platform::forms::Control& control) { run.click(control); };
         auto& page = wizard::Datagraphs(run.p);
         ASSERT_TRUE(run.desktop.windowOf(page)->isVisible());
         const auto& preview = chartOf(run.p.startup.objdraywizard);
@@ -856,15 +863,9 @@ TEST(WizardWindows, ThePreviewShowsWhatThePagesBoxesHoldAsTheyOpenAndChange)
 TEST(WizardWindows, AValueSetBoxRefusesTypedTextThatIsNoEntryOfItsList)
 {
     QtWizard run;
-    run.start(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml", "ganttstepbystep");
-    auto click = [&](platform::forms::Control& control) {
-        QTest::mouseClick(run.desktop.widgetOf(control), Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_FALSE(endedTheProgram(run.desktop)) << control.name();
-    };
-    click(wizard::ChartTypes(run.p).Next);
-    click(wizard::choosecolumns(run.p).Next);
-    click(wizard::ChooseSymbology(run.p).Next);
+    ASSERT_NO_FATAL_FAILURE(
+        run.toTheDataGraphPage(std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml"));
+    auto click = [&](platform::forms::Control& control) { run.click(control); };
     auto& page = wizard::Datagraphs(run.p);
     QWidget* window = run.desktop.windowOf(page);
     ASSERT_TRUE(window->isVisible());

@@ -33,7 +33,7 @@ struct SymbologyTest : WizardTest {
         startup::setupnumberfields(p);
         startup::setupdatefields(p);
         p.startup.sysfolder = wizardtest::systemFolder;
-        p.startup.objdraywizard = drayline.create("drayline");
+        p.startup.objdraywizard = charts.create("drayline");
         p.startup.objdraywizard->use20columns();
         p.startup.wizardchartready = true;
         wizard::initsymbolarrays(p);
@@ -109,7 +109,7 @@ TEST_F(SymbologyTest, EachSetGivesTheToolboxItsShapesAndColours)
 TEST_F(SymbologyTest, ACustomTemplateKeepsItsOwnToolbox)
 {
     start();
-    p.startup.objdraywizard = drayline.create("drayline");
+    p.startup.objdraywizard = charts.create("drayline");
     p.builder.objdrayline = p.startup.objdraywizard;
     p.builder.customtemplatemode = 1;
     p.wizard.whichsymbology = 45;

@@ -29,7 +29,7 @@ struct WizardTest : programtest::ProgramTest {
             startup::setupnumberfields(p);
             startup::setupdatefields(p);
             p.startup.sysfolder = systemFolder;
-            p.startup.objdraywizard = drayline.create("drayline");
+            p.startup.objdraywizard = charts.create("drayline");
             p.startup.objdraywizard->use20columns();
             p.startup.wizardchartready = true;
         }

@@ -3,7 +3,7 @@
 // baseline cost, its progress, its actual cost and the plan's status date.
 #include "platform/planfile/plandocument.h"
 #include "platform/planfile/timephasedrecords.h"
-#include "platform/planfile/timescale.h"
+#include "platform/planfile/timephasedvalues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/planfile/calendar.h"
-#include "platform/planfile/timescale.h"
+#include "platform/planfile/timephasedvalues.h"
 
 namespace platform::planfile {
 

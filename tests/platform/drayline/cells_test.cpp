@@ -160,15 +160,23 @@ TEST(DraylinePageStarts, CutThePagesAsEachPageIsAskedFor)
         int lines, linesPerPage;
         std::vector<std::pair<int, double>> heights; // line (1-based) -> inches
         std::vector<int> rolledUp;
+        std::vector<int> starts; // the first line of each page, worked out by hand
     };
+    // The task lines' area of a page with no titles, headings or graphs: 8.5 in less 1.0 of
+    // margins, 0.4 of column headings and 0.8 of legend = 6.3 in; a line of no height of its own
+    // takes 6.3 / lines per page, a rolled-up line none.
     const Case cases[] = {
-        {"no lines", 0, 12, {}, {}},
-        {"one line", 1, 12, {}, {}},
-        {"a full page", 12, 12, {}, {}},
-        {"one over", 13, 12, {}, {}},
-        {"five a page", 25, 5, {}, {}},
-        {"own heights", 30, 12, {{2, 2.5}, {9, 0.2}, {17, 6.0}, {18, 20.0}}, {}},
-        {"own heights, rolled up", 30, 4, {{5, 1.0}}, {6, 7, 8, 9, 10, 11}},
+        {"no lines", 0, 12, {}, {}, {}},
+        {"one line", 1, 12, {}, {}, {1}},
+        {"a full page", 12, 12, {}, {}, {1}},
+        // Line 13 alone on a page: the last two pages share the lines, the first the larger half.
+        {"one over", 13, 12, {}, {}, {1, 8}},
+        {"five a page", 25, 5, {}, {}, {1, 6, 11, 16, 21}},
+        // 0.525 a line: lines 1-8 fill 6.175 (line 2 takes 2.5), line 9 (0.2) is over; line 17
+        // (6.0) does not go after 9-16 (3.875), line 18 (20.0) fills a page of its own.
+        {"own heights", 30, 12, {{2, 2.5}, {9, 0.2}, {17, 6.0}, {18, 20.0}}, {}, {1, 9, 17, 18, 19}},
+        // 1.575 a line: four fill a page; line 5 (1.0) starts one, 6-11 take nothing, so 12-14 join it.
+        {"own heights, rolled up", 30, 4, {{5, 1.0}}, {6, 7, 8, 9, 10, 11}, {1, 5, 15, 19, 23, 27}},
     };
     for (const auto& c : cases) {
         ChartDocument doc;
@@ -180,11 +188,19 @@ TEST(DraylinePageStarts, CutThePagesAsEachPageIsAskedFor)
             doc.lines[static_cast<size_t>(line - 1)].rolledUp = true;
         const std::vector<int> starts = platform::drayline::pageStarts(doc);
         const int pages = platform::drayline::pageCount(doc);
+        EXPECT_EQ(starts, c.starts) << c.name;
         EXPECT_EQ(static_cast<int>(starts.size()), pages) << c.name;
-        for (int page = 0; page <= pages + 1; ++page)
-            EXPECT_EQ(platform::drayline::pageLines(starts, c.lines, page),
-                      platform::drayline::pageLines(doc, page))
+        const int count = static_cast<int>(c.starts.size());
+        for (int page = 0; page <= count + 1; ++page) {
+            // Page 0 and the pages past the last hold no lines.
+            std::pair<int, int> expected{page < 1 ? 1 : c.lines + 1, page < 1 ? 1 : c.lines + 1};
+            if (page >= 1 && page <= count)
+                expected = {c.starts[static_cast<size_t>(page - 1)],
+                            page < count ? c.starts[static_cast<size_t>(page)] : c.lines + 1};
+            EXPECT_EQ(platform::drayline::pageLines(doc, page), expected) << c.name << ", page " << page;
+            EXPECT_EQ(platform::drayline::pageLines(starts, c.lines, page), expected)
                 << c.name << ", page " << page;
+        }
     }
 }
 

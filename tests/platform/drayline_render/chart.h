@@ -2,7 +2,7 @@
 // Small charts built through the engine's members, as the program builds them.
 #include "platform/drayline/engine.h"
 #include "platform/drayline/render/displaylist.h"
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 #include "platform/scripted/desktop.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // (the chart's own, else the one the system falls back to for it), on the display list, in the
 // PDF's embedded fonts, in the PNG's pixels and in the SVG; a character no typeface has is drawn
 // as the replacement mark, not dropped.
+#include "../../common/testfiles.h"
 #include "chart.h"
 #include "pngpixels.h"
 
@@ -142,8 +143,7 @@ TEST_F(ScriptsTest, ACharacterNoTypefaceHasIsDrawnAsTheReplacementMark)
 TEST_F(ScriptsTest, ThePdfEmbedsTheFallbackTypefacesAndKeepsTheNamesReadable)
 {
     chartOfNames();
-    const fs::path folder = fs::temp_directory_path() / "drayline-render-tests" / "scripts";
-    fs::create_directories(folder);
+    const fs::path folder = testfiles::testFolder("drayline-render-scripts");
     const fs::path file = folder / "names.pdf";
     writePdf(doc(), file.string());
     const std::string fonts = poppler("pdffonts '" + file.string() + "'");

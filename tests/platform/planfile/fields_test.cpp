@@ -1,5 +1,6 @@
 // Task, resource and assignment fields read by name from a small plan: units, computed values,
 // link texts, empty values and the one failure (a name the application does not have).
+#include "../../common/testfiles.h"
 #include "planfiles.h"
 #include "platform/planfile/factory.h"
 
@@ -364,7 +365,7 @@ TEST(PlanDates, StartAndFinishHoldEveryTask)
         {"<StartDate>2025-05-16T17:00:00</StartDate><FinishDate>2025-05-05T08:00:00</FinishDate>", "",
          "2025-05-05 08:00", "2025-05-16 17:00"},
     };
-    const auto path = std::filesystem::temp_directory_path() / "prw-planfile-span.xml";
+    const auto path = testfiles::testFolder("prw-planfile") / "span.xml";
     for (const Case& c : cases) {
         std::ofstream(path) << "<Project xmlns=\"http://schemas.microsoft.com/project\">" << c.header
                             << "<Tasks><Task><UID>1</UID><Name>Early</Name>" << c.tasks

@@ -1,5 +1,6 @@
 // Opening plan files: what a broken or foreign file gives, and how the reader fills what a file
 // leaves out.
+#include "../../common/testfiles.h"
 #include "planfiles.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"
@@ -63,7 +64,7 @@ TEST(PlanReader, BadFilesRaiseAClearErrorAndOpenNothing)
         std::string file;
         std::string problem; // part of the description
     };
-    std::string empty = (std::filesystem::temp_directory_path() / "prw-planfile-empty.xml").string();
+    std::string empty = (testfiles::testFolder("prw-planfile") / "empty.xml").string();
     std::ofstream(empty).close();
     const Case cases[] = {
         {fixture("missing.xml"), "does not exist"},
@@ -92,8 +93,7 @@ TEST(PlanReader, BadFilesRaiseAClearErrorAndOpenNothing)
 // wait for a writer for ever.
 TEST(PlanReader, APathThatIsNoFileSaysWhatItIs)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "prw-planfile-not-files";
-    std::filesystem::remove_all(folder);
+    const std::filesystem::path folder = testfiles::testFolder("prw-planfile");
     std::filesystem::create_directories(folder / "plan.xml");
     const std::filesystem::path pipe = folder / "pipe.xml";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -198,7 +198,7 @@ TEST(PlanReader, FillsWhatABareFileLeavesOut)
 TEST(PlanReader, WindowsPathsAndPlansSavedAsXml)
 {
     // The program knows a plan by its Windows path and its .mpp name; the file on disk is the XML.
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "prw-planfile-drive";
+    const std::filesystem::path folder = testfiles::testFolder("prw-planfile");
     std::filesystem::create_directories(folder / "plans");
     std::filesystem::copy_file(fixture("office-move.xml"), folder / "plans" / "office-move.xml",
                                std::filesystem::copy_options::overwrite_existing);

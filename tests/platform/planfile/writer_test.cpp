@@ -1,4 +1,5 @@
 // Plans made in memory are written as plan files that read back the same.
+#include "../../common/testfiles.h"
 #include "planfiles.h"
 #include "platform/planfile/application.h"
 #include "platform/planfile/factory.h"
@@ -18,9 +19,7 @@ using common::Variant;
 
 TEST(PlanWriter, NewPlansRoundTrip)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "prw-planfile-out";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testfiles::testFolder("prw-planfile-out");
     PlanFileFactory factory;
     factory.setOutputFolder(folder.string());
     factory.setClock([] { return common::makeDate(2025, 6, 2, 10, 0); });
@@ -80,11 +79,7 @@ namespace {
 
 struct OutFolder {
     std::filesystem::path path;
-    explicit OutFolder(const std::string& name) : path(std::filesystem::temp_directory_path() / name)
-    {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
+    explicit OutFolder(const std::string& name) : path(testfiles::testFolder(name)) {}
     ~OutFolder() { std::filesystem::remove_all(path); }
 };
 
@@ -211,9 +206,7 @@ TEST(PlanWriter, TheCharacterCheckNamesTheLineOfACharacterXmlDoesNotAllow)
 // complete has none, and a summary of such tasks none either.
 TEST(PlanWriter, SummariesSpanTheirSubtasksAndUndatedTasksAreNoOnesDates)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "prw-planfile-spans";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testfiles::testFolder("prw-planfile-spans");
     PlanFileFactory factory;
     factory.setOutputFolder(folder.string());
     auto app = factory.create("MSProject.Application");

@@ -1,5 +1,6 @@
 #include "platform/drayline/render/cellvalues.h"
 
+#include "common/errors.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ double calculation(const Column& column, std::string_view name, double byDefault
     if (!value || value->isEmpty()) return byDefault;
     try {
         return value->toDouble();
-    } catch (...) {
+    } catch (const common::AppError&) {
+        // A setting that is no number (a date, a text the chart file holds) is drawn as unset.
         return byDefault;
     }
 }

@@ -1,9 +1,9 @@
 #include "platform/drayline/render/datagraphs.h"
 
 #include "platform/drayline/render/cellvalues.h"
+#include "platform/drayline/render/scaleheadings.h"
 #include "platform/drayline/render/textfit.h"
 #include "platform/drayline/render/textshaper.h"
-#include "platform/drayline/render/timescale.h"
 
 #include "common/text.h"
 

@@ -2,8 +2,8 @@
 // settasklineshadeeffects, settasklinegrid). Element 0 is the whole line, element 1 its cells
 // (the columns left and right of the time scale), element 2 its part of the time scale; they are
 // drawn in that order, so that a later element lies over an earlier one.
-#include "platform/drayline/render/layout.h"
 #include "platform/drayline/render/layoutparts.h"
+#include "platform/drayline/render/pagelayout.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "platform/drayline/onepage.h"
 
 #include "platform/drayline/render/fastsvg.h"
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 #include "platform/drayline/render/painter.h"
 #include "platform/drayline/render/pdfwriter.h"
 #include "platform/drayline/render/shapes.h"

@@ -1,6 +1,6 @@
 // The task lines' schedule: bars, symbols, their texts, the summary bars the chart draws
 // itself, and the dependency links between lines.
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 
 #include "platform/drayline/render/layoutparts.h"
 #include "platform/drayline/render/linkroutes.h"

@@ -1,4 +1,4 @@
-#include "platform/drayline/render/timescale.h"
+#include "platform/drayline/render/scaleheadings.h"
 
 #include "common/text.h"
 

@@ -1,4 +1,4 @@
-#include "platform/planfile/timescale.h"
+#include "platform/planfile/timephasedvalues.h"
 
 #include "common/errors.h"
 #include "common/text.h"

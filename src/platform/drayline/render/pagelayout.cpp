@@ -1,12 +1,12 @@
-#include "platform/drayline/render/layout.h"
+#include "platform/drayline/render/pagelayout.h"
 
 #include "platform/drayline/render/cellvalues.h"
 #include "platform/drayline/render/datagraphs.h"
 #include "platform/drayline/render/layoutparts.h"
+#include "platform/drayline/render/scaleheadings.h"
 #include "platform/drayline/render/shapes.h"
 #include "platform/drayline/render/textfit.h"
 #include "platform/drayline/render/textshaper.h"
-#include "platform/drayline/render/timescale.h"
 
 #include "common/errors.h"
 #include "common/text.h"
