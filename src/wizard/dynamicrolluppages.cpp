@@ -30,6 +30,7 @@ DynamicRollupPage::DynamicRollupPage(Program& p)
         Length.setToolTip("Length of the code field used in the Microsoft Office Project file.");
         UniqueID.setToolTip("The field used to represent UniqueID.  This is usually UniqueID, unless many "
                             "projects are referenced.");
+        MatchingColors.setValueSilently(RollupChoices{}.matchingcolors);
         MatchingColors.setToolTip(
             "Select to have symbology use matching colors for baseline and non-baseline "
             "dates for a single task.");
@@ -45,12 +46,17 @@ DynamicRollupPage::DynamicRollupPage(Program& p)
 // into its own default.
 void DynamicRollupPage::getdynamicrollupsettings()
 {
+    takerollup(p, {CodeField.text(), Length.text(), UniqueID.text(), MatchingColors.value()});
+}
+
+void takerollup(Program& p, const RollupChoices& choices)
+{
     auto& w = p.wizard;
-    const double length = std::floor(common::val(Length.text()));
+    const double length = std::floor(common::val(choices.length));
     w.codelength = length < -32768 || length > 32767 ? 0 : static_cast<short>(length);
-    w.usematchingcolors = MatchingColors.value();
-    w.uniqueidfordynamicrollup = UniqueID.text();
-    w.codefield = CodeField.text();
+    w.usematchingcolors = choices.matchingcolors;
+    w.uniqueidfordynamicrollup = choices.uniqueid;
+    w.codefield = choices.codefield;
 }
 
 SetCodeNamesDialog::SetCodeNamesDialog(Program& p)

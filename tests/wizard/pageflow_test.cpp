@@ -262,7 +262,7 @@ TEST_F(WizardTest, ABuildHidesOnlyThePagesThatWereLoaded)
     wizard::ChartTypes(p).show();
     wizard::charttext(p).load();
     wizard::Datagraphs(p); // made, never touched
-    builder::hidewizardpages(p);
+    wizard::hidepages(p);
     EXPECT_TRUE(shownPages().empty());
     EXPECT_FALSE(p.wizard.datagraphsPage->loaded());
     EXPECT_FALSE(p.wizard.stopsPage);
