@@ -22,15 +22,17 @@ namespace wizard {
 void takeuntouchedpages(Program& p)
 {
     auto& w = p.wizard;
-    // A type no list of the first page offers has no pages to follow.
-    if (listedCategoryOf(w.minortypestring).empty()) return;
+    // The pages are those of the type the key stands for; a type no list of the first page offers
+    // has no pages to follow.
+    const std::string type = listedTypeOf(w.minortypestring);
+    if (listedCategoryOf(type).empty()) return;
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
     // The chart type page: a chosen type brings its template's page size; its Next sets the path
     // of the one type with a road of its own.
     b.pagesizex = common::val(chart.getpagewidth().toText());
     b.pagesizey = common::val(chart.getpageheight().toText());
-    if (w.minortypestring == "percentcompletebargraph") w.wizardpath = "percentcompletebargraph";
+    if (type == "percentcompletebargraph") w.wizardpath = "percentcompletebargraph";
     // The column page: each of the template's columns holds the field it stands for.
     takecolumnsfromtemplate(p);
     // The layout page as the chart type page's Next fills it, taken as leaving it takes it, on
@@ -63,14 +65,13 @@ void takeuntouchedpages(Program& p)
     }
     // The coded symbols with slips page takes its symbols' text field from its box, which opens
     // at the task's name; its row and level fields keep the stored coded symbols choices here.
-    if (w.minortypestring == "codedsymbolswithslips") w.starttextfield = slipsopeningtext;
+    if (type == "codedsymbolswithslips") w.starttextfield = slipsopeningtext;
     // The coded symbols take their text from the final options page's list as it opens.
-    if (w.minortypestring == "codedsymbols")
-        w.codedsymboltextfield = codedsymboltextfield(optionalfieldopening, {});
+    if (type == "codedsymbols") w.codedsymboltextfield = codedsymboltextfield(optionalfieldopening, {});
     // The scatter chart's group size and the dynamic rollup's code: what their pages show as they
     // open, when no page handed them to this build (a group size below 1, a code length of 0).
-    if (w.minortypestring == "scatterchart" && w.scattervariable < 1) w.scattervariable = scattergroupsize;
-    if (w.minortypestring == "dynamicrollup" && w.codelength == 0) takerollup(p, RollupChoices{});
+    if (type == "scatterchart" && w.scattervariable < 1) w.scattervariable = scattergroupsize;
+    if (type == "dynamicrollup" && w.codelength == 0) takerollup(p, RollupChoices{});
     // The symbol text page, on the roads that show it, puts the plan's title and subject in the
     // title lines; the other roads keep the template's.
     if (path == "standard" || path == "nosize" || path == "nocolumns" || path == "full") {

@@ -259,3 +259,27 @@ TEST(UnattendedBuild, EveryTypeKeyIsBuiltWithoutTheWizardWithNoPageMade)
     }
     EXPECT_GT(built, 20);
 }
+
+// A chart type the dispatch knows under a second key, as `drayline new --type KEY` builds it: the
+// chart of its listed key, with the untouched pages of that type (for the coded symbols with
+// slips: the "Projects" heading and the legend, where the key alone gave "Task name" and none).
+TEST(SecondKeys, EachBuildsTheChartOfItsListedKey)
+{
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"cdsywslps", "codedsymbolswithslips"},        {"datecomparison1", "datecomparison"},
+        {"ev+remainingfunds", "evplusremainingfunds"}, {"evcpispievfields", "cpispievfields"},
+        {"spipercentagebar", "evspipercentagebar"},    {"stepbystep", "ganttstepbystep"},
+    };
+    for (const auto& plan : plans())
+        for (const auto& [second, listed] : keys) {
+            SCOPED_TRACE(second + " beside " + listed + " on " + plan);
+            EXPECT_EQ(front::categoryOf(second), front::categoryOf(listed));
+            const Built other = buildWithoutTheWizard(plan, front::categoryOf(second), second);
+            const Built own = buildWithoutTheWizard(plan, front::categoryOf(listed), listed);
+            for (const auto& message : other.messages)
+                EXPECT_EQ(message.find("Error #"), std::string::npos) << message;
+            ASSERT_FALSE(own.chart.empty());
+            // The schedule tag keeps the key the chart was built under, which its refresh reads.
+            EXPECT_EQ(common::replaceAll(other.chart, ", " + second + ",", ", " + listed + ","), own.chart);
+        }
+}
