@@ -261,25 +261,6 @@ void usehostaschart(Program& p)
     p.builder.objdrayline = p.startup.objdraywizard;
 }
 
-void loadcharttypetemplate(Program& p, std::string& typeName)
-{
-    typeName = common::lcase(common::replaceAll(typeName, " ", ""));
-    const std::string path = common::trim(p.startup.sysfolder + "msp\\" + typeName + ".dya");
-    try {
-        if (!p.startup.objdraywizard)
-            throw common::AppError(common::err::objectRequired, "Object required", "loadcharttypetemplate");
-        p.startup.objdraywizard->loadfileastemplate(path);
-    } catch (const common::AppError& error) {
-        startup::handleerror(p, error);
-    }
-}
-
-std::string chartdatetext(const Program& p, const std::string& planDateText)
-{
-    const auto when = plandate(planDateText);
-    return when ? datetext(p, *when) : planDateText;
-}
-
 void setplanwindow(Program& p, platform::DraylineObject& chart)
 {
     const auto& b = p.builder;

@@ -30,12 +30,6 @@ void setpagesizeandtasks(Program& p);
 void linksoff(Program& p);
 // The builder draws on the wizard's charting-application object.
 void usehostaschart(Program& p);
-// Loads the chart type's template into the wizard's object; the caller's type name becomes the
-// type key. A template that cannot be loaded is reported and the wizard's chart stays as it was.
-void loadcharttypetemplate(Program& p, std::string& typeName);
-
-// A date text of the plan written in the chart's date format ("NA" and other texts as they are).
-std::string chartdatetext(const Program& p, const std::string& planDateText);
 // The plan's start and finish as the chart's window, in order: a plan whose finish lies before its
 // start is shown from its finish to its start.
 void setplanwindow(Program& p, platform::DraylineObject& chart);

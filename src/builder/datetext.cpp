@@ -11,6 +11,12 @@ std::string datetext(const Program& p, common::DateTime when)
     return common::formatDate(when, p.builder.dateformat);
 }
 
+std::string chartdatetext(const Program& p, const std::string& planDateText)
+{
+    const auto when = plandate(planDateText);
+    return when ? datetext(p, *when) : planDateText;
+}
+
 std::optional<common::DateTime> chartdate(const Program& p, const common::Variant& value)
 {
     if (value.isDate()) return value.date();

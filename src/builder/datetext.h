@@ -20,6 +20,8 @@ std::string datetext(const Program& p, common::DateTime when);
 // A date value, or a date text in `dateformat` order; nothing for "NA", an empty text or any
 // other text that is not a date.
 std::optional<common::DateTime> chartdate(const Program& p, const common::Variant& value);
+// A date text of the plan written in the chart's date format ("NA" and other texts as they are).
+std::string chartdatetext(const Program& p, const std::string& planDateText);
 // A date of the plan information: kept as the program's own date text (month/day/year).
 std::optional<common::DateTime> plandate(std::string_view text);
 // The same, failing with a type mismatch that names the value when it is not a date.

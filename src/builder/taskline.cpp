@@ -7,7 +7,6 @@
 #include "builder/statuscells.h"
 #include "builder/symbology.h"
 #include "builder/taskloop.h"
-#include "chartfamilies/indicatorwriters.h"
 #include "common/dates.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
@@ -15,7 +14,6 @@
 #include "platform/msproject.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
-#include "timephased/valuesets.h"
 
 #include <utility>
 
@@ -66,11 +64,11 @@ void putOutIndicatorWriter(Program& p, platform::Task& task)
 {
     const std::string& key = p.wizard.minortypestring;
     long line = p.builder.currentline;
-    if (key == "workremainingvsmoneyremaining") chartfamilies::putouttasksindicatorType2(p, task, line);
+    if (key == "workremainingvsmoneyremaining") p.up.putouttasksindicatorType2(p, task, line);
     // The cost writer serves the types without cells of their own: the indicator letters and the
     // graph on schedule's earned-value cells would be covered by cost and actual cost.
     else if (key != "stoplightindicators" && key != "graphonschedule" && costcolumnsleftforwriter(p))
-        chartfamilies::putouttasksindicatorType3(p, task, line);
+        p.up.putouttasksindicatorType3(p, task, line);
 }
 
 // Page bookkeeping of a road-map line: the page that shows it follows the output.
@@ -78,7 +76,7 @@ void roadMapSteps(Program& p, platform::Task& task, long& tasknumber)
 {
     auto& b = p.builder;
     auto& chart = *b.objdrayline;
-    if (p.wizard.graph1valuesets > 0 || p.wizard.graph2valuesets >= 1) timephased::PutOutValueSets(p);
+    if (p.wizard.graph1valuesets > 0 || p.wizard.graph2valuesets >= 1) p.up.PutOutValueSets(p);
     PutOutIndicatorStuff(p);
     tasknumber = b.currentline;
     PutOutColumnValues(p, task, tasknumber);

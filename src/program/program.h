@@ -5,12 +5,14 @@
 #include "existingchart/state.h"
 #include "fieldvalues/state.h"
 #include "platform/services.h"
+#include "program/upward.h"
 #include "startup/state.h"
 #include "timephased/state.h"
 #include "wizard/state.h"
 
 struct Program {
-    explicit Program(platform::Services& os) : os(os) {}
+    // Defined at the top of the line (startup/programparts.cpp): it fills in `up`.
+    explicit Program(platform::Services& os);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -22,4 +24,5 @@ struct Program {
     chartfamilies::State families;
     timephased::State timephased;
     existingchart::State existing;
+    Upward up; // the calls that go up the line of libraries
 };

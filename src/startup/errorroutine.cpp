@@ -1,7 +1,6 @@
 #include "startup/errorroutine.h"
 
 #include "common/text.h"
-#include "existingchart/refreshreport.h"
 #include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "program/program.h"
@@ -33,14 +32,21 @@ std::string errormessagetext(const Program& p, const common::AppError& error)
 
 void handleerror(Program& p, const common::AppError& error)
 {
-    if (p.startup.projectinterfacetype == "refresh")
-        existingchart::logrefresherror(p, error);
+    if (p.startup.projectinterfacetype == "refresh") p.up.logrefresherror(p, error);
     p.os.desktop->messageBox(errormessagetext(p, error), platform::MessageButtons::OK);
-    if (isRegistrationError(error.number))
-        Endprogram(p, common::EndReason::failed);
+    if (isRegistrationError(error.number)) Endprogram(p, common::EndReason::failed);
 }
 
-void Endprogram(Program&, common::EndReason reason) { throw common::ProgramEnd{reason}; }
+void Endprogram(Program&, common::EndReason reason)
+{
+    throw common::ProgramEnd{reason};
+}
+
+void cleanup(Program& p, common::EndReason reason)
+{
+    if (p.startup.tempfilesmade) p.up.KillTempFiles(p);
+    Endprogram(p, reason);
+}
 
 void showstatus(Program& p, const std::string& text)
 {
@@ -52,8 +58,7 @@ void showstatus(Program& p, const std::string& text)
 void checkpagebreak(Program& p)
 {
     auto& b = p.builder;
-    if (b.linesperpage < 2)
-        b.linesperpage = 12;
+    if (b.linesperpage < 2) b.linesperpage = 12;
     int page = static_cast<int>((b.currentrow - 1) / b.linesperpage) + 1;
     if (page > b.currentpage) {
         b.objdrayline->setcurrentpage(page);

@@ -15,6 +15,9 @@ void handleerror(Program& p, const common::AppError& error);
 std::string errormessagetext(const Program& p, const common::AppError& error);
 // Ends the program; the reason says whether the run did its work.
 [[noreturn]] void Endprogram(Program& p, common::EndReason reason = common::EndReason::done);
+// The Cancel routine of every wizard page (and the end after a step that stops the run): deletes the
+// temporary bitmaps and ends the program for the reason given.
+[[noreturn]] void cleanup(Program& p, common::EndReason reason);
 // Progress text in the charting application's status line.
 void showstatus(Program& p, const std::string& text);
 // Moves the chart's current page forward when the current row has passed it.

@@ -45,10 +45,4 @@ void CleanupNoQuit(Program& p)
     if (p.startup.tempfilesmade) wizard::KillTempFiles(p);
 }
 
-void cleanup(Program& p, common::EndReason reason)
-{
-    if (p.startup.tempfilesmade) wizard::KillTempFiles(p);
-    Endprogram(p, reason);
-}
-
 } // namespace startup

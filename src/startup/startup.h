@@ -26,8 +26,5 @@ void makedraylinechart(Program& p);
 void StartDRL(Program& p);
 // Runs the dispatcher, then deletes the temporary symbol bitmaps.
 void CleanupNoQuit(Program& p);
-// The Cancel routine of every wizard page (and the end after a step that stops the run): deletes the
-// temporary bitmaps and ends the program for the reason given.
-[[noreturn]] void cleanup(Program& p, common::EndReason reason);
 
 } // namespace startup

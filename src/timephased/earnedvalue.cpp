@@ -1,6 +1,5 @@
 #include "timephased/earnedvalue.h"
 
-#include "builder/chartdriver.h"
 #include "builder/datetext.h"
 #include "builder/planconnection.h"
 #include "common/errors.h"

@@ -1,6 +1,5 @@
 #include "timephased/evseries.h"
 
-#include "builder/chartdriver.h"
 #include "builder/datetext.h"
 #include "common/dates.h"
 #include "common/text.h"
@@ -8,7 +7,6 @@
 #include "platform/msproject.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
-#include "startup/startup.h"
 #include "timephased/calendar.h"
 #include "timephased/valuesets.h"
 

@@ -3,7 +3,6 @@
 // charts; and the chart of one resource chosen by name.
 #include "timephased/resourcecharts.h"
 
-#include "builder/chartdriver.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
 #include "builder/planconnection.h"

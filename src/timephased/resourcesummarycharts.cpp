@@ -3,7 +3,6 @@
 // which lists the plan task by task with one line per assignment.
 #include "timephased/resourcecharts.h"
 
-#include "builder/chartdriver.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
 #include "builder/planconnection.h"

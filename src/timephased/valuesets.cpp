@@ -1,6 +1,5 @@
 #include "timephased/valuesets.h"
 
-#include "builder/chartdriver.h"
 #include "builder/datetext.h"
 #include "builder/taskloop.h"
 #include "common/dates.h"
@@ -9,7 +8,6 @@
 #include "platform/msproject.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
-#include "startup/startup.h"
 #include "timephased/calendar.h"
 #include "timephased/resourcechartsteps.h"
 

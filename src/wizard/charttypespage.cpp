@@ -1,6 +1,6 @@
 #include "wizard/charttypespage.h"
 
-#include "builder/chartdriver.h"
+#include "builder/charttemplate.h"
 #include "common/dates.h"
 #include "common/text.h"
 #include "platform/desktop.h"
@@ -11,7 +11,6 @@
 #include "startup/errorroutine.h"
 #include "startup/objects.h"
 #include "startup/registry.h"
-#include "startup/startup.h"
 #include "wizard/catalogue.h"
 #include "wizard/chartoptions.h"
 #include "wizard/choosecolumnspage.h"
@@ -102,7 +101,7 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
         }
         if (common::keyOf(MajorType.text()) == "custom") w.taskfilterfield = ExtraList.text();
         w.scatterlabelfield = scatterlabelfield(ExtraList.text());
-        startup::makedraylinechart(this->p);
+        this->p.up.makedraylinechart(this->p);
         startup::cleanup(this->p, common::EndReason::failed);
     };
     Back.onClick = [this] {

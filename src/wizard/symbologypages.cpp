@@ -5,8 +5,8 @@
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/currentfunction.h"
+#include "startup/errorroutine.h"
 #include "startup/objects.h"
-#include "startup/startup.h"
 #include "wizard/datagraphpages.h"
 #include "wizard/fieldfillers.h"
 #include "wizard/pageflow.h"
@@ -112,7 +112,7 @@ ChooseSymbologyPage::ChooseSymbologyPage(Program& p)
     Finish.onClick = [this] {
         takesymbologyset();
         endsymbologypreview(this->p);
-        startup::makedraylinechart(this->p);
+        this->p.up.makedraylinechart(this->p);
         startup::cleanup(this->p, common::EndReason::failed);
     };
 }

@@ -3,7 +3,6 @@
 #include "platform/desktop.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
-#include "startup/startup.h"
 #include "wizard/pageflow.h"
 
 namespace wizard {
@@ -28,7 +27,7 @@ WizardPage::WizardPage(Program& p, std::string name, std::string caption, long h
     Main.onClick = [this] { press(Button::Main); };
     Finish.onClick = [this] {
         runSave(when_.finish, SaveWhen::before);
-        startup::makedraylinechart(this->p);
+        this->p.up.makedraylinechart(this->p);
         // The build ends the program; should it come back, the run ends here all the same.
         startup::cleanup(this->p, common::EndReason::failed);
     };

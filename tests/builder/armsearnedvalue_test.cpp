@@ -2,6 +2,7 @@
 // leaves set, and the build of the example plan.
 #include "armsbuild.h"
 
+#include "builder/datetext.h"
 #include "builder/dispatch.h"
 #include "timephased/earnedvalue.h"
 #include "timephased/valuesets.h"

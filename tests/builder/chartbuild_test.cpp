@@ -3,6 +3,7 @@
 #include "armsbuild.h"
 #include "buildharness.h"
 
+#include "builder/charttemplate.h"
 #include "builder/dispatch.h"
 #include "builder/taskloop.h"
 #include "common/text.h"

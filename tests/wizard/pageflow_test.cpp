@@ -1,6 +1,5 @@
 // The page flow: which page each button opens under each wizard path, one page shown at a time,
 // and the shared position carried from page to page.
-#include "builder/chartdriver.h"
 #include "wizard/pageflow.h"
 #include "wizardfixture.h"
 
