@@ -418,6 +418,12 @@ class CodedTimeline {
     void setup()
     {
         openchart(chart_);
+        // The symbol texts alternate over and under the row as the presentation timeline's do:
+        // toolbox symbol 1 carries its text over the symbol, 2 under it (their blank text rows
+        // set a text a row further out). Beside the symbol, as the template has them, a text runs
+        // into the next symbol a day later, or past the time scale's end.
+        chart_.settoolboxsymbolproperty(1, "TextPosition", Variant(12));
+        chart_.settoolboxsymbolproperty(2, "TextPosition", Variant(6));
         p_.builder.escapepressed = false;
     }
 

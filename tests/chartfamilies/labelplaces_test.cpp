@@ -296,6 +296,7 @@ TEST(LabelPlaces, CrowdedLinesKeepEveryLabelByItsSymbol)
         const char* plan;
         std::vector<std::string> texts; // each shown, whole or as its head with an ellipsis
         int leftOut = 0;                // labels the row has no room for, at the most
+        bool whole = false;             // each text shown whole
     };
     const std::vector<Case> cases{
         {"spacesaver",
@@ -310,6 +311,12 @@ TEST(LabelPlaces, CrowdedLinesKeepEveryLabelByItsSymbol)
         {"dynamicrollup", "six-finishes.xml", {"5/23", "6/20", "8/8", "8/29"}},
         {"compactsequentialtasks", "nine-children.xml", {"Seventh Task", "Eighth Task"}},
         {"compactgantt", "nine-children.xml", {}},
+        // Seven finishes within nine days on row A, their labels over and under the row in turn.
+        {"codedpresentationtimeline",
+         "coded-tasks.xml",
+         {"Alpha one", "Alpha two", "Small a", "Alpha three", "Small a two", "Alpha four", "Alpha five"},
+         0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " on " + c.plan);
@@ -325,6 +332,7 @@ TEST(LabelPlaces, CrowdedLinesKeepEveryLabelByItsSymbol)
         for (const std::string& text : c.texts) {
             const bool found = std::any_of(shown.begin(), shown.end(), [&](const std::string& s) {
                 if (s == text) return true;
+                if (c.whole) return false;
                 const size_t head = s.size() >= 3 ? s.size() - 3 : 0;
                 return s.size() > 3 && s.compare(head, 3, "…") == 0 && head >= 3 &&
                        text.compare(0, head, s, 0, head) == 0;
@@ -332,6 +340,39 @@ TEST(LabelPlaces, CrowdedLinesKeepEveryLabelByItsSymbol)
             EXPECT_TRUE(found) << "no label \"" << text << "\"";
         }
         familyroad::savepage(h, std::string("labels-") + c.key);
+    }
+}
+
+// Long names of tasks finishing on the plan's first and last days, a day apart: on the charts
+// that turn such labels toward the inside of the time scale, each stands whole within the scale,
+// by its own symbol, none cut short and none left out.
+TEST(LabelPlaces, LabelsNearTheScalesEdgesStandWholeInsideIt)
+{
+    const std::vector<std::string> names{"Requirements gathering and analysis",
+                                         "Document stakeholder interviews",
+                                         "Define process for gathering requirements",
+                                         "Create the requirements document",
+                                         "Build the first release",
+                                         "Test the first release",
+                                         "Train the support desk staff",
+                                         "Hand over to operations",
+                                         "Close the programme and archive",
+                                         "Celebrate the launch with the team"};
+    for (const char* key : {"scatterchart", "codedpresentationtimeline", "presentationtimeline"}) {
+        SCOPED_TRACE(key);
+        buildtest::Harness h;
+        familyroad::build(h, key, fixture("edge-finishes.xml"), "summary");
+        const render::ChartLayout layout(h.document());
+        const render::PageList page = layout.page(1);
+        for (const std::string& f : faults(page, h.document()))
+            ADD_FAILURE() << f;
+        const std::vector<std::string> shown = symbolTexts(page);
+        for (const std::string& name : names)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end())
+                << "\"" << name << "\" is not whole";
+        for (const std::string& text : shown)
+            EXPECT_EQ(text.find("\u2026"), std::string::npos) << text << " is cut";
+        familyroad::savepage(h, std::string("edges-") + key);
     }
 }
 

@@ -61,8 +61,30 @@ void PageCutter::take(int number, bool rolledUp, const std::optional<double>& he
     if (starts_.empty() || (used_ > 0 && used_ + h > area_ + 1e-9)) {
         starts_.push_back(number);
         used_ = 0;
+        before_ = std::move(last_);
+        last_.clear();
     }
     used_ += h;
+    last_.push_back(h);
+}
+
+// A last page holding one line of several pages shows that line alone: the last two pages share
+// their lines as evenly as their heights let them, the earlier one holding the larger half. The
+// page before could not hold the line (it would have taken it), so the pages stay as many.
+void PageCutter::finish()
+{
+    if (starts_.size() < 2 || last_.size() != 1 || before_.size() < 2) return;
+    std::vector<double> both = before_;
+    both.insert(both.end(), last_.begin(), last_.end());
+    const size_t n = both.size();
+    for (size_t split = (n + 1) / 2; split + 1 < n; ++split) {
+        double rest = 0;
+        for (size_t k = split; k < n; ++k)
+            rest += both[k];
+        if (rest > area_ + 1e-9) continue;
+        starts_.back() -= static_cast<int>(n - 1 - split);
+        return;
+    }
 }
 
 void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts)
@@ -71,38 +93,60 @@ void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts)
     PageCutter cutter(doc, starts);
     for (size_t i = from; i < doc.lines.size(); ++i)
         cutter.take(static_cast<int>(i) + 1, doc.lines[i].rolledUp, doc.lines[i].height);
+    cutter.finish();
 }
+
+namespace {
+
+// The first line of page `page` (1 to the page count) of `lines` lines cut by lines per page: a
+// page holds `perPage` lines, but where the last page would hold one line alone the last two
+// share theirs, the earlier holding the larger half (13 lines at 12 a page: 7 and 6).
+long evenPageFirst(long lines, long perPage, long page)
+{
+    const long pages = (lines + perPage - 1) / perPage;
+    const bool lone = pages >= 2 && perPage >= 2 && lines - (pages - 1) * perPage == 1;
+    if (lone && page == pages) return (pages - 2) * perPage + 1 + (perPage + 2) / 2;
+    return (page - 1) * perPage + 1;
+}
+
+} // namespace
 
 std::vector<int> evenPageStarts(int lines, int perPage)
 {
-    const int each = std::max(1, perPage);
+    const long each = std::max(1, perPage);
+    const int pages = evenPageCount(lines, perPage);
     std::vector<int> starts;
-    starts.reserve(static_cast<size_t>(lines / each + 1));
-    for (long first = 1; first <= lines; first += each)
-        starts.push_back(static_cast<int>(first));
+    starts.reserve(static_cast<size_t>(pages));
+    for (long page = 1; page <= pages; ++page)
+        starts.push_back(static_cast<int>(evenPageFirst(lines, each, page)));
     return starts;
 }
 
 int evenPageCount(int lines, int perPage)
 {
     const long each = std::max(1, perPage);
-    return static_cast<int>((static_cast<long>(lines) + each - 1) / each);
+    return static_cast<int>((static_cast<long>(std::max(0, lines)) + each - 1) / each);
 }
 
 std::pair<int, int> evenPageLines(int lines, int perPage, int page)
 {
     if (page < 1) return {1, 1};
     const long each = std::max(1, perPage);
-    const long first = static_cast<long>(page - 1) * each + 1;
-    if (first > lines) return {lines + 1, lines + 1};
-    const long last = std::min<long>(first + each, lines + 1);
-    return {static_cast<int>(first), static_cast<int>(last)};
+    const int pages = evenPageCount(lines, perPage);
+    if (page > pages) return {lines + 1, lines + 1};
+    const long first = evenPageFirst(lines, each, page);
+    const long end = page == pages ? lines + 1 : evenPageFirst(lines, each, page + 1);
+    return {static_cast<int>(first), static_cast<int>(end)};
 }
 
-int evenPageOfLine(int line, int perPage)
+int evenPageOfLine(int line, int perPage, int lines)
 {
     if (line < 1) return 0;
-    return (line - 1) / std::max(1, perPage) + 1;
+    const long each = std::max(1, perPage);
+    const int page = static_cast<int>((line - 1) / each + 1);
+    const int pages = evenPageCount(lines, perPage);
+    if (page + 1 == pages && line >= evenPageFirst(lines, each, pages)) return pages;
+    return page;
 }
 
 int pageCount(const ChartDocument& doc)
@@ -140,7 +184,7 @@ int pageOfLine(const ChartDocument& doc, int line)
         const std::vector<int> starts = ownHeightStarts(doc);
         return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), line) - starts.begin());
     }
-    return evenPageOfLine(line, doc.linesPerPage);
+    return evenPageOfLine(line, doc.linesPerPage, static_cast<int>(doc.lines.size()));
 }
 
 double scheduleHeight(const ChartDocument& doc)

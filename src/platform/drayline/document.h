@@ -303,7 +303,8 @@ struct ChartDocument {
 };
 
 // Pages of the chart, 0 for a chart without lines: ceil(lines / lines per page), or, when lines
-// have heights of their own, as many pages as the lines fill at their heights.
+// have heights of their own, as many pages as the lines fill at their heights. A last page never
+// holds one line alone where the page before can share its lines (see PageCutter).
 int pageCount(const ChartDocument& doc);
 // Lines of page `page` (1-based): first line and one past the last, both 1-based.
 std::pair<int, int> pageLines(const ChartDocument& doc, int page);
@@ -317,10 +318,11 @@ int pageOfLine(const ChartDocument& doc, int line);
 // The parts of the questions above, for a caller that keeps the pages between questions.
 // Whether a line has a height of its own; when any line has, heights cut the pages.
 bool ownHeight(const Line& line);
-// Pages cut by lines per page alone: how many, the lines of one, the page of a line.
+// Pages cut by lines per page alone (a page's most; a last page holding one line alone shares
+// the page before's lines): how many, the lines of one, the page of a line of `lines`.
 int evenPageCount(int lines, int perPage);
 std::pair<int, int> evenPageLines(int lines, int perPage, int page);
-int evenPageOfLine(int line, int perPage);
+int evenPageOfLine(int line, int perPage, int lines);
 // Cuts the pages of a chart whose lines have heights of their own on from the last start in
 // `starts` (from the first line when it holds none): the starts before it stay as they are.
 void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts);

@@ -38,6 +38,7 @@ std::vector<int> pageStarts(const ChartDocument& head, const ChartSketch& sketch
     PageCutter cutter(head, starts);
     for (size_t i = 0; i < sketch.size(); ++i)
         cutter.take(static_cast<int>(i) + 1, sketch.line(i).rolledUp, sketch.line(i).height);
+    cutter.finish();
     return starts;
 }
 

@@ -19,11 +19,14 @@ class PageCutter {
     PageCutter(const ChartDocument& doc, std::vector<int>& starts);
     // Line `number` (1-based), of that height of its own (none or 0: the page's share) or rolled up.
     void take(int number, bool rolledUp, const std::optional<double>& height);
+    // After the last line: a last page that would hold one line alone shares the page before's.
+    void finish();
 
   private:
     std::vector<int>& starts_;
     double area_, share_;
     double used_ = 0;
+    std::vector<double> before_, last_; // the heights of the last two pages' lines
 };
 // The first line of every page of `lines` lines cut by lines per page alone.
 std::vector<int> evenPageStarts(int lines, int perPage);

@@ -29,7 +29,10 @@ bool PageCuts::update(const ChartDocument& doc)
     lines_ = doc.lines.size();
     if (starts_.empty() || dirtyFrom_ <= static_cast<int>(lines_)) {
         // A page that starts before the changed line starts where it did (its start rests on the
-        // lines before it); the changed line may start a page or join the one before.
+        // lines before it); the changed line may start a page or join the one before. The last
+        // page's start rests on the lines after it too (a lone last line shares the page
+        // before's), so the cut goes on from the page before it.
+        if (starts_.size() >= 2) dirtyFrom_ = std::min(dirtyFrom_, starts_.back());
         starts_.erase(std::lower_bound(starts_.begin(), starts_.end(), dirtyFrom_), starts_.end());
         cutPagesOnFrom(doc, starts_);
     }
@@ -53,7 +56,7 @@ std::pair<int, int> PageCuts::pageLines(const ChartDocument& doc, int page)
 int PageCuts::pageOfLine(const ChartDocument& doc, int line)
 {
     if (line < 1) return 0;
-    if (!update(doc)) return evenPageOfLine(line, doc.linesPerPage);
+    if (!update(doc)) return evenPageOfLine(line, doc.linesPerPage, static_cast<int>(doc.lines.size()));
     return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), line) - starts_.begin());
 }
 

@@ -105,6 +105,51 @@ TEST_F(DraylineCellsTest, PagesFollowLinesPerPage)
     EXPECT_EQ(chart->getlinesperpage().toLong(), 10);
 }
 
+// Lines per page is a page's most. A last page that would hold one line alone (the example's
+// thirteen tasks at twelve a page) shares the lines of the page before, so both read as pages
+// of the chart; the pages stay as many. Lines of their own heights share them as their heights
+// let them.
+TEST(DraylinePageStarts, ALastPageHoldsNoLoneLineWhereThePageBeforeCanShare)
+{
+    using platform::drayline::ChartDocument;
+    struct Case {
+        const char* name;
+        int lines, linesPerPage;
+        double quarters; // every line's own height in quarters of the task lines' area; 0: none
+        std::vector<int> perPage;
+        double last = 0; // the last line's own height in quarters, where it differs
+    };
+    const Case cases[] = {
+        {"thirteen at twelve", 13, 12, 0, {7, 6}},
+        {"twenty-five at twelve", 25, 12, 0, {12, 7, 6}},
+        {"two full pages", 24, 12, 0, {12, 12}},
+        {"two over", 14, 12, 0, {12, 2}},
+        {"three at two a page", 3, 2, 0, {2, 1}}, // the page before has nothing to share
+        {"one a page", 3, 1, 0, {1, 1, 1}},
+        {"own heights, four a page", 9, 12, 1, {4, 3, 2}},
+        {"own heights, the last tall", 5, 12, 1, {4, 1}, 3.6},
+    };
+    for (const auto& c : cases) {
+        ChartDocument doc;
+        doc.linesPerPage = c.linesPerPage;
+        doc.lines.resize(static_cast<size_t>(c.lines));
+        const double area = platform::drayline::scheduleHeight(doc);
+        if (c.quarters > 0) {
+            for (auto& line : doc.lines)
+                line.height = area / 4 * c.quarters;
+            if (c.last > 0) doc.lines.back().height = area / 4 * c.last;
+        }
+        std::vector<int> perPage;
+        for (int page = 1; page <= platform::drayline::pageCount(doc); ++page) {
+            const auto [first, end] = platform::drayline::pageLines(doc, page);
+            perPage.push_back(end - first);
+            for (int line = first; line < end; ++line)
+                EXPECT_EQ(platform::drayline::pageOfLine(doc, line), page) << c.name << ", line " << line;
+        }
+        EXPECT_EQ(perPage, c.perPage) << c.name;
+    }
+}
+
 // The renderer works out every page's lines once; it must cut the pages as the questions asked
 // of the chart page by page do, with lines of their own heights and rolled-up lines too.
 TEST(DraylinePageStarts, CutThePagesAsEachPageIsAskedFor)

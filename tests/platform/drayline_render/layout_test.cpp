@@ -28,12 +28,13 @@ TEST_F(ChartTest, TimeWindowFillsTheScheduleBetweenLeftAndRightColumns)
     EXPECT_DOUBLE_EQ(schedule.x, kMargin + 3);
     EXPECT_DOUBLE_EQ(schedule.w, 11 - 2 * kMargin - 4);
     EXPECT_DOUBLE_EQ(layout.columnBox(11)->x, schedule.right());
-    // Half a symbol (0.2 in at symbol size 1) is kept before the window and after it.
+    // Half a symbol (0.2 in at symbol size 1) is kept before the scale and after it. The window,
+    // Saturday 3/1 to Tuesday 4/1 (a day of the window: it ends at its midnight), is widened to
+    // the weeks of the finest heading row, Sunday 2/23 to Sunday 4/6.
     EXPECT_DOUBLE_EQ(layout.edgeMargin(), 0.1);
-    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 3, 1)), schedule.x + 0.1);
-    // The end date is a day of the window: the window ends at its midnight.
-    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 4, 1)), schedule.right() - 0.1);
-    EXPECT_NEAR(layout.xOf(makeDate(2025, 3, 16, 12, 0)), schedule.x + schedule.w / 2, 1e-9);
+    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 2, 23)), schedule.x + 0.1);
+    EXPECT_DOUBLE_EQ(layout.xOf(makeDate(2025, 4, 6)), schedule.right() - 0.1);
+    EXPECT_NEAR(layout.xOf(makeDate(2025, 3, 16)), schedule.x + schedule.w / 2, 1e-9);
     // The task lines take what is left of the 8.5 in page: half an inch of margin above and below,
     // 0.3 for the one title, 0.2 for each of the two time-scale rows, 0.4 for the column headings
     // and the inch of the legend; the engine answers the same.
@@ -280,7 +281,9 @@ TEST_F(ChartTest, TimeScaleHeadingsReadTheirPeriods)
     engine.SetDateHeading(4, "None", 0);
     engine.setmiscproperty("WeekStartDay", Variant(2)); // Monday
     const auto labels = texts(ChartLayout(doc()).page(1), Role::TimeHeading);
-    const std::vector<std::string> expected = {"March 2025", "2/24", "3/3", "3/10", "3/17", "3/24"};
+    // The scale runs in whole weeks, from Monday 2/24 to the week of the window's end (4/1).
+    const std::vector<std::string> expected = {"March 2025", "April 2025", "2/24", "3/3",
+                                               "3/10",       "3/17",       "3/24", "3/31"};
     EXPECT_EQ(labels, expected);
 }
 

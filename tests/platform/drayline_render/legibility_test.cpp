@@ -341,16 +341,19 @@ TEST_F(ChartTest, TimeScaleLabelsFitTheirCellsOrAreThinnedNeverCut)
         const char* unit;
         const char* end; // the window starts on 03/01/2025
         std::vector<std::string> firstLabels;
+        bool everyColumn = false; // every column is labelled
     };
     const Case cases[] = {
         {"Monthly", "03/31/2025", {"March 2025"}},
         {"Monthly", "02/28/2026", {"Mar '25", "Apr '25", "May '25"}},
         {"Monthly", "12/31/2029", {"M", "M", "J"}}, // every second month
-        {"Weekly", "03/31/2025", {"3/2", "3/9", "3/16"}},
-        // Every second week, by day only; the week cut by the window's start stays blank.
-        {"Weekly", "12/31/2025", {"9", "23", "6"}},
-        {"Daily", "03/07/2025", {"Sat 1", "Sun 2", "Mon 3"}},
-        {"Yearly", "12/31/2040", {"2026", "2027", "2028"}}, // 2025 begins before the window
+        // The window starts on a Saturday: the scale begins on that week's Sunday, so that its
+        // first column is a whole week with its date, no sliver without one.
+        {"Weekly", "03/31/2025", {"2/23", "3/2", "3/9"}, true},
+        // Every second week, by day only, from the first week's Sunday.
+        {"Weekly", "12/31/2025", {"23", "9", "23"}},
+        {"Daily", "03/07/2025", {"Sat 1", "Sun 2", "Mon 3"}, true},
+        {"Yearly", "12/31/2040", {"2025", "2026", "2027"}}, // the scale begins with 2025
         {"Hourly", "03/01/2025", {"0", "1", "2"}},
     };
     for (const Case& c : cases) {
@@ -370,6 +373,20 @@ TEST_F(ChartTest, TimeScaleLabelsFitTheirCellsOrAreThinnedNeverCut)
             EXPECT_LE(widthOf(run), run.box.w + 1e-6) << run.text;
             EXPECT_GE(run.box.x, layout.schedule().x);
             EXPECT_LE(run.box.right(), layout.schedule().right() + 1e-9);
+        }
+        // The first column's date stands before any rule between the columns: no column the
+        // scale draws is left without its heading at either end.
+        std::vector<double> rules;
+        for (const Item& item : layout.page(1).items)
+            if (const auto* l = std::get_if<LineShape>(&item.shape); l && item.role == Role::TimeHeading &&
+                                                                     l->points.size() == 2 &&
+                                                                     l->points[0].x == l->points[1].x)
+                rules.push_back(l->points[0].x);
+        if (!rules.empty()) {
+            EXPECT_LT(labels.front().box.x, *std::min_element(rules.begin(), rules.end()));
+            if (c.everyColumn) { // then the last column carries its date too
+                EXPECT_GT(labels.back().box.right(), *std::max_element(rules.begin(), rules.end()));
+            }
         }
     }
 }

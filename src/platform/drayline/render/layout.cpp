@@ -16,6 +16,9 @@
 #include <iterator>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <tuple>
+#include <utility>
 
 namespace platform::drayline::render {
 
@@ -111,6 +114,13 @@ ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, in
     if (doc.end) last = common::addDays(common::startOfDay(*last), 1);
     start_ = *first;
     end_ = *last > *first ? *last : common::addDays(*first, 1);
+    // The scale begins and ends on its finest heading's own unit: a week the window cuts at either
+    // end would be a sliver of a column too narrow for its date.
+    std::vector<std::pair<std::string, int>> units;
+    for (const auto& heading : doc.headings)
+        if (!common::iequals(heading.unit, "none") && !heading.unit.empty())
+            units.emplace_back(heading.unit, heading.count);
+    std::tie(start_, end_) = wholePeriods(start_, end_, units, doc.work.weekStart);
     // Half the largest symbol is kept inside the time scale at both ends, so that a symbol on
     // the window's first or last day is drawn whole, clear of the columns.
     edgeMargin_ = std::min(widestSymbol(sketch) / 2, schedule_.w / 8);

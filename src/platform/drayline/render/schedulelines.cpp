@@ -52,6 +52,17 @@ void ChartLayout::rollUpSummaries(const ChartSketch& sketch)
 
 namespace {
 
+// Where a text position code puts a text, as the hour of a clock round the symbol (12 over it, 3
+// right of it, 6 under it, 9 left of it). The codes over the symbol read left to right as the
+// clock's hours do (10, 11, 12, 1, 2); those under it read left to right too (4, 5, 6, 7, 8), so
+// that a bigger code stands further right on both sides: 4 is under and to the left, 7 under and
+// to the right. The charts count on that: a label near the time scale's start takes 7, near its
+// end 4 or 9, to keep it inside the scale. Any other code is no clock position.
+int clockHourOf(int code)
+{
+    return code >= 4 && code <= 8 ? 12 - code : code;
+}
+
 // Marks the items that layers gain while it lives as drawing or labelling one symbol.
 class Owned {
   public:
@@ -601,7 +612,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             return true;
         };
         // Texts at their position: 13 is right of the symbol for texts and "not shown" for the
-        // date; 1..12 go round the symbol like the hours of a clock. A symbol that starts a bar
+        // date; 1..12, as clock hours (clockHourOf), go round the symbol. A symbol that starts a bar
         // places them round the whole bar. Where the position is taken by other texts they go to
         // the mirrored positions round the symbol, else beside it, else beside it on its side,
         // shortened to the room there when no place is free, or left out when that room shows
@@ -723,9 +734,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         });
         const Colour textColour = s.textColor ? colourOf(*s.textColor) : kBlack;
         around(p.textLo, p.textHi);
-        if (!shownByBar && place(texts, s.textPosition.value_or(tb.textPosition), textColour))
+        if (!shownByBar && place(texts, clockHourOf(s.textPosition.value_or(tb.textPosition)), textColour))
             shownTexts[i] = texts;
-        const int datePosition = s.datePosition.value_or(tb.datePosition);
+        const int datePosition = clockHourOf(s.datePosition.value_or(tb.datePosition));
         around(p.lo, p.hi);
         if (datePosition >= 1 && datePosition <= 12 && hi >= lo)
             place({shortDate(doc_, s.when)}, datePosition, textColour);

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform::drayline::render {
@@ -82,6 +83,35 @@ DateTime periodsAfter(DateTime when, TimeUnit unit, int count)
         return monthStart(y + count, m);
     }
     return when;
+}
+
+std::pair<DateTime, DateTime> wholePeriods(DateTime start, DateTime end,
+                                           const std::vector<std::pair<std::string, int>>& units,
+                                           int weekStart)
+{
+    std::optional<std::pair<TimeUnit, int>> finest;
+    for (const auto& [name, count] : units) {
+        if (common::iequals(name, "custom")) return {start, end};
+        const auto unit = unitOf(name);
+        if (!unit) continue;
+        const int n = std::max(1, count);
+        if (!finest || unitMinutes(*unit) * n < unitMinutes(finest->first) * finest->second)
+            finest = std::pair{*unit, n};
+    }
+    if (!finest || end <= start) return {start, end};
+    const auto [unit, count] = *finest;
+    const DateTime from = periodStart(start, unit, weekStart);
+    // The cells run in steps of `count` units from the first; the last one ends at or after `end`.
+    // Far enough past the end's own period to step there in one go.
+    DateTime to = periodStart(end, unit, weekStart);
+    if (to < end) to = periodsAfter(to, unit, 1);
+    if (count > 1) {
+        DateTime cell = from;
+        for (int guard = 0; cell < to && guard < 100000; ++guard)
+            cell = periodsAfter(cell, unit, count);
+        if (cell >= to) to = cell;
+    }
+    return {from, to};
 }
 
 double unitMinutes(TimeUnit unit)

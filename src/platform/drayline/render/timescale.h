@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::drayline::render {
@@ -18,6 +19,13 @@ std::optional<TimeUnit> unitOf(std::string_view name);
 common::DateTime periodStart(common::DateTime when, TimeUnit unit, int weekStart);
 // `count` units after `when`.
 common::DateTime periodsAfter(common::DateTime when, TimeUnit unit, int count);
+// The window [start, end) widened to whole periods of its finest heading row (of `units`, the
+// rows' unit names and counts), so that the scale begins and ends on a heading's own unit and no
+// column is a sliver too narrow for its date. A scale that counts days from the window's start
+// ("Custom") and a window without a known unit stay as they are.
+std::pair<common::DateTime, common::DateTime>
+wholePeriods(common::DateTime start, common::DateTime end,
+             const std::vector<std::pair<std::string, int>>& units, int weekStart);
 // A unit's usual length in minutes, to judge how wide its cells come out.
 double unitMinutes(TimeUnit unit);
 // The labels of the period starting at `when`, longest first ("November 2027" ... "N"); the
