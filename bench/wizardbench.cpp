@@ -1,12 +1,14 @@
 // Times what a planner does on the wizard's pages, each action with its preview, without windows:
-// a chart type change, a symbology set step, a data graph's field change, leaving a title box, a
-// rows-per-page step and a paper size change, on the example plan and on synthetic plans.
+// a chart type change, a symbology set step, the first choice of each of six data graph fields (the
+// preview asks the plan for that field's weekly values) and a change back to a field shown before,
+// leaving a title box, a rows-per-page step and a paper size change, on the example plan and on
+// synthetic plans.
 //
 //   prw_wizardbench [--runs <n>] [tasks ...]     (default: 5 runs, the example plan and 1000 tasks)
 //
-// Each action prints its fastest run in milliseconds of CPU time of the process (the machine may be
-// shared: other work only adds wall time) and the wall time beside it; each plan ends with its
-// slowest action.
+// Each action prints its fastest run (a field's first choice its only one) in milliseconds of CPU time of the
+// process (the machine may be shared: other work only adds wall time) and the wall time beside it; each plan
+// ends with its slowest action.
 #include "bench/plangen.h"
 #include "common/errors.h"
 #include "platform/drayline/factory.h"
@@ -149,9 +151,12 @@ void benchPlan(const std::string& label, const std::string& plan, int runs)
     auto& graphs = wizard::Datagraphs(w.p);
     w.user.click(graphs.ShowGraph1);
     // A field the preview has not shown yet asks the plan for its values; one shown before does not.
-    const char* const fields[] = {"Cost", "Actual Cost", "Baseline Cost", "ACWP", "bcwp", "bcws"};
-    report(label, "data graph field, first time",
-           timed(std::min(runs, 6), [&](int run) { w.choose(graphs.first, fields[run]); }));
+    // Each is timed on its own: a first choice happens once per field, and the fields differ.
+    for (const char* field : {"Cost", "Actual Cost", "Baseline Cost", "ACWP", "bcwp", "bcws"}) {
+        const std::string action = std::string("first choice of ") + field;
+        report(label, action.c_str(), timed(1, [&](int) { w.choose(graphs.first, field); }));
+    }
+    const char* const fields[] = {"Cost", "Actual Cost"};
     report(label, "data graph field change",
            timed(runs, [&](int run) { w.choose(graphs.first, fields[run % 2]); }));
     w.user.click(graphs.ShowGraph1); // off again: the road goes on as before

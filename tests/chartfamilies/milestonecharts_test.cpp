@@ -220,7 +220,8 @@ long passing(const std::string& plan, const std::function<bool(platform::Task&)>
 {
     platform::planfile::PlanFileFactory plans;
     long count = 0;
-    for (const auto& task : *plans.bindDocument(plan)->tasks())
+    const auto project = plans.bindDocument(plan);
+    for (const auto& task : project->tasks())
         if (task && passes(*task)) ++count;
     return count;
 }
@@ -286,7 +287,8 @@ TEST(MilestoneCharts, DateComparisonPutsOutTheDatesEachTaskHas)
         EXPECT_TRUE(r.messages().empty()) << r.messages().front();
         platform::planfile::PlanFileFactory plans;
         long line = 0;
-        for (const auto& task : *plans.bindDocument(plan)->tasks()) {
+        const auto project = plans.bindDocument(plan);
+        for (const auto& task : project->tasks()) {
             if (!task) continue;
             ++line;
             Symbols expected;

@@ -14,6 +14,18 @@ const CalendarData* calendarOf(const PlanData& plan, long uid)
     return found == plan.calendars.end() ? nullptr : &found->second;
 }
 
+// A calendar and its base calendars in turn, until `visit` says stop. A chain that loops is walked
+// no further than as many steps as the plan has calendars: by then each of its calendars was
+// visited, and a second visit would only find again what the first found. (Asked for every day a
+// graph spreads over, so it keeps no set of calendars seen.)
+template <class Visit> void eachOfChain(const PlanData& plan, long calendarUid, Visit visit)
+{
+    std::size_t steps = plan.calendars.size();
+    for (const CalendarData* calendar = calendarOf(plan, calendarUid); calendar && steps > 0;
+         calendar = calendarOf(plan, calendar->baseUid), --steps)
+        if (!visit(*calendar)) return;
+}
+
 int daysInMonth(int year, int month)
 {
     using namespace std::chrono;
@@ -95,12 +107,12 @@ bool exceptionCovers(const CalendarException& rule, common::DateTime day)
 
 bool weekdayWorks(const PlanData& plan, long calendarUid, int weekday)
 {
-    std::set<long> seen; // a base calendar chain that loops stops here
-    for (const CalendarData* calendar = calendarOf(plan, calendarUid);
-         calendar && seen.insert(calendar->uid).second; calendar = calendarOf(plan, calendar->baseUid)) {
-        if (calendar->weekdays[weekday].has_value()) return *calendar->weekdays[weekday];
-    }
-    return weekday >= 2 && weekday <= 6;
+    std::optional<bool> works;
+    eachOfChain(plan, calendarUid, [&](const CalendarData& calendar) {
+        works = calendar.weekdays[weekday];
+        return !works;
+    });
+    return works.value_or(weekday >= 2 && weekday <= 6);
 }
 
 std::vector<std::pair<int, int>> weekdayHours(const PlanData& plan, long calendarUid, int weekday)
@@ -120,14 +132,17 @@ bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int d
 {
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
     common::DateTime date = common::makeDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    std::set<long> seen;
     // The calendar's own exceptions win over those of its base calendars.
-    for (const CalendarData* calendar = calendarOf(plan, calendarUid);
-         calendar && seen.insert(calendar->uid).second; calendar = calendarOf(plan, calendar->baseUid)) {
-        for (auto rule = calendar->exceptions.rbegin(); rule != calendar->exceptions.rend(); ++rule)
-            if (exceptionCovers(*rule, date)) return rule->working;
-    }
-    return weekdayWorks(plan, calendarUid, common::weekdayOf(date));
+    std::optional<bool> works;
+    eachOfChain(plan, calendarUid, [&](const CalendarData& calendar) {
+        for (auto rule = calendar.exceptions.rbegin(); rule != calendar.exceptions.rend(); ++rule)
+            if (exceptionCovers(*rule, date)) {
+                works = rule->working;
+                return false;
+            }
+        return true;
+    });
+    return works ? *works : weekdayWorks(plan, calendarUid, common::weekdayOf(date));
 }
 
 std::string dayOffName(const PlanData& plan, long calendarUid, int year, int month, int day)

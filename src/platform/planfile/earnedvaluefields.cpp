@@ -6,31 +6,37 @@
 #include "platform/planfile/timescale.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::planfile {
 
 std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& key)
 {
     static const char* const summed[] = {"cost", "baselinecost", "actualcost", "bcws", "bcwp", "acwp", "cv"};
-    if (std::none_of(std::begin(summed), std::end(summed), [&](const char* k) { return key == k; }))
-        return std::nullopt;
+    const auto which =
+        std::find_if(std::begin(summed), std::end(summed), [&](const char* k) { return key == k; });
+    if (which == std::end(summed)) return std::nullopt;
     const TaskData& task = taskAt(row);
-    if (row == summaryRow || !task.children.empty()) {
-        const auto known = summedCosts_.find({row, key});
-        if (known != summedCosts_.end()) return Variant(known->second);
-        double total = 0;
+    const bool summary = row == summaryRow || !task.children.empty();
+    // A task's own cost the file leaves out is none; its earned values are worked out below.
+    if (!summary && which - std::begin(summed) < 3) return std::nullopt;
+    auto& known = workedCosts_[static_cast<std::size_t>(which - std::begin(summed))];
+    const std::size_t at = indexOf(row);
+    if (at < known.size() && !std::isnan(known[at])) return Variant(known[at]);
+    double value = 0;
+    if (summary) {
         for (long child : task.children)
-            total += taskNumber(child, key.c_str());
-        summedCosts_.emplace(std::make_pair(row, key), total);
-        return Variant(total);
+            value += taskNumber(child, key.c_str());
+    } else if (key == "cv") {
+        value = taskNumber(row, "bcwp") - taskNumber(row, "acwp");
+    } else {
+        // A task's earned values are its curves' at the status date, so that a column and the
+        // chart's graph agree.
+        value = earnedValueToStatus(*this, row, key == "bcwp" ? 11 : key == "bcws" ? 12 : 120);
     }
-    // A task's earned values are its curves' at the status date, so that a column and the chart's
-    // graph agree.
-    if (key == "bcwp") return Variant(earnedValueToStatus(*this, row, 11));
-    if (key == "bcws") return Variant(earnedValueToStatus(*this, row, 12));
-    if (key == "acwp") return Variant(earnedValueToStatus(*this, row, 120));
-    if (key == "cv") return Variant(taskNumber(row, "bcwp") - taskNumber(row, "acwp"));
-    return std::nullopt; // a task's own cost the file leaves out is none
+    if (at >= known.size()) known.resize(std::max(at + 1, data_.tasks.size() + 1), std::nan(""));
+    known[at] = value;
+    return Variant(value);
 }
 
 std::optional<double> PlanDocument::recordedBcws(long row)

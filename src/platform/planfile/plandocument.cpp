@@ -18,36 +18,18 @@ namespace {
 
 const char* const linkTypeCodes[] = {"FF", "FS", "SF", "SS"};
 
-// The child element of that name, as node.child(name) finds it: a task holds some fifty elements
-// and is asked for a dozen, so names are compared only where their first letters agree.
-pugi::xml_node childNamed(pugi::xml_node node, const char* name)
-{
-    if (!*name) return node.child(name);
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        const char* own = child.name();
-        if (own[0] == name[0] && std::strcmp(own, name) == 0) return child;
-    }
-    return {};
-}
-
 // The value a field has in an element (or, for a custom field, in the object's extended values);
 // nullopt when the file does not hold it.
 std::optional<Variant> fileValue(pugi::xml_node node, const FieldInfo& info,
                                  const std::vector<std::pair<std::string, pugi::xml_node>>* extended)
 {
     switch (info.source) {
-    case Source::Element: {
-        pugi::xml_node child = childNamed(node, info.element.c_str());
+    case Source::Element:
+    case Source::Baseline: {
+        pugi::xml_node child = elementOf(node, info);
         if (!child) return std::nullopt;
         return valueOf(info.kind, child.child_value());
     }
-    case Source::Baseline:
-        for (pugi::xml_node baseline : node.children("Baseline")) {
-            if (wholeNumberText(baseline.child_value("Number")).value_or(0) != info.baseline) continue;
-            pugi::xml_node child = baseline.child(info.element.c_str());
-            if (child) return valueOf(info.kind, child.child_value());
-        }
-        return std::nullopt;
     case Source::Custom:
         if (extended)
             for (const auto& [key, attribute] : *extended)
@@ -56,6 +38,16 @@ std::optional<Variant> fileValue(pugi::xml_node node, const FieldInfo& info,
     default:
         return std::nullopt;
     }
+}
+
+// The file's value of a field held in an element of the owner's own, through the plan's index of
+// them; any other through fileValue.
+std::optional<Variant> indexedValue(ElementIndex& index, std::size_t at, pugi::xml_node node,
+                                    const FieldInfo& info,
+                                    const std::vector<std::pair<std::string, pugi::xml_node>>* extended)
+{
+    if (info.source == Source::Element || info.source == Source::Baseline) return index.value(info, at, node);
+    return fileValue(node, info, extended);
 }
 
 // A child element whose name matches the key, for fields outside the vocabulary that the file holds.
@@ -200,7 +192,8 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
     if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
     if (key == "bcws")
         if (auto recorded = recordedBcws(row)) return Variant(*recorded);
-    if (auto value = fileValue(task.node, *info, &task.extended)) return *value;
+    if (auto value = indexedValue(taskElements_, indexOf(row), task.node, *info, &task.extended))
+        return *value;
     if (row == summaryRow && summarySynthesized_) {
         // A plan file without task 0: the summary answers from the plan and its top-level tasks.
         if (key == "name") return Variant(Title().empty() ? project() : Title());
@@ -684,7 +677,9 @@ Variant PlanDocument::assignmentValue(long index, const std::string& key)
         return emptyOf(info->kind);
     }
     if (info->source == Source::Empty) return emptyOf(info->kind);
-    if (auto value = fileValue(assignment.node, *info, nullptr)) return *value;
+    if (auto value = indexedValue(assignmentElements_, static_cast<std::size_t>(index), assignment.node,
+                                  *info, nullptr))
+        return *value;
     if (key == "units") return Variant(1.0); // a file leaves out full-time units
     return emptyOf(info->kind);
 }

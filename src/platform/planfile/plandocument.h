@@ -1,11 +1,13 @@
 #pragma once
 // One open plan: the Project object of the plan server, with its view and selection state.
 #include "platform/msproject.h"
+#include "platform/planfile/elementindex.h"
 #include "platform/planfile/fieldtable.h"
 #include "platform/planfile/options.h"
 #include "platform/planfile/planmodel.h"
 #include "platform/planweek.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -96,7 +98,8 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // out again when next asked for.
     void changed()
     {
-        summedCosts_.clear();
+        for (auto& known : workedCosts_)
+            known.clear();
         recordedBcws_.clear();
     }
     Variant resourceValue(long row, const std::string& key);
@@ -145,10 +148,17 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // Inserted projects counted once: the file's rows do not change, tasks made later are none.
     std::optional<long> subprojectCount_;
     long highestUid_ = -1; // the highest task unique id; -1 until a task is added
-    // A summary task's costs and earned values summed from its subtasks, each worked out once: every
-    // summary of a deep outline asks its subtasks, and they theirs. Kept until the plan changes.
-    std::map<std::pair<long, std::string>, double> summedCosts_;
+    // The costs and earned values a file leaves out, each worked out once per task: a summary's
+    // summed from its subtasks (every summary of a deep outline asks its subtasks, and they theirs),
+    // a task's earned values from its curves (asked by the columns, the summaries above and the
+    // variances). Per field of leftOutCost, by indexOf(row); NaN where not worked out yet. Kept
+    // until the plan changes.
+    std::array<std::vector<double>, 7> workedCosts_;
     std::map<long, std::optional<double>> recordedBcws_; // likewise, by row
+    // The file's elements of each task (the summary task first) and assignment, found once.
+    ElementIndex taskElements_;
+    ElementIndex assignmentElements_;
+    static std::size_t indexOf(long row) { return row == summaryRow ? 0 : static_cast<std::size_t>(row) + 1; }
 };
 
 } // namespace platform::planfile

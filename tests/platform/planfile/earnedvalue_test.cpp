@@ -150,6 +150,32 @@ TEST(EarnedValueAtStatusDate, ColumnsLeftOutOfTheFileAgreeWithTheCurves)
     expectClose(summary->get("CV"), want.bcwp - 3000 * 0.8 - want.acwp, "CV after a change");
 }
 
+// Each task's earned values and each summary's sums are worked out once and kept; a change of the
+// plan in memory drops them all. Survey's baseline cost doubled (its 80 % gained of 6000 in place
+// of 3000) after every figure was read once: the task, its variance and the summary show the new
+// figures, never the kept ones.
+TEST(EarnedValueAtStatusDate, KeptFiguresFollowAChangeOfTheFiguresTheyComeFrom)
+{
+    PlanFileFactory factory;
+    auto project = factory.bindDocument(fixture("earnedvalue-accruals.xml"));
+    auto summary = project->projectsummarytask();
+    auto survey = project->tasks()->Item(1);
+    const Figures want = plan();
+    const double surveyCost = tasks[0].at.acwp;
+    for (int read = 0; read < 2; ++read) { // the second read answers from what was kept
+        expectClose(survey->get("BCWP"), 3000 * 0.8, "BCWP");
+        expectClose(survey->get("CV"), 3000 * 0.8 - surveyCost, "CV");
+        expectClose(summary->get("BCWP"), want.bcwp, "summary BCWP");
+        expectClose(summary->get("CV"), want.bcwp - want.acwp, "summary CV");
+    }
+    survey->set("BaselineCost", common::Variant(6000.0));
+    expectClose(survey->get("BCWP"), 6000 * 0.8, "BCWP after a change");
+    expectClose(survey->get("CV"), 6000 * 0.8 - surveyCost, "CV after a change");
+    expectClose(summary->get("BCWP"), want.bcwp + 3000 * 0.8, "summary BCWP after a change");
+    expectClose(summary->get("CV"), want.bcwp + 3000 * 0.8 - want.acwp, "summary CV after a change");
+    expectClose(summary->get("ACWP"), want.acwp, "summary ACWP after a change");
+}
+
 // A file whose own BCWS says otherwise than its baseline cost records (Survey's 2400 against the
 // 2600 its records hold to the status date; the summary's 0, as plans that never computed it keep
 // it): the PV and SV columns are the curves' figures, so that a column and its curve agree.

@@ -1,0 +1,93 @@
+#include "platform/planfile/elementindex.h"
+
+#include "platform/planfile/mspdireader.h"
+#include "platform/planfile/plandocument.h"
+
+#include <bit>
+#include <cstring>
+
+namespace platform::planfile {
+
+namespace {
+
+// The kinds read to one number, kept as read.
+bool keptAsNumber(Kind kind)
+{
+    switch (kind) {
+    case Kind::Number:
+    case Kind::Cost:
+    case Kind::Duration:
+    case Kind::Tenths:
+    case Kind::Thousandths:
+    case Kind::Date:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Marks no value has: quiet NaNs with payloads no reading of a number gives (a text "nan" reads
+// to the plain quiet NaN), and for elements pointers no element has.
+constexpr std::uint64_t unasked = 0x7ff8'dead'0000'0001, absent = 0x7ff8'dead'0000'0002,
+                        notADate = 0x7ff8'dead'0000'0003;
+constexpr std::uint64_t unaskedNode = 1, absentNode = 0;
+
+std::uint64_t wordOf(Kind kind, pugi::xml_node element)
+{
+    if (!keptAsNumber(kind)) return reinterpret_cast<std::uintptr_t>(element.internal_object());
+    if (!element) return absent;
+    const common::Variant value = valueOf(kind, element.child_value());
+    if (value.isDate())
+        return std::bit_cast<std::uint64_t>(static_cast<double>(value.date().time_since_epoch().count()));
+    if (kind == Kind::Date) return notADate;
+    return std::bit_cast<std::uint64_t>(value.toDouble());
+}
+
+std::optional<common::Variant> valueOfWord(Kind kind, std::uint64_t word)
+{
+    if (!keptAsNumber(kind)) {
+        if (word == absentNode) return std::nullopt;
+        return valueOf(kind, pugi::xml_node(reinterpret_cast<pugi::xml_node_struct*>(word)).child_value());
+    }
+    if (word == absent) return std::nullopt;
+    if (word == notADate) return common::Variant("NA");
+    const double number = std::bit_cast<double>(word);
+    if (kind == Kind::Date)
+        return common::Variant(common::DateTime(std::chrono::minutes(static_cast<long>(number))));
+    return common::Variant(number);
+}
+
+} // namespace
+
+pugi::xml_node childNamed(pugi::xml_node node, const char* name)
+{
+    if (!*name) return node.child(name);
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const char* own = child.name();
+        if (own[0] == name[0] && std::strcmp(own, name) == 0) return child;
+    }
+    return {};
+}
+
+pugi::xml_node elementOf(pugi::xml_node owner, const FieldInfo& field)
+{
+    if (field.source == Source::Element) return childNamed(owner, field.element.c_str());
+    for (pugi::xml_node baseline : owner.children("Baseline")) {
+        if (wholeNumberText(baseline.child_value("Number")).value_or(0) != field.baseline) continue;
+        if (pugi::xml_node child = baseline.child(field.element.c_str())) return child;
+    }
+    return {};
+}
+
+std::optional<common::Variant> ElementIndex::value(const FieldInfo& field, std::size_t index,
+                                                   pugi::xml_node owner)
+{
+    const bool number = keptAsNumber(field.kind);
+    auto& column = columns_[&field];
+    if (index >= column.size()) column.resize(index + 1, number ? unasked : unaskedNode);
+    std::uint64_t& word = column[index];
+    if (word == (number ? unasked : unaskedNode)) word = wordOf(field.kind, elementOf(owner, field));
+    return valueOfWord(field.kind, word);
+}
+
+} // namespace platform::planfile

@@ -1,0 +1,38 @@
+#pragma once
+// The values of each task's and assignment's elements in the plan file, found by name and read
+// once: a task holds some fifty elements, and a walk over the plan (a graph's weekly values, the
+// columns of an earned-value chart) asks each task for the same dozen again and again.
+#include "common/variant.h"
+#include "platform/planfile/fieldtable.h"
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::planfile {
+
+class ElementIndex {
+  public:
+    // The value of the element `field` names (elementOf) of owner number `index` (a row of the plan,
+    // which only ever grows), `owner` being that owner's element; nullopt where it has none. Found
+    // by name the first time, later from the index. The file's elements never change once read
+    // (what is written since is kept apart), so what was read stays true while the plan is open.
+    std::optional<common::Variant> value(const FieldInfo& field, std::size_t index, pugi::xml_node owner);
+
+  private:
+    // Per field, per owner, one word: a number's or a date's value as read (a date as its minutes),
+    // the element of any other kind, or one of the marks of elementindex.cpp (not asked yet, none).
+    std::unordered_map<const FieldInfo*, std::vector<std::uint64_t>> columns_;
+};
+
+// The child element of that name, as node.child(name) finds it, names compared only where their
+// first letters agree.
+pugi::xml_node childNamed(pugi::xml_node node, const char* name);
+// The element that holds a field of the owner's own (an element or a baseline's), or none.
+pugi::xml_node elementOf(pugi::xml_node owner, const FieldInfo& field);
+
+} // namespace platform::planfile
