@@ -66,8 +66,6 @@ void takeuntouchedpages(Program& p)
     // The coded symbols with slips page takes its symbols' text field from its box, which opens
     // at the task's name; its row and level fields keep the stored coded symbols choices here.
     if (type == "codedsymbolswithslips") w.starttextfield = slipsopeningtext;
-    // The coded symbols take their text from the final options page's list as it opens.
-    if (type == "codedsymbols") w.codedsymboltextfield = codedsymboltextfield(optionalfieldopening, {});
     // The scatter chart's group size and the dynamic rollup's code: what their pages show as they
     // open, when no page handed them to this build (a group size below 1, a code length of 0).
     if (type == "scatterchart" && w.scattervariable < 1) w.scattervariable = scattergroupsize;
