@@ -16,7 +16,6 @@
 #include "timephased/calendar.h"
 #include "timephased/earnedvalue.h"
 #include "timephased/valuesets.h"
-#include "wizard/pages.h"
 
 #include <initializer_list>
 
@@ -542,8 +541,8 @@ void toplevelwithcostpluswork(Program& p)
 
 // --- SPI percentage bar -----------------------------------------------------------------------
 
-// "evspipercentagebar", "spipercentagebar". The final options page shows the number field as the
-// status field; the field itself is the user's stored choice, which is read and never rewritten.
+// "evspipercentagebar", "spipercentagebar". The status field is the user's stored choice, which is
+// read and never rewritten; the final options page shows its kind from spibartype when it opens.
 void spipercentagebar(Program& p)
 {
     auto& b = p.builder;
@@ -552,12 +551,6 @@ void spipercentagebar(Program& p)
     setupchartpage(p);
     w.bshowsummary = 1;
     w.bshowbaseline = 1;
-    if (b.spibartype == "number") {
-        // Without the buttons' Click, which would store its own default status field.
-        auto& page = wizard::FinalOptions2(p);
-        page.Option1.setValueSilently(false);
-        page.Option2.setValueSilently(true);
-    }
     b.spibartype = startup::getregistrysetting(p, "spibartype", "number").toText();
     b.spibarstring = startup::getregistrysetting(p, "spibarstring", "spi").toText();
     PutOutTasks(p);

@@ -17,8 +17,6 @@
 #include "startup/errorroutine.h"
 #include "startup/registry.h"
 #include "timephased/calendar.h"
-#include "wizard/pages.h"
-#include "wizard/wizardservices.h"
 
 #include <utility>
 
@@ -47,8 +45,7 @@ void startofbuild(Program& p)
     auto& w = p.wizard;
     auto& chart = *b.objdrayline;
 
-    hidewizardpages(p);
-    if (!wizard::symbologychosen(p)) w.bshowbaseline = 1;
+    if (!symbologychosen(p)) w.bshowbaseline = 1;
     b.skipdependencies = 0;
     b.autodateheadings = 1;
     if (w.maxoutlinelevel < 1 || w.maxoutlinelevel > 20) w.maxoutlinelevel = 20;
@@ -144,14 +141,9 @@ void buildchart(Program& p)
     startup::Endprogram(p);
 }
 
-void hidewizardpages(Program& p)
+bool symbologychosen(const Program& p)
 {
-    // The ten pages a build hides, in their order. Only a loaded page is hidden: hiding loads a
-    // page, and a page's Load at build time would change the chart being built.
-    for (const char* name : {"stops", "SetCodeNames", "FinalOptions", "DynamicRollup", "charttext",
-                             "ChartTypes", "choosecolumns", "ChooseSymbology", "CodedSymbols", "Datagraphs"})
-        for (auto* page : wizard::madePages(p))
-            if (page->name() == name && page->loaded()) page->hide();
+    return p.wizard.symbologypageopened && p.wizard.wizardpath == "full";
 }
 
 void clearchartpages(Program&, platform::DraylineObject& chart)
@@ -224,7 +216,7 @@ void setupchartpage(Program& p)
     try {
         const double width = common::val(chart.getpagewidth().toText());
         // Links and baselines are on, unless the planner set them on the symbology page.
-        const bool chosen = wizard::symbologychosen(p);
+        const bool chosen = symbologychosen(p);
         if (!chosen) w.showdependencies = 1;
         const double height = common::val(chart.getpageheight().toText());
         b.pagesizex = width;

@@ -15,8 +15,9 @@ namespace builder {
 // A build runs once per process: a failure is reported once and ends the program.
 [[noreturn]] void buildchart(Program& p);
 
-// Hides the wizard's page forms before a build.
-void hidewizardpages(Program& p);
+// True when the chart's symbology choices (date line, dependencies, shading, critical tasks,
+// baseline) are the planner's, from the symbology page of this run's road: the build keeps them.
+bool symbologychosen(const Program& p);
 // Deletes the chart's pages; a one-page chart of at most one line stays as it is.
 void clearchartpages(Program& p, platform::DraylineObject& chart);
 // Resets the chart and the counters before the dispatch.

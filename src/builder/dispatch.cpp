@@ -71,7 +71,7 @@ void ganttstepbystep(Program& p)
     }
 
     // The symbology page's date line box, on the program's own template as on a custom one.
-    if (!custom(p) && wizard::symbologychosen(p))
+    if (!custom(p) && symbologychosen(p))
         chart.setmiscproperty("Showcurrentdateline", common::Variant(w.showcurrentdateline == 1 ? 1 : 0));
 
     const int showdatagraph1 =

@@ -17,7 +17,6 @@
 #include "startup/currentfunction.h"
 #include "startup/errorroutine.h"
 #include "startup/palette.h"
-#include "wizard/pages.h"
 
 #include <algorithm>
 #include <memory>
@@ -162,26 +161,11 @@ class CodedSymbolsChart : public CodedChart {
 
     void setup() override
     {
-        p_.wizard.starttextfield = symboltextfield();
+        // The symbols' text field as the final options page left it.
+        p_.wizard.starttextfield = common::keyOf(p_.wizard.codedsymboltextfield);
         layout();
         textandlevels();
         startlines();
-    }
-
-    // The field of the symbols' texts, from the final options page's list. The list starts out
-    // holding the status field of the SPI bar chart; that text, never chosen from the list for
-    // this chart, would print the same "0.00" by every symbol, and means the task's name, which
-    // the untouched page shows.
-    std::string symboltextfield()
-    {
-        auto& list = wizard::FinalOptions2(p_).OptionalField;
-        const std::string field = common::keyOf(list.text());
-        const auto& offered = list.entries();
-        const bool chosen = std::any_of(offered.begin(), offered.end(), [&](const std::string& entry) {
-            return common::keyOf(entry) == field;
-        });
-        if (field == "spi" && !chosen) return "name";
-        return field;
     }
 
     void putouttask(platform::Task& task, long row) override

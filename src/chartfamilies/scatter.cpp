@@ -19,7 +19,6 @@
 #include "program/program.h"
 #include "startup/currentfunction.h"
 #include "startup/errorroutine.h"
-#include "wizard/scatterchoices.h"
 
 #include <algorithm>
 #include <memory>
@@ -60,8 +59,7 @@ class Scatter {
     {
         startup::setcurrentfunction(p_, "PutOutTasksScatter");
         if (common::lcase(w_.majortypestring) != "custom") {
-            const std::string field = wizard::scatterlabelfield(p_);
-            if (!field.empty()) w_.starttextfield = field;
+            if (!w_.scatterlabelfield.empty()) w_.starttextfield = w_.scatterlabelfield;
         }
         chart_.settoolboxsymbolproperty(4, "Type", Variant(49));
         chart_.settoolboxsymbolproperty(5, "Type", Variant(49));

@@ -10,6 +10,7 @@
 #include "startup/objects.h"
 #include "startup/registry.h"
 #include "startup/startup.h"
+#include "wizard/catalogue.h"
 #include "wizard/chartoptions.h"
 #include "wizard/codedsymbolspages.h"
 #include "wizard/datagraphchoices.h"
@@ -77,10 +78,12 @@ void buildCustomProject(Program& p)
         wizard::loaddatagraphchoices(p);    // a run without the wizard takes the stored graphs
         wizard::loadcodedsymbolsettings(p); // and the coded symbols page's stored fields
         wizard::loadtimelinesettings(p);    // and the timeline page's
-        // The type is formatted as the wizard formats it: on the wizard path its own row gives it.
-        p.wizard.wizardpath = p.wizard.majortypestring == "custom"
-                                  ? std::string("short")
-                                  : std::string(wizard::wizardPathOf(p.wizard.minortypestring));
+        // The type is formatted as the wizard formats it: on the wizard path its own row gives it
+        // (a second key's, that of the listed type it stands for).
+        p.wizard.wizardpath =
+            p.wizard.majortypestring == "custom"
+                ? std::string("short")
+                : std::string(wizard::wizardPathOf(wizard::listedTypeOf(p.wizard.minortypestring)));
         // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
         p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
         // The program's own template of the type is formatted as the wizard's untouched pages

@@ -100,7 +100,7 @@ void openTheWizard(Program& p)
         wizard::getbitmapnames(p);
         countCustomTemplates(p);
         wizard::AddStringsToSubTypesList(p);
-        if (w.majortypestring == "custom") wizard::ChartTypes(p).MinorType.setText(w.minortypestring);
+        if (w.majortypestring == "custom") wizard::showtypeonfirstpage(p, w.minortypestring);
         s.startingup = false;
         saveregistrysetting(p, "dg1overlay", "0");
         wizard::ShowPreview3(p);
@@ -108,7 +108,7 @@ void openTheWizard(Program& p)
         handleerror(p, error);
         Endprogram(p, common::EndReason::failed);
     }
-    wizard::showwizardform(p, wizard::ChartTypes(p), wizard::ChartTypes(p), 1);
+    wizard::showfirstpage(p);
 }
 
 void listResources(Program& p)
@@ -156,7 +156,8 @@ void main(Program& p)
     s.projectinterfacetype = common::lcase(setting(p, "ProjectInterfaceType", ""));
 
     w.highlights = 1;
-    wizard::FinalOptions(p).Highlights.setValue(1);
+    // The build without the wizard shows no page, so it loads none.
+    if (s.projectinterfacetype != "msprojectcustom") wizard::preparepages(p);
     b.customtemplatemode = 0;
     w.ganttshowoptionalbar1 = 0;
     w.evalignment = "Weekly";
@@ -222,14 +223,14 @@ void backtowizard(Program& p)
         countCustomTemplates(p);
         getresources(p);
         wizard::AddStringsToSubTypesList(p);
-        wizard::ChartTypes(p).MinorType.setText(GetFullUpperCaseText(w.minortypestring).toText());
+        wizard::showtypeonfirstpage(p, GetFullUpperCaseText(w.minortypestring).toText());
         s.startingup = false;
         wizard::ShowPreview3(p);
     } catch (const common::AppError& error) {
         handleerror(p, error);
         Endprogram(p, common::EndReason::failed);
     }
-    wizard::showwizardform(p, wizard::ChartTypes(p), wizard::ChartTypes(p), 1);
+    wizard::showfirstpage(p);
 }
 
 void getresources(Program& p)

@@ -9,6 +9,7 @@
 #include "wizard/chartoptions.h"
 #include "wizard/pages.h"
 
+#include <array>
 #include <optional>
 
 namespace wizard {
@@ -295,9 +296,24 @@ std::string listedCategoryOf(std::string_view typeKey)
     return {};
 }
 
+std::string listedTypeOf(std::string_view typeKey)
+{
+    static const std::array<std::pair<std::string_view, std::string_view>, 6> secondKeys{{
+        {"cdsywslps", "codedsymbolswithslips"},
+        {"datecomparison1", "datecomparison"},
+        {"ev+remainingfunds", "evplusremainingfunds"},
+        {"evcpispievfields", "cpispievfields"},
+        {"spipercentagebar", "evspipercentagebar"},
+        {"stepbystep", "ganttstepbystep"},
+    }};
+    for (const auto& [second, listed] : secondKeys)
+        if (second == typeKey) return std::string(listed);
+    return std::string(typeKey);
+}
+
 std::string categoryOfType(std::string_view typeKey)
 {
-    if (std::string category = listedCategoryOf(typeKey); !category.empty()) return category;
+    if (std::string category = listedCategoryOf(listedTypeOf(typeKey)); !category.empty()) return category;
     for (const auto& restore : restoreTable())
         for (const auto& [key, text] : restore.types)
             if (key == typeKey) return std::string(restore.category);

@@ -21,6 +21,10 @@ std::vector<std::string> typeEntriesOf(std::string_view categoryKey);
 
 // The category key of the first category list that offers the type key; empty when none does.
 std::string listedCategoryOf(std::string_view typeKey);
+// The listed type a type key stands for: the chart types the dispatch knows under a second key
+// that no list offers ("cdsywslps" for "codedsymbolswithslips") are built as their listed key is,
+// pages and all; every other key stands for itself.
+std::string listedTypeOf(std::string_view typeKey);
 // The category key a chart type key belongs to: the first category list that offers it, else
 // the category the program stores it under when restoring a choice, else that of the listed type
 // it numbers ("projectstatusreport2" with "projectstatusreport"); empty for a key of none.

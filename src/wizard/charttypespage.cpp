@@ -18,6 +18,7 @@
 #include "wizard/pageflow.h"
 #include "wizard/pages.h"
 #include "wizard/preview.h"
+#include "wizard/scatterchoices.h"
 
 #include <string>
 #include <utility>
@@ -59,10 +60,7 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
             picked.emplace_back(columns.box(k).text(), columns.box(k).enabled());
         setchartoptions(this->p);
         auto& layout = FinalOptions(this->p);
-        layout.LinesPerPage.setText(std::to_string(this->p.builder.linesperpage));
-        layout.PaperSizes.setText(w.papersizestring);
-        layout.pagesizex.setText(common::numberText(this->p.builder.pagesizex));
-        layout.pagesizey.setText(common::numberText(this->p.builder.pagesizey));
+        layout.showchoices(layoutasopened(this->p));
         checkcharttextfields();
         reportingErrors(this->p, [this] { startup::wizardChart(this->p).minimizewindow(); });
         setfields(this->p, 12);
@@ -86,6 +84,7 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
                      &coded.Label3, &coded.Label4, &coded.Label5, &coded.Label6})
                 control->setEnabled(true);
         }
+        w.scatterlabelfield = scatterlabelfield(ExtraList.text());
         press(Button::Next);
     };
     Finish.onClick = [this] {
@@ -101,6 +100,7 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
             w.scattervariable = common::valShort(perRow);
         }
         if (common::keyOf(MajorType.text()) == "custom") w.taskfilterfield = ExtraList.text();
+        w.scatterlabelfield = scatterlabelfield(ExtraList.text());
         this->p.up.makedraylinechart(this->p);
         startup::cleanup(this->p, common::EndReason::failed);
     };

@@ -62,7 +62,11 @@ platform::forms::ComboBox& ChooseColumnsPage::box(int k)
 
 std::string& ChooseColumnsPage::setting(int k)
 {
-    auto& w = p.wizard;
+    return columnsetting(p.wizard, k);
+}
+
+std::string& columnsetting(State& w, int k)
+{
     std::string* settings[] = {&w.columnleft1,  &w.columnleft2,  &w.columnleft3,  &w.columnleft4,
                                &w.columnleft5,  &w.columnright1, &w.columnright2, &w.columnright3,
                                &w.columnright4, &w.columnright5};

@@ -1,5 +1,6 @@
 #pragma once
 // The column choice page, choosecolumns: the fields of the five left and five right columns.
+#include "wizard/state.h"
 #include "wizard/wizardpage.h"
 
 #include <map>
@@ -44,5 +45,8 @@ class ChooseColumnsPage : public WizardPage {
   private:
     std::map<short, std::string> previewcolumns; // the columns showcolumns set up, their fields
 };
+
+// The column setting of box k (1 to 10, kept in range): columnleft1 to 5, then columnright1 to 5.
+std::string& columnsetting(State& w, int k);
 
 } // namespace wizard

@@ -119,7 +119,7 @@ void CodedSymbolsWithSlipsPage::formLoad()
         RowName.addItem("Text " + std::to_string(n));
     }
     setenterprisefields(p, 14);
-    SymbolText.setText("Name");
+    SymbolText.setText(slipsopeningtext);
 }
 
 void CodedSymbolsWithSlipsPage::getcodedslipsettings()

@@ -42,6 +42,9 @@ class CodedSymbolsPage : public WizardPage {
     void formLoad() override;
 };
 
+// The symbols' text field the coded symbols with slips page opens at.
+inline constexpr const char* slipsopeningtext = "Name";
+
 class CodedSymbolsWithSlipsPage : public WizardPage {
   public:
     explicit CodedSymbolsWithSlipsPage(Program& p);

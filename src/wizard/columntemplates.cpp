@@ -5,6 +5,7 @@
 #include "program/program.h"
 #include "startup/currentfunction.h"
 #include "startup/objects.h"
+#include "wizard/choosecolumnspage.h"
 #include "wizard/pages.h"
 #include "wizard/wizardservices.h"
 
@@ -74,9 +75,8 @@ void setcolumnfields(Program& p)
 
 void takecolumnsfromtemplate(Program& p)
 {
-    auto& page = choosecolumns(p);
     for (int k = 1; k <= 10; ++k)
-        page.setting(k) =
+        columnsetting(p.wizard, k) =
             common::keyOf(common::trim(templatefield(p, static_cast<short>(k <= 5 ? k : k + 5))));
 }
 

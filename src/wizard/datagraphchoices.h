@@ -9,5 +9,8 @@ namespace wizard {
 // "graph2type" and "DG1Overlay", and counts the value sets of each graph that are neither "none"
 // nor shorter than 3 characters.
 void loaddatagraphchoices(Program& p);
+// The value sets as the data graph pages show them, at Finish; a road that never loaded the pages
+// keeps the stored ones.
+void takevaluesets(Program& p);
 
 } // namespace wizard

@@ -95,6 +95,7 @@ DynamicRollupPage::DynamicRollupPage(Program& p)
         Length.setToolTip("Length of the code field used in the Microsoft Office Project file.");
         UniqueID.setToolTip("The field used to represent UniqueID.  This is usually UniqueID, unless many "
                             "projects are referenced.");
+        MatchingColors.setValueSilently(RollupChoices{}.matchingcolors);
         MatchingColors.setToolTip(
             "Select to have symbology use matching colors for baseline and non-baseline "
             "dates for a single task.");
@@ -112,11 +113,16 @@ DynamicRollupPage::DynamicRollupPage(Program& p)
 
 void DynamicRollupPage::getdynamicrollupsettings()
 {
+    takerollup(p, {CodeField.text(), Length.text(), UniqueID.text(), MatchingColors.value()});
+}
+
+void takerollup(Program& p, const RollupChoices& choices)
+{
     auto& w = p.wizard;
-    w.codelength = typedlength(Length.text());
-    w.usematchingcolors = MatchingColors.value();
-    w.uniqueidfordynamicrollup = UniqueID.text();
-    w.codefield = CodeField.text();
+    w.codelength = typedlength(choices.length);
+    w.usematchingcolors = choices.matchingcolors;
+    w.uniqueidfordynamicrollup = choices.uniqueid;
+    w.codefield = choices.codefield;
 }
 
 SetCodeNamesDialog::SetCodeNamesDialog(Program& p)

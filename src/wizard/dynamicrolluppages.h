@@ -7,6 +7,17 @@
 
 namespace wizard {
 
+// The dynamic rollup page's choices as its boxes hold them.
+struct RollupChoices {
+    std::string codefield = "Text1";
+    std::string length = "4"; // leading characters of the code that form a line
+    std::string uniqueid = "UniqueID";
+    int matchingcolors = 0;
+};
+
+// The choices into the rollup settings, as leaving the page takes them.
+void takerollup(Program& p, const RollupChoices& choices);
+
 class DynamicRollupPage : public WizardPage {
   public:
     explicit DynamicRollupPage(Program& p);
@@ -14,11 +25,12 @@ class DynamicRollupPage : public WizardPage {
     void getdynamicrollupsettings();
 
     platform::forms::Label Label1{*this, "Label1", {contentLeft, 270, 1800, 255}, "Code Field"};
-    platform::forms::ComboBox CodeField{*this, "CodeField", {2160, 240, 2400, 315}, "Text1"};
+    platform::forms::ComboBox CodeField{
+        *this, "CodeField", {2160, 240, 2400, 315}, RollupChoices{}.codefield};
     platform::forms::Label Label2{*this, "Label2", {contentLeft, 750, 1800, 255}, "Code Field Length"};
-    platform::forms::ComboBox Length{*this, "Length", {2160, 720, 1200, 315}, "4"};
+    platform::forms::ComboBox Length{*this, "Length", {2160, 720, 1200, 315}, RollupChoices{}.length};
     platform::forms::Label Label3{*this, "Label3", {contentLeft, 1230, 1800, 255}, "Unique ID"};
-    platform::forms::ComboBox UniqueID{*this, "UniqueID", {2160, 1200, 2400, 315}, "UniqueID"};
+    platform::forms::ComboBox UniqueID{*this, "UniqueID", {2160, 1200, 2400, 315}, RollupChoices{}.uniqueid};
     platform::forms::CheckBox MatchingColors{
         *this, "MatchingColors", {contentLeft, 1740, 3600, 255}, "Use Matching Colors"};
     platform::forms::CommandButton Command4{

@@ -79,7 +79,7 @@ FinalOptionsPage::FinalOptionsPage(Program& p)
         LinesPerPage.setToolTip(
             "If you are not using the Set Best Fit option, then you can determine your own "
             "schedule density.  Just choose the number of rows to display on each page.");
-        Legend.setValueSilently(1);
+        Legend.setValueSilently(LayoutChoices{}.showlegend);
         Legend.setToolTip(legendToolTip);
         Highlights.setValueSilently(1);
         Highlights.setToolTip(legendToolTip);
@@ -111,12 +111,13 @@ void FinalOptionsPage::formLoad()
     VScroll1.setMax(mostRows);
     VScroll1.setSmallChange(1);
     VScroll1.setLargeChange(5);
+    const LayoutChoices opening;
     SetBestFit.setEnabled(true);
-    SetBestFit.setValueSilently(1);
-    w.bestfit = 1;
-    Shrink.setValueSilently(1);
+    SetBestFit.setValueSilently(opening.bestfit);
+    w.bestfit = opening.bestfit;
+    Shrink.setValueSilently(opening.shrink);
     Shrink.setEnabled(true);
-    w.shrink = 1;
+    w.shrink = opening.shrink;
     for (platform::forms::Control* rows :
          std::initializer_list<platform::forms::Control*>{&LinesPerPage, &Li, &VScroll1})
         rows->setEnabled(false);
@@ -181,17 +182,41 @@ void FinalOptionsPage::legendchosen()
     showfinal();
 }
 
-void FinalOptionsPage::getfinaloptions()
+LayoutChoices layoutasopened(const Program& p)
+{
+    LayoutChoices choices;
+    choices.papersize = p.wizard.papersizestring;
+    choices.linesperpage = std::to_string(p.builder.linesperpage);
+    choices.pagesizex = common::numberText(p.builder.pagesizex);
+    choices.pagesizey = common::numberText(p.builder.pagesizey);
+    return choices;
+}
+
+void takelayout(Program& p, const LayoutChoices& choices)
 {
     auto& w = p.wizard;
     auto& b = p.builder;
-    w.bestfit = SetBestFit.value();
-    w.shrink = Shrink.value();
-    w.showlegend = Legend.value();
-    w.papersizestring = PaperSizes.text();
-    b.linesperpage = rowsOf(LinesPerPage.text());
-    takesize(b.pagesizex, pagesizex.text());
-    takesize(b.pagesizey, pagesizey.text());
+    w.bestfit = choices.bestfit;
+    w.shrink = choices.shrink;
+    w.showlegend = choices.showlegend;
+    w.papersizestring = choices.papersize;
+    b.linesperpage = rowsOf(choices.linesperpage);
+    takesize(b.pagesizex, choices.pagesizex);
+    takesize(b.pagesizey, choices.pagesizey);
+}
+
+void FinalOptionsPage::showchoices(const LayoutChoices& choices)
+{
+    LinesPerPage.setText(choices.linesperpage);
+    PaperSizes.setText(choices.papersize);
+    pagesizex.setText(choices.pagesizex);
+    pagesizey.setText(choices.pagesizey);
+}
+
+void FinalOptionsPage::getfinaloptions()
+{
+    takelayout(p, {SetBestFit.value(), Shrink.value(), Legend.value(), PaperSizes.text(), LinesPerPage.text(),
+                   pagesizex.text(), pagesizey.text()});
 }
 
 void FinalOptionsPage::next()
@@ -300,6 +325,7 @@ void FinalOptions2Page::getfinaloptions2()
     w.tagwith = TagWith.text();
     w.papersizestring = FinalOptions(p).PaperSizes.text();
     b.spibarstring = OptionalField.text();
+    w.codedsymboltextfield = codedsymboltextfield(OptionalField.text(), OptionalField.entries());
     startup::saveregistrysetting(p, "spibarstring", b.spibarstring);
     startup::saveregistrysetting(p, "TagWith", w.tagwith);
     if (Option1.value())
@@ -308,6 +334,18 @@ void FinalOptions2Page::getfinaloptions2()
         startup::saveregistrysetting(p, "spibartype", "number");
     b.refreshwith = w.tagwith;
     startup::saveregistrysetting(p, "projectrefreshvariable", common::keyOf(w.tagwith));
+}
+
+// The list starts out holding the status field of the SPI bar chart; that text, never chosen from
+// the list for the coded symbols, would print the same "0.00" by every symbol, and means the
+// task's name, which the untouched page shows.
+std::string codedsymboltextfield(const std::string& listed, const std::vector<std::string>& offered)
+{
+    const std::string field = common::keyOf(listed);
+    const bool chosen = std::any_of(offered.begin(), offered.end(),
+                                    [&](const std::string& entry) { return common::keyOf(entry) == field; });
+    if (field == "spi" && !chosen) return "name";
+    return field;
 }
 
 } // namespace wizard

@@ -2,13 +2,41 @@
 // The layout options page, FinalOptions: paper size, rows per page, legend and highlights.
 #include "wizard/wizardpage.h"
 
+#include <string>
+#include <vector>
+
 namespace wizard {
+
+// The layout page's choices as its boxes hold them.
+struct LayoutChoices {
+    int bestfit = 1;    // Set Best Fit for all rows
+    int shrink = 1;     // Reduce rows if possible
+    int showlegend = 1; // Show the Legend
+    std::string papersize;
+    std::string linesperpage;
+    std::string pagesizex;
+    std::string pagesizey;
+};
+
+// The layout page as the chart type page's Next opens it: its boxes as they load, with the paper,
+// rows per page and page size of the settings.
+LayoutChoices layoutasopened(const Program& p);
+// The choices into the layout settings, as leaving the page takes them.
+void takelayout(Program& p, const LayoutChoices& choices);
+
+// The final options page's optional field list as it opens.
+inline constexpr const char* optionalfieldopening = "SPI";
+// The coded symbols' text field, in key form, that the optional field list holds among the
+// entries it offers.
+std::string codedsymboltextfield(const std::string& listed, const std::vector<std::string>& offered);
 
 class FinalOptionsPage : public WizardPage {
   public:
     explicit FinalOptionsPage(Program& p);
     // Saving step: the page into the layout settings.
     void getfinaloptions();
+    // The boxes as the chart type page's Next leaves them.
+    void showchoices(const LayoutChoices& choices);
     // The page size and rows per page as the boxes hold them into the wizard's chart, and the
     // preview; a failure on the way ends it without a word.
     void showfinal();
@@ -56,7 +84,8 @@ class FinalOptions2Page : public WizardPage {
         *this, "Option2", {contentLeft, 570, 4200, 255}, "Number or SPI field for Status"};
     platform::forms::Label OptionalFieldLabel{
         *this, "OptionalFieldLabel", {contentLeft, 1020, 1800, 255}, "Status Field:"};
-    platform::forms::ComboBox OptionalField{*this, "OptionalField", {2160, 990, 2400, 315}, "SPI"};
+    platform::forms::ComboBox OptionalField{
+        *this, "OptionalField", {2160, 990, 2400, 315}, optionalfieldopening};
     platform::forms::Label TagWithLabel{*this, "TagWithLabel", {contentLeft, 1620, 1800, 255}, "Tag With:"};
     platform::forms::ComboBox TagWith{*this, "TagWith", {2160, 1590, 2400, 315}, "UniqueID"};
     platform::forms::Label Label1{*this, "Label1", {contentLeft, 2220, 1800, 255}, "Max Outline Level:"};

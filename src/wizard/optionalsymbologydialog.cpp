@@ -77,11 +77,9 @@ OptionalSymbologyDialog::OptionalSymbologyDialog(Program& p)
     };
 }
 
-void OptionalSymbologyDialog::formLoad()
+void loadoptionalsymbolsettings(Program& p)
 {
     auto& w = p.wizard;
-    loading_ = true;
-    move(p.startup.wizardleft, p.startup.wizardtop);
     w.optionalconnector1 = storedNumber(p, "ganttoptionalconnector1");
     w.optionalconnector2 = storedNumber(p, "ganttoptionalconnector2");
     const std::array<int*, 4> types = {&w.ganttoptionalsymbols1type, &w.ganttoptionalsymbols2type,
@@ -104,7 +102,14 @@ void OptionalSymbologyDialog::formLoad()
         common::valShort(startup::getregistrysetting(p, "ganttshowoptionalbar1", "0").toText());
     w.ganttshowoptionalbar2 =
         common::valShort(startup::getregistrysetting(p, "ganttshowoptionalbar2", "0").toText());
+}
 
+void OptionalSymbologyDialog::formLoad()
+{
+    auto& w = p.wizard;
+    loading_ = true;
+    move(p.startup.wizardleft, p.startup.wizardtop);
+    loadoptionalsymbolsettings(p);
     ShowThePicture(GanttOptionalSymbols1Type, VScrollOptionalSymbol1, w.ganttoptionalsymbols1type);
     ShowThePicture(GanttOptionalSymbols2Type, VScrollOptionalSymbol2, w.ganttoptionalsymbols2type);
     ShowThePicture(GanttOptionalSymbols3Type, VScrollOptionalSymbol3, w.ganttoptionalsymbols3type);

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "program/program.h"
+#include "wizard/pageflow.h"
 
 #include <functional>
 
@@ -169,6 +170,27 @@ bool anyPageShown(Program& p)
     for (auto* page : madePages(p))
         if (page->loaded() && page->visible()) return true;
     return false;
+}
+
+void showtypeonfirstpage(Program& p, const std::string& text)
+{
+    ChartTypes(p).MinorType.setText(text);
+}
+
+void showfirstpage(Program& p)
+{
+    showwizardform(p, ChartTypes(p), ChartTypes(p), 1);
+}
+
+void preparepages(Program& p)
+{
+    FinalOptions(p).Highlights.setValue(1);
+}
+
+void hidepages(Program& p)
+{
+    for (auto* page : madePages(p))
+        if (page->loaded() && page->visible()) page->hide();
 }
 
 } // namespace wizard

@@ -92,18 +92,23 @@ void showpreviewpicture(Program& p, platform::forms::PictureBox& box)
         drawpreview(p, box);
 }
 
+void foldpreviewgraphs(Program& p)
+{
+    auto& chart = startup::wizardChart(p);
+    chart.setdatagraphproperty(3, "height", 0.0);
+    if (common::keyOf(p.wizard.minortypestring) == "ganttstepbystep") {
+        chart.setdatagraphproperty(1, "height", 0.0);
+        chart.setdatagraphproperty(2, "height", 0.0);
+    }
+}
+
 void ShowPreview3(Program& p)
 {
     auto& s = p.startup;
     auto& w = p.wizard;
     auto& page = ChartTypes(p);
     auto& chart = startup::wizardChart(p);
-    const bool stepByStep = common::keyOf(w.minortypestring) == "ganttstepbystep";
-    chart.setdatagraphproperty(3, "height", 0.0);
-    if (stepByStep) {
-        chart.setdatagraphproperty(1, "height", 0.0);
-        chart.setdatagraphproperty(2, "height", 0.0);
-    }
+    foldpreviewgraphs(p);
     if (s.startingup) return;
     const bool custom = common::lcase(w.majortypestring) == "custom";
     bool draw = true;

@@ -1,9 +1,6 @@
 #include "wizard/scatterchoices.h"
 
 #include "common/text.h"
-#include "program/program.h"
-#include "wizard/charttypespage.h"
-#include "wizard/pages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,12 +23,8 @@ bool labelfield(const std::string& field)
 
 } // namespace
 
-std::string scatterlabelfield(Program& p)
+std::string scatterlabelfield(const std::string& listed)
 {
-    // Only a loaded first page has a list to read: loading it now, in the middle of a build
-    // without the wizard, would change the chart and the choices being built.
-    const auto& page = p.wizard.chartTypesPage;
-    const std::string listed = page && page->loaded() ? page->ExtraList.text() : std::string();
     const std::string field = common::lcase(common::replaceAll(listed, " ", ""));
     return labelfield(field) ? field : std::string();
 }

@@ -129,6 +129,7 @@ struct State {
     std::string codedsymboltextplacementfield = "number6"; // where its text stands 1-13 ("none" = 1)
     std::string codedsymbolscolumnheading = "Projects";    // the page's column heading (kept, not drawn)
     int codedsymbolsshowbar = 1;                           // 1: a bar joins each row's symbols
+    std::string codedsymboltextfield = "name";             // its text field (final options page)
     // The dynamic rollup page and its code names
     short codelength = 0;         // leading characters of the code that form a line (set by the page)
     std::string dynamiccodenames; // the code-name table as last stored in this run
@@ -165,6 +166,8 @@ struct State {
     bool numbersfilled = false;         // the data-graph lists hold the number fields
     SymbologyTables symbologysets{};    // the symbology sets, filled at start-up
     int showdatagraph1 = 0;             // 1: the user showed data graph 1
+    std::string scatterlabelfield;      // the scatter's label field from the chart type page, "" none
+    bool symbologypageopened = false;   // the symbology page's boxes are the chart's (its Load ran)
     // The stoplight page's stored fields, per comparison mode
     std::string stoplightdatefielda = "none";
     std::string stoplightdatefieldb = "none";

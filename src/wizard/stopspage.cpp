@@ -23,7 +23,8 @@ StopsPage::StopsPage(Program& p)
     SingleNumber.onClick = [this, &w] {
         // The fields picked under the mode being left (one chosen in this run) are kept before
         // the mode changes, so that coming back to that mode shows them again.
-        if (SingleNumber.value() && modechosen && common::lcase(w.stoplighttype) != common::lcase("SingleNumber"))
+        if (SingleNumber.value() && modechosen &&
+            common::lcase(w.stoplighttype) != common::lcase("SingleNumber"))
             keepfields();
         if (SingleNumber.value()) modechosen = true;
         picture1.setVisible(false);
@@ -42,7 +43,8 @@ StopsPage::StopsPage(Program& p)
     CompareTwoNumberColumns.onClick = [this, &w] {
         // The fields picked under the mode being left (one chosen in this run) are kept before
         // the mode changes, so that coming back to that mode shows them again.
-        if (CompareTwoNumberColumns.value() && modechosen && common::lcase(w.stoplighttype) != common::lcase("CompareTwoNumberColumns"))
+        if (CompareTwoNumberColumns.value() && modechosen &&
+            common::lcase(w.stoplighttype) != common::lcase("CompareTwoNumberColumns"))
             keepfields();
         if (CompareTwoNumberColumns.value()) modechosen = true;
         picture1.setVisible(true);
@@ -62,7 +64,8 @@ StopsPage::StopsPage(Program& p)
     CompareTwoDateColumns.onClick = [this, &w] {
         // The fields picked under the mode being left (one chosen in this run) are kept before
         // the mode changes, so that coming back to that mode shows them again.
-        if (CompareTwoDateColumns.value() && modechosen && common::lcase(w.stoplighttype) != common::lcase("CompareTwoDateColumns"))
+        if (CompareTwoDateColumns.value() && modechosen &&
+            common::lcase(w.stoplighttype) != common::lcase("CompareTwoDateColumns"))
             keepfields();
         if (CompareTwoDateColumns.value()) modechosen = true;
         picture1.setVisible(true);
@@ -104,12 +107,9 @@ StopsPage::StopsPage(Program& p)
     setSaveStep([this] { savestoplightsettings(); }, {.back = SaveWhen::after, .main = SaveWhen::before});
 }
 
-void StopsPage::formLoad()
+void loadstoplightsettings(Program& p)
 {
-    WizardPage::formLoad();
     auto& w = p.wizard;
-    picture2.setVisible(false);
-    picture1.setVisible(true);
     auto setting = [&](const char* key, const char* byDefault) {
         return startup::getregistrysetting(p, key, byDefault).toText();
     };
@@ -118,6 +118,15 @@ void StopsPage::formLoad()
     w.stoplightnumberfielda = setting("stoplightnumberfieldA", "none");
     w.stoplightnumberfieldb = setting("stoplightnumberfieldB", "none");
     w.ganttstoplighttitle = setting("ganttstoplighttitle", "Stoplight");
+}
+
+void StopsPage::formLoad()
+{
+    WizardPage::formLoad();
+    auto& w = p.wizard;
+    picture2.setVisible(false);
+    picture1.setVisible(true);
+    loadstoplightsettings(p);
     const std::string type = common::lcase(w.stoplighttype);
     if (type == "singlenumber" || type == "comparetwonumbercolumns")
         setstoplightnumberfields();

@@ -4,6 +4,9 @@
 
 namespace wizard {
 
+// The stoplight page's stored fields and column heading into the settings, as the page loads them.
+void loadstoplightsettings(Program& p);
+
 class StopsPage : public WizardPage {
   public:
     explicit StopsPage(Program& p);

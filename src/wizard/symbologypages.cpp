@@ -15,6 +15,8 @@
 #include "wizard/symbologysets.h"
 #include "wizard/wizardservices.h"
 
+#include <algorithm>
+
 namespace wizard {
 
 namespace {
@@ -34,18 +36,20 @@ ChooseSymbologyPage::ChooseSymbologyPage(Program& p)
 {
     {
         auto design = designing();
+        const SymbologyChoices opening;
         VScroll1.setMin(1);
         VScroll1.setMax(72);
-        VScroll1.setValue(1);
+        VScroll1.setValue(opening.set);
         SetName.setToolTip("Scroll through the many available sets of symbology.");
-        DateLine.setValueSilently(1);
+        DateLine.setValueSilently(opening.dateline);
         DateLine.setToolTip("Display a dotted line vertically at the current date.");
-        ShowDependencies.setValueSilently(1);
+        ShowDependencies.setValueSilently(opening.dependencies);
         ShowDependencies.setToolTip("Choose to show task links, or dependencies.");
-        ShadeSymbolsAndBars.setValueSilently(1);
+        ShadeSymbolsAndBars.setValueSilently(opening.shade);
         ShadeSymbolsAndBars.setToolTip("Shade symbols and bars to reflect each task's percent complete.");
+        COLORCRITICALRED.setValueSilently(opening.critical);
         COLORCRITICALRED.setToolTip("Choose to color critical tasks red.");
-        baseline.setValueSilently(1);
+        baseline.setValueSilently(opening.baseline);
         baseline.setToolTip("Choose to display the baseline, if one is available for the schedule.");
     }
     auto& w = p.wizard;
@@ -83,9 +87,8 @@ ChooseSymbologyPage::ChooseSymbologyPage(Program& p)
     };
     baseline.onClick = [this, &w] {
         w.bshowbaseline = baseline.value() == 1 ? 1 : 0;
-        startup::wizardChart(this->p).setmiscproperty("Hidebaseline",
-                                                      common::Variant(w.bshowbaseline == 1 ? 0 : 1));
-        showsymbologypic();
+        showbaselinechoice(this->p, VScroll1.value());
+        refresh();
     };
     OptionalSymbols.onClick = [this] { OptionalSymbology(this->p).show(); };
 
@@ -119,9 +122,9 @@ void ChooseSymbologyPage::formLoad()
     WizardPage::formLoad();
     setdatefields(p);
     startup::setcurrentfunction(p, "load choosesymbology");
-    // The set of the last run is where the bar starts, so that entering the page keeps it.
-    auto& w = p.wizard;
-    const int set = w.whichsymbology < 1 || w.whichsymbology > w.symbologysetcount ? 1 : w.whichsymbology;
+    // From here on the page's boxes are the chart's on the road that shows it.
+    p.wizard.symbologypageopened = true;
+    const int set = symbologyasopened(p).set;
     auto design = designing();
     VScroll1.setValue(set);
     SetName.setText("Set " + std::to_string(set));
@@ -129,22 +132,40 @@ void ChooseSymbologyPage::formLoad()
 
 void ChooseSymbologyPage::takesymbologyset()
 {
+    takesymbology(p, {VScroll1.value(), DateLine.value(), ShowDependencies.value(),
+                      ShadeSymbolsAndBars.value(), COLORCRITICALRED.value(), baseline.value()});
+}
+
+SymbologyChoices symbologyasopened(const Program& p)
+{
+    // The set of the last run is where the bar starts, so that entering the page keeps it.
+    const auto& w = p.wizard;
+    SymbologyChoices choices;
+    choices.set = w.whichsymbology < 1 || w.whichsymbology > w.symbologysetcount ? 1 : w.whichsymbology;
+    choices.baseline = w.bshowbaseline == 1 ? 1 : 0;
+    return choices;
+}
+
+void takesymbology(Program& p, const SymbologyChoices& choices)
+{
     auto& w = p.wizard;
-    w.whichsymbology = VScroll1.value();
+    w.whichsymbology = choices.set;
     if (w.whichsymbology < 1 || w.whichsymbology > w.symbologysetcount)
         w.whichsymbology = w.symbologysetcount;
     // The boxes as they stand are the chart's, also those the planner never clicked.
-    w.showcurrentdateline = DateLine.value() == 1 ? 1 : 0;
-    w.showdependencies = ShowDependencies.value() == 1 ? 1 : 0;
-    w.shadetoshowpercentcomplete = ShadeSymbolsAndBars.value() == 1 ? 1 : 0;
-    w.colorcriticalred = COLORCRITICALRED.value() == 1 ? 1 : 0;
-    w.bshowbaseline = baseline.value() == 1 ? 1 : 0;
+    w.showcurrentdateline = choices.dateline == 1 ? 1 : 0;
+    w.showdependencies = choices.dependencies == 1 ? 1 : 0;
+    w.shadetoshowpercentcomplete = choices.shade == 1 ? 1 : 0;
+    w.colorcriticalred = choices.critical == 1 ? 1 : 0;
+    w.bshowbaseline = choices.baseline == 1 ? 1 : 0;
 }
 
-bool symbologychosen(Program& p)
+void showbaselinechoice(Program& p, int set)
 {
-    const auto& w = p.wizard;
-    return w.chooseSymbologyPage && w.chooseSymbologyPage->loaded() && w.wizardpath == "full";
+    auto& w = p.wizard;
+    startup::wizardChart(p).setmiscproperty("Hidebaseline", common::Variant(w.bshowbaseline == 1 ? 0 : 1));
+    w.whichsymbology = std::clamp(set, 1, w.symbologysetcount);
+    setuptoolboxsymbols(p);
 }
 
 void ChooseSymbologyPage::showsymbologypic()

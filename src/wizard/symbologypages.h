@@ -4,6 +4,25 @@
 
 namespace wizard {
 
+// The symbology page's choices as its scroll bar and boxes hold them (1 ticked).
+struct SymbologyChoices {
+    int set = 1;          // the symbology set
+    int dateline = 1;     // Show Current Date Line
+    int dependencies = 1; // Show Dependencies
+    int shade = 1;        // Shade to show % complete
+    int critical = 0;     // Color Critical Tasks Red
+    int baseline = 1;     // Show Baseline
+};
+
+// The page as it opens: the set of the last run, the baseline box as last chosen.
+SymbologyChoices symbologyasopened(const Program& p);
+// The choices into the symbology settings, as leaving the page takes them.
+void takesymbology(Program& p, const SymbologyChoices& choices);
+// The baseline setting on the wizard's chart, with the set's symbols on its toolbox.
+void showbaselinechoice(Program& p, int set);
+// The optional symbols dialog's stored settings into the settings, as the dialog loads them.
+void loadoptionalsymbolsettings(Program& p);
+
 class ChooseSymbologyPage : public WizardPage {
   public:
     explicit ChooseSymbologyPage(Program& p);

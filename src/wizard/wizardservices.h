@@ -17,8 +17,5 @@ namespace wizard {
 
 // The display name of a template column tag: "none" for an empty or unknown tag.
 std::string getprojectfield(Program& p, const std::string& columntag);
-// True when the chart's symbology boxes (date line, dependencies, shading, critical tasks,
-// baseline) are the planner's, from the symbology page of this run's road: the build keeps them.
-bool symbologychosen(Program& p);
 
 } // namespace wizard

@@ -453,19 +453,17 @@ TEST(TaskLoopArms, TheCostWriterFillsTheColumnsLeftForIt)
     }
 }
 
-// The SPI percentage bar sets the final options page's buttons without their Click and builds with
-// the user's stored status field, which it never overwrites.
+// The SPI percentage bar builds with the user's stored status field, which it never overwrites, and
+// leaves the final options page alone (the page shows the kind from spibartype when it opens).
 TEST(TaskLoopArms, TheSpiBarKeepsTheUsersStatusField)
 {
     struct Case {
         std::string key;
         std::string typeBefore;
-        bool option1;
-        bool option2;
     } cases[] = {
-        {"spipercentagebar", "number", false, true},
-        {"evspipercentagebar", "number", false, true},
-        {"spipercentagebar", "date", false, false},
+        {"spipercentagebar", "number"},
+        {"evspipercentagebar", "number"},
+        {"spipercentagebar", "date"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key + " " + c.typeBefore);
@@ -474,9 +472,7 @@ TEST(TaskLoopArms, TheSpiBarKeepsTheUsersStatusField)
             h.settings.set("spibarstring", "Number1");
             h.p.builder.spibartype = c.typeBefore;
         });
-        auto& final2 = wizard::FinalOptions2(h->p);
-        EXPECT_EQ(final2.Option1.value(), c.option1);
-        EXPECT_EQ(final2.Option2.value(), c.option2);
+        EXPECT_FALSE(h->p.wizard.finalOptions2Page);
         EXPECT_EQ(h->p.builder.spibartype, "number");
         EXPECT_EQ(h->p.builder.spibarstring, "Number1");
         EXPECT_EQ(h->settings.get("spibarstring").value_or(""), "Number1");

@@ -57,7 +57,7 @@ constexpr long rgb(long r, long g, long b)
 TEST(CodedSymbolsChart, EachTaskPutsOneSymbolOnTheRowOfItsCodeWithTheLooksOfItsFields)
 {
     Harness h;
-    wizard::FinalOptions2(h.p).OptionalField.setText("Text 2");
+    h.p.wizard.codedsymboltextfield = "Text 2"; // as the final options page leaves it
     const auto end = buildcoded(h, "codedsymbols", codedplan());
     ASSERT_EQ(end, common::EndReason::done) << ::testing::PrintToString(familyroad::messages(h));
     EXPECT_TRUE(h.desktop.messages.empty());
@@ -132,11 +132,13 @@ TEST(CodedSymbolsChart, ATextListLeftAtTheStatusBarsFieldLabelsTheSymbolsWithThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offered ? "chosen from the list" : "left as the page starts");
         Harness h;
-        auto& list = wizard::FinalOptions2(h.p).OptionalField;
+        // The final options page left as it starts, or with SPI picked from its list.
+        auto& final2 = wizard::FinalOptions2(h.p);
         if (c.offered) {
-            list.addItem("SPI");
-            list.setText("SPI");
+            final2.OptionalField.addItem("SPI");
+            final2.OptionalField.setText("SPI");
         }
+        final2.getfinaloptions2();
         ASSERT_EQ(buildcoded(h, "codedsymbols", codedplan()), common::EndReason::done);
         const dl::Symbol* symbol = symbolwithtag(h, 1, std::string("1,finish,") + c.text);
         ASSERT_TRUE(symbol);
@@ -151,7 +153,7 @@ TEST(CodedSymbolsChart, TheLevelCycleRunsOnAcrossBuildsOfOneRun)
 {
     Harness h;
     h.p.families.levelcycle = 2;
-    wizard::FinalOptions2(h.p).OptionalField.setText("none");
+    h.p.wizard.codedsymboltextfield = "none";
     ASSERT_EQ(buildcoded(h, "codedsymbols", codedplan()), common::EndReason::done);
     // Task 4 is the first out-of-range level: the cycle goes on from 2 to 3 (code 1), then back
     // to 1 (code 0) for task 7; six such tasks leave it at 2.
@@ -245,7 +247,7 @@ TEST(CodedSymbolsChart, AValuePastTheWholeNumbersRangeTakesTheReplacement)
     const auto path = testfiles::testFolder("prw-coded") / "overflow.xml";
     std::ofstream(path) << plan;
     Harness h;
-    wizard::FinalOptions2(h.p).OptionalField.setText("Text 2");
+    h.p.wizard.codedsymboltextfield = "Text 2"; // as the final options page leaves it
     ASSERT_EQ(buildcoded(h, "codedsymbols", path.string()), common::EndReason::done)
         << ::testing::PrintToString(familyroad::messages(h));
     EXPECT_TRUE(h.desktop.messages.empty());
@@ -281,12 +283,9 @@ TEST(CodedSlipsChart, EachTaskShowsWhereItFinishesAgainstItsBaseline)
     for (const std::string key : {"codedsymbolswithslips", "cdsywslps"}) {
         SCOPED_TRACE(key);
         Harness h;
-        // The page's text field as a planner picks it, which the build without the wizard takes
-        // for the listed key; the other key, which no list offers, takes the choice as it stands.
-        wizard::CodedSymbolsWithSlips(h.p).SymbolText.setText("Text2");
+        // Both keys take the untouched page's text field, the task's name.
         h.p.wizard.codedsymbolrowfield = "Text 1";
         h.p.wizard.codedsymbollevelfield = "number1";
-        h.p.wizard.starttextfield = "Text2";
         ASSERT_EQ(buildcoded(h, key, codedplan(), "codedsymbolswithslips"), common::EndReason::done)
             << ::testing::PrintToString(familyroad::messages(h));
         ASSERT_EQ(h.lines(), 3);
@@ -302,23 +301,27 @@ TEST(CodedSlipsChart, EachTaskShowsWhereItFinishesAgainstItsBaseline)
             std::vector<Symbol> symbols;
         } cases[] = {
             // Finishes on 3/10 against a baseline of 3/7: the baseline joined to the late finish.
-            {"1", 1, {{"1,baselinefinish", 5, 4, 2, 0}, {"1,finish,text2", 8, 0, 0, 0}}},
+            {"1", 1, {{"1,baselinefinish", 5, 4, 2, 0}, {"1,finish,name", 8, 0, 0, 0}}},
             // Ahead: the finish joined to the baseline, at level 2.
-            {"2", 2, {{"2,finish,text2", 4, 4, 2, 1}, {"2,baselinefinish", 5, 0, 0, 1}}},
+            {"2", 2, {{"2,finish,name", 4, 4, 2, 1}, {"2,baselinefinish", 5, 0, 0, 1}}},
             // On the baseline's day and hour: one baseline symbol.
             {"3", 1, {{"3,baselinefinish", 5, 0, 0, 2}}},
             // Complete without a baseline: the complete symbol; level 0 takes the cycle's 1.
-            {"4", 3, {{"4,finish,text2", 7, 0, 0, 0}}},
+            {"4", 3, {{"4,finish,name", 7, 0, 0, 0}}},
             // Complete although late, at level 4 (vertical level 3).
-            {"7", 1, {{"7,finish,text2", 7, 0, 0, 3}}},
+            {"7", 1, {{"7,finish,name", 7, 0, 0, 3}}},
             // No baseline.
-            {"9", 3, {{"9,finish,text2", 3, 0, 0, 3}}},
+            {"9", 3, {{"9,finish,name", 3, 0, 0, 3}}},
             // Level 5: vertical level 4; the pair's second code is its place on the line then.
-            {"10", 1, {{"10,baselinefinish", 5, 4, 6, 4}, {"10,finish,text2", 8, 0, 0, 4}}},
+            {"10", 1, {{"10,baselinefinish", 5, 4, 6, 4}, {"10,finish,name", 8, 0, 0, 4}}},
             {"11", 2, {{"11,baselinefinish", 5, 0, 0, 5}}},
             // Level 7 takes the cycle's next value, 2.
-            {"12", 1, {{"12,finish,text2", 4, 4, 8, 1}, {"12,baselinefinish", 5, 0, 0, 1}}},
+            {"12", 1, {{"12,finish,name", 4, 4, 8, 1}, {"12,baselinefinish", 5, 0, 0, 1}}},
         };
+        const std::map<std::string, std::string> names = {
+            {"1", "Alpha one"},   {"2", "Beta one"},    {"3", "Alpha two"},
+            {"4", "Small a"},     {"7", "Alpha three"}, {"9", "Small a two"},
+            {"10", "Alpha four"}, {"11", "Beta three"}, {"12", "Alpha five"}};
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string("task ") + c.uid);
             for (const auto& expected : c.symbols) {
@@ -328,12 +331,12 @@ TEST(CodedSlipsChart, EachTaskShowsWhereItFinishesAgainstItsBaseline)
                 EXPECT_EQ(symbol->codes[0], expected.code1);
                 EXPECT_EQ(symbol->codes[1], expected.code2);
                 EXPECT_EQ(symbol->verticalLevel, expected.verticallevel);
-                EXPECT_EQ(symbol->text[0], std::string("t") + c.uid);
+                EXPECT_EQ(symbol->text[0], names.at(c.uid));
             }
         }
         // The pairs stay joined through the sort.
         const dl::Symbol* late = symbolwithtag(h, 1, "1,baselinefinish");
-        EXPECT_EQ(late->bars[0].target, symbolwithtag(h, 1, "1,finish,text2")->id);
+        EXPECT_EQ(late->bars[0].target, symbolwithtag(h, 1, "1,finish,name")->id);
         const auto fields = builder::scheduletagpieces(h.chart->getscheduletag().toText());
         ASSERT_GE(fields.size(), 10u);
         EXPECT_EQ(common::trim(fields[8]), "text1");
@@ -492,7 +495,7 @@ TEST(CodedSymbolsChart, RealPlansBuildARowPerValueOfTheRowField)
         if (!plan) GTEST_SKIP() << "the shared plans are not here";
         Harness h;
         h.settings.set("codedsymbolsDropDown1", c.rowfield);
-        wizard::FinalOptions2(h.p).OptionalField.setText("Name");
+        h.p.wizard.codedsymboltextfield = "Name";
         wizard::CodedSymbolsWithSlips(h.p).SymbolText.setText("Name");
         h.p.wizard.codedsymbolrowfield = c.rowfield;
         h.p.wizard.starttextfield = "Name";

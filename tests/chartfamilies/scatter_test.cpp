@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "wizard/charttypespage.h"
 #include "wizard/pages.h"
+#include "wizard/scatterchoices.h"
 
 #include <gtest/gtest.h>
 
@@ -315,7 +316,8 @@ TEST(Scatter, TheLabelFieldComesFromTheChartTypePage)
         SCOPED_TRACE(std::string(c.listed) + " / " + c.category);
         Harness h;
         h.p.wizard.starttextfield = "text3";
-        wizard::ChartTypes(h.p).ExtraList.setText(c.listed);
+        // As the chart type page's Next or Finish leaves it.
+        h.p.wizard.scatterlabelfield = wizard::scatterlabelfield(c.listed);
         ASSERT_TRUE(familyroad::build(h, "scatterchart", familyroad::example(), c.category));
         EXPECT_EQ(h.p.wizard.starttextfield, c.field);
         const dl::Symbol* child = symbolwithtag(lineof(h, 2), "2,Finish," + std::string(c.field));

@@ -1,6 +1,5 @@
 // The page flow: which page each button opens under each wizard path, one page shown at a time,
 // and the shared position carried from page to page.
-#include "builder/chartdriver.h"
 #include "wizard/pageflow.h"
 #include "wizardfixture.h"
 
@@ -262,7 +261,7 @@ TEST_F(WizardTest, ABuildHidesOnlyThePagesThatWereLoaded)
     wizard::ChartTypes(p).show();
     wizard::charttext(p).load();
     wizard::Datagraphs(p); // made, never touched
-    builder::hidewizardpages(p);
+    wizard::hidepages(p);
     EXPECT_TRUE(shownPages().empty());
     EXPECT_FALSE(p.wizard.datagraphsPage->loaded());
     EXPECT_FALSE(p.wizard.stopsPage);

@@ -84,6 +84,7 @@ struct Built {
     std::string chart;
     int labels = 0;
     std::vector<std::string> messages;
+    std::vector<std::string> pagesMade; // the wizard's pages and dialogs the run made
 };
 
 Built buildWithoutTheWizard(const std::string& plan, const std::string& category, const std::string& type)
@@ -105,6 +106,8 @@ Built buildWithoutTheWizard(const std::string& plan, const std::string& category
     direct.ends([&] { startup::main(direct.p); });
     for (const auto& message : direct.desktop.messages)
         built.messages.push_back(message.text);
+    for (auto* page : wizard::madePages(direct.p))
+        built.pagesMade.push_back(page->name());
     if (const Doc* doc = keptChart(direct.p)) {
         built.chart = readOff(*doc);
         built.labels = mostLabelsOfOneText(*doc);
@@ -220,6 +223,8 @@ TEST_P(SameChart, EveryListedTypeIsBuiltAlikeThroughTheWizardAndWithoutIt)
         ASSERT_FALSE(wizard.chart.empty());
         EXPECT_LE(wizard.labels, std::max(direct.labels, 1));
         EXPECT_EQ(wizard.chart, direct.chart);
+        // The build without the wizard takes the untouched pages' choices with no page made.
+        EXPECT_EQ(direct.pagesMade, std::vector<std::string>{});
     }
 }
 
@@ -234,4 +239,47 @@ INSTANTIATE_TEST_SUITE_P(ListedTypes, SameChart, ::testing::ValuesIn(listedOnce(
 TEST(SameChartTypes, TheFirstPageListsTheTypesCompared)
 {
     EXPECT_GT(listedOnce().size(), 60u);
+}
+
+// The keys no list offers make no page either, whether a key stands for a listed type or not.
+TEST(UnattendedBuild, EveryTypeKeyIsBuiltWithoutTheWizardWithNoPageMade)
+{
+    std::set<std::string> listed;
+    for (const auto& type : listedOnce())
+        listed.insert(type.key);
+    int built = 0;
+    for (const auto& type : front::listedTypes(std::string(PRW_SYSTEM_FOLDER) + "/", true)) {
+        if (listed.count(type.key) || type.key == "singleresource") continue;
+        SCOPED_TRACE(type.key);
+        const Built direct =
+            buildWithoutTheWizard(wizardtest::examplePlan, front::categoryOf(type.key), type.key);
+        EXPECT_FALSE(direct.chart.empty());
+        EXPECT_EQ(direct.pagesMade, std::vector<std::string>{});
+        ++built;
+    }
+    EXPECT_GT(built, 20);
+}
+
+// A chart type the dispatch knows under a second key, as `drayline new --type KEY` builds it: the
+// chart of its listed key, with the untouched pages of that type (for the coded symbols with
+// slips: the "Projects" heading and the legend, where the key alone gave "Task name" and none).
+TEST(SecondKeys, EachBuildsTheChartOfItsListedKey)
+{
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"cdsywslps", "codedsymbolswithslips"},        {"datecomparison1", "datecomparison"},
+        {"ev+remainingfunds", "evplusremainingfunds"}, {"evcpispievfields", "cpispievfields"},
+        {"spipercentagebar", "evspipercentagebar"},    {"stepbystep", "ganttstepbystep"},
+    };
+    for (const auto& plan : plans())
+        for (const auto& [second, listed] : keys) {
+            SCOPED_TRACE(second + " beside " + listed + " on " + plan);
+            EXPECT_EQ(front::categoryOf(second), front::categoryOf(listed));
+            const Built other = buildWithoutTheWizard(plan, front::categoryOf(second), second);
+            const Built own = buildWithoutTheWizard(plan, front::categoryOf(listed), listed);
+            for (const auto& message : other.messages)
+                EXPECT_EQ(message.find("Error #"), std::string::npos) << message;
+            ASSERT_FALSE(own.chart.empty());
+            // The schedule tag keeps the key the chart was built under, which its refresh reads.
+            EXPECT_EQ(common::replaceAll(other.chart, ", " + second + ",", ", " + listed + ","), own.chart);
+        }
 }
