@@ -12,15 +12,24 @@ const std::string rollupPlan = std::string(PRW_SOURCE_DIR) + "/tests/data/chartf
 
 } // namespace
 
-TEST_F(WizardTest, TheRollupRoadTakesThePagesChoicesAndTheCodeNamesToTheChart)
+// The wizard started on the coded plan with Dynamic Rollup chosen, as the chart type page leaves it.
+class RollupPagesTest : public WizardTest {
+  protected:
+    void openOnTheRollupPlan()
+    {
+        settings.set("msprojectfilename", rollupPlan);
+        settings.set("majortypestring", "codedsummary");
+        settings.set("minortypestring", "dynamicrollup");
+        settings.set("ptemplatename", "dynamicrollup");
+        ASSERT_FALSE(ends([&] { startup::main(p); }));
+        p.wizard.minortypestring = "dynamicrollup";
+        p.wizard.wizardpath = "dynamicrollup";
+    }
+};
+
+TEST_F(RollupPagesTest, TheRollupRoadTakesThePagesChoicesAndTheCodeNamesToTheChart)
 {
-    settings.set("msprojectfilename", rollupPlan);
-    settings.set("majortypestring", "codedsummary");
-    settings.set("minortypestring", "dynamicrollup");
-    settings.set("ptemplatename", "dynamicrollup");
-    ASSERT_FALSE(ends([&] { startup::main(p); }));
-    p.wizard.minortypestring = "dynamicrollup";
-    p.wizard.wizardpath = "dynamicrollup";
+    ASSERT_NO_FATAL_FAILURE(openOnTheRollupPlan());
     ASSERT_TRUE(user.click(wizard::ChartTypes(p).Next));
     auto& page = wizard::DynamicRollup(p);
     ASSERT_EQ(shownPages(), std::vector<std::string>{"DynamicRollup"});
@@ -62,15 +71,9 @@ TEST_F(WizardTest, TheRollupRoadTakesThePagesChoicesAndTheCodeNamesToTheChart)
 // The dialog lists the keys of the plan's lines, as the chart keys them by the page's field and
 // length, after the stored table: each key no stored code titles yet, with a blank to type its
 // title after. What is left untitled is not stored.
-TEST_F(WizardTest, TheCodeNameDialogOffersTheKeysOfThePlansLinesToTitle)
+TEST_F(RollupPagesTest, TheCodeNameDialogOffersTheKeysOfThePlansLinesToTitle)
 {
-    settings.set("msprojectfilename", rollupPlan);
-    settings.set("majortypestring", "codedsummary");
-    settings.set("minortypestring", "dynamicrollup");
-    settings.set("ptemplatename", "dynamicrollup");
-    ASSERT_FALSE(ends([&] { startup::main(p); }));
-    p.wizard.minortypestring = "dynamicrollup";
-    p.wizard.wizardpath = "dynamicrollup";
+    ASSERT_NO_FATAL_FAILURE(openOnTheRollupPlan());
     // Text1 holds ABCDE1, abcde2, AB, ab, W and MANY; "ABCDEFG" titles the line its first
     // characters make, whatever the length.
     const std::string stored = "ABCDEFG Design phase";
