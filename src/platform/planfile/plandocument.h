@@ -4,6 +4,7 @@
 #include "platform/planfile/elementindex.h"
 #include "platform/planfile/fieldtable.h"
 #include "platform/planfile/options.h"
+#include "platform/planfile/planfigures.h"
 #include "platform/planfile/planmodel.h"
 #include "platform/planweek.h"
 
@@ -101,7 +102,10 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
         for (auto& known : workedCosts_)
             known.clear();
         recordedBcws_.clear();
+        figures_.clear();
     }
+    // The figures the time-phased values spread, each task's and assignment's read once.
+    PlanFigures& figures() { return figures_; }
     Variant resourceValue(long row, const std::string& key);
     Variant assignmentValue(long index, const std::string& key);
     std::string durationText(double minutes, long units) const;
@@ -158,6 +162,7 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // The file's elements of each task (the summary task first) and assignment, found once.
     ElementIndex taskElements_;
     ElementIndex assignmentElements_;
+    PlanFigures figures_;
     static std::size_t indexOf(long row) { return row == summaryRow ? 0 : static_cast<std::size_t>(row) + 1; }
 };
 
