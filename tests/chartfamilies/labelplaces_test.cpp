@@ -468,6 +468,43 @@ TEST(LabelPlaces, CompactGanttNamesStayOnTheirOwnLines)
     }
 }
 
+// The space saver stacks a group's children on as many lines as they need, so each bar's name
+// has the room beside it: over the example and every shared plan, no name on page 1 is cut short
+// (with an ellipsis) unless it is wider than the whole time scale. The workplan's "Requirements
+// Gathering & Analysis" starts near the scale's start with a milestone a fortnight later on its
+// line, where it had room for its first letters only.
+TEST(LabelPlaces, SpaceSaverNamesHaveRoomToStandWhole)
+{
+    long names = 0;
+    for (const std::string& plan : plans()) {
+        SCOPED_TRACE(nameOfPlan(plan));
+        buildtest::Harness h;
+        familyroad::build(h, "spacesaver", plan);
+        const dl::ChartDocument& doc = h.document();
+        const render::ChartLayout layout(doc);
+        const render::PageList page = layout.page(1);
+        for (const render::Item& item : page.items) {
+            const auto* run = std::get_if<render::TextRun>(&item.shape);
+            if (!run || item.role != render::Role::SymbolText || common::trim(run->text).empty()) continue;
+            ++names;
+            const std::string& text = run->text;
+            if (text.size() < 3 || text.compare(text.size() - 3, 3, "\u2026") != 0) continue;
+            // The whole text, as the symbol carries it.
+            std::string whole = text;
+            if (item.line >= 1 && static_cast<size_t>(item.line) <= doc.lines.size())
+                for (const dl::Symbol& s : doc.lines[static_cast<size_t>(item.line - 1)].symbols)
+                    if (s.id == item.symbol)
+                        for (const std::string& t : s.text)
+                            if (!common::trim(t).empty()) whole = t;
+            const double inches = render::TextShaper::shared().shape(whole, run->points, run->bold)->width /
+                                  render::kPointsPerInch;
+            if (inches < layout.schedule().w)
+                ADD_FAILURE() << "line " << item.line << " \"" << whole << "\" is cut to \"" << text << "\"";
+        }
+    }
+    EXPECT_GT(names, 0);
+}
+
 class LabelPlaces : public ::testing::TestWithParam<ChartType> {};
 
 TEST_P(LabelPlaces, EveryLabelStandsByItsOwnSymbolWholeOrWithAnEllipsis)
