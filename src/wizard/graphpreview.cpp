@@ -97,6 +97,7 @@ std::vector<double> planvalues(Program& p, platform::Project& plan, const std::s
             try {
                 const auto periods = kept.summary->TimeScaleData(
                     builder::datetext(p, span->first), builder::datetext(p, span->second), number, weekly, 1);
+                values.reserve(static_cast<size_t>(periods.count()));
                 for (long i = 1; i <= periods.count(); ++i) {
                     const auto& value = periods.Item(i).value;
                     values.push_back(value.isText() && value.text().empty() ? 0 : value.toDouble());

@@ -9,6 +9,7 @@
 #include "platform/planfile/units.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -18,8 +19,8 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <sstream>
-#include <unordered_set>
 #include <utility>
 
 namespace platform::planfile {
@@ -105,28 +106,79 @@ constexpr int earliestYear = 100;
 // have four-digit years, so a date of the year 9999 would give a time scale no chart can read back.
 constexpr int latestYear = 9998;
 
-// The elements of a task (and of its baselines) that hold dates.
-const std::unordered_set<std::string>& taskDateElements()
-{
-    static const std::unordered_set<std::string> elements = [] {
-        std::unordered_set<std::string> names;
+// What the reader makes of a task's element of one name: whether it holds a date (checked), is a
+// Baseline, or holds one of the figures the plan keeps (PlanFigures), among the task's own
+// elements or among those of its Baseline of number 0.
+struct ElementRole {
+    bool date = false;
+    bool baseline = false;
+    int figure = -1;
+    int baselineFigure = -1;
+};
+
+// The roles of a task's elements by name, found without making a string of the name: a plan's
+// tasks hold some fifty elements each.
+class ElementRoles {
+  public:
+    ElementRoles()
+    {
         for (const std::string& key : taskFieldKeys()) {
             const FieldInfo* info = taskField(key);
             if (info && info->kind == Kind::Date &&
                 (info->source == Source::Element || info->source == Source::Baseline))
-                names.insert(info->element);
+                add(info->element).date = true;
         }
-        return names;
-    }();
-    return elements;
+        add("Baseline").baseline = true;
+        const auto& figures = PlanFigures::FileTask::elements();
+        for (std::size_t figure = 0; figure < figures.size(); ++figure) {
+            ElementRole& role = add(figures[figure].first);
+            (figures[figure].second ? role.baselineFigure : role.figure) = static_cast<int>(figure);
+        }
+    }
+
+    // The role of an element of that name, none for an element the reader passes over.
+    const ElementRole* find(const char* name) const
+    {
+        const std::size_t length = std::strlen(name);
+        for (const Entry& entry : buckets_[bucketOf(name[0], length)])
+            if (entry.name.size() == length && std::memcmp(entry.name.data(), name, length) == 0)
+                return &entry.role;
+        return nullptr;
+    }
+
+  private:
+    struct Entry {
+        std::string name;
+        ElementRole role;
+    };
+    static std::size_t bucketOf(char first, std::size_t length)
+    {
+        return (static_cast<unsigned char>(first) * 8 + length) % buckets;
+    }
+    ElementRole& add(const std::string& name)
+    {
+        auto& bucket = buckets_[bucketOf(name.empty() ? '\0' : name[0], name.size())];
+        for (Entry& entry : bucket)
+            if (entry.name == name) return entry.role;
+        return bucket.emplace_back(Entry{name, {}}).role;
+    }
+    static constexpr std::size_t buckets = 128;
+    std::array<std::vector<Entry>, buckets> buckets_;
+};
+
+const ElementRoles& taskElementRoles()
+{
+    static const ElementRoles roles;
+    return roles;
 }
 
 // What is wrong with a date element's text, empty when it is a date every road can use (or no
-// date at all).
-std::string dateProblem(const char* text)
+// date at all); `date` becomes the date it holds.
+std::string dateProblem(const char* text, std::optional<common::DateTime>& date)
 {
+    date.reset();
     if (*text == 0) return {};
-    const auto date = parseIsoDate(text);
+    date = parseIsoDate(text);
     if (!date) return std::string("\"") + text + "\" is not a date";
     if (static_cast<int>(common::dayOf(*date).year()) < earliestYear)
         return std::string("\"") + text + "\" lies before the year " + std::to_string(earliestYear);
@@ -135,25 +187,53 @@ std::string dateProblem(const char* text)
     return {};
 }
 
-// Every date of a task is read once here, so that no road meets a date it cannot use later, and
-// each road refuses the same plan with the same words.
-void checkTaskDates(pugi::xml_node node, long uid, const std::string& fullname)
+std::string dateProblem(const char* text)
 {
-    const auto& dates = taskDateElements();
-    auto check = [&](pugi::xml_node element, const std::string& name) {
-        const std::string problem = dateProblem(element.child_value());
+    std::optional<common::DateTime> date;
+    return dateProblem(text, date);
+}
+
+// Every date of a task is read once here, so that no road meets a date it cannot use later, and
+// each road refuses the same plan with the same words. The task's figures are read in the same
+// walk over its elements.
+void readTaskElements(pugi::xml_node node, long uid, const std::string& fullname,
+                      PlanFigures::FileTask& figures)
+{
+    const ElementRoles& roles = taskElementRoles();
+    std::optional<common::DateTime> date;
+    auto check = [&](pugi::xml_node element, const char* within) {
+        const std::string problem = dateProblem(element.child_value(), date);
         if (!problem.empty())
-            fail(fullname, "the <" + name + "> of the " + describeTask(uid) + ": " + problem + ".");
+            fail(fullname, std::string("the <") + within + element.name() + "> of the " + describeTask(uid) +
+                               ": " + problem + ".");
     };
+    auto keep = [&](int figure, pugi::xml_node element, bool dated) {
+        if (figures.has(figure)) return; // the first of its name holds it
+        if (!PlanFigures::FileTask::isDate(figure))
+            figures.setText(figure, element.child_value());
+        else
+            figures.setDate(figure, dated ? date : parseIsoDate(element.child_value()));
+    };
+    figures.clear();
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "Baseline") == 0) {
-            for (pugi::xml_node inner : child.children())
-                if (inner.type() == pugi::node_element && dates.count(inner.name()))
-                    check(inner, std::string("Baseline><") + inner.name());
-        } else if (dates.count(child.name())) {
-            check(child, child.name());
+        const ElementRole* role = roles.find(child.name());
+        if (!role) continue;
+        if (role->baseline) {
+            std::optional<long> number; // the Baseline's, read when a figure asks
+            for (pugi::xml_node inner : child.children()) {
+                if (inner.type() != pugi::node_element) continue;
+                const ElementRole* innerRole = roles.find(inner.name());
+                if (!innerRole) continue;
+                if (innerRole->date) check(inner, "Baseline><");
+                if (innerRole->baselineFigure < 0 || figures.has(innerRole->baselineFigure)) continue;
+                if (!number) number = wholeNumberText(child.child_value("Number")).value_or(0);
+                if (*number == 0) keep(innerRole->baselineFigure, inner, innerRole->date);
+            }
+            continue;
         }
+        if (role->date) check(child, "");
+        if (role->figure >= 0) keep(role->figure, child, role->date);
     }
 }
 
@@ -240,13 +320,14 @@ void readExtendedValues(const PlanData& plan, pugi::xml_node node,
     }
 }
 
-TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, const std::string& fullname)
+TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, const std::string& fullname,
+                  PlanFigures::FileTask& figures)
 {
     TaskData task;
     task.node = node;
     if (!node.child("UID")) fail(fullname, "task number " + std::to_string(position) + " has no unique id.");
     task.uid = longOf(node, "UID", 0);
-    checkTaskDates(node, task.uid, fullname);
+    readTaskElements(node, task.uid, fullname, figures);
     task.id = longOf(node, "ID", position);
     task.isNull = flagOf(node, "IsNull");
     std::string outlineNumber = childText(node, "OutlineNumber");
@@ -283,23 +364,36 @@ size_t countOf(pugi::xml_node parent, const char* name)
 void readTasks(PlanData& plan, const std::string& fullname)
 {
     long position = 0;
-    plan.tasks.reserve(countOf(plan.project.child("Tasks"), "Task"));
+    const std::size_t count = countOf(plan.project.child("Tasks"), "Task");
+    plan.tasks.reserve(count);
+    plan.figures.reserveFile(count + 1);
+    PlanFigures::FileTask figures;
     for (pugi::xml_node node : plan.project.child("Tasks").children("Task")) {
-        TaskData task = readTask(plan, node, position, fullname);
+        TaskData task = readTask(plan, node, position, fullname, figures);
         if (task.uid == 0 && !plan.summary && !(node.child("ID") && task.id != 0)) {
             plan.summary = std::move(task);
             plan.summary->outlineLevel = 0;
+            plan.figures.keepFileSummary(figures);
             continue;
         }
         ++position;
         if (!node.child("ID")) task.id = position;
+        plan.figures.keepFile(static_cast<long>(plan.tasks.size()), figures);
         plan.tasks.push_back(std::move(task));
     }
     // Rows stand in ID order; files nearly always are already.
-    if (!std::is_sorted(plan.tasks.begin(), plan.tasks.end(),
-                        [](const TaskData& a, const TaskData& b) { return a.id < b.id; }))
-        std::stable_sort(plan.tasks.begin(), plan.tasks.end(),
-                         [](const TaskData& a, const TaskData& b) { return a.id < b.id; });
+    const auto byId = [&](std::size_t a, std::size_t b) { return plan.tasks[a].id < plan.tasks[b].id; };
+    std::vector<std::size_t> order(plan.tasks.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (!std::is_sorted(order.begin(), order.end(), byId)) {
+        std::stable_sort(order.begin(), order.end(), byId);
+        std::vector<TaskData> sorted;
+        sorted.reserve(plan.tasks.size());
+        for (std::size_t row : order)
+            sorted.push_back(std::move(plan.tasks[row]));
+        plan.tasks = std::move(sorted);
+        plan.figures.reorderFile(order);
+    }
     plan.taskRowByUid.reserve(plan.tasks.size());
     for (size_t row = 0; row < plan.tasks.size(); ++row) {
         long uid = plan.tasks[row].uid;

@@ -210,6 +210,7 @@ bool CalendarObject::weekdayWorking(int day)
 void CalendarObject::weekdayWorking(int day, bool isWorking)
 {
     checkDay(day);
+    plan_->changed(); // the earned values kept are spread over the working days
     PlanData& data = plan_->data();
     CalendarData& calendar = data.calendars[data.calendarUid];
     if (calendar.name.empty()) {

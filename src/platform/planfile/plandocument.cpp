@@ -142,7 +142,8 @@ Variant emptyOf(Kind kind)
 
 PlanDocument::PlanDocument(PlanData data, std::weak_ptr<PlanApplication> owner,
                            std::shared_ptr<ServerOptions> options)
-    : data_(std::move(data)), owner_(std::move(owner)), options_(std::move(options))
+    : data_(std::move(data)), owner_(std::move(owner)), options_(std::move(options)),
+      figures_(std::move(data_.figures))
 {
     if (!data_.summary) {
         summarySynthesized_ = true;

@@ -1,11 +1,13 @@
 #include "platform/planfile/planfigures.h"
 
 #include "platform/planfile/elementindex.h"
+#include "platform/planfile/mspdireader.h"
 #include "platform/planfile/plandocument.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace platform::planfile {
@@ -97,11 +99,14 @@ std::uint64_t numberWord(const Variant& value)
     return std::bit_cast<std::uint64_t>(numberOf(value));
 }
 
+std::uint64_t dateWord(DateTime date)
+{
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(date.time_since_epoch().count())) ^ turned;
+}
+
 std::uint64_t dateWord(const Variant& value)
 {
-    if (!value.isDate()) return 0;
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(value.date().time_since_epoch().count())) ^
-           turned;
+    return value.isDate() ? dateWord(value.date()) : 0;
 }
 
 double numberOfWord(std::uint64_t word)
@@ -128,6 +133,36 @@ void keep(PlanFigures::Columns& columns, std::size_t at, const std::vector<Varia
     }
 }
 
+// The task figures read in one walk, in the order of the columns; after them the baseline's.
+const std::vector<std::string>& taskFigureKeys()
+{
+    static const std::vector<std::string> keys = {"start",
+                                                  "finish",
+                                                  "actualstart",
+                                                  "actualfinish",
+                                                  "stop",
+                                                  "work",
+                                                  "cost",
+                                                  "fixedcost",
+                                                  "actualcost",
+                                                  "actualwork",
+                                                  "overtimework",
+                                                  "actualovertimework",
+                                                  "percentcomplete",
+                                                  "baselinestart",
+                                                  "baselinefinish",
+                                                  "baselinecost",
+                                                  "baselinework"};
+    return keys;
+}
+
+constexpr std::size_t firstBaselineFigure = 13, fixedCostColumn = 7, accrualColumn = 17;
+
+std::uint64_t accrualWord(double code)
+{
+    return std::bit_cast<std::uint64_t>(code);
+}
+
 std::size_t taskIndex(long row)
 {
     return row == summaryRow ? 0 : static_cast<std::size_t>(row) + 1;
@@ -145,12 +180,28 @@ BaselineFigures baselineOf(const PlanFigures::Columns& columns, std::size_t at)
 
 const std::initializer_list<bool> baselineDates = {true, true, false, false};
 
+// Reads an owner's figures of one baseline into its columns: kept as they are where they are the
+// file's and nothing was written since.
+template <class Ask>
+void readBaseline(PlanFigures::Columns& columns, std::size_t at, const FieldSet& fields, pugi::xml_node node,
+                  bool direct, Ask ask)
+{
+    if (direct && columns.asInFile(at)) {
+        columns.markKnown(at, true);
+        return;
+    }
+    std::vector<Variant> values;
+    fields.read(node, direct, ask, values);
+    keep(columns, at, values, baselineDates);
+    columns.markKnown(at, direct);
+}
+
 } // namespace
 
 bool PlanFigures::Columns::known(std::size_t at, std::size_t owners)
 {
-    if (at >= known_.size()) known_.resize(std::max(at + 1, owners), 0);
-    return known_[at] != 0;
+    if (at >= state_.size()) state_.resize(std::max(at + 1, owners), 0);
+    return (state_[at] & knownMark) != 0;
 }
 
 void PlanFigures::Columns::set(std::size_t column, std::size_t at, std::uint64_t word)
@@ -158,43 +209,66 @@ void PlanFigures::Columns::set(std::size_t column, std::size_t at, std::uint64_t
     auto& values = columns_[column];
     if (at >= values.size()) {
         if (word == 0) return;
-        values.resize(std::max(at + 1, known_.size()), 0);
+        values.resize(std::max(at + 1, state_.size()), 0);
     }
     values[at] = word;
 }
 
 void PlanFigures::Columns::clear()
 {
+    bool anyInFile = false;
+    for (char& state : state_) {
+        state &= inFileMark;
+        anyInFile = anyInFile || state != 0;
+    }
+    if (anyInFile) return;
     for (auto& values : columns_)
         values = {};
-    known_ = {};
+    state_ = {};
+}
+
+void PlanFigures::Columns::reorder(const std::vector<std::size_t>& order, std::size_t offset)
+{
+    auto reordered = [&](auto& values) {
+        if (values.size() < offset + order.size()) return;
+        auto old = values;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            values[offset + i] = old[offset + order[i]];
+    };
+    for (auto& values : columns_)
+        reordered(values);
+    reordered(state_);
 }
 
 TaskFigures PlanFigures::task(PlanDocument& plan, long row)
 {
     const std::size_t at = taskIndex(row);
-    if (!tasks_.known(at, plan.data().tasks.size() + 1)) {
-        static const FieldSet fields({"start", "finish", "actualstart", "actualfinish", "stop", "work",
-                                      "cost", "fixedcost", "actualcost", "actualwork", "overtimework",
-                                      "actualovertimework", "percentcomplete", "baselinestart",
-                                      "baselinefinish", "baselinecost", "baselinework"},
-                                     taskField);
+    const std::size_t owners = plan.data().tasks.size() + 1;
+    if (!tasks_.known(at, owners) && directTask(plan, row) && tasks_.asInFile(at)) {
+        tasks_.markKnown(at, true);
+        taskBaselines_[0].known(at, owners);
+        taskBaselines_[0].markKnown(at, true);
+    }
+    if (!tasks_.known(at, owners)) {
+        const bool direct = directTask(plan, row);
+        static const FieldSet fields(taskFigureKeys(), taskField);
         std::vector<Variant> values; // not kept between calls: asking the plan may read other figures
         fields.read(
-            plan.taskAt(row).node, directTask(plan, row),
-            [&](const std::string& key) { return plan.taskValue(row, key); }, values);
+            plan.taskAt(row).node, direct, [&](const std::string& key) { return plan.taskValue(row, key); },
+            values);
         keep(tasks_, at, values,
              {true, true, true, true, true, false, false, false, false, false, false, false, false});
         // The accrual only matters to a fixed cost.
-        if (numberOf(values[7]) != 0) {
+        tasks_.set(accrualColumn, at, 0);
+        if (numberOf(values[fixedCostColumn]) != 0) {
             const Variant code = plan.taskValue(row, "fixedcostaccrual");
-            tasks_.set(17, at, std::bit_cast<std::uint64_t>(code.isNumber() ? code.toDouble() : 3.0));
+            tasks_.set(accrualColumn, at, accrualWord(code.isNumber() ? code.toDouble() : 3.0));
         }
-        tasks_.markKnown(at);
+        tasks_.markKnown(at, direct);
         // The baseline's figures come with the task's: earned values weigh against them.
-        taskBaselines_[0].known(at, plan.data().tasks.size() + 1);
-        keep(taskBaselines_[0], at, values, baselineDates, 13);
-        taskBaselines_[0].markKnown(at);
+        taskBaselines_[0].known(at, owners);
+        keep(taskBaselines_[0], at, values, baselineDates, firstBaselineFigure);
+        taskBaselines_[0].markKnown(at, direct);
     }
     TaskFigures figures;
     figures.start = dateOfWord(tasks_.word(0, at));
@@ -215,10 +289,33 @@ TaskFigures PlanFigures::task(PlanDocument& plan, long row)
     return figures;
 }
 
+std::pair<std::optional<DateTime>, std::optional<DateTime>> PlanFigures::taskDates(PlanDocument& plan,
+                                                                                   long row)
+{
+    const std::size_t at = taskIndex(row);
+    const TaskData& data = plan.taskAt(row);
+    // A task's dates are its elements' while nothing is written to it, a summary's too: only its
+    // costs are summed from its subtasks.
+    if (!tasks_.known(at, plan.data().tasks.size() + 1) && !(tasks_.asInFile(at) && data.written.empty())) {
+        if (row != summaryRow && data.children.empty()) {
+            const TaskFigures figures = task(plan, row);
+            return {figures.start, figures.finish};
+        }
+        const Variant start = plan.taskValue(row, "start"), finish = plan.taskValue(row, "finish");
+        return {start.isDate() ? std::optional(start.date()) : std::nullopt,
+                finish.isDate() ? std::optional(finish.date()) : std::nullopt};
+    }
+    return {dateOfWord(tasks_.word(0, at)), dateOfWord(tasks_.word(1, at))};
+}
+
 AssignmentFigures PlanFigures::assignment(PlanDocument& plan, long index)
 {
     const auto at = static_cast<std::size_t>(index);
-    if (!assignments_.known(at, plan.data().assignments.size())) {
+    const std::size_t owners = plan.data().assignments.size();
+    if (!assignments_.known(at, owners) && plan.data().assignments.at(at).written.empty() &&
+        assignments_.asInFile(at))
+        assignments_.markKnown(at, true);
+    if (!assignments_.known(at, owners)) {
         static const FieldSet fields({"start", "finish", "work", "cost", "actualcost"}, assignmentField);
         const AssignmentData& data = plan.data().assignments.at(at);
         std::vector<Variant> values;
@@ -226,7 +323,7 @@ AssignmentFigures PlanFigures::assignment(PlanDocument& plan, long index)
             data.node, data.written.empty(),
             [&](const std::string& key) { return plan.assignmentValue(index, key); }, values);
         keep(assignments_, at, values, {true, true, false, false, false});
-        assignments_.markKnown(at);
+        assignments_.markKnown(at, data.written.empty());
     }
     AssignmentFigures figures;
     figures.start = dateOfWord(assignments_.word(0, at));
@@ -242,16 +339,12 @@ BaselineFigures PlanFigures::taskBaseline(PlanDocument& plan, long row, int base
     baseline = std::clamp(baseline, 0, baselines - 1);
     const std::size_t at = taskIndex(row);
     auto& columns = taskBaselines_[static_cast<std::size_t>(baseline)];
+    const std::size_t owners = plan.data().tasks.size() + 1;
     if (baseline == 0) {
         task(plan, row); // read with the task's figures
-    } else if (!columns.known(at, plan.data().tasks.size() + 1)) {
-        std::vector<Variant> values;
-        baselineFields(baseline, true)
-            .read(
-                plan.taskAt(row).node, directTask(plan, row),
-                [&](const std::string& key) { return plan.taskValue(row, key); }, values);
-        keep(columns, at, values, baselineDates);
-        columns.markKnown(at);
+    } else if (!columns.known(at, owners)) {
+        readBaseline(columns, at, baselineFields(baseline, true), plan.taskAt(row).node,
+                     directTask(plan, row), [&](const std::string& key) { return plan.taskValue(row, key); });
     }
     return baselineOf(columns, at);
 }
@@ -263,15 +356,100 @@ BaselineFigures PlanFigures::assignmentBaseline(PlanDocument& plan, long index, 
     auto& columns = assignmentBaselines_[static_cast<std::size_t>(baseline)];
     if (!columns.known(at, plan.data().assignments.size())) {
         const AssignmentData& data = plan.data().assignments.at(at);
-        std::vector<Variant> values;
-        baselineFields(baseline, false)
-            .read(
-                data.node, data.written.empty(),
-                [&](const std::string& key) { return plan.assignmentValue(index, key); }, values);
-        keep(columns, at, values, baselineDates);
-        columns.markKnown(at);
+        readBaseline(columns, at, baselineFields(baseline, false), data.node, data.written.empty(),
+                     [&](const std::string& key) { return plan.assignmentValue(index, key); });
     }
     return baselineOf(columns, at);
+}
+
+const std::vector<std::pair<std::string, bool>>& PlanFigures::FileTask::elements()
+{
+    static const auto elements = [] {
+        std::vector<std::pair<std::string, bool>> elements;
+        for (const std::string& key : taskFigureKeys()) {
+            const FieldInfo* info = taskField(key);
+            const bool inBaseline = info->source == Source::Baseline;
+            if (!(info->source == Source::Element || (inBaseline && info->baseline == 0)))
+                throw std::logic_error("a task figure is read from an element of the task or its baseline");
+            elements.emplace_back(info->element, inBaseline);
+        }
+        // How a fixed cost accrues, as taskValue reads it.
+        elements.emplace_back("FixedCostAccrual", false);
+        return elements;
+    }();
+    return elements;
+}
+
+bool PlanFigures::FileTask::isDate(int figure)
+{
+    static const auto dates = [] {
+        std::vector<bool> dates;
+        for (const std::string& key : taskFigureKeys())
+            dates.push_back(taskField(key)->kind == Kind::Date);
+        return dates;
+    }();
+    const auto at = static_cast<std::size_t>(figure);
+    return at < dates.size() && dates[at];
+}
+
+void PlanFigures::FileTask::setDate(int figure, std::optional<DateTime> date)
+{
+    words_[static_cast<std::size_t>(figure)] = date ? dateWord(*date) : 0;
+    found_ |= std::uint32_t{1} << figure;
+}
+
+void PlanFigures::FileTask::setText(int figure, const char* text)
+{
+    static const auto kinds = [] {
+        std::vector<Kind> kinds;
+        for (const std::string& key : taskFigureKeys())
+            kinds.push_back(taskField(key)->kind);
+        return kinds;
+    }();
+    const auto at = static_cast<std::size_t>(figure);
+    // The accrual's code as taskValue reads it: its whole number, 0 for none.
+    words_[at] = at == accrualColumn ? accrualWord(static_cast<double>(wholeNumberText(text).value_or(0)))
+                                     : numberWord(valueOf(kinds[at], text));
+    found_ |= std::uint32_t{1} << figure;
+}
+
+void PlanFigures::reserveFile(std::size_t tasks)
+{
+    tasks_.reserve(tasks);
+    taskBaselines_[0].reserve(tasks);
+}
+
+void PlanFigures::keepFile(long row, const FileTask& task)
+{
+    keepFileAt(taskIndex(row), task);
+}
+
+void PlanFigures::keepFileSummary(const FileTask& task)
+{
+    keepFileAt(taskIndex(summaryRow), task);
+}
+
+void PlanFigures::keepFileAt(std::size_t at, const FileTask& task)
+{
+    const auto word = [&](std::size_t figure) {
+        return task.has(static_cast<int>(figure)) ? task.words_[figure] : 0;
+    };
+    tasks_.known(at, at + 1);
+    for (std::size_t figure = 0; figure < firstBaselineFigure; ++figure)
+        tasks_.set(figure, at, word(figure));
+    if (std::bit_cast<double>(word(fixedCostColumn)) != 0) // absent: prorated
+        tasks_.set(accrualColumn, at, task.has(accrualColumn) ? task.words_[accrualColumn] : accrualWord(3));
+    tasks_.markInFile(at);
+    taskBaselines_[0].known(at, at + 1);
+    for (std::size_t figure = firstBaselineFigure; figure < accrualColumn; ++figure)
+        taskBaselines_[0].set(figure - firstBaselineFigure, at, word(figure));
+    taskBaselines_[0].markInFile(at);
+}
+
+void PlanFigures::reorderFile(const std::vector<std::size_t>& order)
+{
+    tasks_.reorder(order, 1);
+    taskBaselines_[0].reorder(order, 1);
 }
 
 void PlanFigures::clear()

@@ -2,6 +2,7 @@
 // What the reader makes of a plan file: the XML kept as read, plus the structure the program walks
 // (rows in ID order, outline, links, assignments, calendars) and the fields written since.
 #include "common/variant.h"
+#include "platform/planfile/planfigures.h"
 #include "platform/planfile/units.h"
 
 #include <pugixml.hpp>
@@ -121,6 +122,7 @@ struct PlanData {
     long saveVersion = 0;
     std::unordered_map<std::string, common::Variant> written; // plan properties set since reading
     std::vector<std::string> notices; // what reading left out, said once when the plan opens
+    PlanFigures figures; // each task's figures as read with the file, handed to the plan it opens as
 };
 
 } // namespace platform::planfile

@@ -195,16 +195,8 @@ std::pair<Variant, Variant> PlanDocument::spanOfPlanAndTasks()
     for (long row = 0; row < static_cast<long>(data_.tasks.size()); ++row) {
         const TaskData& task = data_.tasks[static_cast<size_t>(row)];
         if (task.isNull || task.defaultDates) continue;
-        std::optional<common::DateTime> from, to;
-        if (task.children.empty()) {
-            // A task's dates as its graphs' values read them, the plan's figures read once.
-            const TaskFigures figures = figures_.task(*this, row);
-            from = figures.start, to = figures.finish;
-        } else {
-            const Variant start = taskValue(row, "start"), finish = taskValue(row, "finish");
-            if (start.isDate()) from = start.date();
-            if (finish.isDate()) to = finish.date();
-        }
+        // A task's dates as its graphs' values read them, the plan's figures read once.
+        const auto [from, to] = figures_.taskDates(*this, row);
         if (from && (!first || *from < *first)) first = from;
         if (to && (!last || *to > *last)) last = to;
     }
@@ -422,6 +414,7 @@ void PlanDocument::setdaysoff(const std::vector<common::DateTime>& daysOff,
 void PlanDocument::weekdetails(const WeekdayHours& hours,
                                const std::map<common::DateTime, std::string>& names)
 {
+    changed();
     CalendarData& own = data_.calendars[data_.calendarUid];
     for (int day = 1; day <= 7; ++day)
         own.dayHours[day] = hours[static_cast<size_t>(day)];

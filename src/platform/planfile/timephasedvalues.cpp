@@ -613,14 +613,20 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
     count = std::max(1, count);
     if (*to < *from) std::swap(*from, *to);
 
+    // Counted first: a plan of many years holds tens of thousands of weeks, and each vector below
+    // is made once at its size.
+    const DateTime first = periodStart(*from, unit, plan.data().weekStartDay);
+    size_t periods = 0;
+    for (DateTime start = first; start <= *to; start = nextPeriod(start, unit, count))
+        ++periods;
     Periods starts;
-    for (DateTime start = periodStart(*from, unit, plan.data().weekStartDay); start <= *to;
-         start = nextPeriod(start, unit, count))
+    starts.reserve(periods + 1);
+    for (DateTime start = first; start <= *to; start = nextPeriod(start, unit, count))
         starts.push_back(start);
     starts.push_back(nextPeriod(starts.back(), unit, count));
-    const size_t periods = starts.size() - 1;
 
     std::vector<long> leaves;
+    if (row == summaryRow) leaves.reserve(plan.data().tasks.size());
     leavesOf(plan, row, leaves);
     const DateTime statusDate = statusDateOf(plan);
 
@@ -640,30 +646,27 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
             values[i] += values[i - 1];
         return values;
     };
-    auto ratio = [&](const std::vector<double>& top, const std::vector<double>& bottom, double scale) {
-        std::vector<Variant> result;
-        result.reserve(periods);
-        for (size_t i = 0; i < periods; ++i)
-            result.push_back(bottom[i] != 0 ? Variant(top[i] / bottom[i] * scale) : Variant(""));
-        return result;
-    };
-    // Performance to date: the indices end at the status date.
-    auto indexToStatus = [&](std::vector<Variant> result) {
-        for (size_t i = 0; i < periods; ++i)
-            if (starts[i] >= statusDate) result[i] = Variant("");
-        return result;
-    };
-
-    std::vector<Variant> values;
-    values.reserve(periods);
+    // The answer, each period's value written in place.
+    std::vector<TimeScaleValue> result(periods);
+    for (size_t i = 0; i < periods; ++i)
+        result[i].enddate = starts[i + 1];
     auto plain = [&](const std::vector<double>& numbers) {
-        for (double number : numbers)
-            values.emplace_back(number);
+        for (size_t i = 0; i < periods; ++i)
+            result[i].value = Variant(numbers[i]);
     };
     // Periods that begin after the status date hold no value.
     auto toStatus = [&](const std::vector<double>& numbers) {
         for (size_t i = 0; i < periods; ++i)
-            values.push_back(starts[i] >= statusDate ? Variant("") : Variant(numbers[i]));
+            result[i].value = starts[i] >= statusDate ? Variant("") : Variant(numbers[i]);
+    };
+    // A ratio of two series, none where the bottom one is 0; performance to date (`toStatusOnly`):
+    // the indices end at the status date.
+    auto ratio = [&](const std::vector<double>& top, const std::vector<double>& bottom, double scale,
+                     bool toStatusOnly) {
+        for (size_t i = 0; i < periods; ++i)
+            result[i].value = bottom[i] == 0 || (toStatusOnly && starts[i] >= statusDate)
+                                  ? Variant("")
+                                  : Variant(top[i] / bottom[i] * scale);
     };
     auto bcwp = [&] { return untilStatus(measured(Measure::Bcwp, 0, statusDate)); };
     auto bcws = [&] { return measured(Measure::BaselineCost); };
@@ -744,22 +747,21 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
             double total = 0;
             for (long leaf : leaves)
                 total += plan.figures().task(plan, leaf).work;
-            values = ratio(cumulative(measured(Measure::Progress)), std::vector<double>(periods, total), 100);
+            ratio(cumulative(measured(Measure::Progress)), std::vector<double>(periods, total), 100, false);
             break;
         }
         case 49:
         case 538:
-            values = indexToStatus(ratio(cumulative(bcwp()), cumulative(bcwsToStatus()), 1));
+            ratio(cumulative(bcwp()), cumulative(bcwsToStatus()), 1, true);
             break;
         case 537:
-            values = indexToStatus(ratio(cumulative(bcwp()), cumulative(acwp()), 1));
+            ratio(cumulative(bcwp()), cumulative(acwp()), 1, true);
             break;
         case 50:
-            values = indexToStatus(ratio(cumulative(difference(bcwp(), acwp())), cumulative(bcwp()), 100));
+            ratio(cumulative(difference(bcwp(), acwp())), cumulative(bcwp()), 100, true);
             break;
         case 51:
-            values = indexToStatus(
-                ratio(cumulative(difference(bcwp(), bcwsToStatus())), cumulative(bcwsToStatus()), 100));
+            ratio(cumulative(difference(bcwp(), bcwsToStatus())), cumulative(bcwsToStatus()), 100, true);
             break;
         case 120:
             toStatus(cumulative(acwp()));
@@ -770,10 +772,6 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
         }
     }
 
-    std::vector<TimeScaleValue> result;
-    result.reserve(periods);
-    for (size_t i = 0; i < periods; ++i)
-        result.emplace_back(std::move(values[i]), starts[i + 1]);
     return TimeScaleValues(std::move(result));
 }
 

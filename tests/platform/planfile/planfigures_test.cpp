@@ -11,10 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform::planfile;
@@ -114,6 +119,119 @@ TEST(PlanFigures, WorkingDaysAnswerAsTheCalendarDoesDayByDay)
 
 namespace {
 
+std::optional<common::DateTime> dateOf(const Variant& value)
+{
+    if (!value.isDate()) return std::nullopt;
+    return value.date();
+}
+
+double numberOf(const Variant& value)
+{
+    return value.isNumber() ? value.toDouble() : 0;
+}
+
+// The figures of a task as its fields by name give them.
+TaskFigures byName(PlanDocument& plan, long row)
+{
+    TaskFigures figures;
+    auto value = [&](const char* key) { return plan.taskValue(row, key); };
+    figures.start = dateOf(value("start"));
+    figures.finish = dateOf(value("finish"));
+    figures.actualStart = dateOf(value("actualstart"));
+    figures.actualFinish = dateOf(value("actualfinish"));
+    figures.stop = dateOf(value("stop"));
+    figures.work = numberOf(value("work"));
+    figures.cost = numberOf(value("cost"));
+    figures.fixedCost = numberOf(value("fixedcost"));
+    figures.actualCost = numberOf(value("actualcost"));
+    figures.actualWork = numberOf(value("actualwork"));
+    figures.overtimeWork = numberOf(value("overtimework"));
+    figures.actualOvertimeWork = numberOf(value("actualovertimework"));
+    figures.percentComplete = numberOf(value("percentcomplete"));
+    if (figures.fixedCost != 0)
+        if (const auto code = static_cast<long>(numberOf(value("fixedcostaccrual")))) figures.accrual = code;
+    return figures;
+}
+
+void expectSame(const TaskFigures& read, const TaskFigures& named, const std::string& what)
+{
+    EXPECT_EQ(read.start, named.start) << what;
+    EXPECT_EQ(read.finish, named.finish) << what;
+    EXPECT_EQ(read.actualStart, named.actualStart) << what;
+    EXPECT_EQ(read.actualFinish, named.actualFinish) << what;
+    EXPECT_EQ(read.stop, named.stop) << what;
+    // Bit for bit: the graphs' values add them up.
+    for (const auto& [a, b] : {std::pair{read.work, named.work},
+                               {read.cost, named.cost},
+                               {read.fixedCost, named.fixedCost},
+                               {read.actualCost, named.actualCost},
+                               {read.actualWork, named.actualWork},
+                               {read.overtimeWork, named.overtimeWork},
+                               {read.actualOvertimeWork, named.actualOvertimeWork},
+                               {read.percentComplete, named.percentComplete}})
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b))
+            << what << ": " << a << " " << b;
+    EXPECT_EQ(read.accrual, named.accrual) << what;
+}
+
+// Rows out of ID order, a summary task, elements given twice, a baseline 0 given twice (the first
+// without a cost), another baseline first and a fixed cost with and without its accrual.
+const char* const shuffledPlan = R"(<?xml version="1.0"?>
+<Project xmlns="http://schemas.microsoft.com/project">
+<StartDate>2024-01-01T08:00:00</StartDate><FinishDate>2024-03-01T17:00:00</FinishDate>
+<StatusDate>2024-01-20T17:00:00</StatusDate>
+<Tasks>
+<Task><UID>0</UID><ID>0</ID><Name>Plan</Name><Start>2024-01-01T08:00:00</Start><Finish>2024-03-01T17:00:00</Finish><OutlineLevel>0</OutlineLevel><Cost>500000</Cost></Task>
+<Task><UID>3</UID><ID>3</ID><Name>C</Name><OutlineLevel>2</OutlineLevel><Start>2024-01-10T08:00:00</Start><Finish>2024-01-20T17:00:00</Finish><Start>2023-01-01T08:00:00</Start><Cost>12345</Cost><Cost>99</Cost><FixedCost>5000</FixedCost><FixedCostAccrual>1</FixedCostAccrual><PercentComplete>37.5</PercentComplete><Work>PT80H0M0S</Work>
+<Baseline><Number>1</Number><Start>2024-02-01T08:00:00</Start><Cost>777</Cost></Baseline>
+<Baseline><Number>0</Number><Start>2024-01-09T08:00:00</Start></Baseline>
+<Baseline><Number>0</Number><Start>2024-01-08T08:00:00</Start><Cost>4400</Cost><Finish>2024-01-22T17:00:00</Finish><Work>PT8H0M0S</Work></Baseline></Task>
+<Task><UID>1</UID><ID>1</ID><Name>A</Name><OutlineLevel>1</OutlineLevel><Start>2024-01-02T08:00:00</Start><Finish>2024-02-20T17:00:00</Finish><Cost>1</Cost></Task>
+<Task><UID>2</UID><ID>2</ID><Name>B</Name><OutlineLevel>2</OutlineLevel><Start>2024-01-03T08:00:00</Start><Finish>2024-01-09T17:00:00</Finish><FixedCost>2500</FixedCost><ActualStart>2024-01-03T08:00:00</ActualStart><ActualCost>1000</ActualCost><ActualWork>PT4H0M0S</ActualWork><OvertimeWork>PT2H0M0S</OvertimeWork><ActualOvertimeWork>PT1H0M0S</ActualOvertimeWork><Stop>2024-01-05T17:00:00</Stop><PercentComplete>40</PercentComplete></Task>
+<Task><UID>5</UID><ID>5</ID><Name>E</Name><OutlineLevel>1</OutlineLevel><Start>2024-02-01T08:00:00</Start><Finish>2024-02-01T08:00:00</Finish><ActualFinish>2024-02-01T08:00:00</ActualFinish></Task>
+<Task><UID>4</UID><ID>4</ID><Name>D</Name><OutlineLevel>2</OutlineLevel><Finish>2024-02-10T17:00:00</Finish><FixedCost>-300</FixedCost><FixedCostAccrual>2</FixedCostAccrual></Task>
+</Tasks></Project>
+)";
+
+} // namespace
+
+// What the reader keeps of each task's figures is what its fields by name give: a task without
+// subtasks all of them, a summary task its dates.
+TEST(PlanFigures, TheFiguresReadWithThePlanAreThoseOfItsFields)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "planfigures-test";
+    std::filesystem::create_directories(folder);
+    const auto shuffled = (folder / "shuffled.xml").string();
+    std::ofstream(shuffled) << shuffledPlan;
+    std::vector<std::string> paths = planPaths();
+    paths.push_back(shuffled);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        auto plan = open(path);
+        // The fields by name first: the figures are then those read with the file, not a walk
+        // the fields started.
+        std::vector<TaskFigures> named;
+        std::vector<std::pair<std::optional<common::DateTime>, std::optional<common::DateTime>>> dates;
+        std::vector<long> rows = {summaryRow};
+        for (long row = 0; row < static_cast<long>(plan->data().tasks.size()); ++row)
+            rows.push_back(row);
+        for (long row : rows) {
+            named.push_back(byName(*plan, row));
+            dates.emplace_back(named.back().start, named.back().finish);
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const long row = rows[i];
+            const std::string what = "row " + std::to_string(row);
+            EXPECT_EQ(plan->figures().taskDates(*plan, row), dates[i]) << what;
+            if (row != summaryRow && plan->taskAt(row).children.empty())
+                expectSame(plan->figures().task(*plan, row), named[i], what);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
 // Every graph value of the plan's summary task that the changes below touch, week by week.
 std::vector<double> graphValues(Project& plan)
 {
@@ -127,6 +245,29 @@ std::vector<double> graphValues(Project& plan)
             values.push_back(value.isNumber() ? value.toDouble() : -1);
         }
     }
+    return values;
+}
+
+// Each task's earned values at the status date and the summary task's, as the plan gives them:
+// those a file leaves out are worked out once per task and kept.
+std::vector<double> earnedValues(Project& plan)
+{
+    std::vector<std::shared_ptr<Task>> tasks = {plan.projectsummarytask()};
+    for (long i = 1; i <= plan.tasks()->count(); ++i)
+        if (auto task = plan.tasks()->Item(i)) tasks.push_back(task);
+    std::vector<double> values;
+    for (const auto& task : tasks)
+        for (const char* field : {"BCWS", "BCWP", "ACWP"})
+            values.push_back(task->get(field).toDouble());
+    return values;
+}
+
+// The values a change must reach.
+std::vector<double> planValues(Project& plan)
+{
+    std::vector<double> values = graphValues(plan);
+    for (double value : earnedValues(plan))
+        values.push_back(value);
     return values;
 }
 
@@ -147,6 +288,7 @@ TEST(PlanFigures, AChangeToThePlanShowsInTheValuesAskedForAfterIt)
     const struct {
         const char* what;
         std::function<void(Project&)> change;
+        const char* shownIn = "office-move.xml"; // a plan whose values the change must reach
     } changes[] = {
         {"a task's cost", [](Project& p) { firstLeaf(p)->set("Cost", Variant(12345.0)); }},
         {"a task's start",
@@ -177,24 +319,32 @@ TEST(PlanFigures, AChangeToThePlanShowsInTheValuesAskedForAfterIt)
              task->set("Cost", Variant(999.0));
              task->set("Work", Variant(60.0 * 16));
          }},
+        // Values are spread over the working days. The status date of earnedvalue-accruals.xml is a
+        // Wednesday.
+        {"two weekdays made days off",
+         [](Project& p) {
+             p.Calendar()->weekdayWorking(4, false);
+             p.Calendar()->weekdayWorking(3, false);
+         },
+         "earnedvalue-accruals.xml"},
     };
     // The first reads its figures from its tasks; the second has records that the tasks' own
     // figures do not change, so a change there need not show.
     for (const char* name : {"office-move.xml", "earnedvalue-accruals.xml"}) {
-        for (const auto& [what, change] : changes) {
+        for (const auto& [what, change, shownIn] : changes) {
             SCOPED_TRACE(std::string(name) + ", " + what);
             // Changed after its values were read once ...
             auto plan = open(fixture(name));
-            const auto before = graphValues(*plan);
+            const auto before = planValues(*plan);
             change(*plan);
-            const auto after = graphValues(*plan);
-            if (std::string(name) == "office-move.xml") {
-                EXPECT_NE(after, before) << "the change does not reach the graph values";
+            const auto after = planValues(*plan);
+            if (std::string(name) == shownIn) {
+                EXPECT_NE(after, before) << "the change does not reach the values";
             }
             // ... as changed before any was read.
             auto fresh = open(fixture(name));
             change(*fresh);
-            EXPECT_EQ(after, graphValues(*fresh));
+            EXPECT_EQ(after, planValues(*fresh));
         }
     }
 }
