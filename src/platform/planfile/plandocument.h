@@ -94,13 +94,17 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // Working minutes from one date to another by the plan calendar (negative when `to` is earlier).
     double workingMinutesBetween(common::DateTime from, common::DateTime to);
     void setTaskValue(long row, const std::string& key, const Variant& value);
-    // Every change of the plan in memory calls this: the values worked out from others are worked
-    // out again when next asked for.
-    void changed()
+    // Every change of the plan in memory calls this, with the field written when it is one field:
+    // the values worked out from others are worked out again when next asked for. A custom field
+    // (a refresh marks every task it reads in one) is no source of the costs and earned values
+    // worked out, which stay: dropping them at each row would sum every summary again per row.
+    void changed(const FieldInfo* written = nullptr)
     {
-        for (auto& known : workedCosts_)
-            known.clear();
-        recordedBcws_.clear();
+        if (!written || written->source != Source::Custom) {
+            for (auto& known : workedCosts_)
+                known.clear();
+            recordedBcws_.clear();
+        }
     }
     Variant resourceValue(long row, const std::string& key);
     Variant assignmentValue(long index, const std::string& key);
