@@ -1,7 +1,8 @@
 // The scatter chart: every selected task on a thin line of its own with its bar, labelled with its
 // outline level and a text field, and below a task with several children a shaded band on which
 // the children's finish dates, sorted by day, are dealt out line by line in turn, each coloured by
-// its place in the group, so that many close finishes stay readable.
+// its place in the group, so that many close finishes stay readable; a band line whose labels
+// crowd is made tall enough for each to stand whole.
 #include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "builder/schedulelayout.h"
@@ -32,7 +33,16 @@ using common::DateTime;
 using common::Variant;
 
 constexpr double taskLineHeight = 0.25;
+// A band line deals its symbols over three levels, which at its usual height stand closer than
+// a text line, so that a label cannot pass the symbol or label of a neighbour on the next level.
+// Where children's labels crowd, the line takes 0.3" for each child of the longest run crowding
+// one another (its symbol and a text line of its label): the levels stand more than a text line
+// apart and each label finds a place where it stands whole by its own symbol.
 constexpr double bandLineHeight = 0.6;
+constexpr double crowdedChildHeight = 0.3;
+// The time scale taken as this many characters of the band's labels wide (a letter of a band
+// label is about 0.055" on a time scale of 7.5").
+constexpr double scaleCharacters = 140;
 constexpr long maximumChildren = 120;
 constexpr int defaultGroupSize = 10;
 constexpr long navy = 128L * 65536;                        // RGB 0, 0, 128
@@ -47,6 +57,24 @@ struct Child {
     long uniqueid = 0;
     DateTime finish{};
 };
+
+// The height of a band line for its children's finishes and labels, sorted by day over a time
+// scale of `span` days: children crowd when a label reaches past the next child's finish; the
+// longest run of children crowding one another sets the height.
+double bandheight(const std::vector<const Child*>& children, long span)
+{
+    const double daysPerCharacter = static_cast<double>(std::max(span, 1L)) / scaleCharacters;
+    long run = 1, longest = 1;
+    for (size_t i = 1; i < children.size(); ++i) {
+        const double reach =
+            static_cast<double>(common::charCount(children[i - 1]->text) + 2) * daysPerCharacter;
+        const double apart =
+            static_cast<double>(common::daysBetween(children[i - 1]->finish, children[i]->finish));
+        run = apart < reach ? run + 1 : 1;
+        longest = std::max(longest, run);
+    }
+    return std::max(bandLineHeight, crowdedChildHeight * static_cast<double>(longest));
+}
 
 class Scatter {
   public:
@@ -214,11 +242,20 @@ class Scatter {
         const DateTime windowstart = projectstart(p_), windowend = projectfinish(p_);
         const int span = static_cast<int>(daysbetween(windowstart, windowend));
         const Variant name = task.get("Name");
-        long place = 0, offset = 0;
-        for (const Child& child : kept) {
+        // Each child's band line, dealt in turn, and each line's children in order of day.
+        std::vector<long> offsets;
+        std::vector<std::vector<const Child*>> onLine(static_cast<size_t>(lines));
+        for (long offset = 0; const Child& child : kept) {
+            offsets.push_back(offset);
+            onLine[static_cast<size_t>(offset)].push_back(&child);
+            if (lines > 1) offset = offset + 1 >= lines ? 0 : offset + 1;
+        }
+        long place = 0;
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const Child& child = kept[k];
             place = place >= group ? 1 : place + 1;
-            long line = first + offset;
-            chart_.settasklineheight(line, bandLineHeight);
+            long line = first + offsets[k];
+            chart_.settasklineheight(line, bandheight(onLine[static_cast<size_t>(offsets[k])], span));
             chart_.putcell(line, 2, name);
             chart_.setoutlinelevel(line, level);
             add(line, child.finish, 1, 1, 0, hourof(child.finish), minuteof(child.finish), child.text,
@@ -233,7 +270,6 @@ class Scatter {
             chart_.setsymbolproperty(line, symbol, "SymbolTextColor",
                                      Variant(readableon(strongpalette(place), bandShade)));
             shade(line);
-            if (lines > 1) offset = offset + 1 >= lines ? 0 : offset + 1;
         }
         for (long line = first; line < first + lines; ++line)
             chart_.sortsymbols(line);

@@ -17,6 +17,8 @@
 #include "startup/currentfunction.h"
 #include "startup/errorroutine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,13 @@ using common::DateTime;
 using common::Variant;
 
 constexpr double lineHeight = 0.3;
+// The room a child's name takes right of its bar or symbol on the time scale: a letter of a
+// symbol text at the chart's size stands a little under 0.05" wide, and the name keeps a blank
+// from its own symbol and from the next one.
+constexpr double letterInches = 0.05;
+constexpr double nameGapInches = 0.1;
+// The page's margin on either side of the columns and the time scale.
+constexpr double pageMarginInches = 0.5;
 
 // A kept child of a group.
 struct Child {
@@ -37,9 +46,12 @@ struct Child {
     DateTime finish{};
 };
 
-// A line of a group: where its last item ends and how many symbols it holds.
+// A line of a group: where its last item ends, where that item's name would end right of it,
+// whether the name has room left of the item instead, and how many symbols the line holds.
 struct GroupLine {
     DateTime end{};
+    DateTime nameend{};
+    bool nameleft = false;
     int symbols = 0;
 };
 
@@ -211,8 +223,9 @@ class SpaceSaver {
         status("err 16");
         const long projectdays = daysbetween(projectstart(p_), projectfinish(p_));
         const long gap = -static_cast<long>(common::roundHalfEven(static_cast<double>(projectdays) / 20.0));
-        grouplines_.assign(1, GroupLine{common::addDays(projectstart(p_), -1), 0});
+        grouplines_.assign(1, GroupLine{common::addDays(projectstart(p_), -1), {}, false, 0});
         groupbase_ = b_.currentrow;
+        readscale();
         placing_ = true;
 
         for (size_t k = 0; k < kept.size(); ++k) {
@@ -223,7 +236,12 @@ class SpaceSaver {
             bool placed = false;
             for (size_t l = 0; l < grouplines_.size() && !placed; ++l) {
                 GroupLine& line = grouplines_[l];
-                if (line.symbols != 0 && !(line.end < candidate)) continue;
+                // A child stands clear of the item before it by the gap, and where that item's
+                // name has no room before its bar, after the name: a name with no room beside
+                // its bar would be cut short.
+                if (line.symbols != 0 &&
+                    !(line.end < candidate && (line.nameleft || line.nameend < child.start)))
+                    continue;
                 placeinuse(groupbase_ + static_cast<long>(l), line, child);
                 placed = true;
             }
@@ -243,6 +261,7 @@ class SpaceSaver {
 
     void placeinuse(long line, GroupLine& groupline, const Child& child)
     {
+        keepend(groupline, child);
         if (datetext(child.start) == datetext(child.finish)) {
             addDatedSymbol(p_, line, child.finish, 3, 1, groupline.symbols + 1, child.text,
                            singletag(child.uniqueid));
@@ -253,12 +272,12 @@ class SpaceSaver {
             addDatedSymbol(p_, line, child.finish, 1, 1, 0, "", blanksigned(child.uniqueid) + ",Finish");
             groupline.symbols += 2;
         }
-        groupline.end = child.finish;
         chart_.sortsymbols(line);
     }
 
     void placeonnewline(long line, GroupLine& groupline, const Child& child)
     {
+        keepend(groupline, child);
         if (datetext(child.start) == datetext(child.finish)) {
             addDatedSymbol(p_, line, child.start, 3, 0, 0, child.text, singletag(child.uniqueid));
             groupline.symbols += 1;
@@ -267,7 +286,49 @@ class SpaceSaver {
             addDatedSymbol(p_, line, child.finish, 1, 1, 2, "", blanksigned(child.uniqueid) + ",finish ");
             groupline.symbols += 2;
         }
+    }
+
+    // The line's last item: its finish, the end of its name right of it, and whether its name
+    // has room left of it, after what the line holds before it (the item before and that item's
+    // name where it stands right of it) and within the chart's window. The name stands right of
+    // the item where the next child leaves it the room, else left of it, as the chart places it.
+    void keepend(GroupLine& groupline, const Child& child) const
+    {
+        DateTime before = windowstart_;
+        if (groupline.symbols > 0) {
+            before = groupline.end;
+            if (!groupline.nameleft || groupline.nameend < child.start)
+                before = std::max(before, groupline.nameend);
+        }
         groupline.end = child.finish;
+        groupline.nameend = common::addMinutes(child.finish, namelength(child));
+        groupline.nameleft = before < common::addMinutes(child.start, -namelength(child));
+    }
+
+    // The minutes of the time scale a child's name takes beside it.
+    long namelength(const Child& child) const
+    {
+        const std::string name = common::trim(child.text);
+        if (name.empty()) return 0;
+        const double inches = static_cast<double>(common::charCount(name)) * letterInches + nameGapInches;
+        return static_cast<long>(std::ceil(inches * daysperinch_ * 24 * 60));
+    }
+
+    // The chart's window start, and the days an inch of its time scale holds: the window over the
+    // page's width left of the margins and the columns.
+    void readscale()
+    {
+        daysperinch_ = 0;
+        const auto start = builder::chartdate(p_, chart_.getstartdate());
+        const auto end = builder::chartdate(p_, chart_.getenddate());
+        windowstart_ = start.value_or(projectstart(p_));
+        if (!start || !end) return;
+        double columns = 0;
+        for (int column = 1; column <= 20; ++column)
+            columns += std::max(0.0, common::cdbl(chart_.getcolumnproperty(column, "width")));
+        const double inches = common::cdbl(chart_.getpagewidth()) - 2 * pageMarginInches - columns;
+        const long days = common::daysBetween(*start, *end);
+        if (inches > 0 && days > 0) daysperinch_ = static_cast<double>(days) / inches;
     }
 
     Program& p_;
@@ -277,6 +338,8 @@ class SpaceSaver {
     std::vector<GroupLine> grouplines_; // the lines of the group being placed
     long groupbase_ = 0;                // chart line of the group's first line
     bool placing_ = false;              // children are being placed on the group's lines
+    double daysperinch_ = 0;            // of the time scale, for the room the names take
+    DateTime windowstart_{};            // the time scale's first day
 };
 
 } // namespace

@@ -247,8 +247,9 @@ std::vector<std::string> symbolTexts(const render::PageList& page)
 
 // Lines whose symbols carry more labels than the line has room for, where some may be left out:
 // the legacy sample's summary of twelve children finishing within three days (repeated on the
-// summary's line of the compact charts, which name each child on its own line too), and two
-// summaries' lines with long names crowded at the scale's start.
+// summary's line of the compact charts, which name each child on its own line too), and a
+// summary's line with long names crowded at the scale's start. The scatter chart's band lines
+// are as tall as their crowded labels need, and are never among them.
 struct Crowded {
     const char* key;
     const char* plan;
@@ -258,10 +259,7 @@ constexpr Crowded crowded[] = {
     {"compactsequentialtasks", "legacy-sample.xml", 7},
     {"condensedfinishdates", "legacy-sample.xml", 8},
     {"presentationtimeline", "legacy-sample.xml", 7},
-    {"scatterchart", "legacy-sample.xml", 10},
-    {"scatterchart", "legacy-sample.xml", 11},
     {"compactsequentialtasks", "workplan-01145024.xml", 8},
-    {"scatterchart", "workplan-01145024.xml", 12},
 };
 
 bool mayLeaveLabelsOut(const std::string& key, const std::string& plan, const std::string& fault)
@@ -376,6 +374,62 @@ TEST(LabelPlaces, LabelsNearTheScalesEdgesStandWholeInsideIt)
     }
 }
 
+// The scatter chart's band lines crowd their children's finishes where a summary's work ends
+// within days (the plan's first weeks most of all). On every page of every shared plan, each
+// finish drawn on a band line shows its label, whole wherever the time scale has room for it
+// beside its symbol on one side or the other: none cut short to the room a neighbour leaves it.
+TEST(LabelPlaces, ScatterBandLabelsStandWholeWhereTheScaleHasRoom)
+{
+    if (!std::filesystem::is_directory(PRW_SHARED_PLANS)) GTEST_SKIP() << "no shared plans";
+    long checked = 0;
+    for (const std::string& plan : plans()) {
+        SCOPED_TRACE(nameOfPlan(plan));
+        buildtest::Harness h;
+        familyroad::build(h, "scatterchart", plan);
+        const dl::ChartDocument& doc = h.document();
+        const render::ChartLayout layout(doc);
+        for (int number = 1; number <= layout.pages(); ++number) {
+            const render::PageList page = layout.page(number, false);
+            ASSERT_TRUE(page.clip);
+            const render::Box& scale = *page.clip;
+            std::map<std::pair<int, std::uint32_t>, const render::TextRun*> texts;
+            for (const render::Item& item : page.items)
+                if (const auto* run = std::get_if<render::TextRun>(&item.shape);
+                    run && item.role == render::Role::SymbolText)
+                    texts[{item.line, item.symbol}] = run;
+            for (const render::Item& item : page.items) {
+                const auto* glyph = std::get_if<render::GlyphShape>(&item.shape);
+                if (!glyph || item.role != render::Role::Symbol || item.line < 1 ||
+                    static_cast<size_t>(item.line) > doc.lines.size())
+                    continue;
+                // A child's finish on a band line: its tag names the label field after the date.
+                for (const dl::Symbol& s : doc.lines[static_cast<size_t>(item.line - 1)].symbols) {
+                    if (s.id != item.symbol || std::count(s.tag.begin(), s.tag.end(), ',') < 2) continue;
+                    ++checked;
+                    const std::string where = "page " + std::to_string(number) + " line " +
+                                              std::to_string(item.line) + ": \"" + s.text[0] + "\"";
+                    const auto text = texts.find({item.line, item.symbol});
+                    if (text == texts.end()) {
+                        ADD_FAILURE() << where << " is left out";
+                        continue;
+                    }
+                    const render::TextRun& run = *text->second;
+                    const double width =
+                        render::TextShaper::shared().shape(s.text[0], run.points, run.bold)->width /
+                        render::kPointsPerInch;
+                    const double reach = glyph->size / 2 + 2 * kTouch;
+                    const double room =
+                        std::max(glyph->centre.x - reach - scale.x, scale.right() - glyph->centre.x - reach);
+                    if (width <= room) {
+                        EXPECT_EQ(run.text, s.text[0]) << where << " is cut";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // A name that reaches into the line above or below is read with that line: on the compact
 // Gantt, whose lines are packed a fifth of an inch apart, each name stands within its own line
 // (its letters may touch the edge, not cross it by more than a quarter of their height).
@@ -412,6 +466,43 @@ TEST(LabelPlaces, CompactGanttNamesStayOnTheirOwnLines)
         }
         EXPECT_GT(checked, 0);
     }
+}
+
+// The space saver stacks a group's children on as many lines as they need, so each bar's name
+// has the room beside it: over the example and every shared plan, no name on page 1 is cut short
+// (with an ellipsis) unless it is wider than the whole time scale. The workplan's "Requirements
+// Gathering & Analysis" starts near the scale's start with a milestone a fortnight later on its
+// line, where it had room for its first letters only.
+TEST(LabelPlaces, SpaceSaverNamesHaveRoomToStandWhole)
+{
+    long names = 0;
+    for (const std::string& plan : plans()) {
+        SCOPED_TRACE(nameOfPlan(plan));
+        buildtest::Harness h;
+        familyroad::build(h, "spacesaver", plan);
+        const dl::ChartDocument& doc = h.document();
+        const render::ChartLayout layout(doc);
+        const render::PageList page = layout.page(1);
+        for (const render::Item& item : page.items) {
+            const auto* run = std::get_if<render::TextRun>(&item.shape);
+            if (!run || item.role != render::Role::SymbolText || common::trim(run->text).empty()) continue;
+            ++names;
+            const std::string& text = run->text;
+            if (text.size() < 3 || text.compare(text.size() - 3, 3, "\u2026") != 0) continue;
+            // The whole text, as the symbol carries it.
+            std::string whole = text;
+            if (item.line >= 1 && static_cast<size_t>(item.line) <= doc.lines.size())
+                for (const dl::Symbol& s : doc.lines[static_cast<size_t>(item.line - 1)].symbols)
+                    if (s.id == item.symbol)
+                        for (const std::string& t : s.text)
+                            if (!common::trim(t).empty()) whole = t;
+            const double inches = render::TextShaper::shared().shape(whole, run->points, run->bold)->width /
+                                  render::kPointsPerInch;
+            if (inches < layout.schedule().w)
+                ADD_FAILURE() << "line " << item.line << " \"" << whole << "\" is cut to \"" << text << "\"";
+        }
+    }
+    EXPECT_GT(names, 0);
 }
 
 class LabelPlaces : public ::testing::TestWithParam<ChartType> {};

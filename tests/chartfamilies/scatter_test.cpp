@@ -162,7 +162,8 @@ void expectscatter(Harness& h, const std::string& path, const Scatter& s = {})
             }
             for (long bandline = taskline + 1; bandline <= taskline + lines; ++bandline) {
                 const dl::Line& band = lineof(h, bandline);
-                EXPECT_EQ(band.height.value_or(0), 0.6);
+                // Taller where its labels crowd (the label tests look at where they stand).
+                EXPECT_GE(band.height.value_or(0), 0.6);
                 EXPECT_EQ(h.cell(bandline, 2), name);
                 EXPECT_TRUE(std::is_sorted(band.symbols.begin(), band.symbols.end(),
                                            [](const auto& a, const auto& b) { return a.when < b.when; }));
@@ -269,7 +270,7 @@ TEST(Scatter, TheLegacySampleDealsTwelveChildrenByGroupSize)
         expectscatter(h, *path, {"name", group});
         long longest = 0, run = 0;
         for (const auto& line : h.document().lines) {
-            run = line.height.value_or(0) == 0.6 ? run + 1 : 0;
+            run = line.height.value_or(0) >= 0.6 ? run + 1 : 0;
             longest = std::max(longest, run);
         }
         EXPECT_EQ(longest, bandlines);

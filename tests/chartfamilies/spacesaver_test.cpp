@@ -3,6 +3,8 @@
 #include "familyroad.h"
 
 #include "common/text.h"
+#include "platform/drayline/render/layoutparts.h"
+#include "platform/drayline/render/pagelayout.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +121,9 @@ struct Item {
 
 // Every level-1 and level-2 task of a shared plan has its line or group, in plan order; each
 // group's lines hold every child exactly once, at the child's own dates, no two items of a line
-// closer than the gap, and each child on the first line where it fits.
+// closer than the gap, and each child on the first line where it fits: by the gap, and after the
+// name of the item before it where that name stands right of its item (the chart keeps a name
+// a little more than its width as drawn: a quarter more and a blank either side).
 void expectpacked(const std::string& planname)
 {
     const auto path = familyroad::sharedplan(planname);
@@ -129,6 +133,17 @@ void expectpacked(const std::string& planname)
     EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
     familyroad::savepage(h, "spacesaver-" + planname.substr(0, planname.find('.')));
     expectfitted(h);
+
+    // Where each symbol's text stands on the pages, by line and symbol.
+    namespace render = platform::drayline::render;
+    const render::ChartLayout layout(h.document());
+    std::map<std::pair<long, std::uint32_t>, render::Box> names;
+    for (int page = 1; page <= layout.pages(); ++page)
+        for (const render::Item& item : layout.page(page).items)
+            if (const auto* run = std::get_if<render::TextRun>(&item.shape);
+                run && item.role == render::Role::SymbolText && !common::trim(run->text).empty())
+                names.emplace(std::pair{static_cast<long>(item.line), item.symbol},
+                              render::detail::inkOf(*run));
 
     familyroad::PlanTasks plan(*path);
     const auto project = plan.application->activeproject();
@@ -163,11 +178,13 @@ void expectpacked(const std::string& planname)
         }
         std::set<long> seen;
         std::vector<std::vector<Item>> grouplines;
+        std::map<long, render::Box> nameOf; // by child
         for (long l = line; l < end; ++l) {
             std::map<long, Item> items;
             for (const auto& s : lineof(h, l).symbols) {
                 const long uid = static_cast<long>(common::val(s.tag));
                 ASSERT_TRUE(starts.count(uid)) << s.tag;
+                if (const auto name = names.find({l, s.id}); name != names.end()) nameOf[uid] = name->second;
                 auto [it, fresh] = items.emplace(uid, Item{uid, s.when, s.when});
                 if (!fresh) it->second.last = s.when;
             }
@@ -191,10 +208,19 @@ void expectpacked(const std::string& planname)
             const Item& first = grouplines[g].front();
             for (size_t above = 0; above < g; ++above) {
                 bool fits = true;
-                for (const Item& item : grouplines[above])
-                    if (common::daysBetween(starts[item.uniqueid], starts[first.uniqueid]) >= 0 &&
-                        !(finishes[item.uniqueid] < common::addDays(starts[first.uniqueid], gap)))
+                const Item* before = nullptr;
+                for (const Item& item : grouplines[above]) {
+                    if (common::daysBetween(starts[item.uniqueid], starts[first.uniqueid]) < 0) continue;
+                    if (!(finishes[item.uniqueid] < common::addDays(starts[first.uniqueid], gap)))
                         fits = false;
+                    if (!before || finishes[before->uniqueid] < finishes[item.uniqueid]) before = &item;
+                }
+                if (const auto name = before ? nameOf.find(before->uniqueid) : nameOf.end();
+                    fits && name != nameOf.end() && name->second.x > layout.xOf(starts[before->uniqueid])) {
+                    const double room =
+                        layout.xOf(starts[first.uniqueid]) - layout.xOf(finishes[before->uniqueid]);
+                    if (room < name->second.w * 1.25 + 0.1) fits = false;
+                }
                 EXPECT_FALSE(fits) << "child " << first.uniqueid << " fits on group line " << above + 1;
             }
         }

@@ -1,12 +1,16 @@
 // The display list of a page: where the layout puts the parts of a chart.
 #include "chart.h"
 
+#include "platform/drayline/render/layoutparts.h"
 #include "platform/drayline/render/shapes.h"
 #include "platform/drayline/render/textfit.h"
 
 #include "common/dates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace render_test {
 namespace {
@@ -340,6 +344,43 @@ TEST_F(ChartTest, TitlesLegendAndFooterFollowTheirSwitches)
     page = ChartLayout(doc()).page(1);
     EXPECT_TRUE(texts(page, Role::Footer).empty());
     EXPECT_TRUE(shapes<GlyphShape>(page, Role::Legend).empty());
+}
+
+// A stoplight key's words are long: each stands whole, clear of the next column's samples.
+TEST_F(ChartTest, LegendWordsStandWholeBesideTheNextColumn)
+{
+    smallChart();
+    const std::vector<std::string> words{"On or Ahead of Baseline, Cost Under Budget",
+                                         "Later Than Baseline, Over Cost Budget", "Task",
+                                         "Up to a Week Late, Within Cost Budget", "Milestone"};
+    for (size_t i = 0; i < words.size(); ++i) {
+        engine.setlegendtext(static_cast<int>(i) + 1, words[i], "");
+        engine.setlegendsymbology(static_cast<int>(i) + 1, 3, 0, 0);
+    }
+    engine.SetLegendHeight(Variant(0.5)); // two keys a column
+    const PageList page = ChartLayout(doc()).page(1);
+    const std::vector<TextRun> runs = shapes<TextRun>(page, Role::Legend);
+    ASSERT_EQ(texts(page, Role::Legend), words);
+    const std::vector<GlyphShape> samples = shapes<GlyphShape>(page, Role::Legend);
+    for (const TextRun& run : runs) {
+        const Box ink = detail::inkOf(run);
+        EXPECT_NEAR(ink.w, detail::inchesOf(run.text, run.points), 1e-6) << run.text;
+        for (const TextRun& other : runs)
+            if (&other != &run) {
+                EXPECT_FALSE(detail::overlaps(ink, detail::inkOf(other))) << run.text << " / " << other.text;
+            }
+        for (const GlyphShape& sample : samples)
+            EXPECT_FALSE(sample.centre.x > ink.x && sample.centre.x < ink.right() &&
+                         std::abs(sample.centre.y - (ink.y + ink.h / 2)) < ink.h / 2)
+                << run.text;
+    }
+    // Words that fit keep the usual columns.
+    for (size_t i = 0; i < words.size(); ++i)
+        engine.setlegendtext(static_cast<int>(i) + 1, "Key " + std::to_string(i + 1), "");
+    const std::vector<TextRun> shortRuns = shapes<TextRun>(ChartLayout(doc()).page(1), Role::Legend);
+    ASSERT_EQ(shortRuns.size(), words.size());
+    EXPECT_NEAR(shortRuns[2].box.x - shortRuns[0].box.x, detail::kLegendColumn, 1e-9);
+    EXPECT_NEAR(shortRuns[4].box.x - shortRuns[2].box.x, detail::kLegendColumn, 1e-9);
 }
 
 TEST_F(ChartTest, SymbolTextsAndDateGoToTheirPositions)

@@ -19,6 +19,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace platform::drayline::render {
 
@@ -529,12 +530,34 @@ void ChartLayout::legend(PageList& list) const
     const int perColumn = std::max(1, static_cast<int>((band.h - 0.04) / rowH));
     const double points = std::min(cellPoints_, rowH * 72 * 0.7);
     const double sample = 0.5; // inches of symbology before the texts
-    int slot = 0;
+    const double textGap = 0.08;
+    // The items shown, in order, with their words; each column is as wide as its widest words
+    // need (never narrower than the usual column), so that no key is cut beside the next.
+    struct Shown {
+        const LegendItem* item;
+        std::string words;
+    };
+    std::vector<Shown> shown;
     for (const auto& [number, item] : doc_.legend) {
         if (item.text1.empty() && item.text2.empty() && item.a <= 0) continue;
-        const double x = band.x + 0.1 + kLegendColumn * (slot / perColumn);
-        const double y = band.y + 0.02 + rowH * (slot % perColumn);
-        ++slot;
+        std::string words = item.text1;
+        if (!item.text2.empty()) words += words.empty() ? item.text2 : " " + item.text2;
+        shown.push_back(Shown{&item, std::move(words)});
+    }
+    std::vector<double> columnX;
+    for (size_t first = 0; first < shown.size(); first += perColumn) {
+        double widest = 0;
+        for (size_t i = first; i < std::min(shown.size(), first + perColumn); ++i)
+            widest = std::max(widest, inchesOf(shown[i].words, points));
+        const double x = columnX.empty() ? band.x + 0.1 : columnX.back();
+        columnX.push_back(x);
+        columnX.push_back(x + std::max(kLegendColumn, sample + 0.2 + widest + 0.02));
+    }
+    for (size_t slot = 0; slot < shown.size(); ++slot) {
+        const LegendItem& item = *shown[slot].item;
+        const size_t column = slot / perColumn;
+        const double x = columnX[2 * column], columnEnd = columnX[2 * column + 1];
+        const double y = band.y + 0.02 + rowH * static_cast<double>(slot % perColumn);
         if (x + 0.5 > band.right()) break; // the band is full
         const double cy = y + rowH / 2, size = rowH * 0.6;
         const double xa = x + size / 2, xc = x + sample - size / 2;
@@ -557,11 +580,9 @@ void ChartLayout::legend(PageList& list) const
                                        colourOf(tb.outline)});
             if (item.b <= 0) break; // without a bar the item shows one symbol
         }
-        std::string words = item.text1;
-        if (!item.text2.empty()) words += words.empty() ? item.text2 : " " + item.text2;
-        const double tx = x + sample + 0.08;
-        fitted(list, Role::Legend, 0, words,
-               Box{tx, y, std::min(kLegendColumn - sample - 0.2, band.right() - tx), rowH}, points,
+        const double tx = x + sample + textGap;
+        fitted(list, Role::Legend, 0, shown[slot].words,
+               Box{tx, y, std::min(columnEnd - x - sample - 0.2, band.right() - tx), rowH}, points,
                Align::Left, false, kBlack, Fit::Name);
     }
 }
