@@ -73,6 +73,7 @@ class SpaceSaver {
             status("err 2");
             b_.currentrow = 1;
             if (walktasks()) {
+                dropclosingmark();
                 status("err 20");
                 chart_.setcurrentpage(1);
                 chart_.SetShowLinks("On");
@@ -147,6 +148,18 @@ class SpaceSaver {
         chart_.putcell(b_.currentrow, 10, Variant("x"));
         status("newpage");
         startup::checkpagebreak(p_);
+    }
+
+    // The line after the last task is marked for a task that never came: it shows nothing, and as
+    // the chart's last line it would take a page of its own (or halve the page before) once the
+    // groups fill a page.
+    void dropclosingmark()
+    {
+        const long last = static_cast<long>(chart_.getnumberoflines().toDouble());
+        if (last != b_.currentrow || last < 2) return;
+        if (chart_.getnumberofsymbolsinline(last).toDouble() > 0) return;
+        if (!chart_.getcelltext(last, 1).toText().empty()) return;
+        chart_.deletetaskline(last);
     }
 
     // A group that failed while its children were being placed keeps its lines: the walk goes on

@@ -68,10 +68,11 @@ TEST(SpaceSaver, TheExamplePacksEachSummarysChildrenOnItsLines)
     EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
     familyroad::savepage(h, "spacesaver-office-move");
 
-    ASSERT_EQ(h.lines(), 13);
+    // The line after the last task, marked for a task that never came, is gone.
+    ASSERT_EQ(h.lines(), 12);
     const std::map<long, std::string> names = {
         {1, "Office move"}, {4, "Planning"}, {7, "Preparation"}, {10, "Move"}};
-    const std::set<long> marked = {2, 4, 5, 7, 8, 10, 11, 13};
+    const std::set<long> marked = {2, 4, 5, 7, 8, 10, 11};
     for (long line = 1; line <= h.lines(); ++line) {
         SCOPED_TRACE(line);
         EXPECT_EQ(h.cell(line, 1), names.count(line) ? names.at(line) : "");
@@ -230,6 +231,9 @@ void expectpacked(const std::string& planname)
         }
     }
     EXPECT_EQ(next, named.size());
+    // No closing line that shows nothing but its mark is left to take a page of its own.
+    const long last = h.lines();
+    EXPECT_FALSE(h.cell(last, 10) == "x" && h.cell(last, 1).empty() && lineof(h, last).symbols.empty());
 }
 
 TEST(SpaceSaver, TheLegacySamplePacksTwelveChildrenManyOnOneDay)

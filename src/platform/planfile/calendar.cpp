@@ -2,6 +2,8 @@
 
 #include "common/dates.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace platform::planfile {
@@ -143,6 +145,39 @@ bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int d
         return true;
     });
     return works ? *works : weekdayWorks(plan, calendarUid, common::weekdayOf(date));
+}
+
+WorkingDays::WorkingDays(const PlanData& plan, long calendarUid) : plan_(plan), calendarUid_(calendarUid)
+{
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        weekdays_[static_cast<std::size_t>(weekday)] = weekdayWorks(plan, calendarUid, weekday);
+    // Every calendar's, not only the chain's: a day outside them all is one no exception covers.
+    for (const auto& [uid, calendar] : plan.calendars)
+        for (const CalendarException& exception : calendar.exceptions)
+            if (exception.to >= common::startOfDay(exception.from))
+                reached_.emplace_back(common::startOfDay(exception.from), exception.to);
+    std::sort(reached_.begin(), reached_.end());
+    std::vector<std::pair<common::DateTime, common::DateTime>> joined;
+    for (const auto& span : reached_)
+        if (!joined.empty() && span.first <= joined.back().second)
+            joined.back().second = std::max(joined.back().second, span.second);
+        else
+            joined.push_back(span);
+    reached_ = std::move(joined);
+}
+
+bool WorkingDays::works(common::DateTime day) const
+{
+    // The last span that begins at or before the day reaches it, if any does.
+    auto after = std::upper_bound(reached_.begin(), reached_.end(), day,
+                                  [](common::DateTime when, const auto& span) { return when < span.first; });
+    if (after != reached_.begin() && day <= std::prev(after)->second) {
+        const auto ymd = common::dayOf(day);
+        return dayWorks(plan_, calendarUid_, static_cast<int>(ymd.year()),
+                        static_cast<int>(static_cast<unsigned>(ymd.month())),
+                        static_cast<int>(static_cast<unsigned>(ymd.day())));
+    }
+    return weekdays_[static_cast<std::size_t>(common::weekdayOf(day))];
 }
 
 std::string dayOffName(const PlanData& plan, long calendarUid, int year, int month, int day)

@@ -2,6 +2,10 @@
 // Working days of a plan's calendars: weekdays through the base calendar chain, then exceptions.
 #include "platform/planfile/planmodel.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 namespace platform::planfile {
 
 // Whether a weekday (1 Sunday .. 7 Saturday) works in the calendar, following its base calendars;
@@ -17,5 +21,22 @@ bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int d
 std::string dayOffName(const PlanData& plan, long calendarUid, int year, int month, int day);
 // Whether one exception covers the date (midnight of the day).
 bool exceptionCovers(const CalendarException& exception, common::DateTime day);
+
+// Whether days work, as dayWorks answers, for a walk over many days: a day that no exception of
+// the plan's calendars reaches is answered by its weekday, known once. Kept only while the plan's
+// calendars do not change.
+class WorkingDays {
+  public:
+    WorkingDays(const PlanData& plan, long calendarUid);
+    bool works(common::DateTime day) const; // day: its midnight
+
+  private:
+    const PlanData& plan_;
+    long calendarUid_;
+    std::array<bool, 8> weekdays_{}; // by weekday, 1 Sunday .. 7 Saturday
+    // The days exceptions reach, joined where they overlap: each from its first midnight to its
+    // end, in order.
+    std::vector<std::pair<common::DateTime, common::DateTime>> reached_;
+};
 
 } // namespace platform::planfile

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace platform::planfile {
 
@@ -77,6 +78,51 @@ pugi::xml_node elementOf(pugi::xml_node owner, const FieldInfo& field)
         if (pugi::xml_node child = baseline.child(field.element.c_str())) return child;
     }
     return {};
+}
+
+ElementFinder::ElementFinder(std::vector<const FieldInfo*> fields) : fields_(std::move(fields))
+{
+    if (fields_.size() > 64) throw std::logic_error("an element finder finds at most 64 fields");
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const FieldInfo& field = *fields_[i];
+        if (field.source == Source::Baseline)
+            baselines_ |= std::uint64_t{1} << i;
+        else if (field.source == Source::Element && !field.element.empty())
+            byFirstLetter_[static_cast<unsigned char>(field.element[0])] |= std::uint64_t{1} << i;
+        else
+            throw std::logic_error("an element finder finds elements only");
+    }
+}
+
+void ElementFinder::find(pugi::xml_node owner, std::vector<pugi::xml_node>& found) const
+{
+    found.assign(fields_.size(), pugi::xml_node());
+    std::uint64_t open = 0; // the fields not found yet
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        open |= std::uint64_t{1} << i;
+    // The first child of each name, as childNamed finds it; a baseline's field in the first
+    // Baseline of its number that holds it, as elementOf takes it.
+    for (pugi::xml_node child = owner.first_child(); child && open; child = child.next_sibling()) {
+        const char* name = child.name();
+        for (std::uint64_t candidates = byFirstLetter_[static_cast<unsigned char>(name[0])] & open;
+             candidates; candidates &= candidates - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(candidates));
+            if (std::strcmp(name, fields_[i]->element.c_str()) == 0) {
+                found[i] = child;
+                open &= ~(std::uint64_t{1} << i);
+            }
+        }
+        if (!(open & baselines_) || std::strcmp(name, "Baseline") != 0) continue;
+        const long number = wholeNumberText(child.child_value("Number")).value_or(0);
+        for (std::uint64_t candidates = open & baselines_; candidates; candidates &= candidates - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(candidates));
+            if (fields_[i]->baseline != number) continue;
+            if (pugi::xml_node element = child.child(fields_[i]->element.c_str())) {
+                found[i] = element;
+                open &= ~(std::uint64_t{1} << i);
+            }
+        }
+    }
 }
 
 std::optional<common::Variant> ElementIndex::value(const FieldInfo& field, std::size_t index,

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,5 +35,20 @@ class ElementIndex {
 pugi::xml_node childNamed(pugi::xml_node node, const char* name);
 // The element that holds a field of the owner's own (an element or a baseline's), or none.
 pugi::xml_node elementOf(pugi::xml_node owner, const FieldInfo& field);
+
+// The elements of several fields of an owner (each an element's or a baseline's, at most 64), each
+// the one elementOf finds, found in one walk over the owner's children: reading a dozen fields of
+// every task of a plan one by one walks each task's children a dozen times.
+class ElementFinder {
+  public:
+    explicit ElementFinder(std::vector<const FieldInfo*> fields);
+    // found[i] becomes the element of fields[i], or none.
+    void find(pugi::xml_node owner, std::vector<pugi::xml_node>& found) const;
+
+  private:
+    std::vector<const FieldInfo*> fields_;
+    std::array<std::uint64_t, 256> byFirstLetter_{}; // the elements' fields by their name's first letter
+    std::uint64_t baselines_ = 0;                    // the baselines' fields
+};
 
 } // namespace platform::planfile

@@ -4,6 +4,7 @@
 #include "platform/planfile/elementindex.h"
 #include "platform/planfile/fieldtable.h"
 #include "platform/planfile/options.h"
+#include "platform/planfile/planfigures.h"
 #include "platform/planfile/planmodel.h"
 #include "platform/planweek.h"
 
@@ -96,16 +97,19 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     void setTaskValue(long row, const std::string& key, const Variant& value);
     // Every change of the plan in memory calls this, with the field written when it is one field:
     // the values worked out from others are worked out again when next asked for. A custom field
-    // (a refresh marks every task it reads in one) is no source of the costs and earned values
-    // worked out, which stay: dropping them at each row would sum every summary again per row.
+    // (a refresh marks every task it reads in one) is no source of the costs, earned values and
+    // figures worked out, which stay: dropping them at each row would work them out again per row.
     void changed(const FieldInfo* written = nullptr)
     {
         if (!written || written->source != Source::Custom) {
             for (auto& known : workedCosts_)
                 known.clear();
             recordedBcws_.clear();
+            figures_.clear();
         }
     }
+    // The figures the time-phased values spread, each task's and assignment's read once.
+    PlanFigures& figures() { return figures_; }
     Variant resourceValue(long row, const std::string& key);
     Variant assignmentValue(long index, const std::string& key);
     std::string durationText(double minutes, long units) const;
@@ -162,6 +166,7 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // The file's elements of each task (the summary task first) and assignment, found once.
     ElementIndex taskElements_;
     ElementIndex assignmentElements_;
+    PlanFigures figures_;
     static std::size_t indexOf(long row) { return row == summaryRow ? 0 : static_cast<std::size_t>(row) + 1; }
 };
 

@@ -195,9 +195,18 @@ std::pair<Variant, Variant> PlanDocument::spanOfPlanAndTasks()
     for (long row = 0; row < static_cast<long>(data_.tasks.size()); ++row) {
         const TaskData& task = data_.tasks[static_cast<size_t>(row)];
         if (task.isNull || task.defaultDates) continue;
-        Variant from = taskValue(row, "start"), to = taskValue(row, "finish");
-        if (from.isDate() && (!first || from.date() < *first)) first = from.date();
-        if (to.isDate() && (!last || to.date() > *last)) last = to.date();
+        std::optional<common::DateTime> from, to;
+        if (task.children.empty()) {
+            // A task's dates as its graphs' values read them, the plan's figures read once.
+            const TaskFigures figures = figures_.task(*this, row);
+            from = figures.start, to = figures.finish;
+        } else {
+            const Variant start = taskValue(row, "start"), finish = taskValue(row, "finish");
+            if (start.isDate()) from = start.date();
+            if (finish.isDate()) to = finish.date();
+        }
+        if (from && (!first || *from < *first)) first = from;
+        if (to && (!last || *to > *last)) last = to;
     }
     if (first && last && *last < *first) first = last = std::nullopt;
     if (start.isDate() && finish.isDate() && finish.date() < start.date()) {
@@ -426,6 +435,7 @@ void PlanDocument::weekdetails(const WeekdayHours& hours,
 // The plan's comments are the notes of its summary task.
 void PlanDocument::Comments(const std::string& text)
 {
+    changed();
     taskAt(summaryRow).written[writtenKey(taskField("notes"), "notes")] = Variant(text);
 }
 

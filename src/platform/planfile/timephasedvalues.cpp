@@ -67,17 +67,16 @@ enum class Measure {
     Zero
 };
 
-struct Series {
-    std::vector<DateTime> starts; // period starts; the last entry is the end of the last period
-    std::vector<double> values;
-};
+// The periods of a series: their starts, the last entry the end of the last period.
+using Periods = std::vector<DateTime>;
 
 class Spreader {
   public:
     // With `until`, only what lies up to that moment is added: earned value and actual cost end at
     // the status date, inside the period that holds it too.
-    Spreader(PlanDocument& plan, Series& series, std::optional<DateTime> until = std::nullopt)
-        : plan_(plan), series_(series), until_(until)
+    Spreader(PlanDocument& plan, const Periods& starts, std::vector<double>& values,
+             std::optional<DateTime> until = std::nullopt)
+        : starts_(starts), values_(values), until_(until), days_(plan.data(), plan.data().calendarUid)
     {
         // Work happens in the plan's default working hours of each working day.
         dayStart_ = common::hourOf(plan.defaultstarttime().date()) * 60 +
@@ -91,23 +90,15 @@ class Spreader {
     void spread(double total, DateTime from, DateTime to)
     {
         if (total == 0) return;
-        const PlanData& data = plan_.data();
-        struct Share {
-            DateTime begin, end;
-        };
-        std::vector<Share> shares;
+        shares_.clear();
         double sum = 0;
         for (DateTime day = common::startOfDay(from); day < to; day = common::addDays(day, 1)) {
-            auto ymd = common::dayOf(day);
-            if (!dayWorks(data, data.calendarUid, static_cast<int>(ymd.year()),
-                          static_cast<int>(static_cast<unsigned>(ymd.month())),
-                          static_cast<int>(static_cast<unsigned>(ymd.day()))))
-                continue;
+            if (!days_.works(day)) continue;
             DateTime begin = std::max(common::addMinutes(day, dayStart_), from);
             DateTime end = std::min(common::addMinutes(day, dayFinish_), to);
             double minutes = static_cast<double>((end - begin).count());
             if (minutes > 0) {
-                shares.push_back({begin, end});
+                shares_.push_back({begin, end});
                 sum += minutes;
             }
         }
@@ -115,7 +106,7 @@ class Spreader {
             at(from, total); // a milestone, or dates on non-working days only
             return;
         }
-        for (const auto& [begin, end] : shares) {
+        for (const auto& [begin, end] : shares_) {
             const DateTime stop = until_ ? std::min(end, *until_) : end;
             if (stop > begin) add(begin, total * static_cast<double>((stop - begin).count()) / sum);
         }
@@ -130,16 +121,25 @@ class Spreader {
   private:
     void add(DateTime when, double value)
     {
-        const auto& starts = series_.starts;
-        if (when < starts.front() || when >= starts.back()) return;
-        size_t index =
-            static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), when) - starts.begin()) - 1;
-        series_.values[index] += value;
+        if (when < starts_.front() || when >= starts_.back()) return;
+        // The tasks follow each other through the plan more often than not: the period of the last
+        // value first.
+        if (!(starts_[period_] <= when && when < starts_[period_ + 1]))
+            period_ = static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), when) -
+                                          starts_.begin()) -
+                      1;
+        values_[period_] += value;
     }
 
-    PlanDocument& plan_;
-    Series& series_;
+    struct Share {
+        DateTime begin, end;
+    };
+    const Periods& starts_;
+    std::vector<double>& values_;
     std::optional<DateTime> until_;
+    WorkingDays days_;
+    std::vector<Share> shares_; // the working days of one spread, kept for the next
+    size_t period_ = 0;
     long dayStart_ = 0;
     long dayFinish_ = 24 * 60;
 };
@@ -155,24 +155,6 @@ void leavesOf(PlanDocument& plan, long row, std::vector<long>& leaves)
         leavesOf(plan, child, leaves);
 }
 
-std::optional<DateTime> dateField(PlanDocument& plan, long row, const char* key)
-{
-    Variant value = plan.taskValue(row, key);
-    return value.isDate() ? std::optional<DateTime>(value.date()) : std::nullopt;
-}
-
-double numberField(PlanDocument& plan, long row, const std::string& key)
-{
-    Variant value = plan.taskValue(row, key);
-    return value.isNumber() ? value.toDouble() : 0;
-}
-
-double assignmentNumber(PlanDocument& plan, long index, const char* key)
-{
-    Variant value = plan.assignmentValue(index, key);
-    return value.isNumber() ? value.toDouble() : 0;
-}
-
 bool hasRecord(const std::vector<TimephasedRecord>& records, std::initializer_list<int> types)
 {
     for (const auto& r : records)
@@ -185,7 +167,10 @@ bool hasRecord(const std::vector<TimephasedRecord>& records, std::initializer_li
 // neither holds records of that measure: the task's totals are spread instead.
 class RecordReader {
   public:
-    RecordReader(PlanDocument& plan, Spreader& spreader) : plan_(plan), spreader_(spreader) {}
+    RecordReader(PlanDocument& plan, Spreader& spreader)
+        : plan_(plan), figures_(plan.figures()), spreader_(spreader)
+    {
+    }
 
     bool read(long row, Measure measure, int baseline)
     {
@@ -203,9 +188,9 @@ class RecordReader {
         case Measure::BaselineWork:
             return baselineValues(row, measure == Measure::BaselineCost, baseline);
         case Measure::Bcwp:
-            return gained(row, numberField(plan_, row, "baselinecost"));
+            return gained(row, figures_.taskBaseline(plan_, row, 0).cost);
         case Measure::Progress:
-            return gained(row, numberField(plan_, row, "work")) || work(true);
+            return gained(row, task(row).work) || work(true);
         default:
             return false;
         }
@@ -215,10 +200,11 @@ class RecordReader {
     // the task's dates. Returns the fixed cost.
     double accrueFixedCost(long row)
     {
-        const double fixed = numberField(plan_, row, "fixedcost");
-        auto start = dateField(plan_, row, "start"), finish = dateField(plan_, row, "finish");
+        const TaskFigures figures = task(row);
+        const double fixed = figures.fixedCost;
+        const auto start = figures.start, finish = figures.finish;
         if (fixed == 0 || !start || !finish) return fixed;
-        switch (accrual(row)) {
+        switch (accrual(figures)) {
         case Accrual::Start:
             spreader_.at(*start, fixed);
             break;
@@ -243,11 +229,12 @@ class RecordReader {
   private:
     double actualFixedCost(long row, DateTime statusDate)
     {
-        const double fixed = numberField(plan_, row, "fixedcost");
+        const TaskFigures figures = task(row);
+        const double fixed = figures.fixedCost;
         if (fixed == 0) return 0;
-        const auto actualStart = dateField(plan_, row, "actualstart");
-        const auto actualFinish = dateField(plan_, row, "actualfinish");
-        switch (accrual(row)) {
+        const auto actualStart = figures.actualStart;
+        const auto actualFinish = figures.actualFinish;
+        switch (accrual(figures)) {
         case Accrual::Start:
             if (!actualStart) return 0;
             spreader_.at(*actualStart, fixed);
@@ -260,8 +247,7 @@ class RecordReader {
             break;
         }
         const double accrued =
-            actualFinish ? fixed
-                         : fixed * std::clamp(numberField(plan_, row, "percentcomplete"), 0.0, 100.0) / 100;
+            actualFinish ? fixed : fixed * std::clamp(figures.percentComplete, 0.0, 100.0) / 100;
         if (accrued == 0) return 0;
         double minutes = 0;
         for (long index : assignments_)
@@ -280,30 +266,31 @@ class RecordReader {
             return accrued;
         }
         if (!actualStart) return 0;
-        auto to = actualFinish ? actualFinish : dateField(plan_, row, "stop");
+        auto to = actualFinish ? actualFinish : figures.stop;
         spreader_.spread(accrued, *actualStart, to.value_or(std::max(*actualStart, statusDate)));
         return accrued;
     }
 
     enum class Accrual { Start, End, Prorated };
-    Accrual accrual(long row)
+    static Accrual accrual(const TaskFigures& figures)
     {
         // The application's numbers: 1 start, 2 end, 3 prorated.
-        const Variant code = plan_.taskValue(row, "fixedcostaccrual");
-        const long number = code.isNumber() ? static_cast<long>(code.toDouble()) : 3;
-        return number == 1 ? Accrual::Start : number == 2 ? Accrual::End : Accrual::Prorated;
+        return figures.accrual == 1   ? Accrual::Start
+               : figures.accrual == 2 ? Accrual::End
+                                      : Accrual::Prorated;
     }
+    TaskFigures task(long row) { return figures_.task(plan_, row); }
+    AssignmentFigures figuresOf(long index) { return figures_.assignment(plan_, index); }
     void select(long row)
     {
-        const TaskData& task = plan_.taskAt(row);
         row_ = row;
         assignments_.clear();
-        const bool taskWorks = numberField(plan_, row, "work") != 0;
-        for (long index : task.assignments) {
+        const bool taskWorks = task(row).work != 0;
+        for (long index : plan_.taskAt(row).assignments) {
             // Assignments without a resource hold the task's duration, not work, when they or their
             // task have none.
             const AssignmentData& a = plan_.data().assignments[static_cast<size_t>(index)];
-            if (a.resourceRow < 0 && (!taskWorks || assignmentNumber(plan_, index, "work") == 0)) continue;
+            if (a.resourceRow < 0 && (!taskWorks || figuresOf(index).work == 0)) continue;
             assignments_.push_back(index);
         }
     }
@@ -326,12 +313,13 @@ class RecordReader {
     }
     void spreadOverAssignment(long index, double total)
     {
-        auto start = plan_.assignmentValue(index, "start"), finish = plan_.assignmentValue(index, "finish");
-        if (!start.isDate() || !finish.isDate()) { // an assignment without dates works its task's
-            start = plan_.taskValue(row_, "start");
-            finish = plan_.taskValue(row_, "finish");
+        const AssignmentFigures figures = figuresOf(index);
+        auto start = figures.start, finish = figures.finish;
+        if (!start || !finish) { // an assignment without dates works its task's
+            start = task(row_).start;
+            finish = task(row_).finish;
         }
-        if (start.isDate() && finish.isDate()) spreader_.spread(total, start.date(), finish.date());
+        if (start && finish) spreader_.spread(total, *start, *finish);
     }
     // Remaining plus actual work, or the actual work alone. Work belongs to the assignments: a
     // task that has any is read through them, even when the file leaves the task's own work out.
@@ -347,7 +335,7 @@ class RecordReader {
                 else
                     spreadAssignmentWork(index, 1);
             } else if (!actualOnly) {
-                spreadOverAssignment(index, assignmentNumber(plan_, index, "work"));
+                spreadOverAssignment(index, figuresOf(index).work);
             }
         }
         return true;
@@ -359,15 +347,15 @@ class RecordReader {
     {
         const auto& records = assignment(index).timephased;
         spreadRecords(records, {record::remainingWork, record::actualWork}, scale);
-        const double rest = assignmentNumber(plan_, index, "work") - recordMinutes(index, false);
+        const double rest = figuresOf(index).work - recordMinutes(index, false);
         if (rest < 1) return;
         std::optional<DateTime> from;
         for (const auto& r : records)
             if (r.type == record::remainingWork || r.type == record::actualWork)
                 from = from ? std::max(*from, r.finish) : r.finish;
         if (!from) return;
-        const Variant finish = plan_.assignmentValue(index, "finish");
-        spreader_.spread(rest * scale, *from, finish.isDate() ? std::max(finish.date(), *from) : *from);
+        const auto finish = figuresOf(index).finish;
+        spreader_.spread(rest * scale, *from, finish ? std::max(*finish, *from) : *from);
     }
     // The minutes of work (or of actual work) an assignment's records hold.
     double recordMinutes(long index, bool actualOnly) const
@@ -380,35 +368,36 @@ class RecordReader {
     }
     // What each assignment costs (or has cost): its own figure, or, when the file gives the
     // assignments none, the task's shared out along their work.
-    std::vector<double> assignmentCosts(long row, const char* key, bool actualOnly)
+    std::vector<double> assignmentCosts(long row, bool actualOnly)
     {
         std::vector<double> costs, minutes;
         double own = 0, work = 0;
         for (long index : assignments_) {
-            costs.push_back(assignmentNumber(plan_, index, key));
+            const AssignmentFigures figures = figuresOf(index);
+            costs.push_back(actualOnly ? figures.actualCost : figures.cost);
             own += costs.back();
             minutes.push_back(recordMinutes(index, actualOnly));
-            if (minutes.back() == 0 && !actualOnly) minutes.back() = assignmentNumber(plan_, index, "work");
+            if (minutes.back() == 0 && !actualOnly) minutes.back() = figures.work;
             work += minutes.back();
         }
         if (own != 0 || work == 0) return costs;
         // The task's figure holds its fixed cost, which is accrued on its own.
-        double task =
-            numberField(plan_, row, key) - (actualOnly ? actualFixed_ : numberField(plan_, row, "fixedcost"));
-        if (task <= 0) return costs;
+        const TaskFigures figures = task(row);
+        const double shared =
+            actualOnly ? figures.actualCost - actualFixed_ : figures.cost - figures.fixedCost;
+        if (shared <= 0) return costs;
         for (size_t i = 0; i < costs.size(); ++i)
-            costs[i] = task * minutes[i] / work;
+            costs[i] = shared * minutes[i] / work;
         return costs;
     }
     // An assignment's cost follows its work period by period; the task's fixed cost its dates.
     bool cost(long row)
     {
         if (!anyWithRecords({record::remainingWork, record::actualWork})) return false;
-        const auto costs = assignmentCosts(row, "cost", false);
+        const auto costs = assignmentCosts(row, false);
         for (size_t i = 0; i < assignments_.size(); ++i) {
             const long index = assignments_[i];
-            const double minutes =
-                std::max(recordMinutes(index, false), assignmentNumber(plan_, index, "work"));
+            const double minutes = std::max(recordMinutes(index, false), figuresOf(index).work);
             if (recordMinutes(index, false) > 0)
                 spreadAssignmentWork(index, costs[i] / minutes);
             else
@@ -426,7 +415,7 @@ class RecordReader {
             return true;
         }
         if (!anyWithRecords({record::actualWork})) return false;
-        const auto costs = assignmentCosts(row, "actualcost", true);
+        const auto costs = assignmentCosts(row, true);
         for (size_t i = 0; i < assignments_.size(); ++i) {
             const double minutes = recordMinutes(assignments_[i], true);
             if (minutes > 0)
@@ -442,17 +431,14 @@ class RecordReader {
     // them follows.
     bool baselineValues(long row, bool costs, int baseline)
     {
-        const std::string prefix = baseline == 0 ? "baseline" : "baseline" + std::to_string(baseline);
-        const std::string figure = prefix + (costs ? "cost" : "work");
-        const double taskTotal = numberField(plan_, row, figure);
+        const BaselineFigures taskBaseline = figures_.taskBaseline(plan_, row, baseline);
+        const double taskTotal = costs ? taskBaseline.cost : taskBaseline.work;
         const int taskType = baselineRecordType(true, costs, baseline);
         const auto& own = plan_.taskAt(row).timephased;
+        const Span taskSpan = baselineSpan(taskBaseline, task(row).start, task(row).finish);
         if (hasRecord(own, {taskType})) {
             spreadRecords(own, {taskType});
-            spreadRest(taskTotal - recorded(own, taskType), lastRecorded(own, taskType),
-                       baselineSpan(plan_.taskValue(row, prefix + "start"),
-                                    plan_.taskValue(row, prefix + "finish"), plan_.taskValue(row, "start"),
-                                    plan_.taskValue(row, "finish")));
+            spreadRest(taskTotal - recorded(own, taskType), lastRecorded(own, taskType), taskSpan);
             return true;
         }
         const int assignmentType = baselineRecordType(false, costs, baseline);
@@ -463,35 +449,25 @@ class RecordReader {
             const auto& records = assignment(index).timephased;
             spreadRecords(records, {assignmentType});
             const double inRecords = recorded(records, assignmentType);
-            const double rest = assignmentNumber(plan_, index, figure.c_str()) - inRecords;
+            const BaselineFigures assignmentBaseline = figures_.assignmentBaseline(plan_, index, baseline);
+            const double rest = (costs ? assignmentBaseline.cost : assignmentBaseline.work) - inRecords;
             const auto after = lastRecorded(records, assignmentType);
             spreadRest(rest, after,
-                       baselineSpan(plan_.assignmentValue(index, prefix + "start"),
-                                    plan_.assignmentValue(index, prefix + "finish"),
-                                    plan_.assignmentValue(index, "start"),
-                                    plan_.assignmentValue(index, "finish")));
+                       baselineSpan(assignmentBaseline, figuresOf(index).start, figuresOf(index).finish));
             spread += inRecords + std::max(0.0, rest);
             if (after) last = last ? std::max(*last, *after) : after;
         }
-        spreadRest(taskTotal - spread, last,
-                   baselineSpan(plan_.taskValue(row, prefix + "start"),
-                                plan_.taskValue(row, prefix + "finish"), plan_.taskValue(row, "start"),
-                                plan_.taskValue(row, "finish")));
+        spreadRest(taskTotal - spread, last, taskSpan);
         return true;
     }
     struct Span {
         std::optional<DateTime> start, finish;
     };
     // A baseline's dates, else the owner's own.
-    static Span baselineSpan(const Variant& start, const Variant& finish, const Variant& ownStart,
-                             const Variant& ownFinish)
+    static Span baselineSpan(const BaselineFigures& baseline, std::optional<DateTime> ownStart,
+                             std::optional<DateTime> ownFinish)
     {
-        const auto date = [](const Variant& value, const Variant& otherwise) {
-            return value.isDate()       ? std::optional<DateTime>(value.date())
-                   : otherwise.isDate() ? std::optional<DateTime>(otherwise.date())
-                                        : std::nullopt;
-        };
-        return {date(start, ownStart), date(finish, ownFinish)};
+        return {baseline.start ? baseline.start : ownStart, baseline.finish ? baseline.finish : ownFinish};
     }
     static double recorded(const std::vector<TimephasedRecord>& records, int type)
     {
@@ -526,6 +502,7 @@ class RecordReader {
     }
 
     PlanDocument& plan_;
+    PlanFigures& figures_;
     Spreader& spreader_;
     std::vector<long> assignments_;
     long row_ = 0;
@@ -534,65 +511,63 @@ class RecordReader {
 
 // Fills one measure's series from every leaf task.
 void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, int baseline,
-          DateTime statusDate, Series& series, std::optional<DateTime> until)
+          DateTime statusDate, const Periods& starts, std::vector<double>& values,
+          std::optional<DateTime> until)
 {
-    Spreader spreader(plan, series, until);
+    Spreader spreader(plan, starts, values, until);
     RecordReader records(plan, spreader);
-    std::string prefix = baseline == 0 ? "baseline" : "baseline" + std::to_string(baseline);
+    PlanFigures& figures = plan.figures();
     for (long row : leaves) {
         // A task's fixed cost is accrued on its own; its cost and actual cost figures hold it.
         double fixed = 0;
         if (measure == Measure::ActualCost) fixed = records.accrueActualFixedCost(row, statusDate);
         if (records.read(row, measure, baseline)) continue;
-        auto start = dateField(plan, row, "start");
-        auto finish = dateField(plan, row, "finish");
+        const TaskFigures task = figures.task(plan, row);
+        const auto start = task.start, finish = task.finish;
         if (!start || !finish) continue;
         // Without records a task's progress is its actual work.
         const Measure spreadAs = measure == Measure::Progress ? Measure::ActualWork : measure;
         switch (spreadAs) {
         case Measure::Work:
-            spreader.spread(numberField(plan, row, "work"), *start, *finish);
+            spreader.spread(task.work, *start, *finish);
             break;
         case Measure::Cost:
             fixed = records.accrueFixedCost(row);
-            spreader.spread(std::max(0.0, numberField(plan, row, "cost") - fixed), *start, *finish);
+            spreader.spread(std::max(0.0, task.cost - fixed), *start, *finish);
             break;
         case Measure::FixedCost:
             records.accrueFixedCost(row);
             break;
         case Measure::OvertimeWork:
-            spreader.spread(numberField(plan, row, "overtimework"), *start, *finish);
+            spreader.spread(task.overtimeWork, *start, *finish);
             break;
         case Measure::BaselineCost:
         case Measure::BaselineWork: {
-            auto from = dateField(plan, row, (prefix + "start").c_str());
-            auto to = dateField(plan, row, (prefix + "finish").c_str());
-            double total =
-                numberField(plan, row, prefix + (spreadAs == Measure::BaselineCost ? "cost" : "work"));
-            spreader.spread(total, from.value_or(*start), to.value_or(*finish));
+            const BaselineFigures planned = figures.taskBaseline(plan, row, baseline);
+            const double total = spreadAs == Measure::BaselineCost ? planned.cost : planned.work;
+            spreader.spread(total, planned.start.value_or(*start), planned.finish.value_or(*finish));
             break;
         }
         case Measure::ActualWork:
         case Measure::ActualOvertimeWork:
         case Measure::ActualCost: {
-            auto from = dateField(plan, row, "actualstart");
+            const auto from = task.actualStart;
             if (!from) break;
-            auto to = dateField(plan, row, "actualfinish");
-            if (!to) to = dateField(plan, row, "stop");
-            double total = numberField(plan, row,
-                                       spreadAs == Measure::ActualWork           ? "actualwork"
-                                       : spreadAs == Measure::ActualOvertimeWork ? "actualovertimework"
-                                                                                 : "actualcost");
+            auto to = task.actualFinish;
+            if (!to) to = task.stop;
+            double total = spreadAs == Measure::ActualWork           ? task.actualWork
+                           : spreadAs == Measure::ActualOvertimeWork ? task.actualOvertimeWork
+                                                                     : task.actualCost;
             if (spreadAs == Measure::ActualCost) total = std::max(0.0, total - fixed);
             spreader.spread(total, *from, to.value_or(std::max(*from, statusDate)));
             break;
         }
         case Measure::Bcwp: {
-            double percent = numberField(plan, row, "percentcomplete");
+            const double percent = task.percentComplete;
             if (percent <= 0) break;
             auto span = *finish - *start;
             DateTime done = *start + std::chrono::minutes(static_cast<long>(span.count() * percent / 100));
-            spreader.spread(numberField(plan, row, "baselinecost") * percent / 100, *start,
+            spreader.spread(figures.taskBaseline(plan, row, 0).cost * percent / 100, *start,
                             done > *start ? done : *start + std::chrono::minutes(1));
             break;
         }
@@ -620,10 +595,11 @@ double earnedValueToStatus(PlanDocument& plan, long row, long type)
                                           : Measure::Zero;
     std::vector<long> leaves;
     leavesOf(plan, row, leaves);
-    Series series{{common::makeDate(1900, 1, 1), common::makeDate(3000, 1, 1)}, {0}};
+    const Periods whole{common::makeDate(1900, 1, 1), common::makeDate(3000, 1, 1)};
+    std::vector<double> values{0};
     const DateTime statusDate = statusDateOf(plan);
-    fill(plan, leaves, measure, 0, statusDate, series, statusDate);
-    return series.values[0];
+    fill(plan, leaves, measure, 0, statusDate, whole, values, statusDate);
+    return values[0];
 }
 
 TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& startDate,
@@ -637,27 +613,26 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
     count = std::max(1, count);
     if (*to < *from) std::swap(*from, *to);
 
-    Series series;
+    Periods starts;
     for (DateTime start = periodStart(*from, unit, plan.data().weekStartDay); start <= *to;
          start = nextPeriod(start, unit, count))
-        series.starts.push_back(start);
-    series.starts.push_back(nextPeriod(series.starts.back(), unit, count));
-    size_t periods = series.starts.size() - 1;
-    series.values.assign(periods, 0);
+        starts.push_back(start);
+    starts.push_back(nextPeriod(starts.back(), unit, count));
+    const size_t periods = starts.size() - 1;
 
     std::vector<long> leaves;
     leavesOf(plan, row, leaves);
     const DateTime statusDate = statusDateOf(plan);
 
     auto measured = [&](Measure measure, int baseline = 0, std::optional<DateTime> until = std::nullopt) {
-        Series copy = series;
-        fill(plan, leaves, measure, baseline, statusDate, copy, until);
-        return copy.values;
+        std::vector<double> values(periods, 0.0);
+        fill(plan, leaves, measure, baseline, statusDate, starts, values, until);
+        return values;
     };
     // Earned values stop at the status date.
     auto untilStatus = [&](std::vector<double> values) {
         for (size_t i = 0; i < periods; ++i)
-            if (series.starts[i] >= statusDate) values[i] = 0;
+            if (starts[i] >= statusDate) values[i] = 0;
         return values;
     };
     auto cumulative = [](std::vector<double> values) {
@@ -667,6 +642,7 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
     };
     auto ratio = [&](const std::vector<double>& top, const std::vector<double>& bottom, double scale) {
         std::vector<Variant> result;
+        result.reserve(periods);
         for (size_t i = 0; i < periods; ++i)
             result.push_back(bottom[i] != 0 ? Variant(top[i] / bottom[i] * scale) : Variant(""));
         return result;
@@ -674,11 +650,12 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
     // Performance to date: the indices end at the status date.
     auto indexToStatus = [&](std::vector<Variant> result) {
         for (size_t i = 0; i < periods; ++i)
-            if (series.starts[i] >= statusDate) result[i] = Variant("");
+            if (starts[i] >= statusDate) result[i] = Variant("");
         return result;
     };
 
     std::vector<Variant> values;
+    values.reserve(periods);
     auto plain = [&](const std::vector<double>& numbers) {
         for (double number : numbers)
             values.emplace_back(number);
@@ -686,7 +663,7 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
     // Periods that begin after the status date hold no value.
     auto toStatus = [&](const std::vector<double>& numbers) {
         for (size_t i = 0; i < periods; ++i)
-            values.push_back(series.starts[i] >= statusDate ? Variant("") : Variant(numbers[i]));
+            values.push_back(starts[i] >= statusDate ? Variant("") : Variant(numbers[i]));
     };
     auto bcwp = [&] { return untilStatus(measured(Measure::Bcwp, 0, statusDate)); };
     auto bcws = [&] { return measured(Measure::BaselineCost); };
@@ -766,7 +743,7 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
         case 21: {
             double total = 0;
             for (long leaf : leaves)
-                total += numberField(plan, leaf, "work");
+                total += plan.figures().task(plan, leaf).work;
             values = ratio(cumulative(measured(Measure::Progress)), std::vector<double>(periods, total), 100);
             break;
         }
@@ -794,8 +771,9 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
     }
 
     std::vector<TimeScaleValue> result;
+    result.reserve(periods);
     for (size_t i = 0; i < periods; ++i)
-        result.push_back(TimeScaleValue{values[i], series.starts[i + 1]});
+        result.emplace_back(std::move(values[i]), starts[i + 1]);
     return TimeScaleValues(std::move(result));
 }
 
