@@ -150,16 +150,20 @@ class SpaceSaver {
         startup::checkpagebreak(p_);
     }
 
-    // The line after the last task is marked for a task that never came: it shows nothing, and as
-    // the chart's last line it would take a page of its own (or halve the page before) once the
-    // groups fill a page.
+    // The line after the last task is marked for a task that never came, after the blank line
+    // that closes the last group: the two show nothing, and as the chart's last lines they would
+    // take a page of their own (or halve the page before) once the groups fill a page.
     void dropclosingmark()
     {
-        const long last = static_cast<long>(chart_.getnumberoflines().toDouble());
-        if (last != b_.currentrow || last < 2) return;
-        if (chart_.getnumberofsymbolsinline(last).toDouble() > 0) return;
-        if (!chart_.getcelltext(last, 1).toText().empty()) return;
-        chart_.deletetaskline(last);
+        long last = static_cast<long>(chart_.getnumberoflines().toDouble());
+        if (last != b_.currentrow) return;
+        while (last > 1 && chart_.getnumberofsymbolsinline(last).toDouble() == 0 &&
+               chart_.getcelltext(last, 1).toText().empty()) {
+            const std::string mark = chart_.getcelltext(last, 10).toText();
+            if (!mark.empty() && mark != "x") break;
+            chart_.deletetaskline(last);
+            --last;
+        }
     }
 
     // A group that failed while its children were being placed keeps its lines: the walk goes on

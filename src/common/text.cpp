@@ -151,15 +151,21 @@ std::int16_t valShort(std::string_view text) { return cint(Variant(val(text))); 
 
 namespace {
 
-// The text with every character put through `map`; a byte that is no whole character stays.
-template <typename Map> std::string mapped(std::string_view text, Map map, bool dropBlanks = false)
+// The text with every character put through `map`; a byte that is no whole character stays. ASCII,
+// which every map here takes to its lower case (to its upper case when `upper`), is mapped in place:
+// names and keys are looked up by this text many times a row.
+template <typename Map>
+std::string mapped(std::string_view text, Map map, bool dropBlanks = false, bool upper = false)
 {
     std::string out;
     out.reserve(text.size());
+    const unsigned char from = upper ? 'a' : 'A', to = upper ? 'z' : 'Z';
+    const int shift = upper ? -32 : 32;
     for (size_t at = 0; at < text.size();) {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
-            if (!(dropBlanks && byte == ' ')) out += static_cast<char>(map(byte));
+            if (!(dropBlanks && byte == ' '))
+                out += static_cast<char>(byte >= from && byte <= to ? byte + shift : byte);
             ++at;
             continue;
         }
@@ -182,7 +188,7 @@ std::string lcase(std::string_view text)
 
 std::string ucase(std::string_view text)
 {
-    return mapped(text, upperOf);
+    return mapped(text, upperOf, false, true);
 }
 
 std::string foldcase(std::string_view text)

@@ -68,8 +68,9 @@ TEST(SpaceSaver, TheExamplePacksEachSummarysChildrenOnItsLines)
     EXPECT_TRUE(familyroad::messages(h).empty()) << familyroad::messages(h).front();
     familyroad::savepage(h, "spacesaver-office-move");
 
-    // The line after the last task, marked for a task that never came, is gone.
-    ASSERT_EQ(h.lines(), 12);
+    // The chart ends with the last group's line: the blank line closing it and the line marked
+    // after it for a task that never came are gone.
+    ASSERT_EQ(h.lines(), 11);
     const std::map<long, std::string> names = {
         {1, "Office move"}, {4, "Planning"}, {7, "Preparation"}, {10, "Move"}};
     const std::set<long> marked = {2, 4, 5, 7, 8, 10, 11};
@@ -231,9 +232,9 @@ void expectpacked(const std::string& planname)
         }
     }
     EXPECT_EQ(next, named.size());
-    // No closing line that shows nothing but its mark is left to take a page of its own.
+    // No closing line that shows nothing is left to take a page of its own.
     const long last = h.lines();
-    EXPECT_FALSE(h.cell(last, 10) == "x" && h.cell(last, 1).empty() && lineof(h, last).symbols.empty());
+    EXPECT_TRUE(!h.cell(last, 1).empty() || !lineof(h, last).symbols.empty());
 }
 
 TEST(SpaceSaver, TheLegacySamplePacksTwelveChildrenManyOnOneDay)

@@ -101,12 +101,12 @@ void ChartEngine::SetEndDate(const Variant& date)
 
 Variant ChartEngine::getstartdate()
 {
-    return Variant(dateOut(doc().start));
+    return Variant(dateOut(reading().start));
 }
 
 Variant ChartEngine::getenddate()
 {
-    return Variant(dateOut(doc().end));
+    return Variant(dateOut(reading().end));
 }
 
 void ChartEngine::SetCurrentDate(const Variant& date)
@@ -116,7 +116,7 @@ void ChartEngine::SetCurrentDate(const Variant& date)
 
 Variant ChartEngine::getcurrentdate()
 {
-    return Variant(dateOut(doc().current.value_or(today())));
+    return Variant(dateOut(reading().current.value_or(today())));
 }
 
 void ChartEngine::SetDateHeading(int row, const std::string& unit, int count)
@@ -157,7 +157,7 @@ void ChartEngine::setworkdaystartendtimes(int startHour, int startMinute, int fi
 
 Variant ChartEngine::GetdraylineDateFormat()
 {
-    return Variant(doc().dateFormat);
+    return Variant(reading().dateFormat);
 }
 
 } // namespace platform::drayline

@@ -26,22 +26,22 @@ void ChartEngine::setmiscproperty(const std::string& name, const Variant& value)
 Variant ChartEngine::getmiscproperty(const std::string& name)
 {
     const std::string key = propertyKey(name);
-    if (key == "symbolsize") return numberVariant(doc().globalSymbolSize);
-    if (key == "worksaturday") return Variant(doc().work.saturday ? 1 : 0);
-    if (key == "worksunday") return Variant(doc().work.sunday ? 1 : 0);
-    if (key == "weekstartday") return Variant(doc().work.weekStart);
-    if (key == "valuesetdatealignment") return Variant(doc().valueSetAlignment);
+    if (key == "symbolsize") return numberVariant(reading().globalSymbolSize);
+    if (key == "worksaturday") return Variant(reading().work.saturday ? 1 : 0);
+    if (key == "worksunday") return Variant(reading().work.sunday ? 1 : 0);
+    if (key == "weekstartday") return Variant(reading().work.weekStart);
+    if (key == "valuesetdatealignment") return Variant(reading().valueSetAlignment);
     // The working day and the holidays, as setworkdaystartendtimes and SetHolidayCalendar keep them
     // (read only): minutes after midnight, and the holidays' date texts joined by commas.
-    if (key == "workdaystart") return Variant(doc().work.startHour * 60 + doc().work.startMinute);
-    if (key == "workdayfinish") return Variant(doc().work.finishHour * 60 + doc().work.finishMinute);
+    if (key == "workdaystart") return Variant(reading().work.startHour * 60 + reading().work.startMinute);
+    if (key == "workdayfinish") return Variant(reading().work.finishHour * 60 + reading().work.finishMinute);
     if (key == "holidays") {
         std::string days;
-        for (const DateTime day : doc().holidays)
+        for (const DateTime day : reading().holidays)
             days += (days.empty() ? "" : ",") + dateOut(day);
         return Variant(days);
     }
-    if (const Variant* stored = doc().misc.find(name)) return *stored;
+    if (const Variant* stored = reading().misc.find(name)) return *stored;
     return Variant(std::string());
 }
 
@@ -57,18 +57,18 @@ void ChartEngine::setexpandedscheduletag(const std::string& tag)
 
 Variant ChartEngine::getscheduletag()
 {
-    return Variant(doc().scheduleTag);
+    return Variant(reading().scheduleTag);
 }
 
 Variant ChartEngine::GetNumberofFreeTextBlocksUsed()
 {
-    return Variant(static_cast<long>(doc().freeTextBlocks.size()));
+    return Variant(static_cast<long>(reading().freeTextBlocks.size()));
 }
 
 Variant ChartEngine::getfreetextproperty(int block, const std::string& name)
 {
-    if (block < 1 || block > static_cast<int>(doc().freeTextBlocks.size())) return Variant(std::string());
-    if (const Variant* stored = doc().freeTextBlocks[static_cast<size_t>(block - 1)].find(name))
+    if (block < 1 || block > static_cast<int>(reading().freeTextBlocks.size())) return Variant(std::string());
+    if (const Variant* stored = reading().freeTextBlocks[static_cast<size_t>(block - 1)].find(name))
         return *stored;
     return Variant(std::string());
 }

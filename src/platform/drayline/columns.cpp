@@ -5,6 +5,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::drayline {
 
@@ -12,6 +13,12 @@ Column* ChartEngine::columnAt(int column)
 {
     if (column < 1 || column > kColumns) return nullptr;
     return &doc().columns[static_cast<size_t>(column - 1)];
+}
+
+const Column* ChartEngine::columnAt(int column) const
+{
+    if (column < 1 || column > kColumns) return nullptr;
+    return &reading().columns[static_cast<size_t>(column - 1)];
 }
 
 void ChartEngine::setcolumnproperty(int column, const std::string& name, const Variant& value)
@@ -49,7 +56,7 @@ void ChartEngine::setcolumnproperty(int column, const std::string& name, const V
 
 Variant ChartEngine::getcolumnproperty(int column, const std::string& name)
 {
-    const Column* c = columnAt(column);
+    const Column* c = std::as_const(*this).columnAt(column);
     if (!c) return Variant(std::string());
     const std::string key = propertyKey(name);
     if (key == "columntag") return Variant(c->tag);
@@ -66,7 +73,7 @@ Variant ChartEngine::getcolumnproperty(int column, const std::string& name)
     if (key == "displaycolumnascurrency") return Variant(c->currency ? 1 : 0);
     if (key == "doescolumnhavedata") {
         const size_t index = static_cast<size_t>(column - 1);
-        for (const auto& line : doc().lines)
+        for (const auto& line : reading().lines)
             if (!common::trim(line.cells[index].text).empty()) return Variant("Yes");
         return Variant("No");
     }

@@ -1,5 +1,6 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
+#include "platform/drayline/lineindex.h"
 #include "platform/drayline/replacingfile.h"
 #include "platform/files/backup.h"
 
@@ -321,37 +322,12 @@ json toJson(const ChartDocument& d)
 
 namespace {
 
-// Two 64-bit FNV-1a hashes of different bases and the length: a changed text matching by chance is
-// out of reach.
-class TextDigest {
-  public:
-    void add(const char* text, size_t length)
-    {
-        constexpr std::uint64_t prime = 0x100000001b3ULL;
-        for (const char* p = text; p < text + length; ++p) {
-            const auto byte = static_cast<unsigned char>(*p);
-            a_ = (a_ ^ byte) * prime;
-            b_ = (b_ ^ byte) * prime;
-        }
-        length_ += length;
-    }
-    std::string text() const
-    {
-        char out[64];
-        std::snprintf(out, sizeof out, "%016llx%016llx-%llu", static_cast<unsigned long long>(a_),
-                      static_cast<unsigned long long>(b_), static_cast<unsigned long long>(length_));
-        return out;
-    }
-
-  private:
-    std::uint64_t a_ = 0xcbf29ce484222325ULL, b_ = 0x84222325cbf29ce4ULL, length_ = 0;
-};
-
-// Streams text through a buffer into a ReplacingFile, or only into a digest when there is no file.
-// A failed write ends the stream (badbit) and the file keeps the error for finishWriting() to report.
+// Streams text through a buffer into a ReplacingFile and a digest, or only into the digest when there
+// is no file. The file keeps a failed write's error for finishWriting() to report; the text goes on
+// into the digest to its end, so that the digest is whole either way.
 class FileBuffer : public std::streambuf {
   public:
-    FileBuffer(ReplacingFile* file, TextDigest* digest) : file_(file), digest_(digest)
+    FileBuffer(ReplacingFile* file, ChartHasher& digest) : file_(file), digest_(digest)
     {
         setp(buffer_, buffer_ + sizeof buffer_);
     }
@@ -375,12 +351,13 @@ class FileBuffer : public std::streambuf {
     {
         const size_t length = static_cast<size_t>(pptr() - pbase());
         setp(buffer_, buffer_ + sizeof buffer_);
-        if (digest_) digest_->add(buffer_, length);
-        return length == 0 || !file_ || file_->write(buffer_, length);
+        digest_.add(buffer_, length);
+        if (length > 0 && file_) file_->write(buffer_, length);
+        return true;
     }
 
     ReplacingFile* file_;
-    TextDigest* digest_;
+    ChartHasher& digest_;
     char buffer_[1 << 16];
 };
 
@@ -393,28 +370,30 @@ std::string documentText(const ChartDocument& doc)
     return out.str();
 }
 
-std::string documentDigest(const ChartDocument& doc)
+namespace {
+
+// The chart's file as writeDocument writes it, into `file` when there is one, and its digest.
+std::string writeChart(const ChartDocument& doc, ReplacingFile* file)
 {
-    TextDigest digest;
-    FileBuffer buffer(nullptr, &digest);
+    ChartHasher digest;
+    FileBuffer buffer(file, digest);
     std::ostream out(&buffer);
     writeJson(out, doc);
+    out << '\n';
     out.flush();
-    return digest.text();
+    return digest.hash().text();
+}
+
+} // namespace
+
+std::string documentDigest(const ChartDocument& doc)
+{
+    return writeChart(doc, nullptr);
 }
 
 std::string writeDocument(const ChartDocument& doc, ReplacingFile& file)
 {
-    TextDigest digest;
-    FileBuffer buffer(&file, &digest);
-    std::ostream out(&buffer);
-    writeJson(out, doc);
-    // The digest is of the document's text, without the file's last line end.
-    out.flush();
-    const std::string text = digest.text();
-    out << '\n';
-    out.flush();
-    return text;
+    return writeChart(doc, &file);
 }
 
 void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup,

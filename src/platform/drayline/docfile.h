@@ -15,8 +15,9 @@ nlohmann::json toJson(const ChartDocument& doc);
 void writeJson(std::ostream& out, const ChartDocument& doc);
 // The text writeJson writes, whole.
 std::string documentText(const ChartDocument& doc);
-// A digest of that text, made as it is written without keeping it: what tells whether a document
-// changed, at no cost of a second copy of a large chart.
+// A digest of the chart's file as writeDocument writes it (that text and its last line end), made as
+// it is written without keeping it: what tells whether a document changed, at no cost of a second
+// copy of a large chart.
 std::string documentDigest(const ChartDocument& doc);
 // Throws common::AppError (bad file) when the JSON is not a chart of a version we read.
 ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
@@ -24,6 +25,9 @@ ChartDocument fromJson(const nlohmann::json& json, const std::string& fileName);
 // Reads the chart at `path`; a missing, empty, unreadable, broken or foreign file fails with
 // an AppError naming the file. Nothing is changed on failure.
 ChartDocument loadDocument(const std::string& path);
+// As loadDocument, with the digest of the file's bytes as they were read: the document's own
+// (documentDigest) when this version wrote the file, taken without writing the document out.
+ChartDocument loadDocument(const std::string& path, std::string& digest);
 // The marks of the chart at `path` alone (its format, its version, a document in it), read at the
 // speed of reading the file: throws what loadDocument throws for a file that is no chart of a
 // version we read. A chart whose marks hold may still fail loadDocument on a member.

@@ -437,14 +437,27 @@ template <typename F> auto readChart(const std::string& path, F&& read, ChartHas
 
 } // namespace
 
+ChartDocument loadDocument(const std::string& path, std::string& digest)
+{
+    // The digest is made as the file is measured, in the pass every read of a chart makes.
+    ChartHasher measured;
+    ChartDocument doc = readChart(
+        path,
+        [&](std::ifstream& in, size_t size) {
+            if (auto doc = readLinesFirst(in, path, size)) return std::move(*doc);
+            in.clear();
+            in.seekg(0, std::ios::beg);
+            return readThroughJson(in, path);
+        },
+        &measured);
+    digest = measured.hash().text();
+    return doc;
+}
+
 ChartDocument loadDocument(const std::string& path)
 {
-    return readChart(path, [&](std::ifstream& in, size_t size) {
-        if (auto doc = readLinesFirst(in, path, size)) return std::move(*doc);
-        in.clear();
-        in.seekg(0, std::ios::beg);
-        return readThroughJson(in, path);
-    });
+    std::string digest;
+    return loadDocument(path, digest);
 }
 
 void checkChartFile(const std::string& path)

@@ -36,8 +36,11 @@ struct Session {
     std::string loadedPath;            // file the document last came from
     std::string boundDigest;           // digest of the bound chart's document as it was read, once it changed
     std::string keptDigest;            // digest of the document when it was last saved at once
-    long bitmapCounter = 0;            // makes every bitmap file name unique
-    bool linksUsed = false;            // a symbol has a dependency link: deletion must look for them
+    // The engine's edits() when the document was last found to be what keptDigest (else boundDigest)
+    // is of: while they stay, it still is, without a digest to tell.
+    std::optional<std::uint64_t> sameAt;
+    long bitmapCounter = 0; // makes every bitmap file name unique
+    bool linksUsed = false; // a symbol has a dependency link: deletion must look for them
     // Why the last save at once failed (none when it held).
     std::optional<common::AppError> keepFailure;
 };
@@ -57,6 +60,9 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     const ChartDocument& document() const { return chart_; }
     // Whether the document is still the bound chart as it was read: nothing changed it since.
     bool asBound() const { return boundAsRead_; }
+    // Grows with every use that may change the document, a page turned included: while it stays,
+    // the document is the same.
+    std::uint64_t edits() const { return changes_ + turns_; }
     Session& session() { return session_; }
     const Session& session() const { return session_; }
     // Opens the chart at `path` as the bound chart (the factory's bind).
@@ -224,13 +230,19 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     void keepBoundDigest();
 
     // Lines, symbols and columns by number; nullptr when out of range (and, for the
-    // writing forms, when the line number is below 1 or beyond the largest line we hold).
+    // writing forms, when the line number is below 1 or beyond the largest line we hold). The
+    // const forms are for members that only read (std::as_const(*this).lineAt(n)): they leave the
+    // document as read, where the others count a change.
     Line* lineAt(long line);
+    const Line* lineAt(long line) const;
     Line* lineForWrite(long line);
     Symbol* symbolAt(long line, int symbol);
+    const Symbol* symbolAt(long line, int symbol) const;
     Column* columnAt(int column);
+    const Column* columnAt(int column) const;
     ValueSet* valueSetBySlot(int slot, bool create);
     ValueSet* valueSetByName(const std::string& name);
+    const ValueSet* valueSetByName(const std::string& name) const;
 
     // Dates in and out, in the chart's own date format.
     // systemForm: the text is in the system short date form first (value-set dates).
@@ -267,6 +279,8 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     bool barsMayWait_ = true;        // false: no bar of any line waits for its end symbol
     PageCuts pages_;                 // the pages of the document, cut again only where lines changed
     std::uint64_t changes_ = 0;      // uses of the document that may have changed it
+    std::uint64_t turns_ = 0;        // pages turned (setcurrentpage), which keep the kept layout
+    std::string readDigest_;         // the digest of the file the document was last read from
     // The document is the bound chart as it was read, its digest not taken yet: a road that changes
     // nothing never writes the chart out to tell.
     bool boundAsRead_ = false;

@@ -59,34 +59,44 @@ void EngineFactory::writeKeptChartsAtOnce()
         writeWhenKept(*engine);
 }
 
-// Whether the kept chart's file already holds its document: the last save at once wrote it, or
-// it is a bound chart that nothing changed since it was read. A new chart never saved is changed.
-bool EngineFactory::unchanged(const ChartEngine& engine)
+// Whether the kept chart's file is known to hold its document without writing it out: a bound chart
+// that nothing changed since it was read, or one that nothing changed since it was last found the same
+// (saved at once, or written out and found what its file holds).
+bool EngineFactory::knownUnchanged(const ChartEngine& engine)
 {
     const Session& session = engine.session();
     if (session.keptDigest.empty() && session.boundPath.empty()) return false;
     if (session.keptDigest.empty() && engine.asBound()) return true;
-    const std::string digest = documentDigest(engine.document());
-    if (!session.keptDigest.empty()) return digest == session.keptDigest;
-    return digest == session.boundDigest;
+    return session.sameAt && *session.sameAt == engine.edits();
+}
+
+// The digest of what the kept chart's file holds, when the document may be that: none for a new chart
+// never saved.
+std::optional<std::string> EngineFactory::heldDigest(const ChartEngine& engine)
+{
+    const Session& session = engine.session();
+    if (!session.keptDigest.empty()) return session.keptDigest;
+    if (!session.boundPath.empty()) return session.boundDigest;
+    return std::nullopt;
 }
 
 void EngineFactory::keepAtOnce(ChartEngine& engine)
 {
     Session& session = engine.session();
-    if (unchanged(engine)) {
-        // The same document again: written already, or failed already.
-        if (session.keepFailure) throw *session.keepFailure;
-        return;
-    }
-    const std::string target = keptPathOf(engine);
-    session.keepFailure.reset();
-    try {
-        session.keptDigest = save(engine, target);
-        remember(target);
-    } catch (const common::AppError& e) {
-        session.keepFailure = e;
-        session.keptDigest = documentDigest(std::as_const(engine).document());
+    // The same document again is written already, or failed already.
+    if (!knownUnchanged(engine)) {
+        const std::string target = keptPathOf(engine);
+        try {
+            if (const auto digest = save(engine, target, heldDigest(engine))) {
+                session.keepFailure.reset();
+                session.keptDigest = *digest;
+                remember(target);
+            }
+        } catch (const common::AppError& e) {
+            session.keepFailure = e;
+            session.keptDigest = documentDigest(std::as_const(engine).document());
+        }
+        session.sameAt = engine.edits();
     }
     if (session.keepFailure) throw *session.keepFailure;
 }
@@ -104,7 +114,8 @@ void EngineFactory::remember(const std::string& target)
     if (std::find(kept_.begin(), kept_.end(), target) == kept_.end()) kept_.push_back(target);
 }
 
-std::string EngineFactory::save(ChartEngine& engine, const std::string& target)
+std::optional<std::string> EngineFactory::save(ChartEngine& engine, const std::string& target,
+                                               const std::optional<std::string>& held)
 {
     // The pages go beside the chart. Both files are written in full before either replaces
     // anything, and the pages are put in place first: a reader never finds the new chart beside
@@ -114,11 +125,26 @@ std::string EngineFactory::save(ChartEngine& engine, const std::string& target)
         fs::path(platform::files::writtenPath(target)).replace_extension(".pdf").string();
     std::error_code ec;
     if (fs::path(target).has_parent_path()) fs::create_directories(fs::path(target).parent_path(), ec);
+    const ChartDocument& doc = std::as_const(engine).document();
+    std::optional<ReplacingFile> chartFile;
+    std::string digest;
+    const auto writeChart = [&] {
+        chartFile.emplace(target, fileWriter_);
+        desktop_.setStatusText("Saving the chart: " + target);
+        digest = writeDocument(doc, *chartFile);
+    };
+    // A chart that may be what its file holds is written first, its digest made on the way, which
+    // tells: the same document leaves both files as they are, its pages never made. (A write that
+    // failed waits for the pages: a disk full fails there first, as it does when they come first.)
+    if (held) {
+        writeChart();
+        if (digest == *held) return std::nullopt;
+    }
     ReplacingFile pagesFile(pages, fileWriter_);
     // Saving a large chart takes seconds: the status line says what is being written.
     desktop_.setStatusText("Writing the pages: " + pages);
     try {
-        writePdf(std::as_const(engine).document(), pagesFile);
+        writePdf(doc, pagesFile);
         pagesFile.finishWriting();
     } catch (const std::exception& e) {
         throw common::AppError(common::err::badFile,
@@ -126,16 +152,14 @@ std::string EngineFactory::save(ChartEngine& engine, const std::string& target)
                                    ". Neither the chart nor its pages were replaced.",
                                "drayline");
     }
-    ReplacingFile chartFile(target, fileWriter_);
-    desktop_.setStatusText("Saving the chart: " + target);
-    const std::string digest = writeDocument(std::as_const(engine).document(), chartFile);
-    chartFile.finishWriting();
+    if (!held) writeChart();
+    chartFile->finishWriting();
     // The files they replace are kept as .bak, the chart's pages beside the chart's .bak; a chart
     // saved at once and again at the end keeps the files the run found, not its own first save.
     backups_.keep(target);
     backups_.keep(pages);
     pagesFile.commit();
-    chartFile.commit();
+    chartFile->commit();
     return digest;
 }
 
@@ -162,14 +186,13 @@ void EngineFactory::finish()
         if (!engine->session().keepOpen) continue;
         // A bound chart that nothing changed stays as it is, with its pages and without a backup;
         // a chart saved at once is not saved again unless it changed (a failed save was told).
-        if (unchanged(*engine)) {
+        if (knownUnchanged(*engine)) {
             engine->session().keepOpen = false;
             continue;
         }
         const std::string target = keptPathOf(*engine);
         try {
-            save(*engine, target);
-            remember(target);
+            if (save(*engine, target, heldDigest(*engine))) remember(target);
             engine->session().keepOpen = false; // saved once, even when finish runs again
         } catch (const common::AppError& e) {
             if (!firstFailure) firstFailure = e;

@@ -57,12 +57,15 @@ class EngineFactory : public platform::DraylineFactory {
 
   private:
     static std::string keptPathOf(const ChartEngine& engine);
-    static bool unchanged(const ChartEngine& engine);
+    static bool knownUnchanged(const ChartEngine& engine);
+    static std::optional<std::string> heldDigest(const ChartEngine& engine);
     void adopt(const std::shared_ptr<ChartEngine>& engine);
     void writeWhenKept(ChartEngine& engine);
     void keepAtOnce(ChartEngine& engine);
-    // Gives the digest of the document it wrote.
-    std::string save(ChartEngine& engine, const std::string& target);
+    // Gives the digest of the document it wrote; nothing, and nothing written, when the document's
+    // digest is `held` (what the chart's file holds).
+    std::optional<std::string> save(ChartEngine& engine, const std::string& target,
+                                    const std::optional<std::string>& held);
     void remember(const std::string& target);
 
     platform::Desktop& desktop_;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,14 @@ ChartHash ChartHasher::hash() const
 {
     const XXH128_hash_t digest = XXH3_128bits_digest(state_);
     return ChartHash{digest.low64, digest.high64, size_};
+}
+
+std::string ChartHash::text() const
+{
+    char out[64];
+    std::snprintf(out, sizeof out, "%016llx%016llx-%llu", static_cast<unsigned long long>(high),
+                  static_cast<unsigned long long>(low), static_cast<unsigned long long>(size));
+    return out;
 }
 
 std::optional<ChartHash> hashOfChart(std::istream& in)

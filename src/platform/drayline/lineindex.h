@@ -28,6 +28,8 @@ struct ChartHash {
     std::uint64_t low = 0, high = 0;
     std::uint64_t size = 0;
     bool operator==(const ChartHash&) const = default;
+    // The hash as a text: how a chart's digest is kept (documentDigest).
+    std::string text() const;
 };
 
 // The hash of bytes given a block at a time, in their order.

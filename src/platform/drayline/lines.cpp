@@ -5,6 +5,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::drayline {
 
@@ -20,6 +21,12 @@ Line* ChartEngine::lineAt(long line)
 {
     if (line < 1 || line > static_cast<long>(doc().lines.size())) return nullptr;
     return &doc().lines[static_cast<size_t>(line - 1)];
+}
+
+const Line* ChartEngine::lineAt(long line) const
+{
+    if (line < 1 || line > static_cast<long>(reading().lines.size())) return nullptr;
+    return &reading().lines[static_cast<size_t>(line - 1)];
 }
 
 Line* ChartEngine::lineForWrite(long line)
@@ -54,13 +61,13 @@ void ChartEngine::eraseLines(long first, long last)
 
 Variant ChartEngine::getnumberoflines()
 {
-    return Variant(static_cast<long>(doc().lines.size()));
+    return Variant(static_cast<long>(reading().lines.size()));
 }
 
 Variant ChartEngine::getlastusedline()
 {
-    for (long n = static_cast<long>(doc().lines.size()); n >= 1; --n) {
-        const Line& line = doc().lines[static_cast<size_t>(n - 1)];
+    for (long n = static_cast<long>(reading().lines.size()); n >= 1; --n) {
+        const Line& line = reading().lines[static_cast<size_t>(n - 1)];
         if (!line.symbols.empty()) return Variant(n);
         for (const auto& cell : line.cells)
             if (!cell.text.empty() || !cell.tag.empty()) return Variant(n);
@@ -80,7 +87,7 @@ void ChartEngine::setoutlinelevel(long line, int level)
 
 Variant ChartEngine::getoutlinelevel(long line)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     return Variant(l ? l->outline : 0);
 }
 
@@ -100,7 +107,7 @@ void ChartEngine::settasklineheight(long line, double inches)
 
 Variant ChartEngine::gettasklineheight(long line)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     return Variant(l && l->height ? *l->height : 0.0);
 }
 
@@ -151,19 +158,19 @@ void ChartEngine::setpercentcomplete(long line, const Variant& percent)
 
 Variant ChartEngine::getpercentcomplete(long line)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     return numberVariant(l && l->percent ? *l->percent : 0.0);
 }
 
 Variant ChartEngine::haspercentcomplete(long line)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     return Variant(l && l->percent.has_value());
 }
 
 Variant ChartEngine::gettaskstartdate(long line)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     if (!l || l->symbols.empty()) return Variant(std::string());
     auto first = std::min_element(l->symbols.begin(), l->symbols.end(),
                                   [](const Symbol& a, const Symbol& b) { return a.when < b.when; });
@@ -172,7 +179,7 @@ Variant ChartEngine::gettaskstartdate(long line)
 
 Variant ChartEngine::gettaskenddate(long line)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     if (!l || l->symbols.empty()) return Variant(std::string());
     auto last = std::max_element(l->symbols.begin(), l->symbols.end(),
                                  [](const Symbol& a, const Symbol& b) { return a.when < b.when; });
@@ -208,7 +215,7 @@ void ChartEngine::putcell(long line, int column, const Variant& value)
 
 Variant ChartEngine::getcelltext(long line, int column)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     if (!l || column < 1 || column > kColumns) return Variant(std::string());
     return Variant(l->cells[static_cast<size_t>(column - 1)].text);
 }
@@ -221,7 +228,7 @@ void ChartEngine::putcelltag(long line, int column, const std::string& tag)
 
 Variant ChartEngine::getcelltag(long line, int column)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     if (!l || column < 1 || column > kColumns) return Variant(std::string());
     return Variant(l->cells[static_cast<size_t>(column - 1)].tag);
 }
@@ -237,7 +244,7 @@ void ChartEngine::setlinesperpage(const Variant& lines)
 
 Variant ChartEngine::getlinesperpage()
 {
-    return Variant(std::max(1, doc().linesPerPage));
+    return Variant(std::max(1, reading().linesPerPage));
 }
 
 void ChartEngine::setpagesize(const Variant& width, const Variant& height)
@@ -250,17 +257,17 @@ void ChartEngine::setpagesize(const Variant& width, const Variant& height)
 
 Variant ChartEngine::getpagewidth()
 {
-    return Variant(common::numberText(doc().pageWidth));
+    return Variant(common::numberText(reading().pageWidth));
 }
 
 Variant ChartEngine::getpageheight()
 {
-    return Variant(common::numberText(doc().pageHeight));
+    return Variant(common::numberText(reading().pageHeight));
 }
 
 Variant ChartEngine::getscheduleheight()
 {
-    return Variant(scheduleHeight(doc()));
+    return Variant(scheduleHeight(reading()));
 }
 
 void ChartEngine::setcurrentpage(int page)
@@ -268,6 +275,7 @@ void ChartEngine::setcurrentpage(int page)
     // The layout draws the page it is asked for and never reads the current page: a page turned is
     // a change of the chart (its digest is taken first) that keeps the kept layout.
     keepBoundDigest();
+    ++turns_;
     chart_.currentPage = std::clamp(page, 1, std::max(1, pages_.pageCount(chart_)));
 }
 
@@ -290,7 +298,7 @@ void ChartEngine::deletecurrentpage()
 Variant ChartEngine::getpageoftaskline(long line)
 {
     if (line < 1) return Variant(0);
-    return Variant(pages_.pageOfLine(doc(), static_cast<int>(std::min<long>(line, kMaxLines))));
+    return Variant(pages_.pageOfLine(reading(), static_cast<int>(std::min<long>(line, kMaxLines))));
 }
 
 void ChartEngine::setschedulegridlinesandshades(int element, int a, int b, int c, int d, int e, int f)

@@ -57,15 +57,20 @@ void ChartEngine::noteChange()
 
 void ChartEngine::keepBoundDigest()
 {
-    if (std::exchange(boundAsRead_, false)) session_.boundDigest = documentDigest(chart_);
+    // The digest of the file as it was read stands for the document's as it was read: the two agree
+    // for a file this version wrote (one written otherwise is found changed, and written again when
+    // kept).
+    if (std::exchange(boundAsRead_, false)) session_.boundDigest = readDigest_;
 }
 
 void ChartEngine::loadInto(const std::string& path)
 {
     const std::string resolved = resolveChartPath(path, systemFolder_);
     // Load completely before touching the open document, so a bad file changes nothing.
-    ChartDocument loaded = loadDocument(resolved.empty() ? path : resolved);
+    std::string digest;
+    ChartDocument loaded = loadDocument(resolved.empty() ? path : resolved, digest);
     doc() = std::move(loaded);
+    readDigest_ = std::move(digest);
     pendingLinksKnown_ = false;
     barsMayWait_ = true;
     pages_.forget();
@@ -148,11 +153,11 @@ Variant ChartEngine::getmasterschedulelist()
 {
     // A plain chart is its own master list.
     const std::string& path = session_.boundPath.empty() ? session_.loadedPath : session_.boundPath;
-    if (doc().masterSchedule.empty()) return Variant(path + "||||");
+    if (reading().masterSchedule.empty()) return Variant(path + "||||");
     // Listed charts are found from the master chart's folder, as they were saved beside it.
     const fs::path folder = fs::path(path).parent_path();
     std::string list;
-    for (const std::string& listed : doc().masterSchedule) {
+    for (const std::string& listed : reading().masterSchedule) {
         const fs::path chart(portablePath(listed));
         list += (chart.is_absolute() || folder.empty() ? chart : folder / chart).string() + "||||";
     }
@@ -244,9 +249,9 @@ void ChartEngine::copymetafiletoclipboard()
 
 platform::Picture ChartEngine::previewpicture(int widthPixels, int heightPixels)
 {
-    const int pages = pageCount(doc());
-    const int page = std::clamp(doc().currentPage, 1, std::max(1, pages));
-    return previewPagePicture(doc(), page, widthPixels, heightPixels);
+    const int pages = pageCount(reading());
+    const int page = std::clamp(reading().currentPage, 1, std::max(1, pages));
+    return previewPagePicture(reading(), page, widthPixels, heightPixels);
 }
 
 std::string ChartEngine::bitmapPath(const std::string& kind, int number)
@@ -273,14 +278,14 @@ void writeBytes(const std::string& path, const std::string& bytes)
 Variant ChartEngine::getsymbolbitmap(int toolboxSymbol, int size)
 {
     const std::string path = bitmapPath("symbol", toolboxSymbol);
-    writeBytes(path, symbolBitmapPng(doc(), toolboxSymbol, size > 0 ? size : 16));
+    writeBytes(path, symbolBitmapPng(reading(), toolboxSymbol, size > 0 ? size : 16));
     return Variant(path);
 }
 
 Variant ChartEngine::Getconnectorbitmap(int connector)
 {
     const std::string path = bitmapPath("connector", connector);
-    writeBytes(path, connectorBitmapPng(doc(), connector));
+    writeBytes(path, connectorBitmapPng(reading(), connector));
     return Variant(path);
 }
 

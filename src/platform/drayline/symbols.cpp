@@ -6,6 +6,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::drayline {
 
@@ -33,6 +34,13 @@ DateTime atTime(DateTime day, int hour, int minute)
 Symbol* ChartEngine::symbolAt(long line, int symbol)
 {
     Line* l = lineAt(line);
+    if (!l || symbol < 1 || symbol > static_cast<int>(l->symbols.size())) return nullptr;
+    return &l->symbols[static_cast<size_t>(symbol - 1)];
+}
+
+const Symbol* ChartEngine::symbolAt(long line, int symbol) const
+{
+    const Line* l = lineAt(line);
     if (!l || symbol < 1 || symbol > static_cast<int>(l->symbols.size())) return nullptr;
     return &l->symbols[static_cast<size_t>(symbol - 1)];
 }
@@ -211,9 +219,9 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
 
 Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string& name, const Variant& extra)
 {
-    Symbol* s = symbolAt(line, symbol);
+    const Symbol* s = std::as_const(*this).symbolAt(line, symbol);
     if (!s) return Variant(std::string());
-    Line& l = *lineAt(line);
+    const Line& l = *std::as_const(*this).lineAt(line);
     const std::string key = propertyKey(name);
     if (key == "symboltype") return Variant(s->toolbox);
     if (key == "symboltag") return Variant(s->tag);
@@ -229,16 +237,16 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
         return s->textColor ? Variant(static_cast<long long>(*s->textColor)) : Variant(std::string());
     if (key == "symbolsize") return numberVariant(s->size.value_or(1.0));
     if (key == "symboltextposition")
-        return Variant(s->textPosition.value_or(doc().toolboxSymbols.count(s->toolbox)
-                                                    ? doc().toolboxSymbols.at(s->toolbox).textPosition
+        return Variant(s->textPosition.value_or(reading().toolboxSymbols.count(s->toolbox)
+                                                    ? reading().toolboxSymbols.at(s->toolbox).textPosition
                                                     : ToolboxSymbol{}.textPosition));
     if (key == "symboldateposition")
-        return Variant(s->datePosition.value_or(doc().toolboxSymbols.count(s->toolbox)
-                                                    ? doc().toolboxSymbols.at(s->toolbox).datePosition
+        return Variant(s->datePosition.value_or(reading().toolboxSymbols.count(s->toolbox)
+                                                    ? reading().toolboxSymbols.at(s->toolbox).datePosition
                                                     : ToolboxSymbol{}.datePosition));
     if (key == "verticallevel")
-        return Variant(s->verticalLevel.value_or(doc().toolboxSymbols.count(s->toolbox)
-                                                     ? doc().toolboxSymbols.at(s->toolbox).verticalLevel
+        return Variant(s->verticalLevel.value_or(reading().toolboxSymbols.count(s->toolbox)
+                                                     ? reading().toolboxSymbols.at(s->toolbox).verticalLevel
                                                      : ToolboxSymbol{}.verticalLevel));
     if (key == "horizontalconnectortype") {
         const int slot = slotOf(extra, 1, kBarSlots);
@@ -262,7 +270,7 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
         if (key == "verticalconnectionlineindex") return Variant(link.line);
         if (key == "verticalconnectortype") return Variant(link.type);
         if (!link.target) return Variant(link.pendingIndex);
-        const Line* target = lineAt(link.line);
+        const Line* target = std::as_const(*this).lineAt(link.line);
         return Variant(target ? symbolIndex(*target, link.target) : 0);
     }
     if (key == "date") return Variant(dateOut(s->when));
@@ -277,7 +285,7 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
 
 Variant ChartEngine::getnumberofsymbolsinline(long line)
 {
-    const Line* l = lineAt(line);
+    const Line* l = std::as_const(*this).lineAt(line);
     return Variant(l ? static_cast<long>(l->symbols.size()) : 0L);
 }
 

@@ -27,15 +27,15 @@ void ChartEngine::settitle3(const std::string& text)
 }
 Variant ChartEngine::gettitle1()
 {
-    return Variant(doc().titles[0]);
+    return Variant(reading().titles[0]);
 }
 Variant ChartEngine::gettitle2()
 {
-    return Variant(doc().titles[1]);
+    return Variant(reading().titles[1]);
 }
 Variant ChartEngine::gettitle3()
 {
-    return Variant(doc().titles[2]);
+    return Variant(reading().titles[2]);
 }
 
 void ChartEngine::settitleproperty(const std::string& name, const Variant& value)
@@ -69,11 +69,11 @@ Variant ChartEngine::getlegendproperty(int item, const std::string& name)
 {
     const std::string key = propertyKey(name);
     if (item == 0) {
-        if (key == "height") return numberVariant(doc().legendHeight);
+        if (key == "height") return numberVariant(reading().legendHeight);
         return Variant(std::string());
     }
-    auto it = doc().legend.find(item);
-    if (it == doc().legend.end()) return Variant(std::string());
+    auto it = reading().legend.find(item);
+    if (it == reading().legend.end()) return Variant(std::string());
     if (key == "text1" || key == "text") return Variant(it->second.text1);
     if (key == "text2") return Variant(it->second.text2);
     // The symbology as setlegendsymbology set it: first symbol, bar, second symbol.
@@ -92,8 +92,8 @@ void ChartEngine::setfontsize(int textItem, const Variant& size)
 
 Variant ChartEngine::getfontsize(int textItem)
 {
-    auto it = doc().textItems.find(textItem);
-    if (it == doc().textItems.end() || !it->second.size) return numberVariant(kDefaultFontSize);
+    auto it = reading().textItems.find(textItem);
+    if (it == reading().textItems.end() || !it->second.size) return numberVariant(kDefaultFontSize);
     return numberVariant(*it->second.size);
 }
 

@@ -54,8 +54,8 @@ void ChartEngine::settoolboxsymbolproperty(int toolboxSymbol, const std::string&
 Variant ChartEngine::gettoolboxsymbolproperty(int toolboxSymbol, const std::string& name, const Variant&)
 {
     static const ToolboxSymbol fresh;
-    auto it = doc().toolboxSymbols.find(toolboxSymbol);
-    const ToolboxSymbol& t = it == doc().toolboxSymbols.end() ? fresh : it->second;
+    auto it = reading().toolboxSymbols.find(toolboxSymbol);
+    const ToolboxSymbol& t = it == reading().toolboxSymbols.end() ? fresh : it->second;
     const std::string key = propertyKey(name);
     if (key == "type" || key == "shape") return Variant(t.shape);
     if (key == "fillcolor") return Variant(static_cast<long long>(t.fill));

@@ -6,6 +6,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::drayline {
 
@@ -36,6 +37,14 @@ ValueSet* ChartEngine::valueSetByName(const std::string& name)
 {
     if (common::trim(name).empty()) return nullptr;
     for (auto& set : doc().valueSets)
+        if (!set.name.empty() && sameName(set.name, name)) return &set;
+    return nullptr;
+}
+
+const ValueSet* ChartEngine::valueSetByName(const std::string& name) const
+{
+    if (common::trim(name).empty()) return nullptr;
+    for (const auto& set : reading().valueSets)
         if (!set.name.empty() && sameName(set.name, name)) return &set;
     return nullptr;
 }
@@ -78,7 +87,7 @@ void ChartEngine::setdatagraphproperty(int graph, const std::string& name, const
 Variant ChartEngine::getdatagraphproperty(int graph, const std::string& name)
 {
     if (graph < 1 || graph > kGraphs) return Variant(std::string());
-    const DataGraph& g = doc().graphs[static_cast<size_t>(graph - 1)];
+    const DataGraph& g = reading().graphs[static_cast<size_t>(graph - 1)];
     const std::string key = propertyKey(name);
     if (key == "showgraph" || key == "visible") return Variant(g.show ? 1 : 0);
     if (key == "height") return numberVariant(g.height);
@@ -155,7 +164,7 @@ void ChartEngine::SetglobalValueSetValue(const std::string& name, const Variant&
 Variant ChartEngine::getglobalvaluesetvalue(const std::string& name, const Variant& date)
 {
     const DateTime when = dateIn(date, true);
-    const ValueSet* set = valueSetByName(name);
+    const ValueSet* set = std::as_const(*this).valueSetByName(name);
     if (!set) return Variant(0.0);
     auto it = set->values.find(periodStart(when));
     return Variant(it == set->values.end() ? 0.0 : it->second);
@@ -169,10 +178,10 @@ void ChartEngine::resetvaluesetdatesandvalues(const std::string& name)
 Variant ChartEngine::getfirstweeklyvaluesetdate()
 {
     // The first day of the week (from the week start day) that holds the chart's start.
-    const DateTime base = common::startOfDay(doc().start     ? *doc().start
-                                             : doc().current ? *doc().current
-                                                             : dateIn(getcurrentdate()));
-    const int back = (common::weekdayOf(base) - std::clamp(doc().work.weekStart, 1, 7) + 7) % 7;
+    const DateTime base = common::startOfDay(reading().start     ? *reading().start
+                                             : reading().current ? *reading().current
+                                                                 : dateIn(getcurrentdate()));
+    const int back = (common::weekdayOf(base) - std::clamp(reading().work.weekStart, 1, 7) + 7) % 7;
     return Variant(dateOut(common::addDays(base, -back)));
 }
 
@@ -186,11 +195,11 @@ void ChartEngine::setvaluesetdatealignment(const std::string& alignment)
 std::vector<platform::ValueSetEntry> ChartEngine::getvaluesets()
 {
     std::vector<platform::ValueSetEntry> sets;
-    for (const ValueSet& set : doc().valueSets) {
+    for (const ValueSet& set : reading().valueSets) {
         if (common::trim(set.name).empty()) continue;
         platform::ValueSetEntry entry{set.slot, set.name, 0};
         for (int graph = 1; graph <= kGraphs && entry.graph == 0; ++graph) {
-            const auto& shown = doc().graphs[static_cast<size_t>(graph - 1)].sets;
+            const auto& shown = reading().graphs[static_cast<size_t>(graph - 1)].sets;
             if (std::any_of(shown.begin(), shown.end(),
                             [&](const std::string& s) { return sameName(s, set.name); }))
                 entry.graph = graph;

@@ -436,10 +436,10 @@ common::DateTime PlanDocument::dateOf(const Variant& value, const std::string& f
 
 void PlanDocument::setTaskValue(long row, const std::string& key, const Variant& value)
 {
-    changed();
     TaskData& task = taskAt(row);
     const FieldInfo* info = taskField(key);
     if (!info) unknownMember(key, "Task");
+    changed(info);
     Variant converted;
     switch (info->kind) {
     case Kind::Date:

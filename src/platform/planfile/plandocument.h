@@ -95,14 +95,18 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // Working minutes from one date to another by the plan calendar (negative when `to` is earlier).
     double workingMinutesBetween(common::DateTime from, common::DateTime to);
     void setTaskValue(long row, const std::string& key, const Variant& value);
-    // Every change of the plan in memory calls this: the values worked out from others are worked
-    // out again when next asked for.
-    void changed()
+    // Every change of the plan in memory calls this, with the field written when it is one field:
+    // the values worked out from others are worked out again when next asked for. A custom field
+    // (a refresh marks every task it reads in one) is no source of the costs, earned values and
+    // figures worked out, which stay: dropping them at each row would work them out again per row.
+    void changed(const FieldInfo* written = nullptr)
     {
-        for (auto& known : workedCosts_)
-            known.clear();
-        recordedBcws_.clear();
-        figures_.clear();
+        if (!written || written->source != Source::Custom) {
+            for (auto& known : workedCosts_)
+                known.clear();
+            recordedBcws_.clear();
+            figures_.clear();
+        }
     }
     // The figures the time-phased values spread, each task's and assignment's read once.
     PlanFigures& figures() { return figures_; }

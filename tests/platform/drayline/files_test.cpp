@@ -532,6 +532,91 @@ TEST_F(DraylineKeepingTest, AKeptChartThatCannotBeSavedIsReported)
     EXPECT_TRUE(fs::is_directory(output / "inside"));
 }
 
+// A bound chart kept whose document is the one read stays as it is, without a backup and without
+// pages made for it: read through every member that only reads (which never counts as a change, so
+// that nothing need write the chart out to tell), or changed and changed back. One changed is written.
+TEST_F(DraylineKeepingTest, ABoundChartKeptAsItWasReadStaysAsItIs)
+{
+    using Road = void (*)(platform::DraylineObject&);
+    const struct {
+        const char* name;
+        Road road;
+        bool asRead; // nothing counted as a change
+        bool written;
+    } roads[] = {
+        {"read only",
+         [](platform::DraylineObject& c) {
+             for (long line = 0; line <= 3; ++line) {
+                 c.getoutlinelevel(line), c.gettasklineheight(line), c.getpercentcomplete(line);
+                 c.haspercentcomplete(line), c.gettaskstartdate(line), c.gettaskenddate(line);
+                 c.getcelltext(line, 1), c.getcelltag(line, 1), c.getpageoftaskline(line);
+                 c.getnumberofsymbolsinline(line);
+                 for (const char* name : {"SymbolType", "SymbolTextPosition", "HorizontalConnection",
+                                          "VerticalConnectionSymbolIndex", "Future Property"})
+                     c.getsymbolproperty(line, 2, name, Variant(1));
+             }
+             c.getnumberoflines(), c.getlastusedline(), c.getlinesperpage(), c.getpagewidth();
+             c.getpageheight(), c.getscheduleheight(), c.getcurrentpage(), c.getnumberofpages();
+             c.getstartdate(), c.getenddate(), c.getcurrentdate(), c.GetdraylineDateFormat();
+             c.getmiscproperty("Holidays"), c.getmiscproperty("ShowPageNumber"), c.getscheduletag();
+             c.GetNumberofFreeTextBlocksUsed(), c.getfreetextproperty(1, "Text");
+             for (const char* name : {"ColumnTag", "Width", "DoesColumnHaveData"})
+                 c.getcolumnproperty(11, name);
+             c.gettitle1(), c.gettitle2(), c.gettitle3(), c.getlegendproperty(0, "Height");
+             c.getlegendproperty(4, "Text1"), c.getfontsize(1), c.gettoolboxsymbolproperty(3, "Type", {});
+             c.getdatagraphproperty(1, "Height"), c.getglobalvaluesetvalue("Cost", Variant("3/5/2025"));
+             c.getfirstweeklyvaluesetdate(), c.getvaluesets(), c.getmasterschedulelist();
+             c.getsymbolbitmap(3, 16), c.Getconnectorbitmap(2);
+         },
+         true, false},
+        {"changed and changed back",
+         [](platform::DraylineObject& c) {
+             c.putcell(1, 1, Variant("changed"));
+             c.putcell(1, 1, Variant("Design"));
+         },
+         false, false},
+        {"changed", [](platform::DraylineObject& c) { c.putcell(1, 1, Variant("changed")); }, false, true},
+    };
+    fill(*chart);
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const fs::path folder = temp / road.name;
+        fs::create_directories(folder);
+        const fs::path path = folder / "users.dya", pages = folder / "users.pdf";
+        saveDocument(doc(), path.string());
+        const std::string original = readAll(path);
+        platform::drayline::EngineFactory charts(desktop, DRAYLINE_SYSTEM_FOLDER);
+        auto bound = charts.bind(path.string());
+        road.road(*bound);
+        EXPECT_EQ(static_cast<platform::drayline::ChartEngine&>(*bound).asBound(), road.asRead);
+        bound->KeepScheduleOpen();
+        charts.finish();
+        EXPECT_EQ(fs::exists(path.string() + ".bak"), road.written);
+        EXPECT_EQ(fs::exists(pages), road.written);
+        EXPECT_EQ(readAll(path) == original, !road.written);
+    }
+}
+
+// A chart saved at once is saved again at the end when anything changed it since, a page turned
+// included (the page it shows is the chart's), and not when nothing did.
+TEST_F(DraylineKeepingTest, AChartSavedAtOnceIsSavedAgainOnlyWhenChangedSince)
+{
+    const fs::path output = temp / "kept.dya";
+    setenv("DRAYLINE_OUTPUT", output.string().c_str(), 1);
+    factory->writeKeptChartsAtOnce();
+    fill(*chart);
+    chart->putcell(7, 1, Variant("Move")); // two pages of five lines
+    chart->KeepScheduleOpen();
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_EQ(loadDocument(output.string()).currentPage, 1);
+    const auto saved = fs::last_write_time(output);
+    chart->KeepScheduleOpen(); // nothing changed: not written again
+    EXPECT_EQ(fs::last_write_time(output), saved);
+    chart->setcurrentpage(2);
+    factory->finish();
+    EXPECT_EQ(loadDocument(output.string()).currentPage, 2);
+}
+
 TEST_F(DraylineKeepingTest, ClosingWithoutSavingKeepsNothing)
 {
     const fs::path output = temp / "never.dya";

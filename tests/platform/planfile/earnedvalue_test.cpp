@@ -151,9 +151,10 @@ TEST(EarnedValueAtStatusDate, ColumnsLeftOutOfTheFileAgreeWithTheCurves)
 }
 
 // Each task's earned values and each summary's sums are worked out once and kept; a change of the
-// plan in memory drops them all. Survey's baseline cost doubled (its 80 % gained of 6000 in place
-// of 3000) after every figure was read once: the task, its variance and the summary show the new
-// figures, never the kept ones.
+// plan in memory drops them all, but for a custom field written (a refresh marks each task it reads
+// in one), which none of them comes from. Survey's baseline cost doubled (its 80 % gained of 6000 in
+// place of 3000) after every figure was read once and after custom fields were written between the
+// reads: the task, its variance and the summary show the new figures, never the kept ones.
 TEST(EarnedValueAtStatusDate, KeptFiguresFollowAChangeOfTheFiguresTheyComeFrom)
 {
     PlanFileFactory factory;
@@ -167,6 +168,9 @@ TEST(EarnedValueAtStatusDate, KeptFiguresFollowAChangeOfTheFiguresTheyComeFrom)
         expectClose(survey->get("CV"), 3000 * 0.8 - surveyCost, "CV");
         expectClose(summary->get("BCWP"), want.bcwp, "summary BCWP");
         expectClose(summary->get("CV"), want.bcwp - want.acwp, "summary CV");
+        survey->set("Flag17", common::Variant(true));
+        project->tasks()->Item(2)->set("Number3", common::Variant(5000.0));
+        summary->set("Text1", common::Variant("marked"));
     }
     survey->set("BaselineCost", common::Variant(6000.0));
     expectClose(survey->get("BCWP"), 6000 * 0.8, "BCWP after a change");

@@ -123,7 +123,6 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
     const Column& c = doc.columns[static_cast<size_t>(column - 1)];
     const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;
     const std::string smart = common::keyOf(c.smart);
-    const bool percent = calculation(c, "AddPercentSign", 0) == 1;
     // A stoplight's value is a code that picks its light, never an amount, whatever the column's
     // money flag says (charts kept before stoplight columns lost it carry it still).
     if (smart == "stoplight") return text;
@@ -131,8 +130,12 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
     // of many tasks has no field to read it from), unless the cell holds a value of its own.
     if (smart == "percentcomplete" && text.empty() && line.percent)
         return numberText(*line.percent, c.decimals, false, true);
+    const bool calculated = smart == "calculation" && column > 2;
+    // Any other text column shows its text as it is (asked for every cell of every page).
+    if (!c.currency && smart != "values" && !calculated) return text;
+    const bool percent = calculation(c, "AddPercentSign", 0) == 1;
     const Money money = moneyOf(doc);
-    if (smart == "calculation" && column > 2) {
+    if (calculated) {
         // The column before minus the one before that: budget less cost to date.
         const auto& first = doc.columns[static_cast<size_t>(column - 3)];
         const auto& second = doc.columns[static_cast<size_t>(column - 2)];
@@ -144,7 +147,6 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
         const int decimals = isMoney ? money.digits : std::max({c.decimals, decimalsOf(a), decimalsOf(b)});
         return numberText(*x - *y, decimals, isMoney, percent, money);
     }
-    if (!c.currency && smart != "values") return text;
     const auto value = numberOf(text, money.symbol);
     if (!value) return text;
     // Money shows the currency's decimals unless the column sets its own.
