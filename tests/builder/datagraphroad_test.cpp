@@ -3,6 +3,7 @@
 // saved by planners; page 1 of each is kept as a picture for a developer to look at.
 #include "buildharness.h"
 
+#include "platform/drayline/docfile.h"
 #include "platform/drayline/render/pagelayout.h"
 #include "platform/drayline/render/painter.h"
 #include "startup/startup.h"
@@ -101,9 +102,22 @@ Names buildAndCheck(const std::string& plan)
         EXPECT_NEAR(storedTotal(doc, field), own, std::abs(own) * 0.001) << field;
         compared.push_back(field);
     }
+    keepPicture(h, plan);
+    // Saved and read back, the graphs' values are the values built, to the last bit, whether read
+    // straight from the text or through the JSON reader.
+    const auto saved = std::filesystem::path(PRW_BINARY_DIR) / "pictures" / "datagraphs" /
+                       (std::filesystem::path(plan).stem().string() + ".dya");
+    platform::drayline::saveDocument(doc, saved.string(), false);
+    for (const auto& read : {platform::drayline::loadDocument(saved.string()),
+                             platform::drayline::loadDocumentThroughJson(saved.string())}) {
+        EXPECT_EQ(read.valueSets.size(), doc.valueSets.size());
+        for (size_t n = 0; n < std::min(doc.valueSets.size(), read.valueSets.size()); ++n) {
+            EXPECT_EQ(read.valueSets[n].name, doc.valueSets[n].name);
+            EXPECT_TRUE(read.valueSets[n].values == doc.valueSets[n].values) << doc.valueSets[n].name;
+        }
+    }
     // Every plan here counts work in hours.
     EXPECT_EQ(factoryWorkUnits(plan), "5");
-    keepPicture(h, plan);
     return compared;
 }
 

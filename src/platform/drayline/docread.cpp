@@ -334,6 +334,13 @@ void cannotBeRead(const std::string& path)
     throw common::AppError(common::err::badFile, "File: " + path + " cannot be read.", "drayline");
 }
 
+// What follows a chart's lines, and what comes before them: its tree, and its value sets when they
+// were read straight from the text (the tree's list of them is empty then).
+struct NotLines {
+    json file;
+    std::optional<std::vector<ValueSet>> valueSets;
+};
+
 // The rest of the chart from its tree, with the lines taken on the way.
 ChartDocument withLines(json& file, const std::string& path, LineList& lines)
 {
@@ -344,6 +351,13 @@ ChartDocument withLines(json& file, const std::string& path, LineList& lines)
             found != document->end() && found->is_array() && found->empty())
             document->erase("lines");
     return readDocument(file, path, &lines);
+}
+
+ChartDocument withLines(NotLines& rest, const std::string& path, LineList& lines)
+{
+    ChartDocument doc = withLines(rest.file, path, lines);
+    if (rest.valueSets) doc.valueSets = std::move(*rest.valueSets);
+    return doc;
 }
 
 // The whole text through the JSON reader, each line a tree as it is parsed.
@@ -362,9 +376,11 @@ ChartDocument readThroughJson(std::istream& in, const std::string& path)
 // with the list of lines left empty: what readThroughJson gives, at a fraction of its cost.
 // Nothing when the file is not plainly a chart with lines (readThroughJson then reads it).
 // The members after the lines: what follows them read to the end and parsed with what came
-// before, once the lines' own pass said whether they were valid and what it refused.
-json readAfterLines(FileText& text, std::istream& in, const std::string& path, std::string& rest, bool valid,
-                    const std::optional<std::string>& refused)
+// before, once the lines' own pass said whether they were valid and what it refused. The value
+// sets, the graphs' values by date, are most of it on a large chart: they are read straight from
+// the text when they can be, as the lines are.
+NotLines readAfterLines(FileText& text, std::istream& in, const std::string& path, std::string& rest,
+                        bool valid, const std::optional<std::string>& refused)
 {
     if (valid) {
         rest += ']';
@@ -376,12 +392,14 @@ json readAfterLines(FileText& text, std::istream& in, const std::string& path, s
     }
     if (in.bad()) cannotBeRead(path);
     if (!valid) badFile(path, "not valid JSON");
+    NotLines read;
+    if (std::vector<ValueSet> sets; linetext::takeValueSets(rest, sets)) read.valueSets = std::move(sets);
     LineStream stream;
-    json file = stream.parse(rest);
-    if (file.is_discarded()) badFile(path, "not valid JSON");
-    checkFormat(file, path);
+    read.file = stream.parse(rest);
+    if (read.file.is_discarded()) badFile(path, "not valid JSON");
+    checkFormat(read.file, path);
     if (refused) badFile(path, *refused);
-    return file;
+    return read;
 }
 
 std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string& path, size_t size)
@@ -392,7 +410,7 @@ std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string&
     LineList lines;
     std::optional<std::string> refused;
     const bool valid = readLines(text, lines, refused);
-    json file = readAfterLines(text, in, path, rest, valid, refused);
+    NotLines file = readAfterLines(text, in, path, rest, valid, refused);
     return withLines(file, path, lines);
 }
 
@@ -520,7 +538,7 @@ std::optional<PartialChart> readByIndex(std::ifstream& in, const std::string& pa
     in.clear();
     in.seekg(static_cast<std::streamoff>(index.linesEnd), std::ios::beg);
     FileText after(in, size);
-    json file = readAfterLines(after, in, path, rest, true, std::nullopt);
+    NotLines file = readAfterLines(after, in, path, rest, true, std::nullopt);
     PartialChart chart;
     LineList none;
     chart.doc = withLines(file, path, none);
@@ -568,7 +586,7 @@ PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedF
             std::optional<std::string> refused;
             const bool valid = sketchLines(text, index.sketch, index.offsets, refused);
             index.linesEnd = text.offset();
-            json file = readAfterLines(text, in, path, rest, valid, refused);
+            NotLines file = readAfterLines(text, in, path, rest, valid, refused);
             LineList none;
             chart.doc = withLines(file, path, none);
             // The index of the bytes just sketched, when they are the bytes measured before (a file

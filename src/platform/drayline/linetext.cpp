@@ -490,6 +490,99 @@ class Reader {
         });
     }
 
+    // One value set; its values ascending by their text, as the JSON reader's tree has them, each
+    // date taken by the last value written for it, as there.
+    bool valueSet(ValueSet& v)
+    {
+        std::uint32_t seen = 0;
+        return members([&](std::string_view name) {
+            if (name == "slot") return once(seen, 0) && whole(v.slot);
+            if (name == "name") return once(seen, 1) && text(v.name);
+            if (name == "type") return once(seen, 2) && whole(v.type);
+            if (name == "type3Column") return once(seen, 3) && whole(v.type3Column);
+            if (name == "lineColor") return once(seen, 4) && whole(v.lineColor);
+            if (name == "show")
+                return once(seen, 5) && members([&](std::string_view flagName) {
+                           bool on = false;
+                           return flag(on) && v.show.emplace(flagName, on).second;
+                       });
+            if (name == "extra") return once(seen, 6) && bag(v.extra);
+            if (name == "values") return once(seen, 7) && periodValues(v.values);
+            return false;
+        });
+    }
+    // Properties the model has no member for, each a value of the JSON type it was set in.
+    bool bag(PropBag& out)
+    {
+        return members([&](std::string_view name) {
+            Variant value;
+            return variant(value) && out.values.emplace(name, std::move(value)).second;
+        });
+    }
+    bool variant(Variant& out)
+    {
+        if (!next()) return false;
+        switch (*at_) {
+        case 'n':
+            if (!word("null")) return false;
+            out = Variant();
+            return true;
+        case 't':
+        case 'f': {
+            bool on = false;
+            if (!flag(on)) return false;
+            out = Variant(on);
+            return true;
+        }
+        case '"': {
+            std::string said;
+            if (!text(said)) return false;
+            out = Variant(std::move(said));
+            return true;
+        }
+        case '{': {
+            DateTime when{};
+            int dates = 0;
+            if (!members(
+                    [&](std::string_view name) { return name == "date" && ++dates == 1 && date(when); }) ||
+                dates != 1)
+                return false;
+            out = Variant(when);
+            return true;
+        }
+        default: {
+            // A whole number stays one; any other number is a double.
+            const char* from = at_;
+            if (std::int64_t n = 0; whole(n)) {
+                out = Variant(static_cast<long long>(n));
+                return true;
+            }
+            if (short_) return false;
+            at_ = from;
+            double d = 0;
+            if (!real(d)) return false;
+            out = Variant(d);
+            return true;
+        }
+        }
+    }
+    bool periodValues(std::map<DateTime, double>& values)
+    {
+        std::string_view last;
+        return members([&](std::string_view when) {
+            if (!last.empty() && !(last < when)) return false;
+            last = when;
+            const std::optional<DateTime> start = writtenDate(when);
+            double value = 0;
+            if (!start || !real(value)) return false;
+            if (values.empty() || values.rbegin()->first < *start)
+                values.emplace_hint(values.end(), *start, value);
+            else
+                values[*start] = value;
+            return true;
+        });
+    }
+
     bool lineObject(Line& line)
     {
         std::uint32_t seen = 0;
@@ -512,6 +605,28 @@ class Reader {
         });
     }
 
+  public:
+    // The one list of value sets of the chart's one "document", read whole, with where its text
+    // starts and ends; the rest of the chart stepped over by its brackets.
+    bool chartValueSets(std::vector<ValueSet>& sets, const char*& from, const char*& to)
+    {
+        int documents = 0, lists = 0;
+        const bool read = members([&](std::string_view name) {
+            if (name != "document") return skip();
+            if (++documents > 1 || !next() || *at_ != '{') return false;
+            return members([&](std::string_view member) {
+                if (member != "valueSets") return skip();
+                if (++lists > 1 || !next()) return false;
+                from = at_;
+                if (!list(SIZE_MAX, [&](size_t) { return valueSet(sets.emplace_back()); })) return false;
+                to = at_;
+                return true;
+            });
+        });
+        return read && lists == 1 && blanks(at_, end_) == end_;
+    }
+
+  private:
     const char* at_;
     const char* end_;
     bool short_ = false;
@@ -527,6 +642,16 @@ Scan readLine(const char*& at, const char* end, Line& line)
 Scan sketchLine(const char*& at, const char* end, LineSketch& line, std::vector<SymbolSketch>& symbols)
 {
     return Reader(at, end).sketch(line, symbols, at);
+}
+
+bool takeValueSets(std::string& text, std::vector<ValueSet>& sets)
+{
+    std::vector<ValueSet> read;
+    const char *from = nullptr, *to = nullptr;
+    if (!Reader(text.data(), text.data() + text.size()).chartValueSets(read, from, to)) return false;
+    text.replace(static_cast<size_t>(from - text.data()), static_cast<size_t>(to - from), "[]");
+    sets = std::move(read);
+    return true;
 }
 
 } // namespace platform::drayline::linetext

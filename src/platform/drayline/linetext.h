@@ -1,10 +1,11 @@
 #pragma once
-// The lines of a chart file read straight from its text, without a JSON tree of them: what the
-// chart writer writes is taken at once; anything else is left to the JSON reader, which reads (or
-// refuses) it member by member.
+// The lines of a chart file, and its value sets, read straight from its text without a JSON tree
+// of them: what the chart writer writes is taken at once; anything else is left to the JSON
+// reader, which reads (or refuses) it member by member.
 #include "platform/drayline/document.h"
 #include "platform/drayline/linesketch.h"
 
+#include <string>
 #include <vector>
 
 namespace platform::drayline::linetext {
@@ -47,5 +48,10 @@ Scan readLine(const char*& at, const char* end, Line& line);
 // dates, toolbox numbers and sizes, each held to what readLine holds it to), the rest stepped over
 // by its brackets: into `line` (a default LineSketch), its symbols added to `symbols`.
 Scan sketchLine(const char*& at, const char* end, LineSketch& line, std::vector<SymbolSketch>& symbols);
+
+// The chart's value sets read straight from `text` (a chart's whole text but for its lines) when
+// its one list of them is as the writer writes it: into `sets`, the list left empty in `text` for
+// the JSON reader to read the rest by. False, and `text` as it was, otherwise.
+bool takeValueSets(std::string& text, std::vector<ValueSet>& sets);
 
 } // namespace platform::drayline::linetext

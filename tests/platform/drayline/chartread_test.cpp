@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/linetext.h"
 
 #include "common/errors.h"
 
@@ -335,6 +336,124 @@ TEST_F(ChartReadTest, CutAndDamagedFilesReadAsThroughTheJsonReader)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string bytes = "\"\\}],:0e-.\x01\xff\xc3 [{n";
     for (size_t at = 0; at < text.size(); ++at) {
+        readsAlike(text.substr(0, at), "cut at " + std::to_string(at));
+        std::string damaged = text;
+        damaged[at] = bytes[at % bytes.size()];
+        readsAlike(damaged, "byte " + std::to_string(at) + " changed");
+    }
+}
+
+// A chart with value sets of every member: weekly values as a graph has them (fractions, a
+// negative, the largest and smallest doubles), a named set beyond the slots, an unused one.
+ChartDocument withValueSets(ChartDocument d)
+{
+    ValueSet& pv = d.valueSets.emplace_back();
+    pv.slot = 1;
+    pv.name = "PV";
+    pv.lineColor = 16711680;
+    pv.show = {{"currency", true}, {"graphcumulative", false}};
+    const double values[] = {1800, 30445.714285714286, -180.5, 0, 1e-300, 1.7976931348623157e308};
+    for (unsigned week = 0; week < std::size(values); ++week)
+        pv.values[common::makeDate(2025, 3, 3 + 7 * week)] = values[week];
+    ValueSet& named = d.valueSets.emplace_back();
+    named.name = "Co\u00fbt \"net\"";
+    named.type = 3;
+    named.type3Column = 2;
+    named.extra.set("unit", common::Variant("h"));
+    named.extra.set("Whole", common::Variant(-7));
+    named.extra.set("Half", common::Variant(0.5));
+    named.extra.set("Both", common::Variant(true));
+    named.extra.set("Nothing", common::Variant());
+    named.extra.set("When", common::Variant(common::makeDate(2025, 3, 3, 8, 30)));
+    named.values[common::makeDate(2025, 3, 3, 8, 30)] = 1;
+    d.valueSets.emplace_back();
+    return d;
+}
+
+// Value sets as the writer writes them are read straight from the text; as a person or another
+// program may write them, each reads as the JSON reader reads it (or is refused as it refuses it).
+TEST_F(ChartReadTest, ValueSetsReadAsThroughTheJsonReader)
+{
+    ChartDocument d = withValueSets(everyMember());
+    d.lines.resize(1);
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(d, saved.string(), false);
+    const std::string text = testfiles::readAll(saved);
+    EXPECT_EQ(readsAlike(text, "as saved"), toJson(d).dump());
+    {
+        // The writer's own text is taken straight, not left to the JSON reader.
+        std::string rest = text;
+        std::vector<ValueSet> sets;
+        ASSERT_TRUE(linetext::takeValueSets(rest, sets));
+        ChartDocument taken, written;
+        taken.valueSets = sets;
+        written.valueSets = d.valueSets;
+        EXPECT_EQ(toJson(taken), toJson(written));
+        EXPECT_NE(rest.find("\"valueSets\": []"), std::string::npos);
+    }
+    const json file = json::parse(text);
+    const std::string compact = file.dump();
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string changed = compact;
+        const auto at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? changed : changed.replace(at, from.size(), to);
+    };
+    const std::string week1 = "\"2025-03-03T00:00\":1800.0", week2 = "\"2025-03-10T00:00\":";
+    const std::string sets = file["document"]["valueSets"].dump();
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"compact", compact},
+        {"spaced", file.dump(1, '\t')},
+        {"whole numbers", replaced(":1800.0", ":1800")},
+        {"number forms", replaced(":1800.0", ":18E2,\"2025-03-04T00:00\":-0,\"2025-03-05T00:00\":0.5e-1")},
+        {"a date twice", replaced(week1, week1 + "," + week1.substr(0, 19) + "5")},
+        {"dates out of order", replaced(week1, week2 + "1," + week1)},
+        {"a date the one before names too", replaced(week2, week2 + "7,\"2025-03-09T24:00\":")},
+        {"a date the next one names too", replaced(week1, week1 + ",\"2025-03-09T24:00\":7")},
+        {"a date in another form", replaced(week1, week1 + ",\"2025-3-4\":7")},
+        {"a date that is none", replaced(week1, week1 + ",\"2025-02-30T00:00\":7")},
+        {"an escaped date", replaced(week1, "\"2025\\u002d03-03T00:00\":1800.0")},
+        {"a value that is text", replaced(":1800.0", ":\"1800\"")},
+        {"a value that is null", replaced(":1800.0", ":null")},
+        {"a value that is true", replaced(":1800.0", ":true")},
+        {"a value beyond a double", replaced(":1800.0", ":1e999")},
+        {"a value of 20 digits", replaced(":1800.0", ":18000000000000000000")},
+        {"a value of 30 digits", replaced(":1800.0", ":-180000000000000000000000000000")},
+        {"slot as a fraction", replaced("\"slot\":1", "\"slot\":1.0")},
+        {"slot beyond a whole number", replaced("\"slot\":1", "\"slot\":99999999999")},
+        {"slot twice", replaced("\"slot\":1", "\"slot\":1,\"slot\":2")},
+        {"a flag that is a number", replaced("\"currency\":true", "\"currency\":1")},
+        {"a flag twice", replaced("\"currency\":true", "\"currency\":true,\"currency\":false")},
+        {"a property twice", replaced("\"half\":", "\"half\":1,\"half\":")},
+        {"a property of a whole number as a fraction", replaced("\"whole\":-7", "\"whole\":-7.0")},
+        {"a property of 20 digits", replaced("\"whole\":-7", "\"whole\":18000000000000000000")},
+        {"a property of a date in another form", replaced("2025-03-03T08:30\"}", "2025-3-3 8:30\"}")},
+        {"a property of a date that is none", replaced("2025-03-03T08:30\"}", "2025-02-30T08:30\"}")},
+        {"a property of a date and more", replaced("2025-03-03T08:30\"}", "2025-03-03T08:30\",\"x\":1}")},
+        {"a property of a date twice", replaced("{\"date\":", "{\"date\":\"2020-01-01T00:00\",\"date\":")},
+        {"a property of no date", replaced("{\"date\":\"2025-03-03T08:30\"}", "{}")},
+        {"a property that is a list", replaced("\"half\":0.5", "\"half\":[0.5]")},
+        {"a property of an escaped text", replaced("\"unit\":\"h\"", "\"unit\":\"\\u0068\"")},
+        {"properties that are no object", replaced("\"extra\":{", "\"extra\":7,\"x\":{")},
+        {"a member the reader does not know", replaced("\"slot\":1", "\"slot\":1,\"future\":[1]")},
+        {"an escaped member", replaced("\"values\":", "\"val\\u0075es\":")},
+        {"values not an object", replaced("\"values\":{", "\"values\":5,\"x\":{")},
+        {"a set not an object", replaced("\"valueSets\":[", "\"valueSets\":[7,")},
+        {"sets not a list", replaced("\"valueSets\":[", "\"valueSets\":{\"a\":[") + "x"},
+        {"sets twice", replaced("\"valueSets\":", "\"valueSets\":[],\"valueSets\":")},
+        {"sets before the lines",
+         replaced(",\"valueSets\":" + sets, "").insert(13, "\"valueSets\":" + sets + ",")},
+        {"sets in another member", replaced("\"valueSets\":", "\"other\":{\"valueSets\":[]},\"valueSets\":")},
+        {"document twice", compact.substr(0, compact.size() - 1) + ",\"document\":{\"valueSets\":[]}}"},
+        {"trailing comma", replaced("\"valueSets\":[", "\"valueSets\":[{},")},
+    };
+    for (const auto& [what, changed] : texts)
+        readsAlike(changed, what);
+    // Cut, or a byte changed, anywhere in the value sets.
+    const size_t from = text.find("\"valueSets\""), to = text.find("\"work\"", from);
+    ASSERT_NE(from, std::string::npos);
+    const std::string bytes = "\"\\}],:0e-.\x01\xff\xc3 [{nt";
+    for (size_t at = from; at < std::min(to, text.size()); ++at) {
         readsAlike(text.substr(0, at), "cut at " + std::to_string(at));
         std::string damaged = text;
         damaged[at] = bytes[at % bytes.size()];
