@@ -1,6 +1,6 @@
 // Reading a chart file: the lines taken one by one, straight from the text a block at a time
 // (linetext.h), so that a chart of many lines never stands in memory as a JSON tree, nor as text;
-// their members read into the model by docmembers.h.
+// the value sets straight from the text too; the other members read into the model by docmembers.h.
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
 #include "platform/drayline/docmarks.h"
