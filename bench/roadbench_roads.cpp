@@ -237,8 +237,9 @@ const Road roads[] = {
          return withSettings({"slides", (folder / "road.dya").string(), (folder / "deck.pptx").string()},
                              folder);
      }},
-    // The first page drawn of a chart as new wrote it: the chart sketched whole (and its index
-    // written, when it is large), then the page drawn.
+    // The first page drawn of a chart without its index (copied alone, or written by a version
+    // that kept none): the chart sketched whole (and its index written, when it is large), then the
+    // page drawn.
     {"render first",
      [](const fs::path& folder) {
          return std::vector<std::string>{
@@ -309,7 +310,7 @@ int expectedPages(const fs::path& folder)
 }
 
 // Each run starts from the chart as `new` left it, with no settings and nothing else written; with
-// the chart's line index beside it when `indexed` (as a page drawn of it before left it).
+// the chart's line index beside it only when `indexed`.
 void freshFolder(const fs::path& folder, bool indexed = false)
 {
     std::error_code ec;
@@ -374,8 +375,8 @@ int runRoads(const fs::path& folder, const std::vector<int>& sizes, int runs, co
                 ++failures;
                 continue;
             }
-            // A page drawn once leaves the chart's index beside it (a large chart's), for the roads
-            // that start from a chart drawn before.
+            // New leaves a large chart's index beside it, and so does a page drawn of it: the roads
+            // that start from a chart with its index have it either way.
             launcher.run({drayline, "render", (runFolder / "built.dya").string(),
                           (runFolder / "indexed.png").string(), "--page", "1"},
                          log);

@@ -1,6 +1,8 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
 #include "platform/drayline/lineindex.h"
+#include "platform/drayline/linesketch.h"
+#include "platform/drayline/onepage.h"
 #include "platform/drayline/replacingfile.h"
 #include "platform/files/backup.h"
 
@@ -335,6 +337,13 @@ class FileBuffer : public std::streambuf {
     FileBuffer& operator=(const FileBuffer&) = delete;
 
   protected:
+    // Where the text stands (the only seek there is): how many bytes were written.
+    pos_type seekoff(off_type off, std::ios_base::seekdir way, std::ios_base::openmode which) override
+    {
+        if (off != 0 || way != std::ios_base::cur || !(which & std::ios_base::out))
+            return pos_type(off_type(-1));
+        return pos_type(static_cast<off_type>(drained_ + static_cast<size_t>(pptr() - pbase())));
+    }
     int_type overflow(int_type c) override
     {
         if (!drain()) return traits_type::eof();
@@ -351,6 +360,7 @@ class FileBuffer : public std::streambuf {
     {
         const size_t length = static_cast<size_t>(pptr() - pbase());
         setp(buffer_, buffer_ + sizeof buffer_);
+        drained_ += length;
         digest_.add(buffer_, length);
         if (length > 0 && file_) file_->write(buffer_, length);
         return true;
@@ -358,6 +368,7 @@ class FileBuffer : public std::streambuf {
 
     ReplacingFile* file_;
     ChartHasher& digest_;
+    size_t drained_ = 0;
     char buffer_[1 << 16];
 };
 
@@ -373,15 +384,17 @@ std::string documentText(const ChartDocument& doc)
 namespace {
 
 // The chart's file as writeDocument writes it, into `file` when there is one, and its digest.
-std::string writeChart(const ChartDocument& doc, ReplacingFile* file)
+std::string writeChart(const ChartDocument& doc, ReplacingFile* file, WrittenChart* written = nullptr)
 {
     ChartHasher digest;
     FileBuffer buffer(file, digest);
     std::ostream out(&buffer);
-    writeJson(out, doc);
+    writeJson(out, doc, written ? &written->index : nullptr);
     out << '\n';
     out.flush();
-    return digest.hash().text();
+    const ChartHash hash = digest.hash();
+    if (written) written->hash = hash;
+    return hash.text();
 }
 
 } // namespace
@@ -391,9 +404,16 @@ std::string documentDigest(const ChartDocument& doc)
     return writeChart(doc, nullptr);
 }
 
-std::string writeDocument(const ChartDocument& doc, ReplacingFile& file)
+std::string writeDocument(const ChartDocument& doc, ReplacingFile& file, WrittenChart* written)
 {
-    return writeChart(doc, &file);
+    return writeChart(doc, &file, written);
+}
+
+void indexWrittenChart(const std::string& path, const ChartDocument& doc, WrittenChart& written)
+{
+    if (written.hash.size < kIndexedChartBytes) return;
+    written.index.sketch = ChartSketch::of(doc);
+    writeLineIndex(path, written.hash, written.index);
 }
 
 void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup,
@@ -403,10 +423,12 @@ void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBa
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     ReplacingFile file(path, writer);
-    writeDocument(doc, file);
+    WrittenChart written;
+    writeDocument(doc, file, &written);
     file.finishWriting();
     if (keepBackup) platform::files::keepBackupOf(path, writer);
     file.commit();
+    indexWrittenChart(path, doc, written);
 }
 
 std::string portablePath(std::string path)

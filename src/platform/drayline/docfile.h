@@ -1,6 +1,7 @@
 #pragma once
 // Chart (.dya) and template (.dyb) files: JSON documents of the chart model with a format version.
 #include "platform/drayline/document.h"
+#include "platform/drayline/lineindex.h"
 #include "platform/drayline/replacingfile.h"
 
 #include <nlohmann/json.hpp>
@@ -11,8 +12,9 @@
 namespace platform::drayline {
 
 nlohmann::json toJson(const ChartDocument& doc);
-// The text of toJson(doc), written as it goes (the file of a chart with many lines).
-void writeJson(std::ostream& out, const ChartDocument& doc);
+// The text of toJson(doc), written as it goes (the file of a chart with many lines); where each
+// line's text starts and where the lines end into `spots` when given (`out` then tells where it is).
+void writeJson(std::ostream& out, const ChartDocument& doc, LineIndex* spots = nullptr);
 // The text writeJson writes, whole.
 std::string documentText(const ChartDocument& doc);
 // A digest of the chart's file as writeDocument writes it (that text and its last line end), made as
@@ -41,8 +43,18 @@ ChartDocument loadDocumentThroughJson(const std::string& path);
 // templates). A failed write (a full disk) fails naming the file and leaves the old one.
 void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup = true,
                   const FileWriter& writer = {});
-// The chart's file into `file`, not yet committed; gives documentDigest(doc), made on the way.
-std::string writeDocument(const ChartDocument& doc, ReplacingFile& file);
+// A chart as written: the hash of its bytes and the index of its lines (its sketch left empty).
+struct WrittenChart {
+    ChartHash hash;
+    LineIndex index;
+};
+// The chart's file into `file`, not yet committed; gives documentDigest(doc), made on the way, and
+// what was written into `written` when given.
+std::string writeDocument(const ChartDocument& doc, ReplacingFile& file, WrittenChart* written = nullptr);
+// Once the chart written as `written` is in place at `path`: a large chart's index beside it, so that
+// its first page drawn is read as quickly as any other. A chart whose index cannot be written has
+// none (the first page drawn of it makes one).
+void indexWrittenChart(const std::string& path, const ChartDocument& doc, WrittenChart& written);
 
 // Windows separators become slashes ("msp\\ganttstepbystep.dya" -> "msp/ganttstepbystep.dya").
 std::string portablePath(std::string path);

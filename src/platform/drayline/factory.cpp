@@ -128,10 +128,11 @@ std::optional<std::string> EngineFactory::save(ChartEngine& engine, const std::s
     const ChartDocument& doc = std::as_const(engine).document();
     std::optional<ReplacingFile> chartFile;
     std::string digest;
+    WrittenChart written;
     const auto writeChart = [&] {
         chartFile.emplace(target, fileWriter_);
         desktop_.setStatusText("Saving the chart: " + target);
-        digest = writeDocument(doc, *chartFile);
+        digest = writeDocument(doc, *chartFile, &written);
     };
     // A chart that may be what its file holds is written first, its digest made on the way, which
     // tells: the same document leaves both files as they are, its pages never made. (A write that
@@ -160,6 +161,7 @@ std::optional<std::string> EngineFactory::save(ChartEngine& engine, const std::s
     backups_.keep(pages);
     pagesFile.commit();
     chartFile->commit();
+    indexWrittenChart(target, doc, written);
     return digest;
 }
 

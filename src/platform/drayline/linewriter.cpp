@@ -3,6 +3,7 @@
 #include "platform/drayline/docjson.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,24 +22,35 @@ namespace {
 // of many lines is saved without building a tree of it first. The text is the JSON of lineJson.
 class LineWriter {
   public:
-    explicit LineWriter(std::ostream& out) : out_(out) {}
+    // `at`: where in the file the list of lines starts, for `spots` (when given) to take where each
+    // line's text starts, just after the "[" or the "," before it, and just after the "]" that ends
+    // them, as the reader finds them.
+    explicit LineWriter(std::ostream& out, LineIndex* spots = nullptr, std::uint64_t at = 0)
+        : out_(out), spots_(spots), flushed_(at)
+    {
+    }
 
     void lines(const LineList& lines)
     {
         text_ += '[';
         for (size_t n = 0; n < lines.size(); ++n) {
-            text_ += n ? ",\n   " : "\n   ";
+            if (n) text_ += ',';
+            if (spots_) spots_->offsets.push_back(here());
+            text_ += "\n   ";
             line(lines[n]);
             if (text_.size() > (1u << 20)) flush();
         }
         text_ += lines.empty() ? "]" : "\n  ]";
+        if (spots_) spots_->linesEnd = here();
         flush();
     }
 
   private:
+    std::uint64_t here() const { return flushed_ + text_.size(); }
     void flush()
     {
         out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        flushed_ += text_.size();
         text_.clear();
     }
 
@@ -235,6 +247,8 @@ class LineWriter {
     }
 
     std::ostream& out_;
+    LineIndex* spots_;
+    std::uint64_t flushed_; // bytes of the file before text_
     std::string text_;
 };
 
@@ -265,7 +279,7 @@ void valueSets(std::ostream& out, const json& heads, const std::vector<ValueSet>
 
 } // namespace
 
-void writeJson(std::ostream& out, const ChartDocument& d)
+void writeJson(std::ostream& out, const ChartDocument& d, LineIndex* spots)
 {
     const json file = docjson::fileJson(d);
     out << "{\n \"document\": {";
@@ -274,7 +288,7 @@ void writeJson(std::ostream& out, const ChartDocument& d)
         out << (first ? "\n  " : ",\n  ") << jsonText(json(key)) << ": ";
         first = false;
         if (key == "lines")
-            LineWriter(out).lines(d.lines);
+            LineWriter(out, spots, spots ? static_cast<std::uint64_t>(out.tellp()) : 0).lines(d.lines);
         else if (key == "valueSets")
             valueSets(out, value, d.valueSets);
         else

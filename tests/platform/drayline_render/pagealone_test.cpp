@@ -225,6 +225,41 @@ TEST_F(PageAloneTest, AnIndexIsTakenOnlyForTheChartItWasMadeOf)
     EXPECT_TRUE(fs::is_directory(index));
 }
 
+// A chart large enough to keep an index has it from its save: the first page drawn of it reads as
+// few lines as any later one, and the index is the one the first page drawn would have made.
+TEST_F(PageAloneTest, ALargeChartIsSavedWithItsIndex)
+{
+    thirtyLines(false);
+    ChartDocument large = doc();
+    while (large.lines.size() < 20000) {
+        const LineList copy = large.lines;
+        large.lines.insert(large.lines.end(), copy.begin(), copy.end());
+    }
+    large.lines.back().symbols.front().when = common::makeDate(2025, 6, 30);
+    const fs::path folder = freshFolder();
+    const fs::path file = folder / "chart.dya", index = lineIndexPath(file.string());
+    saveDocument(large, file.string(), false);
+    ASSERT_GE(fs::file_size(file), kIndexedChartBytes);
+    ASSERT_TRUE(fs::is_regular_file(index));
+    const std::string saved = bytesOf(index);
+    const auto written = fs::last_write_time(index) - std::chrono::hours(1);
+    fs::last_write_time(index, written);
+    const int last = pageCount(large);
+    for (const int page : {1, last}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        EXPECT_EQ(renderPagePicture(loadPage(file.string(), page), page, "svg"), wholePage(file, page));
+    }
+    EXPECT_EQ(fs::last_write_time(index), written); // taken as the chart's, not made again
+    fs::remove(index);
+    (void)loadPage(file.string(), 1);
+    EXPECT_TRUE(bytesOf(index) == saved);
+
+    // A small chart keeps none: it is sketched in less time than an index takes.
+    const fs::path small = folder / "small.dya";
+    saveDocument(doc(), small.string(), false);
+    EXPECT_FALSE(fs::exists(lineIndexPath(small.string())));
+}
+
 TEST_F(PageAloneTest, AChartThatCannotBeReadIsRefusedAsWhenReadWhole)
 {
     thirtyLines();
