@@ -1,7 +1,6 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/docjson.h"
 #include "platform/drayline/lineindex.h"
-#include "platform/drayline/linesketch.h"
 #include "platform/drayline/onepage.h"
 #include "platform/drayline/replacingfile.h"
 #include "platform/files/backup.h"
@@ -409,11 +408,9 @@ std::string writeDocument(const ChartDocument& doc, ReplacingFile& file, Written
     return writeChart(doc, &file, written);
 }
 
-void indexWrittenChart(const std::string& path, const ChartDocument& doc, WrittenChart& written)
+void indexWrittenChart(const std::string& path, const ChartDocument& doc, const WrittenChart& written)
 {
-    if (written.hash.size < kIndexedChartBytes) return;
-    written.index.sketch = ChartSketch::of(doc);
-    writeLineIndex(path, written.hash, written.index);
+    if (written.hash.size >= kIndexedChartBytes) writeLineIndex(path, written.hash, written.index, doc.lines);
 }
 
 void saveDocument(const ChartDocument& doc, const std::string& path, bool keepBackup,

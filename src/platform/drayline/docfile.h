@@ -54,7 +54,7 @@ std::string writeDocument(const ChartDocument& doc, ReplacingFile& file, Written
 // Once the chart written as `written` is in place at `path`: a large chart's index beside it, so that
 // its first page drawn is read as quickly as any other. A chart whose index cannot be written has
 // none (the first page drawn of it makes one).
-void indexWrittenChart(const std::string& path, const ChartDocument& doc, WrittenChart& written);
+void indexWrittenChart(const std::string& path, const ChartDocument& doc, const WrittenChart& written);
 
 // Windows separators become slashes ("msp\\ganttstepbystep.dya" -> "msp/ganttstepbystep.dya").
 std::string portablePath(std::string path);

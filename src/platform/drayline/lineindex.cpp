@@ -60,6 +60,7 @@ const DateTime kLatest = std::chrono::local_days{std::chrono::year{9999} / 12 / 
 
 class Body {
   public:
+    explicit Body(std::uint64_t size) { text_.reserve(size); }
     template <typename T> void put(const T& value)
     {
         const auto* bytes = reinterpret_cast<const char*>(&value);
@@ -219,27 +220,28 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     return index;
 }
 
-bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index)
+namespace {
+
+// Writes the index of `lines` lines and `symbols` symbols, which `eachLine` and `eachSymbol` hand
+// to the function they are given one by one, as LineSketch and SymbolSketch, in the chart's order.
+template <typename EachLine, typename EachSymbol>
+bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vector<std::uint64_t>& offsets,
+                std::uint64_t linesEnd, std::uint64_t lines, std::uint64_t symbols, EachLine&& eachLine,
+                EachSymbol&& eachSymbol)
 {
-    const ChartSketch& sketch = index.sketch;
-    if (index.offsets.size() != sketch.size()) return false;
-    Body body;
-    for (const std::uint64_t offset : index.offsets)
+    if (offsets.size() != lines) return false;
+    Body body(lines * kLineBytes + symbols * kSymbolBytes);
+    for (const std::uint64_t offset : offsets)
         body.put(offset);
-    for (const LineSketch& line : sketch.lines())
-        body.put(static_cast<std::int32_t>(line.outline));
-    for (const LineSketch& line : sketch.lines())
-        body.put(stored(line.height));
-    for (const LineSketch& line : sketch.lines())
-        body.put(static_cast<std::uint8_t>(line.rolledUp ? 1 : 0));
-    for (const LineSketch& line : sketch.lines())
-        body.put(line.symbolsEnd);
-    for (const SymbolSketch& symbol : sketch.symbols())
+    eachLine([&](const LineSketch& line) { body.put(static_cast<std::int32_t>(line.outline)); });
+    eachLine([&](const LineSketch& line) { body.put(stored(line.height)); });
+    eachLine([&](const LineSketch& line) { body.put(static_cast<std::uint8_t>(line.rolledUp ? 1 : 0)); });
+    eachLine([&](const LineSketch& line) { body.put(line.symbolsEnd); });
+    eachSymbol([&](const SymbolSketch& symbol) {
         body.put(static_cast<std::int64_t>(symbol.when.time_since_epoch().count()));
-    for (const SymbolSketch& symbol : sketch.symbols())
-        body.put(static_cast<std::int32_t>(symbol.toolbox));
-    for (const SymbolSketch& symbol : sketch.symbols())
-        body.put(stored(symbol.size));
+    });
+    eachSymbol([&](const SymbolSketch& symbol) { body.put(static_cast<std::int32_t>(symbol.toolbox)); });
+    eachSymbol([&](const SymbolSketch& symbol) { body.put(stored(symbol.size)); });
 
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
@@ -248,9 +250,9 @@ bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineI
     header.chartSize = hash.size;
     header.chartLow = hash.low;
     header.chartHigh = hash.high;
-    header.lines = sketch.size();
-    header.symbols = sketch.symbols().size();
-    header.linesEnd = index.linesEnd;
+    header.lines = lines;
+    header.symbols = symbols;
+    header.linesEnd = linesEnd;
     const XXH128_hash_t bodyHash = hashOf(body.text());
     header.bodyLow = bodyHash.low64;
     header.bodyHigh = bodyHash.high64;
@@ -268,6 +270,45 @@ bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineI
     } catch (const common::AppError&) {
         return false; // the chart is sketched again next time
     }
+}
+
+} // namespace
+
+bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index)
+{
+    const ChartSketch& sketch = index.sketch;
+    return writeIndex(
+        chart, hash, index.offsets, index.linesEnd, sketch.size(), sketch.symbols().size(),
+        [&](auto&& put) {
+            for (const LineSketch& line : sketch.lines())
+                put(line);
+        },
+        [&](auto&& put) {
+            for (const SymbolSketch& symbol : sketch.symbols())
+                put(symbol);
+        });
+}
+
+bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index,
+                    const LineList& lines)
+{
+    std::uint64_t symbols = 0;
+    for (const Line& line : lines)
+        symbols += line.symbols.size();
+    return writeIndex(
+        chart, hash, index.offsets, index.linesEnd, lines.size(), symbols,
+        [&](auto&& put) {
+            std::uint32_t end = 0;
+            for (const Line& line : lines) {
+                end += static_cast<std::uint32_t>(line.symbols.size());
+                put(sketchOf(line, end));
+            }
+        },
+        [&](auto&& put) {
+            for (const Line& line : lines)
+                for (const Symbol& symbol : line.symbols)
+                    put(sketchOf(symbol));
+        });
 }
 
 } // namespace platform::drayline

@@ -64,5 +64,9 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
 // be written (nothing is then changed). A link or anything else but a file under the index's name is
 // never written through nor replaced.
 bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index);
+// The same, with the sketch made from `lines` as it is written, not kept: the chart's lines as they
+// were just written, where `index` (its sketch not used) says.
+bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index,
+                    const LineList& lines);
 
 } // namespace platform::drayline

@@ -7,9 +7,8 @@ namespace platform::drayline {
 void ChartSketch::add(const Line& line)
 {
     for (const Symbol& s : line.symbols)
-        symbols_.push_back(SymbolSketch{s.when, s.toolbox, s.size});
-    lines_.push_back(
-        LineSketch{line.outline, line.height, line.rolledUp, static_cast<std::uint32_t>(symbols_.size())});
+        symbols_.push_back(sketchOf(s));
+    lines_.push_back(sketchOf(line, static_cast<std::uint32_t>(symbols_.size())));
 }
 
 void ChartSketch::add(LineSketch line, const std::vector<SymbolSketch>& symbols)

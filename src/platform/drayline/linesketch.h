@@ -45,6 +45,16 @@ struct LineSketch {
     std::uint32_t symbolsEnd = 0; // one past the line's last symbol in ChartSketch::symbols
 };
 
+// What a sketch keeps of a symbol, and of a line whose symbols end at `symbolsEnd`.
+inline SymbolSketch sketchOf(const Symbol& s)
+{
+    return SymbolSketch{s.when, s.toolbox, s.size};
+}
+inline LineSketch sketchOf(const Line& line, std::uint32_t symbolsEnd)
+{
+    return LineSketch{line.outline, line.height, line.rolledUp, symbolsEnd};
+}
+
 class ChartSketch {
   public:
     ChartSketch() = default;
