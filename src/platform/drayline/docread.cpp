@@ -96,12 +96,17 @@ class LineStream {
 class FileText {
   public:
     // `size`, what the file held when it was measured, makes the first block no larger than it.
-    FileText(std::istream& in, size_t size) : in_(in), buffer_(std::min<size_t>(size + 1, 1 << 20)) {}
+    FileText(std::istream& in, size_t size)
+        : in_(in), buffer_(std::min<size_t>(size + 1, 1 << 20)), measured_(size)
+    {
+    }
     const char* at() const { return buffer_.data() + at_; }
     const char* end() const { return buffer_.data() + size_; }
     void moveTo(const char* at) { at_ = static_cast<size_t>(at - buffer_.data()); }
     // Where at() is in the file.
     size_t offset() const { return dropped_ + at_; }
+    // How much of the file, as it was measured, follows at().
+    size_t left() const { return measured_ > offset() ? measured_ - offset() : 0; }
     // Whether the whole file has been read in.
     bool ended() const { return ended_; }
     // Every byte read from here on goes to `hasher` as well, in the file's order.
@@ -133,6 +138,7 @@ class FileText {
     std::istream& in_;
     std::vector<char> buffer_;
     size_t at_ = 0, size_ = 0;
+    size_t measured_;
     size_t dropped_ = 0; // bytes of the file before the buffer's start
     bool ended_ = false;
     ChartHasher* hasher_ = nullptr;
@@ -383,6 +389,8 @@ NotLines readAfterLines(FileText& text, std::istream& in, const std::string& pat
                         bool valid, const std::optional<std::string>& refused)
 {
     if (valid) {
+        // Made to size at once: the value sets of a large chart are megabytes.
+        rest.reserve(rest.size() + 1 + text.left());
         rest += ']';
         for (;; text.ahead(1 << 20)) {
             rest.append(text.at(), text.end());

@@ -72,20 +72,43 @@ class Body {
     std::string text_;
 };
 
-// Takes the body's numbers in order; the caller has made sure the body holds all of them.
+// Takes the body's numbers in order from the file a block at a time, hashing each byte as it is read
+// in: the index's body is never held whole beside the sketch made of it. A body that ends early
+// leaves it failed (its numbers then read as zeros).
 class Reader {
   public:
-    explicit Reader(const char* at) : at_(at) {}
+    explicit Reader(std::istream& in) : in_(in), block_(1 << 18) {}
     template <typename T> T take()
     {
-        T value;
-        std::memcpy(&value, at_, sizeof value);
+        T value{};
+        if (size_ - at_ < sizeof value && !fill(sizeof value)) return value;
+        std::memcpy(&value, block_.data() + at_, sizeof value);
         at_ += sizeof value;
         return value;
     }
+    bool failed() const { return failed_; }
+    ChartHash hash() const { return hasher_.hash(); }
 
   private:
-    const char* at_;
+    bool fill(size_t want)
+    {
+        std::copy(block_.begin() + static_cast<std::ptrdiff_t>(at_),
+                  block_.begin() + static_cast<std::ptrdiff_t>(size_), block_.begin());
+        size_ -= at_;
+        at_ = 0;
+        in_.read(block_.data() + size_, static_cast<std::streamsize>(block_.size() - size_));
+        const auto read = static_cast<size_t>(in_.gcount());
+        hasher_.add(block_.data() + size_, read);
+        size_ += read;
+        failed_ = failed_ || size_ < want;
+        return !failed_;
+    }
+
+    std::istream& in_;
+    std::vector<char> block_;
+    size_t at_ = 0, size_ = 0;
+    bool failed_ = false;
+    ChartHasher hasher_;
 };
 
 XXH128_hash_t hashOf(const std::string& bytes)
@@ -175,20 +198,13 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     // Nothing is allocated for counts the file does not hold (a header damaged in its counts).
     std::error_code ec;
     if (fs::file_size(lineIndexPath(chart), ec) != sizeof header + bodySize || ec) return std::nullopt;
-    std::string body(bodySize + 1, '\0');
-    in.read(body.data(), static_cast<std::streamsize>(body.size()));
-    if (static_cast<std::uint64_t>(in.gcount()) != bodySize) return std::nullopt;
-    body.pop_back();
-    const XXH128_hash_t bodyHash = hashOf(body);
-    if (bodyHash.low64 != header.bodyLow || bodyHash.high64 != header.bodyHigh) return std::nullopt;
-
     const auto n = static_cast<size_t>(header.lines), m = static_cast<size_t>(header.symbols);
     LineIndex index;
     index.linesEnd = header.linesEnd;
     index.offsets.resize(n);
     std::vector<LineSketch> lines(n);
     std::vector<SymbolSketch> symbols(m);
-    Reader read(body.data());
+    Reader read(in);
     for (size_t i = 0; i < n; ++i) {
         index.offsets[i] = read.take<std::uint64_t>();
         // Each line starts after the one before it and before the list ends.
@@ -216,6 +232,11 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
         symbol.toolbox = read.take<std::int32_t>();
     for (auto& symbol : symbols)
         if (!restored(read.take<double>(), linetext::kLargestFactor, symbol.size)) return std::nullopt;
+    // The body is the index's as its own hash says, every byte of it and no more.
+    const ChartHash body = read.hash();
+    if (read.failed() || body.size != bodySize || body.low != header.bodyLow ||
+        body.high != header.bodyHigh || in.peek() != std::char_traits<char>::eof())
+        return std::nullopt;
     index.sketch = ChartSketch(std::move(lines), std::move(symbols));
     return index;
 }
