@@ -8,7 +8,13 @@ Regenerate the expectations (after a change that means to change charts), from t
 
 It builds the example plan and, when the build was configured with PRW_PLANS naming a folder that
 exists, each real plan of that folder; the lines of plans it could not build are kept as they were.
-Look at what changed (git diff tests/sweep/expectations.txt) and say which charts and why.
+It names every chart whose outcome changed (refused or built, page count, chart or text); with
+`--was DRAYLINE`, the command of a build from before the change, it also gives the first line of
+the PDF's text that differs. Say in the commit which charts changed and why.
+
+The types built are the sweep's own list (types.txt beside this file), not the program's: a type
+the program no longer lists, a type it lists that the list lacks, an expectation no build met and a
+build with no expectation each fail the check.
 
 Checking, as CTest runs it (one shard of one plan's types):
 
@@ -36,6 +42,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 REPOSITORY = HERE.parent.parent
 EXPECTATIONS = HERE / "expectations.txt"
+TYPES = HERE / "types.txt"
 EXAMPLE = REPOSITORY / "examples" / "office-move.xml"
 REGENERATE = "tests/sweep/sweep.py --regenerate --build build"
 HEAD = f"# Regenerate: {REGENERATE}   (one line a build: plan type outcome)"
@@ -78,16 +85,33 @@ def clean_environment(home):
     }
 
 
-def chart_types(drayline):
+def listed_types(drayline):
+    """The type keys `drayline types --all` lists, each once (a type listed in two categories is
+    listed twice)."""
     listed = subprocess.run([drayline, "types", "--all"], check=True, capture_output=True, text=True,
                             env=clean_environment(tempfile.gettempdir()))
     keys = []
     for line in listed.stdout.splitlines():
         if line.strip():
             key = line.split()[0]
-            if key not in keys:  # a type listed in two categories is built once
+            if key not in keys:
                 keys.append(key)
     return keys
+
+
+def sweep_types():
+    """The sweep's own list of type keys, in its order."""
+    return [line.strip() for line in TYPES.read_text().splitlines()
+            if line.strip() and not line.startswith("#")]
+
+
+def list_faults(ours, program):
+    """Where the sweep's list and the program's disagree, a sentence each."""
+    faults = [f"{key}: in {TYPES.name} but not listed by `drayline types --all`" for key in ours
+              if key not in program]
+    faults += [f"{key}: listed by `drayline types --all` but not in {TYPES.name}" for key in program
+               if key not in ours]
+    return faults
 
 
 def first_resource(plan):
@@ -171,8 +195,28 @@ def what_differs(expected, got):
              "text": "the PDF's text"}
     a, b = fields(expected), fields(got)
     if set(a) != set(b):
-        return f"the outcome (expected {expected!r}, got {got!r})"
+        if "pages" in b:
+            return f"refused -> built (was {expected!r}, now {got!r})"
+        return f"built -> refused (was {expected!r}, now {got!r})"
     return ", ".join(f"{names[k]} ({a[k]} -> {b[k]})" for k in a if a[k] != b[k])
+
+
+def first_difference(before, after):
+    """The first line of two PDF texts that differs, as a short sentence."""
+    old, new = before.decode(errors="replace").splitlines(), after.decode(errors="replace").splitlines()
+    for number, (a, b) in enumerate(zip(old, new), start=1):
+        if a != b:
+            return f"line {number}: {a.strip()[:60]!r} -> {b.strip()[:60]!r}"
+    if len(old) != len(new):
+        return f"{len(old)} -> {len(new)} lines of text"
+    return None
+
+
+def unlisted_expectations(expected, labels, ours):
+    """Expectations, of the plans checked, of types the sweep's list does not hold: no build meets
+    them."""
+    return [f"{key} on {label}: an expectation of a type {TYPES.name} does not list, which no build meets"
+            for (label, key) in sorted(expected) if label in labels and key not in ours]
 
 
 def main():
@@ -183,15 +227,23 @@ def main():
     parser.add_argument("--shard", default="1/1", help="I/N: check the I-th of N shares of the types")
     parser.add_argument("--regenerate", action="store_true", help="build everything and rewrite the expectations")
     parser.add_argument("--keep", help="keep every build's normalised outputs in this folder")
+    parser.add_argument("--expectations", help="the expectations file (default: the one beside this file)")
+    parser.add_argument("--types", help="the list of type keys (default: the one beside this file)")
+    parser.add_argument("--was", help="with --regenerate: the drayline of a build from before the change, "
+                        "to name the first line of text that changed")
     parser.add_argument("-j", "--jobs", type=int, default=3, help="builds at once (default 3)")
     arguments = parser.parse_args()
+    global EXPECTATIONS, TYPES
+    EXPECTATIONS = Path(arguments.expectations).resolve() if arguments.expectations else EXPECTATIONS
+    TYPES = Path(arguments.types).resolve() if arguments.types else TYPES
 
     if not (shutil.which("pdftotext") and shutil.which("pdfinfo")):
         print("sweep: pdftotext and pdfinfo (poppler-utils) are not installed; nothing checked")
         return 77
     build = Path(arguments.build).resolve()
     drayline = arguments.drayline or str(build / "src" / "front" / "drayline")
-    keys = chart_types(drayline)
+    ours = sweep_types()
+    list_problems = list_faults(ours, listed_types(drayline))
     if arguments.plan:
         plans = [Path(arguments.plan)]
     else:
@@ -205,7 +257,8 @@ def main():
     index, count = (int(n) for n in arguments.shard.split("/"))
     if not 1 <= index <= count:
         parser.error("--shard takes I/N with 1 <= I <= N")
-    builds = [(plan, key) for plan in plans for n, key in enumerate(keys) if n % count == index - 1]
+    keys = [key for n, key in enumerate(ours) if n % count == index - 1]
+    builds = [(plan, key) for plan in plans for key in keys]
 
     scratch = Path(tempfile.mkdtemp(prefix="sweep-"))
     try:
@@ -223,17 +276,46 @@ def main():
 
     expected = read_expectations()
     if arguments.regenerate:
+        if list_problems:
+            print(f"sweep: {TYPES.name} and the program's types disagree; mend the list first:")
+            for problem in list_problems:
+                print("  " + problem)
+            return 1
         rebuilt = {plan_label(plan) for plan in plans}
-        lines = {k: v for k, v in expected.items() if k[0] not in rebuilt}
+        lines = {k: v for k, v in expected.items()
+                 if k[0] not in rebuilt or (k[1] in ours and k[1] not in keys)}
         for (plan, key), (outcome, _) in results:
             lines[(plan_label(plan), key)] = outcome
         write_expectations(lines)
-        changed = sum(1 for k, v in lines.items() if expected.get(k) != v)
-        print(f"sweep: {len(results)} builds, {changed} lines changed in {EXPECTATIONS.relative_to(REPOSITORY)}")
+        changes = [(k, v) for k, v in sorted(lines.items()) if expected.get(k) != v]
+        gone = [k for k in sorted(expected) if k not in lines]
+        outputs = {(plan_label(plan), key): (plan, out) for (plan, key), (_, out) in results}
+        print(f"sweep: {len(results)} builds, {len(changes) + len(gone)} lines changed in "
+              f"{EXPECTATIONS.name}")
+        for (label, key), outcome in changes:
+            was = expected.get((label, key))
+            said = what_differs(was, outcome) if was else f"new ({outcome})"
+            if was and arguments.was and "chart.txt" in outputs[(label, key)][1]:
+                plan, out = outputs[(label, key)]
+                scratch = Path(tempfile.mkdtemp(prefix="sweep-was-"))
+                try:
+                    _, before = build_one(arguments.was, plan, key, scratch)
+                finally:
+                    shutil.rmtree(scratch, ignore_errors=True)
+                line = first_difference(before.get("chart.txt", b""), out["chart.txt"])
+                if line:
+                    said += f"; first text difference at {line}"
+            print(f"  {key} on {label}: {said}")
+        for label, key in gone:
+            print(f"  {key} on {label}: no longer built (its line is dropped)")
         return 0
 
     kept = Path(tempfile.gettempdir()) / "sweep-mismatches"
+    # The list's own faults and the expectations of types it does not hold are reported by the
+    # first shard alone, so that each is said once.
     failures = []
+    if index == 1:
+        failures = list_problems + unlisted_expectations(expected, {plan_label(p) for p in plans}, ours)
     for (plan, key), (outcome, outputs) in results:
         label = plan_label(plan)
         want = expected.get((label, key))
@@ -249,7 +331,7 @@ def main():
         for name, data in outputs.items():
             (folder / name).write_bytes(data)
     if failures:
-        print(f"sweep: {len(failures)} of {len(results)} builds differ from {EXPECTATIONS.relative_to(REPOSITORY)}:")
+        print(f"sweep: {len(failures)} faults over {len(results)} builds against {EXPECTATIONS.name}:")
         for failure in failures:
             print("  " + failure)
         print(f"sweep: their normalised outputs are in {kept}; if the change is meant, regenerate: {REGENERATE}")
