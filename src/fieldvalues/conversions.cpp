@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
+#include "fieldvalues/regional.h"
 #include "program/program.h"
 
 #include <cmath>

@@ -1,5 +1,8 @@
 #pragma once
-// The program's one regional setting: how two-decimal numbers and money are written.
+// Numbers and money written as the program's one regional setting (fieldvalues::RegionalSettings,
+// held in the state) says.
+#include "fieldvalues/state.h"
+
 #include <string>
 
 namespace platform {
@@ -7,14 +10,6 @@ class Project;
 }
 
 namespace fieldvalues {
-
-struct RegionalSettings {
-    std::string currencySymbol = "$";
-    std::string decimalSeparator = ".";
-    std::string groupSeparator = ",";
-    int currencyPosition = 0; // where the symbol stands: 0 before, 1 after, 2 before and 3 after with a blank
-    int currencyDigits = 2;   // decimals of money
-};
 
 // 1234.5 -> "1,234.50", -0.5 -> "-0.50".
 std::string twoDecimalText(const RegionalSettings& regional, double value);

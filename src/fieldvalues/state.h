@@ -1,13 +1,21 @@
 #pragma once
 // State owned by fieldvalues: the field value engine's latches and assignment-row context.
 #include "common/variant.h"
-#include "fieldvalues/regional.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace fieldvalues {
+
+// The program's one regional setting: how two-decimal numbers and money are written.
+struct RegionalSettings {
+    std::string currencySymbol = "$";
+    std::string decimalSeparator = ".";
+    std::string groupSeparator = ",";
+    int currencyPosition = 0; // where the symbol stands: 0 before, 1 after, 2 before and 3 after with a blank
+    int currencyDigits = 2;   // decimals of money
+};
 
 struct State {
     bool notesavailable = true;              // task notes can be read; off after the first failed read

@@ -54,26 +54,16 @@ foreach(file IN LISTS all_files)
     endforeach()
 endforeach()
 
-# The headers Program is made of (every subsystem's State and the types a State holds) are the
-# program's, whichever folder they stand in: every library that includes program/program.h sees them.
-set(queue "")
+# The headers Program is made of, every subsystem's state.h (with the types it declares), are the
+# program's, whichever folder they stand in: every library that includes program/program.h sees
+# them. Only those count; a header a state.h includes stays its own library's, so that a state.h
+# that reaches above the program, or an include that goes up through one, is a fault like any other.
 foreach(file IN LISTS all_files)
-    if(DEFINED "OWNER_${file}" AND OWNER_${file} STREQUAL "program")
-        list(APPEND queue ${file})
+    get_filename_component(name ${file} NAME)
+    if(name STREQUAL "state.h" AND DEFINED "OWNER_${file}")
+        set("OWNER_${file}" program)
     endif()
 endforeach()
-while(queue)
-    list(POP_FRONT queue file)
-    foreach(included IN LISTS "INCLUDES_${file}")
-        if(DEFINED "OWNER_${included}")
-            set(owner ${OWNER_${included}})
-            if(NOT owner STREQUAL "program" AND NOT owner IN_LIST LIB_program_LINKS)
-                set("OWNER_${included}" program)
-                list(APPEND queue ${included})
-            endif()
-        endif()
-    endforeach()
-endwhile()
 
 # Each file includes only headers of its own library and of the libraries that library links;
 # each link is used by some include.
