@@ -40,12 +40,10 @@ TEST_F(StartupTest, EveryModeReachesItsRoad)
         {"somethingelse", nullptr, false, false},
     };
     for (const auto& c : cases) {
-        platform::scripted::MemorySettings store;
-        platform::scripted::ScriptedDesktop screen;
-        platform::drayline::EngineFactory charts(screen, PRW_SYSTEM_FOLDER);
-        platform::planfile::PlanFileFactory plans(&screen);
-        platform::Services os{&store, &screen, &charts, &plans, nullptr};
-        Program program(os);
+        programtest::ProgramRig<> rig{PRW_SYSTEM_FOLDER};
+        auto& store = rig.settings;
+        auto& screen = rig.desktop;
+        Program& program = rig.p;
         store.set("sysfolder", startuptest::systemFolder);
         if (c.mode) store.set("ProjectInterfaceType", c.mode);
         const std::string name = c.mode ? c.mode : "(none)";
@@ -80,12 +78,10 @@ TEST_F(StartupTest, TheDispatcherFollowsModeInvokerAndPowerPoint)
         {"nosuchmode", "", "yes", "nosuchmode", false},
     };
     for (const auto& c : cases) {
-        platform::scripted::MemorySettings store;
-        platform::scripted::ScriptedDesktop screen;
-        platform::drayline::EngineFactory charts(screen, PRW_SYSTEM_FOLDER);
-        platform::planfile::PlanFileFactory plans(&screen);
-        platform::Services os{&store, &screen, &charts, &plans, nullptr};
-        Program program(os);
+        programtest::ProgramRig<> rig{PRW_SYSTEM_FOLDER};
+        auto& store = rig.settings;
+        auto& screen = rig.desktop;
+        Program& program = rig.p;
         store.set("sysfolder", startuptest::systemFolder);
         store.set("ProjectInterfaceType", c.mode);
         store.set("invokedfrom", c.invokedfrom);
@@ -136,12 +132,10 @@ TEST_F(StartupTest, TheWizardStartFallsBackToItsOwnChart)
         {"nosuchtype", "basicgantt.dya"},
     };
     for (const auto& c : cases) {
-        platform::scripted::MemorySettings store;
-        platform::scripted::ScriptedDesktop screen;
-        platform::drayline::EngineFactory charts(screen, PRW_SYSTEM_FOLDER);
-        platform::planfile::PlanFileFactory plans(&screen);
-        platform::Services os{&store, &screen, &charts, &plans, nullptr};
-        Program program(os);
+        programtest::ProgramRig<> rig{PRW_SYSTEM_FOLDER};
+        auto& store = rig.settings;
+        auto& screen = rig.desktop;
+        Program& program = rig.p;
         store.set("sysfolder", startuptest::systemFolder);
         store.set("minortypestring", c.charttype);
         store.set("msprojectfilename", startuptest::examplePlan);
@@ -256,12 +250,10 @@ TEST_F(StartupTest, TheUnattendedBuildReportsWhatStopsIt)
         {"drayline", nullptr, "Error #: "},
     };
     for (const auto& c : cases) {
-        platform::scripted::MemorySettings store;
-        platform::scripted::ScriptedDesktop screen;
-        platform::drayline::EngineFactory charts(screen, PRW_SYSTEM_FOLDER);
-        platform::planfile::PlanFileFactory plans(&screen);
-        platform::Services os{&store, &screen, &charts, &plans, nullptr};
-        Program program(os);
+        programtest::ProgramRig<> rig{PRW_SYSTEM_FOLDER};
+        auto& store = rig.settings;
+        auto& screen = rig.desktop;
+        Program& program = rig.p;
         store.set("ProjectInterfaceType", "msprojectcustom");
         store.set("automationname", c.automationname);
         if (c.plan) store.set("MSProjectFileName2", c.plan);

@@ -1,4 +1,5 @@
 // The pictures and the PDF that the painter writes.
+#include "../../common/testfiles.h"
 #include "chart.h"
 #include "pngpixels.h"
 
@@ -36,11 +37,7 @@ namespace fs = std::filesystem;
 
 fs::path freshFolder()
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::temp_directory_path() / "drayline-render-tests" / info->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    return testfiles::testFolder("drayline-render");
 }
 
 // Width and height from a PNG's header.

@@ -2,6 +2,7 @@
 // sketched. Each page must be the page the whole chart draws, whatever on the other pages decides
 // how it looks (the pages' cuts, the time window, the largest symbol, a summary bar, a shaded
 // line beside it, a link).
+#include "../../common/testfiles.h"
 #include "chart.h"
 
 #include "platform/drayline/docfile.h"
@@ -26,11 +27,7 @@ namespace fs = std::filesystem;
 
 fs::path freshFolder()
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::temp_directory_path() / "drayline-pagealone-tests" / info->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    return testfiles::testFolder("drayline-pagealone");
 }
 
 std::string bytesOf(const fs::path& file)

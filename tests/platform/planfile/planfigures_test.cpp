@@ -1,6 +1,7 @@
 // The figures a plan reads once for its time-phased values: the one walk over a task's elements
 // finds what the walk by name finds, the working days answer as the calendar does, and a change to
 // the plan shows in the values asked for after it.
+#include "../../common/testfiles.h"
 #include "planfiles.h"
 #include "platform/planfile/calendar.h"
 #include "platform/planfile/elementindex.h"
@@ -199,8 +200,7 @@ const char* const shuffledPlan = R"(<?xml version="1.0"?>
 // subtasks all of them, a summary task its dates.
 TEST(PlanFigures, TheFiguresReadWithThePlanAreThoseOfItsFields)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "planfigures-test";
-    std::filesystem::create_directories(folder);
+    const auto folder = testfiles::testFolder("planfigures");
     const auto shuffled = (folder / "shuffled.xml").string();
     std::ofstream(shuffled) << shuffledPlan;
     std::vector<std::string> paths = planPaths();

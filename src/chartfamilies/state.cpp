@@ -1,1 +1,0 @@
-#include "chartfamilies/state.h"

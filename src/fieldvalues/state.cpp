@@ -1,1 +1,0 @@
-#include "fieldvalues/state.h"

@@ -1,1 +1,0 @@
-#include "timephased/state.h"

@@ -1,1 +1,0 @@
-#include "wizard/state.h"
