@@ -189,7 +189,7 @@ void RoadFiles::read(const std::string& path, const std::string& what)
 
 void RoadFiles::written(const std::string& path, const std::string& what)
 {
-    add({path, "the " + what + " " + path, {}, false, true});
+    add({path, "the " + what + " " + path, {}, false, true, true, -1, true});
 }
 
 void RoadFiles::readAndWritten(const std::string& path, const std::string& what)
@@ -199,7 +199,7 @@ void RoadFiles::readAndWritten(const std::string& path, const std::string& what)
 
 void RoadFiles::writtenWithBackup(const std::string& path, const std::string& what)
 {
-    const int file = add({path, "the " + what + " " + path, {}, false, true});
+    const int file = add({path, "the " + what + " " + path, {}, false, true, true, -1, true});
     const std::string backup = platform::files::writtenPath(absolute(path)) + ".bak";
     add({backup, "the backup of the " + what + " " + path,
          "the backup of the " + what + " " + path + " goes to " + backup + ", which is", false, true, true,
@@ -213,19 +213,19 @@ void RoadFiles::lineIndexOf(const std::string& chart, const std::string& named)
     add({index, of, of + " goes to " + index + ", which is", false, true, false});
 }
 
-void RoadFiles::savedChart(const std::string& chart, const std::string& named, bool alsoRead)
+void RoadFiles::savedChart(const std::string& chart, const std::string& named, bool alsoRead, bool maybe)
 {
     // The names the chart engine writes, found as it finds them (platform/drayline/factory.cpp).
     const std::string written = platform::files::writtenPath(absolute(chart));
     const std::string of = " of the chart " + named;
-    const int file = add({chart, "the chart " + named, {}, alsoRead, true});
+    const int file = add({chart, "the chart " + named, {}, alsoRead, true, true, -1, !maybe});
     const std::string backup = written + ".bak";
     add({backup, "the backup" + of, "the backup" + of + " goes to " + backup + ", which is", false, true,
          true, file});
     lineIndexOf(chart, named);
     const std::string pages = fs::path(written).replace_extension(".pdf").string();
-    const int pagesFile =
-        add({pages, "the pages" + of, "the pages" + of + " go to " + pages + ", which is", false, true});
+    const int pagesFile = add({pages, "the pages" + of, "the pages" + of + " go to " + pages + ", which is",
+                               false, true, true, -1, !maybe});
     const std::string pagesBackup = platform::files::writtenPath(pages) + ".bak";
     add({pagesBackup, "the backup of the pages" + of,
          "the backup of the pages" + of + " goes to " + pagesBackup + ", which is", false, true, true,
@@ -242,6 +242,10 @@ void RoadFiles::expectNothingReadIsWritten() const
             continue;
         const auto replaced = identityOf(files_[out].path, files_[out].throughLinks);
         if (!replaced) continue;
+        if (files_[out].mustBeWritable)
+            if (const std::string why = platform::files::notWritable(files_[out].path); !why.empty())
+                refuse(files_[out].goes + " a file the run would replace, and it cannot be written (" + why +
+                       "); nothing was written");
         for (size_t in = 0; in < files_.size(); ++in) {
             // A backup may be a second name of the file it keeps (a run stopped after making it).
             if (in == out || !files_[in].reads || files_[out].backupOf == static_cast<int>(in)) continue;

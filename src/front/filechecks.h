@@ -49,18 +49,20 @@ class RoadFiles {
     void read(const std::string& path, const std::string& what);
     // A file the run writes (through its links): `path` as named, `what` as the message names it.
     void written(const std::string& path, const std::string& what);
-    // A file the run reads and then writes back on purpose (a refreshed chart, the settings store).
+    // A store the run reads and writes back, whatever its mode says (the settings store).
     void readAndWritten(const std::string& path, const std::string& what);
     // The chart at `chart` (`named` as the command line names it) as a save writes it, read first
     // when `alsoRead`, with what goes beside it: its backup, its line index and its pages with
-    // their backup.
-    void savedChart(const std::string& chart, const std::string& named, bool alsoRead);
+    // their backup. Unless `maybe` (a save that a choice of the run's asks for), the chart and its
+    // pages must be files the user may write.
+    void savedChart(const std::string& chart, const std::string& named, bool alsoRead, bool maybe = false);
     // The line index kept beside the chart at `chart` (never written through a link).
     void lineIndexOf(const std::string& chart, const std::string& named);
     // A file replaced with its backup kept beside it (a deck).
     void writtenWithBackup(const std::string& path, const std::string& what);
 
-    // Refuses the run when a file it writes is one it reads.
+    // Refuses the run when a file it writes is one it reads, or is a file of the user's that the
+    // user may not write (as an editor refuses a read-only file, the superuser's run too).
     void expectNothingReadIsWritten() const;
 
   private:
@@ -69,8 +71,9 @@ class RoadFiles {
         std::string name; // "the plan p.xml"
         std::string goes; // "the pages of the chart c.dya go to c.pdf, which is"
         bool reads = false, writes = false;
-        bool throughLinks = true; // false: a name that is never written through a link (the index)
-        int backupOf = -1;        // the file this one is the backup of (which it may be a name of)
+        bool throughLinks = true;    // false: a name that is never written through a link (the index)
+        int backupOf = -1;           // the file this one is the backup of (which it may be a name of)
+        bool mustBeWritable = false; // a file of the user's that the run replaces
     };
     int add(File file);
     std::vector<File> files_;

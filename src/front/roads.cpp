@@ -199,7 +199,7 @@ int exportRoad(const CommandLine& line)
     road.inUse.take(chart, "chart");
     road.madeFiles = {chart, pagesOf(chart)}; // tagged for a later refresh
     road.chartWithPages = true;
-    road.files.savedChart(line.arguments[0], line.arguments[0], true);
+    road.files.savedChart(line.arguments[0], line.arguments[0], true, true);
     const std::set<std::string> before = exportedPlans(chart);
     road.namedByTheRun = [&] {
         std::vector<std::string> made;
