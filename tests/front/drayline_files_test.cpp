@@ -4,6 +4,8 @@
 #include "../common/testfiles.h"
 #include "bench/plangen.h"
 #include "commandfiles.h"
+#include "platform/drayline/lineindex.h"
+#include "platform/drayline/render/pdfwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -428,4 +431,54 @@ TEST_F(FilesTest, AChartReachedThroughALinkHasItsIndexBesideIt)
     EXPECT_EQ(run("new big.xml -o elsewhere/named.dya --settings s.json -q", at).exitCode, 0);
     EXPECT_TRUE(fs::is_regular_file(at / "big.dya.index"));
     EXPECT_FALSE(fs::exists(at / "elsewhere" / "named.dya.index"));
+}
+
+// The pages carry the digest of the chart they were drawn from: pages of another chart beside a
+// chart (what a run killed between putting the pages and the chart in place leaves: the new pages
+// beside the old chart) are drawn again by the next road that keeps the chart, while pages of their
+// own chart, and pages that name no chart (an older version's), stay as they are.
+TEST_F(FilesTest, PagesNotOfTheirChartAreDrawnAgain)
+{
+    const fs::path at = charted("pair");
+    fs::copy_file(changedPlan, at / "changed.xml");
+    const std::string oldChart = readText(at / "c.dya"), oldPages = readText(at / "c.pdf");
+    ASSERT_EQ(run("refresh c.dya changed.xml --settings s.json", at).exitCode, 0);
+    const std::string newPages = readText(at / "c.pdf");
+    ASSERT_NE(newPages, oldPages);
+    // Pages of their own chart are left alone.
+    const auto written = fs::last_write_time(at / "c.pdf") - std::chrono::hours(1);
+    fs::last_write_time(at / "c.pdf", written);
+    ASSERT_EQ(run("export c.dya --settings s.json", at).exitCode, 0);
+    EXPECT_EQ(fs::last_write_time(at / "c.pdf"), written);
+
+    // Of the chart the file holds now, whether the road wrote the chart or not.
+    const auto pagesOfTheChart = [&] {
+        std::ifstream chart(at / "c.dya", std::ios::binary);
+        const auto hash = platform::drayline::hashOfChart(chart);
+        const auto drawnFrom = platform::drayline::render::chartOfPages((at / "c.pdf").string());
+        return hash && drawnFrom && *drawnFrom == hash->text();
+    };
+    for (const std::string road : {"export c.dya", "refresh c.dya p.xml"}) {
+        SCOPED_TRACE(road);
+        writeText(at / "c.dya", oldChart);
+        writeText(at / "c.pdf", newPages);
+        ASSERT_FALSE(pagesOfTheChart());
+        const Ran ran = run(road + " --settings s.json", at);
+        EXPECT_EQ(ran.exitCode, 0) << ran.errors;
+        EXPECT_TRUE(pagesOfTheChart());
+        // An export keeps the chart: its pages are those the chart had.
+        if (road.starts_with("export")) {
+            EXPECT_TRUE(readText(at / "c.pdf") == oldPages);
+        }
+    }
+
+    // Pages that name no chart are taken as they are.
+    std::string unnamed = newPages;
+    const size_t key = unnamed.find(" /DraylineChart (");
+    ASSERT_NE(key, std::string::npos);
+    unnamed.erase(key, unnamed.find(')', key) + 1 - key);
+    writeText(at / "c.dya", oldChart);
+    writeText(at / "c.pdf", unnamed);
+    ASSERT_EQ(run("export c.dya --settings s.json", at).exitCode, 0);
+    EXPECT_TRUE(readText(at / "c.pdf") == unnamed);
 }
