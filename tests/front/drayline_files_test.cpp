@@ -288,6 +288,23 @@ TEST_F(FilesTest, AReadOnlyFileIsNotReplaced)
     EXPECT_EQ(run("export c.dya --settings s.json", at).exitCode, 0);
     EXPECT_EQ(run("render c.dya page.svg", at).exitCode, 0);
     EXPECT_EQ(run("slides c.dya new.pptx --settings s.json", at).exitCode, 0);
+
+    // Another user's chart in a folder anyone may write, where a rename would replace it.
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs the superuser and setpriv";
+    const fs::path shared = folder / "shared";
+    fs::copy(base, shared);
+    fs::permissions(shared, fs::perms::all);
+    ASSERT_EQ(::chown((shared / "s.json").c_str(), 65534, 65534), 0);
+    const auto before = contentsOf(shared);
+    const std::string asNobody =
+        "cd '" + shared.string() + "' && /usr/bin/setpriv --reuid=65534 --regid=65534 " + "--clear-groups " +
+        drayline + " refresh c.dya changed.xml --settings s.json > out.txt 2> err.txt";
+    const int status = std::system(asNobody.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << readText(shared / "err.txt");
+    EXPECT_NE(readText(shared / "err.txt").find("cannot be written (Permission denied)"), std::string::npos)
+        << readText(shared / "err.txt");
+    EXPECT_EQ(contentsOf(shared), before);
 }
 
 // A pipe where the program looks for a file of its own (a large chart's line index, the settings
