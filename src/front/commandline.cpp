@@ -1,6 +1,5 @@
 #include "front/commandline.h"
 
-#include <limits>
 #include <optional>
 #include <set>
 
@@ -131,8 +130,9 @@ int pageOf(const CommandLine& line)
         refuse("--page needs a page number (digits only), not \"" + wanted + "\"");
     const size_t first = wanted.find_first_not_of('0');
     if (first == std::string::npos) refuse("--page needs a page number from 1, not \"" + wanted + "\"");
-    // Past nine digits no chart has the page; the count of its pages says so.
-    return wanted.size() - first > 9 ? std::numeric_limits<int>::max() : std::stoi(wanted.substr(first));
+    // Past nine digits no chart has the page (it would take more than a file can hold): said as given.
+    if (wanted.size() - first > 9) refuse("there is no page " + wanted + ": no chart has that many pages");
+    return std::stoi(wanted.substr(first));
 }
 
 } // namespace front

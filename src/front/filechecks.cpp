@@ -5,11 +5,14 @@
 
 #include "common/text.h"
 #include "common/utf8.h"
+#include "platform/drayline/lineindex.h"
 #include "platform/files/replacingfile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -36,6 +39,21 @@ std::string removedWorkingFolder()
 struct Beside {
     std::string path, role, goes;
 };
+
+// The file under a name (where its links end, or the name itself), when there is one.
+std::optional<struct stat> identityOf(const std::string& path, bool throughLinks)
+{
+    struct stat found {};
+    if ((throughLinks ? ::stat(path.c_str(), &found) : ::lstat(path.c_str(), &found)) != 0)
+        return std::nullopt;
+    return found;
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat found {};
+    return ::lstat(path.c_str(), &found) == 0 && S_ISLNK(found.st_mode);
+}
 
 } // namespace
 
@@ -153,6 +171,93 @@ void expectRoomBeside(const std::string& path, const std::string& what, bool wit
         const std::string problem = notAFile(file.path);
         if (!problem.empty() && problem != "does not exist")
             refuse(file.goes + " " + file.path + ", which " + problem);
+    }
+}
+
+int RoadFiles::add(File file)
+{
+    file.path = absolute(file.path);
+    if (file.goes.empty()) file.goes = file.name + " is";
+    files_.push_back(std::move(file));
+    return static_cast<int>(files_.size()) - 1;
+}
+
+void RoadFiles::read(const std::string& path, const std::string& what)
+{
+    add({path, "the " + what + " " + path, {}, true, false});
+}
+
+void RoadFiles::written(const std::string& path, const std::string& what)
+{
+    add({path, "the " + what + " " + path, {}, false, true, true, -1, true});
+}
+
+void RoadFiles::readAndWritten(const std::string& path, const std::string& what)
+{
+    add({path, "the " + what + " " + path, {}, true, true});
+}
+
+void RoadFiles::writtenWithBackup(const std::string& path, const std::string& what)
+{
+    const int file = add({path, "the " + what + " " + path, {}, false, true, true, -1, true});
+    const std::string backup = platform::files::writtenPath(absolute(path)) + ".bak";
+    add({backup, "the backup of the " + what + " " + path,
+         "the backup of the " + what + " " + path + " goes to " + backup + ", which is", false, true, true,
+         file});
+}
+
+void RoadFiles::lineIndexOf(const std::string& chart, const std::string& named)
+{
+    const std::string index = platform::drayline::lineIndexPath(absolute(chart));
+    const std::string of = "the line index of the chart " + named;
+    add({index, of, of + " goes to " + index + ", which is", false, true, false});
+}
+
+void RoadFiles::savedChart(const std::string& chart, const std::string& named, bool alsoRead, bool maybe)
+{
+    // The names the chart engine writes, found as it finds them (platform/drayline/factory.cpp).
+    const std::string written = platform::files::writtenPath(absolute(chart));
+    const std::string of = " of the chart " + named;
+    const int file = add({chart, "the chart " + named, {}, alsoRead, true, true, -1, !maybe});
+    const std::string backup = written + ".bak";
+    add({backup, "the backup" + of, "the backup" + of + " goes to " + backup + ", which is", false, true,
+         true, file});
+    lineIndexOf(chart, named);
+    const std::string pages = fs::path(written).replace_extension(".pdf").string();
+    const int pagesFile = add({pages, "the pages" + of, "the pages" + of + " go to " + pages + ", which is",
+                               false, true, true, -1, !maybe});
+    const std::string pagesBackup = platform::files::writtenPath(pages) + ".bak";
+    add({pagesBackup, "the backup of the pages" + of,
+         "the backup of the pages" + of + " goes to " + pagesBackup + ", which is", false, true, true,
+         pagesFile});
+}
+
+void RoadFiles::expectNothingReadIsWritten() const
+{
+    for (size_t out = 0; out < files_.size(); ++out) {
+        if (!files_[out].writes) continue;
+        // A backup is made only of a file that is there.
+        if (files_[out].backupOf >= 0 &&
+            !identityOf(files_[static_cast<size_t>(files_[out].backupOf)].path, true))
+            continue;
+        const auto replaced = identityOf(files_[out].path, files_[out].throughLinks);
+        if (!replaced) continue;
+        if (files_[out].mustBeWritable)
+            if (const std::string why = platform::files::notWritable(files_[out].path); !why.empty())
+                refuse(files_[out].goes + " a file the run would replace, and it cannot be written (" + why +
+                       "); nothing was written");
+        for (size_t in = 0; in < files_.size(); ++in) {
+            // A backup may be a second name of the file it keeps (a run stopped after making it).
+            if (in == out || !files_[in].reads || files_[out].backupOf == static_cast<int>(in)) continue;
+            const auto reads = identityOf(files_[in].path, true);
+            if (!reads || reads->st_dev != replaced->st_dev || reads->st_ino != replaced->st_ino) continue;
+            const File& file = files_[out];
+            const std::string how = file.path == files_[in].path             ? ""
+                                    : file.throughLinks && isLink(file.path) ? " through a link"
+                                                                             : " under another name";
+            refuse("this run reads " + files_[in].name + " and would write over it: " + file.goes +
+                   " that file" + how + "; nothing was written");
+        }
     }
 }
 

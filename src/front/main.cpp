@@ -41,6 +41,11 @@ int renderCommand(const CommandLine& line)
         refuse("the picture " + line.arguments[1] + " is not a .pdf, .png or .svg file");
     // Without --page a PDF holds every page.
     const int page = line.has("--page") ? pageOf(line) : format == ".pdf" ? 0 : 1;
+    RoadFiles files;
+    files.read(line.arguments[0], "chart");
+    files.written(line.arguments[1], "picture");
+    if (page != 0) files.lineIndexOf(chart, line.arguments[0]);
+    files.expectNothingReadIsWritten();
     std::string problem;
     switch (front::renderChart(chart, out, format.substr(1), page, problem)) {
     case front::Rendered::done:

@@ -39,7 +39,7 @@ Rendered renderChart(const std::string& chart, const std::string& out, const std
         if (page == 0)
             doc = platform::drayline::loadDocument(chart);
         else
-            part = platform::drayline::loadPage(chart, page);
+            part = platform::drayline::loadPage(chart, page, platform::drayline::kIndexedChartBytes, true);
     } catch (const common::AppError& error) {
         problem = unreadable(chart, error.description);
         return Rendered::refused;
@@ -59,14 +59,17 @@ Rendered renderChart(const std::string& chart, const std::string& out, const std
                 platform::drayline::writePdf(doc, out);
             else
                 platform::drayline::writePdfPage(part, page, out);
-            return Rendered::done;
+        } else {
+            const std::string bytes = platform::drayline::renderPagePicture(part, page, format);
+            // Written whole under a temporary name, then renamed over the picture (through a link,
+            // over the file it points to).
+            platform::drayline::ReplacingFile file(out);
+            file.write(bytes.data(), bytes.size());
+            file.commit();
         }
-        const std::string bytes = platform::drayline::renderPagePicture(part, page, format);
-        // Written whole under a temporary name, then renamed over the picture (through a link,
-        // over the file it points to).
-        platform::drayline::ReplacingFile file(out);
-        file.write(bytes.data(), bytes.size());
-        file.commit();
+        // The picture asked for comes first; the index is only a help to the next page drawn, and
+        // one that finds no room (a full disk) is no failure.
+        if (part.keepIndex) part.keepIndex(part.sketch);
         return Rendered::done;
     } catch (const common::AppError& error) {
         problem = error.description;

@@ -198,6 +198,8 @@ int start(const CommandLine& line, Road& road)
     addSetKeys(line, road);
     const std::string program = programOf(line);
     const std::string store = settingsStore(line, line.has("--quiet"));
+    road.files.readAndWritten(store, "settings file");
+    road.files.expectNothingReadIsWritten();
     nlohmann::json runKeys = nlohmann::json::object();
     for (const auto& [key, value] : road.keys)
         runKeys["drayline"]["zozuve"][key] = value;

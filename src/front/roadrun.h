@@ -2,6 +2,7 @@
 // A road of the program, started from the command: the keys it is given for this run, the files it
 // makes, and what the command says of them when the program has ended.
 #include "front/commandline.h"
+#include "front/filechecks.h"
 #include "front/fileinuse.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ struct Road {
     std::vector<std::string> answered; // questions of the program's the command line answers
     bool chartWithPages = false;       // madeFiles are a chart and its pages, replaced one after the other
     FileInUse inUse;
+    RoadFiles files; // what the run reads and writes; the settings store is added at the start
 };
 
 // Starts the program on the road (with the keys --set adds, on the store the line names) and

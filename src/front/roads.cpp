@@ -139,6 +139,9 @@ int newChart(const CommandLine& line)
     road.madeFiles = {chart, pagesOf(chart)};
     road.chartWithPages = true;
     road.inUse.take(chart, "chart");
+    road.files.read(line.arguments[0], "plan");
+    road.files.read(templateFile, "template");
+    road.files.savedChart(chart, line.value("--out", chart), false);
     return start(line, road);
 }
 
@@ -155,6 +158,8 @@ int wizardRoad(const CommandLine& line)
     road.madeFiles = {chart, pagesOf(chart)};
     road.chartWithPages = true;
     road.inUse.take(chart, "chart");
+    road.files.read(line.arguments[0], "plan");
+    road.files.savedChart(chart, line.value("--out", chart), false);
     return start(line, road);
 }
 
@@ -173,6 +178,8 @@ int refreshRoad(const CommandLine& line)
     road.inUse.take(chart, "chart");
     road.madeFiles = {chart, pagesOf(chart)};
     road.chartWithPages = true;
+    road.files.read(line.arguments[1], "plan");
+    road.files.savedChart(line.arguments[0], line.arguments[0], true);
     return start(line, road);
 }
 
@@ -192,6 +199,7 @@ int exportRoad(const CommandLine& line)
     road.inUse.take(chart, "chart");
     road.madeFiles = {chart, pagesOf(chart)}; // tagged for a later refresh
     road.chartWithPages = true;
+    road.files.savedChart(line.arguments[0], line.arguments[0], true, true);
     const std::set<std::string> before = exportedPlans(chart);
     road.namedByTheRun = [&] {
         std::vector<std::string> made;
@@ -218,6 +226,8 @@ int slidesRoad(const CommandLine& line)
     road.madeFiles = {deck};
     road.answered = {existingchart::newPresentationQuestion}; // the deck named is the new one
     road.inUse.take(deck, "presentation");
+    road.files.read(line.arguments[0], "chart");
+    road.files.writtenWithBackup(line.arguments[1], "presentation");
     return start(line, road);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/drayline/onepage.h"
 
 #include "common/errors.h"
+#include "platform/files/regularfile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -270,6 +271,10 @@ bool walkLines(FileText& text, Read&& read, Parsed&& parsed, size_t first = 1, s
                 const Scan skipped = linetext::skipValue(to, end);
                 if (skipped == Scan::Done) {
                     tree = json::parse(from, to, nullptr, false);
+                    if (tree.is_discarded())
+                        if (const auto mended = linetext::withLoneSurrogatesMended(
+                                std::string_view(from, static_cast<size_t>(to - from))))
+                            tree = json::parse(*mended, nullptr, false);
                     at = to;
                 }
                 return skipped;
@@ -372,6 +377,17 @@ ChartDocument readThroughJson(std::istream& in, const std::string& path)
     LineStream stream;
     json file = stream.parse(in);
     if (in.bad()) cannotBeRead(path);
+    if (file.is_discarded()) {
+        // Read again whole, when a text that stands alone of a surrogate pair is what broke it.
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) cannotBeRead(path);
+        if (const auto mended = linetext::withLoneSurrogatesMended(text)) {
+            stream = LineStream();
+            file = stream.parse(*mended);
+        }
+    }
     if (file.is_discarded()) badFile(path, "not valid JSON");
     checkFormat(file, path);
     if (stream.refused) badFile(path, *stream.refused);
@@ -404,6 +420,9 @@ NotLines readAfterLines(FileText& text, std::istream& in, const std::string& pat
     if (std::vector<ValueSet> sets; linetext::takeValueSets(rest, sets)) read.valueSets = std::move(sets);
     LineStream stream;
     read.file = stream.parse(rest);
+    if (read.file.is_discarded())
+        if (const auto mended = linetext::withLoneSurrogatesMended(rest))
+            read.file = LineStream().parse(*mended);
     if (read.file.is_discarded()) badFile(path, "not valid JSON");
     checkFormat(read.file, path);
     if (refused) badFile(path, *refused);
@@ -424,7 +443,7 @@ std::optional<ChartDocument> readLinesFirst(std::istream& in, const std::string&
 
 // The length of the file read by `in`, read a block at a time (a file that cannot be read fails it),
 // each block into `hasher` when there is one.
-size_t sizeOf(std::ifstream& in, ChartHasher* hasher)
+size_t sizeOf(std::istream& in, ChartHasher* hasher)
 {
     std::vector<char> block(1 << 16);
     size_t size = 0;
@@ -444,15 +463,11 @@ template <typename F> auto readChart(const std::string& path, F&& read, ChartHas
 {
     if (path.empty())
         throw common::AppError(common::err::fileNotFound, "File: (no name) does not exist.", "drayline");
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        throw common::AppError(common::err::fileNotFound, "File: " + path + " does not exist.", "drayline");
     // The text is read a block at a time, never held whole: a chart of many lines is tens of
-    // megabytes.
-    std::vector<char> buffer(1 << 16);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    in.open(path, std::ios::binary);
+    // megabytes. Only a regular file is opened (a template or a chart, never a pipe waited on).
+    platform::files::RegularFile in(path, 1 << 16);
+    if (!in.isOpen())
+        throw common::AppError(common::err::fileNotFound, "File: " + path + " does not exist.", "drayline");
     const size_t size = sizeOf(in, hasher);
     if (!in) cannotBeRead(path);
     if (size == 0) badFile(path, "the file is empty");
@@ -469,7 +484,7 @@ ChartDocument loadDocument(const std::string& path, std::string& digest)
     ChartHasher measured;
     ChartDocument doc = readChart(
         path,
-        [&](std::ifstream& in, size_t size) {
+        [&](std::istream& in, size_t size) {
             if (auto doc = readLinesFirst(in, path, size)) return std::move(*doc);
             in.clear();
             in.seekg(0, std::ios::beg);
@@ -493,9 +508,9 @@ void checkChartFile(const std::string& path)
         throw common::AppError(
             common::err::fileNotFound,
             "File: " + (path.empty() ? std::string("(no name)") : path) + " does not exist.", "drayline");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) cannotBeRead(path);
-    if (fs::file_size(path, ec) == 0 && !ec) badFile(path, "the file is empty");
+    platform::files::RegularFile in(path);
+    if (!in.isOpen()) cannotBeRead(path);
+    if (in.size() == 0) badFile(path, "the file is empty");
     json marks;
     try {
         marks = chartMarks(in);
@@ -508,14 +523,14 @@ void checkChartFile(const std::string& path)
 
 ChartDocument loadDocumentThroughJson(const std::string& path)
 {
-    return readChart(path, [&](std::ifstream& in, size_t) { return readThroughJson(in, path); });
+    return readChart(path, [&](std::istream& in, size_t) { return readThroughJson(in, path); });
 }
 
 namespace {
 
 // The lines of page `page` of `chart` (whose head and sketch are read) and the line either side of
 // them, whose looks the page draws by, read whole from where `offsets` say they start.
-void readPageLines(std::ifstream& in, const std::string& path, size_t size, int page,
+void readPageLines(std::istream& in, const std::string& path, size_t size, int page,
                    const std::vector<std::uint64_t>& offsets, PartialChart& chart)
 {
     const std::vector<int> starts = pageStarts(chart.doc, chart.sketch);
@@ -536,7 +551,7 @@ void readPageLines(std::ifstream& in, const std::string& path, size_t size, int 
 
 // The chart's head and what follows its lines read from the file, and its lines' sketch taken from
 // `index`, which is the chart's. Nothing when the file is not plainly a chart with lines after all.
-std::optional<PartialChart> readByIndex(std::ifstream& in, const std::string& path, size_t size,
+std::optional<PartialChart> readByIndex(std::istream& in, const std::string& path, size_t size,
                                         LineIndex& index)
 {
     FileText text(in, size);
@@ -556,14 +571,14 @@ std::optional<PartialChart> readByIndex(std::ifstream& in, const std::string& pa
 
 } // namespace
 
-PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedFrom)
+PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedFrom, bool indexLater)
 {
     // The index is taken only for the chart it was made of: the hash of the whole file says so. It is
     // made as the file is measured, in the pass every read of a chart makes.
     ChartHasher measured;
     return readChart(
         path,
-        [&](std::ifstream& in, size_t size) {
+        [&](std::istream& in, size_t size) {
             const auto rewind = [&] {
                 in.clear();
                 in.seekg(0, std::ios::beg);
@@ -599,9 +614,15 @@ PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedF
             chart.doc = withLines(file, path, none);
             // The index of the bytes just sketched, when they are the bytes measured before (a file
             // changed in between is left without one).
-            if (indexed && sketched.hash() == measured.hash()) writeLineIndex(path, measured.hash(), index);
+            const bool keep = indexed && sketched.hash() == measured.hash();
+            if (keep && !indexLater) writeLineIndex(path, measured.hash(), index);
             chart.sketch = std::move(index.sketch);
             readPageLines(in, path, size, page, index.offsets, chart);
+            if (keep && indexLater)
+                chart.keepIndex = [path, hash = measured.hash(), offsets = std::move(index.offsets),
+                                   linesEnd = index.linesEnd](const ChartSketch& sketch) {
+                    return writeLineIndex(path, hash, offsets, linesEnd, sketch);
+                };
             return chart;
         },
         &measured);

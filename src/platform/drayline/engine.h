@@ -60,6 +60,8 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     const ChartDocument& document() const { return chart_; }
     // Whether the document is still the bound chart as it was read: nothing changed it since.
     bool asBound() const { return boundAsRead_; }
+    // The digest of the file the document was last read from.
+    const std::string& readDigest() const { return readDigest_; }
     // Grows with every use that may change the document, a page turned included: while it stays,
     // the document is the same.
     std::uint64_t edits() const { return changes_ + turns_; }

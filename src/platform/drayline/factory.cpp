@@ -3,6 +3,7 @@
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/engine.h"
 #include "platform/drayline/pictures.h"
+#include "platform/drayline/render/pdfwriter.h"
 
 #include "common/errors.h"
 #include "common/text.h"
@@ -119,7 +120,9 @@ std::optional<std::string> EngineFactory::save(ChartEngine& engine, const std::s
 {
     // The pages go beside the chart. Both files are written in full before either replaces
     // anything, and the pages are put in place first: a reader never finds the new chart beside
-    // the pages of the old one, and a failure leaves both old files.
+    // the pages of the old one, and a failure leaves both old files. The pages carry the digest of
+    // their chart, so that pages put in place by a run killed before its chart was are known for
+    // what they are by the next road that keeps the chart (pagesOfItsChart), which draws them again.
     // A chart reached through a link has its pages beside the file the link points to.
     const std::string pages =
         fs::path(platform::files::writtenPath(target)).replace_extension(".pdf").string();
@@ -134,18 +137,19 @@ std::optional<std::string> EngineFactory::save(ChartEngine& engine, const std::s
         desktop_.setStatusText("Saving the chart: " + target);
         digest = writeDocument(doc, *chartFile, &written);
     };
-    // A chart that may be what its file holds is written first, its digest made on the way, which
-    // tells: the same document leaves both files as they are, its pages never made. (A write that
-    // failed waits for the pages: a disk full fails there first, as it does when they come first.)
-    if (held) {
-        writeChart();
-        if (digest == *held) return std::nullopt;
+    // The chart is written first, its digest made on the way, which the pages take and which tells
+    // a chart that may be what its file holds: the same document leaves both files as they are, its
+    // pages never made. (A write that failed waits for the pages: a disk full fails there first.)
+    writeChart();
+    if (held && digest == *held) {
+        if (!pagesOfItsChart(pages, digest)) writePagesAgain(doc, target, pages, digest);
+        return std::nullopt;
     }
     ReplacingFile pagesFile(pages, fileWriter_);
     // Saving a large chart takes seconds: the status line says what is being written.
     desktop_.setStatusText("Writing the pages: " + pages);
     try {
-        writePdf(doc, pagesFile);
+        writePdf(doc, pagesFile, digest);
         pagesFile.finishWriting();
     } catch (const std::exception& e) {
         throw common::AppError(common::err::badFile,
@@ -153,7 +157,6 @@ std::optional<std::string> EngineFactory::save(ChartEngine& engine, const std::s
                                    ". Neither the chart nor its pages were replaced.",
                                "drayline");
     }
-    if (!held) writeChart();
     chartFile->finishWriting();
     // The files they replace are kept as .bak, the chart's pages beside the chart's .bak; a chart
     // saved at once and again at the end keeps the files the run found, not its own first save.
@@ -163,6 +166,42 @@ std::optional<std::string> EngineFactory::save(ChartEngine& engine, const std::s
     chartFile->commit();
     indexWrittenChart(target, doc, written);
     return digest;
+}
+
+bool EngineFactory::pagesOfItsChart(const std::string& pages, const std::string& digest)
+{
+    // Pages that name no chart (drawn by an older version) are taken as they are.
+    const std::optional<std::string> drawnFrom = render::chartOfPages(pages);
+    return !drawnFrom || digest.empty() || *drawnFrom == digest;
+}
+
+void EngineFactory::writePagesAgain(const ChartDocument& doc, const std::string& target,
+                                    const std::string& pages, const std::string& digest)
+{
+    desktop_.setStatusText("The pages " + pages + " are not those of the chart " + target +
+                           " (a run was stopped between the two): writing them again");
+    // What stands there is drawn from no chart there is, and no backup is kept of it.
+    try {
+        ReplacingFile pagesFile(pages, fileWriter_);
+        writePdf(doc, pagesFile, digest);
+        pagesFile.commit();
+    } catch (const std::exception& e) {
+        desktop_.setStatusText(std::string("The pages could not be written again: ") + e.what());
+    }
+}
+
+void EngineFactory::keepPagesOfBound(ChartEngine& engine)
+{
+    // A chart unchanged since it was read is the file it was read from.
+    const std::optional<std::string> digest =
+        engine.asBound() && engine.session().keptDigest.empty() ? engine.readDigest() : heldDigest(engine);
+    if (!digest || digest->empty()) return;
+    const std::string target = keptPathOf(engine);
+    const std::string pages =
+        fs::path(platform::files::writtenPath(target)).replace_extension(".pdf").string();
+    std::error_code ec;
+    if (!fs::is_regular_file(pages, ec) || pagesOfItsChart(pages, *digest)) return;
+    writePagesAgain(std::as_const(engine).document(), target, pages, *digest);
 }
 
 std::string EngineFactory::keptPathOf(const ChartEngine& engine)
@@ -190,6 +229,7 @@ void EngineFactory::finish()
         // a chart saved at once is not saved again unless it changed (a failed save was told).
         if (knownUnchanged(*engine)) {
             engine->session().keepOpen = false;
+            keepPagesOfBound(*engine);
             continue;
         }
         const std::string target = keptPathOf(*engine);

@@ -3,6 +3,7 @@
 // that were asked to stay open when the program ends.
 #include "platform/desktop.h"
 #include "platform/drayline.h"
+#include "platform/drayline/document.h"
 #include "platform/drayline/replacingfile.h"
 #include "platform/files/backup.h"
 
@@ -67,6 +68,14 @@ class EngineFactory : public platform::DraylineFactory {
     std::optional<std::string> save(ChartEngine& engine, const std::string& target,
                                     const std::optional<std::string>& held);
     void remember(const std::string& target);
+    // Whether the pages at `pages` are those of the chart of digest `digest` (or name none).
+    static bool pagesOfItsChart(const std::string& pages, const std::string& digest);
+    // The pages of a chart written again in place of pages drawn from another chart; a failure is
+    // only said, the chart standing as it is (the next road that keeps it tries again).
+    void writePagesAgain(const ChartDocument& doc, const std::string& target, const std::string& pages,
+                         const std::string& digest);
+    // The pages of a kept chart that nothing changed, drawn again when they are not its own.
+    void keepPagesOfBound(ChartEngine& engine);
 
     platform::Desktop& desktop_;
     std::string systemFolder_;

@@ -2,6 +2,7 @@
 
 #include "platform/drayline/linetext.h"
 #include "platform/drayline/replacingfile.h"
+#include "platform/files/regularfile.h"
 
 #include "common/errors.h"
 
@@ -178,12 +179,14 @@ std::optional<ChartHash> hashOfChart(std::istream& in)
 
 std::string lineIndexPath(const std::string& chart)
 {
-    return chart + ".index";
+    // Beside the chart itself: a chart reached through a link has one index, wherever it is named.
+    return platform::files::writtenPath(chart) + ".index";
 }
 
 std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash)
 {
-    std::ifstream in(lineIndexPath(chart), std::ios::binary);
+    // Only a regular file is an index: a pipe or a device under its name is never waited on.
+    platform::files::RegularFile in(lineIndexPath(chart));
     Header header{};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
@@ -196,8 +199,7 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
         return std::nullopt;
     const std::uint64_t bodySize = header.lines * kLineBytes + header.symbols * kSymbolBytes;
     // Nothing is allocated for counts the file does not hold (a header damaged in its counts).
-    std::error_code ec;
-    if (fs::file_size(lineIndexPath(chart), ec) != sizeof header + bodySize || ec) return std::nullopt;
+    if (in.size() != sizeof header + bodySize) return std::nullopt;
     const auto n = static_cast<size_t>(header.lines), m = static_cast<size_t>(header.symbols);
     LineIndex index;
     index.linesEnd = header.linesEnd;
@@ -283,7 +285,9 @@ bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vect
     const fs::file_status there = fs::symlink_status(target, ec);
     if (fs::exists(there) && !fs::is_regular_file(there)) return false;
     try {
-        ReplacingFile file(target);
+        // A private chart's index is as private as the chart.
+        ReplacingFile file(target, {}, platform::files::Replaces::ownCopy);
+        file.takeModeOf(chart);
         file.write(&header, sizeof header);
         file.write(body.text().data(), body.text().size());
         file.commit();
@@ -297,9 +301,15 @@ bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vect
 
 bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index)
 {
-    const ChartSketch& sketch = index.sketch;
+    return writeLineIndex(chart, hash, index.offsets, index.linesEnd, index.sketch);
+}
+
+bool writeLineIndex(const std::string& chart, const ChartHash& hash,
+                    const std::vector<std::uint64_t>& offsets, std::uint64_t linesEnd,
+                    const ChartSketch& sketch)
+{
     return writeIndex(
-        chart, hash, index.offsets, index.linesEnd, sketch.size(), sketch.symbols().size(),
+        chart, hash, offsets, linesEnd, sketch.size(), sketch.symbols().size(),
         [&](auto&& put) {
             for (const LineSketch& line : sketch.lines())
                 put(line);

@@ -56,7 +56,7 @@ struct LineIndex {
     std::uint64_t linesEnd = 0;         // just after the "]" that ends the list of lines
 };
 
-// Where the index of the chart at `chart` is kept.
+// Where the index of the chart at `chart` is kept: beside the file its links lead to.
 std::string lineIndexPath(const std::string& chart);
 // The index beside `chart` when it is there, whole, and of the chart whose hash is `hash`.
 std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash);
@@ -64,6 +64,10 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
 // be written (nothing is then changed). A link or anything else but a file under the index's name is
 // never written through nor replaced.
 bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index);
+// The same, with the sketch given apart from the index's offsets.
+bool writeLineIndex(const std::string& chart, const ChartHash& hash,
+                    const std::vector<std::uint64_t>& offsets, std::uint64_t linesEnd,
+                    const ChartSketch& sketch);
 // The same, with the sketch made from `lines` as it is written, not kept: the chart's lines as they
 // were just written, where `index` (its sketch not used) says.
 bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index,

@@ -6,6 +6,7 @@
 #include "platform/drayline/document.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -96,6 +97,9 @@ struct PartialChart {
     ChartDocument doc;
     ChartSketch sketch;
     int firstLine = 1;
+    // Writes the line index the read made of the chart (given this sketch); false when it could not
+    // be written, which loses nothing. Empty when the read left none to write.
+    std::function<bool(const ChartSketch&)> keepIndex;
 };
 
 } // namespace platform::drayline

@@ -156,7 +156,11 @@ class Reader {
         }
         const char* p = at_;
         if (skipValue(p, end_) == Scan::Short) return ended();
-        const auto value = nlohmann::json::parse(at_, p, nullptr, false);
+        auto value = nlohmann::json::parse(at_, p, nullptr, false);
+        if (value.is_discarded())
+            if (const auto mended =
+                    withLoneSurrogatesMended(std::string_view(at_, static_cast<size_t>(p - at_))))
+                value = nlohmann::json::parse(*mended, nullptr, false);
         if (!value.is_string()) return false;
         out = value.get<std::string>();
         at_ = p;
@@ -642,6 +646,48 @@ Scan readLine(const char*& at, const char* end, Line& line)
 Scan sketchLine(const char*& at, const char* end, LineSketch& line, std::vector<SymbolSketch>& symbols)
 {
     return Reader(at, end).sketch(line, symbols, at);
+}
+
+std::optional<std::string> withLoneSurrogatesMended(std::string_view text)
+{
+    // The four hex digits of the escape "\\uXXXX" at `at`, when it is one.
+    const auto escaped = [&](size_t at, unsigned& point) {
+        if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return false;
+        point = 0;
+        for (size_t i = at + 2; i < at + 6; ++i) {
+            const char c = text[i];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) return false;
+            point = point * 16 + static_cast<unsigned>(digit);
+        }
+        return true;
+    };
+    std::optional<std::string> mended;
+    size_t copied = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\') continue;
+        unsigned point = 0, second = 0;
+        if (!escaped(at, point)) {
+            ++at; // an escape of one character ("\\\\" too): what follows it is text
+            continue;
+        }
+        const bool first = point >= 0xD800 && point <= 0xDBFF, low = point >= 0xDC00 && point <= 0xDFFF;
+        if (first && escaped(at + 6, second) && second >= 0xDC00 && second <= 0xDFFF) {
+            at += 11; // a whole pair
+            continue;
+        }
+        if (first || low) {
+            if (!mended) mended.emplace();
+            mended->append(text.substr(copied, at - copied)).append("\\uFFFD");
+            copied = at + 6;
+        }
+        at += 5;
+    }
+    if (mended) mended->append(text.substr(copied));
+    return mended;
 }
 
 bool takeValueSets(std::string& text, std::vector<ValueSet>& sets)

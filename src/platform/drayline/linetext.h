@@ -5,7 +5,9 @@
 #include "platform/drayline/document.h"
 #include "platform/drayline/linesketch.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::drayline::linetext {
@@ -53,5 +55,11 @@ Scan sketchLine(const char*& at, const char* end, LineSketch& line, std::vector<
 // its one list of them is as the writer writes it: into `sets`, the list left empty in `text` for
 // the JSON reader to read the rest by. False, and `text` as it was, otherwise.
 bool takeValueSets(std::string& text, std::vector<ValueSet>& sets);
+
+// The JSON text with every escape of half a surrogate pair that stands alone ("\uD800" with no
+// "\uDC00".."\uDFFF" after it, or a second half alone) made "\uFFFD", the replacement character, as
+// a broken text is mended wherever it is read: one such text refuses no chart. Nothing when the
+// text has none.
+std::optional<std::string> withLoneSurrogatesMended(std::string_view text);
 
 } // namespace platform::drayline::linetext

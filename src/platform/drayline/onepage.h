@@ -17,8 +17,10 @@ inline constexpr std::uintmax_t kIndexedChartBytes = 4 << 20;
 // of that page and the line either side of it (none when the chart has no such page). As
 // loadDocument, it fails on a file that is no chart and on a page's line the reader refuses.
 // A chart of `indexedFrom` bytes or more takes its sketch from its index when that is the chart's,
-// and writes the index when it is not.
-PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedFrom = kIndexedChartBytes);
+// and writes the index when it is not: at once, or, `indexLater`, when the caller calls the chart's
+// keepIndex (once the page it was read for is written, so that the page comes first on a full disk).
+PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedFrom = kIndexedChartBytes,
+                      bool indexLater = false);
 // The page as picture bytes, "svg" or "png" (pictures.h's renderPagePicture).
 std::string renderPagePicture(const PartialChart& chart, int page, std::string_view format);
 // The page alone into a PDF file at `path` (pictures.h's writePdfPage).

@@ -39,8 +39,9 @@ platform::Picture previewPagePicture(const ChartDocument& doc, int page, int wid
 // Every page of the chart into one PDF file at `path` (written beside a kept .dya); the file is
 // replaced only when all of it was written.
 void writePdf(const ChartDocument& doc, const std::string& path);
-// The same into a file the caller commits (with the chart beside it).
-void writePdf(const ChartDocument& doc, ReplacingFile& file);
+// The same into a file the caller commits (with the chart beside it); `chart` is the digest of the
+// chart file they are drawn from, which the PDF keeps (render/pdfwriter.h's chartOfPages).
+void writePdf(const ChartDocument& doc, ReplacingFile& file, const std::string& chart = {});
 // Page `page` (1-based) alone into a PDF file at `path`, drawn as it is among all pages.
 void writePdfPage(const ChartDocument& doc, int page, const std::string& path);
 // A toolbox symbol drawn in a square of `size` pixels, as PNG bytes.

@@ -1,5 +1,7 @@
 #include "platform/files/backup.h"
 
+#include "platform/files/regularfile.h"
+
 #include "common/errors.h"
 
 #include <cerrno>
@@ -68,10 +70,11 @@ void copyBackupOf(const std::string& path, const FileWriter& writer)
 {
     const std::string file = writtenPath(path);
     if (!foundFile(path, file)) return;
-    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = openRegularFile(file);
     if (in < 0) cannotKeep(path, file + ".bak", std::strerror(errno));
     try {
-        ReplacingFile backup(file + ".bak", writer);
+        ReplacingFile backup(file + ".bak", writer, Replaces::ownCopy);
+        backup.takeModeOf(file);
         char buffer[1 << 16];
         for (;;) {
             const ssize_t got = ::read(in, buffer, sizeof buffer);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::files {
@@ -136,6 +137,15 @@ void syncFolder(const fs::path& folder)
 
 } // namespace
 
+std::string notWritable(const std::string& path)
+{
+    struct stat found {};
+    if (::stat(path.c_str(), &found) != 0) return {};
+    if ((found.st_mode & 0222) == 0) return "it is read-only";
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return std::strerror(errno);
+    return {};
+}
+
 std::string writtenPath(const std::string& path)
 {
     fs::path at(path);
@@ -194,7 +204,7 @@ void removeTemporariesOf(const std::string& folder, pid_t owner)
     }
 }
 
-ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
+ReplacingFile::ReplacingFile(std::string target, FileWriter writer, Replaces replaces)
     : target_(std::move(target)), writer_(std::move(writer))
 {
     if (target_.empty())
@@ -202,6 +212,10 @@ ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
                                "file");
     if (!writer_) writer_ = [](int fd, const void* data, size_t length) { return ::write(fd, data, length); };
     written_ = writtenPath(target_);
+    if (replaces == Replaces::usersFile)
+        if (const std::string why = notWritable(written_); !why.empty())
+            throw common::AppError(common::err::badFile, "File: " + target_ + " cannot be written: " + why,
+                                   "file");
     removeStaleTemporaries(written_);
     temporary_ = temporaryPath(written_);
     installSignalHandlers();
@@ -213,6 +227,19 @@ ReplacingFile::ReplacingFile(std::string target, FileWriter writer)
         throw common::AppError(common::err::badFile,
                                "File: " + target_ + " cannot be written: " + std::strerror(error), "file");
     }
+    if (replaces != Replaces::nothing) takeModeOf(written_);
+}
+
+void ReplacingFile::takeModeOf(const std::string& path)
+{
+    struct stat found {};
+    if (fd_ < 0 || ::stat(path.c_str(), &found) != 0) return;
+    // The owner first: a change of owner clears the bits the mode then sets. Only the superuser may
+    // give a file away, and a user only a group of theirs; the new file is then the user's own.
+    if (::fchown(fd_, found.st_uid, found.st_gid) != 0)
+        (void)::fchown(fd_, static_cast<uid_t>(-1), found.st_gid);
+    // The permissions alone: no set-user or set-group bit is carried onto a new file's content.
+    (void)::fchmod(fd_, found.st_mode & 0777);
 }
 
 ReplacingFile::~ReplacingFile()

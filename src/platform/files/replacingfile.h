@@ -17,11 +17,19 @@ namespace platform::files {
 // disk that fills after n bytes). Same contract as ::write.
 using FileWriter = std::function<ssize_t(int fd, const void* data, size_t length)>;
 
+// What a replacing file may replace. A file of the user's (a chart, its pages, a deck, a picture) is
+// replaced only when its user may write it, as an editor refuses a read-only file; the program's own
+// copy of another file (a backup, a line index) is replaced whatever its mode. A file only ever
+// given a free name (commitAsNew) replaces none and takes no other file's mode.
+enum class Replaces { usersFile, ownCopy, nothing };
+
 class ReplacingFile {
   public:
-    // Opens the temporary beside `target`; throws common::AppError 1101 naming the target when it
-    // cannot be made.
-    explicit ReplacingFile(std::string target, FileWriter writer = {});
+    // Opens the temporary beside `target`, with the mode (and, where the system lets it, the owner
+    // and group) of the file it replaces; throws common::AppError 1101 naming the target when it
+    // cannot be made, or when the file it replaces is a file of the user's that the user may not write.
+    explicit ReplacingFile(std::string target, FileWriter writer = {},
+                           Replaces replaces = Replaces::usersFile);
     // A file never committed leaves no temporary behind.
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
@@ -40,6 +48,9 @@ class ReplacingFile {
     // finishWriting() if not done, then gives the file the name `name` only when no file has it:
     // false, and the temporary kept for another name, when one has. Never replaces a file.
     bool commitAsNew(const std::string& name);
+
+    // The new file takes the mode (owner and group) of the file at `path` instead: a copy of it.
+    void takeModeOf(const std::string& path);
 
     const std::string& target() const { return target_; }
     const std::string& temporary() const { return temporary_; }
@@ -72,6 +83,11 @@ void removeTemporariesOf(const std::string& folder, pid_t owner);
 std::string temporaryPath(const std::string& target);
 // The longest file name `folder` takes, in bytes (255 where the system does not say).
 size_t longestName(const std::string& folder);
+
+// Why the user may not write the file at `path` ("it is read-only"); empty when they may, or
+// when there is no file there. A file with no write permission for anyone is read-only for the
+// superuser too, whom the system lets write anything: it is what the file's mode says.
+std::string notWritable(const std::string& path);
 
 // The file that writing `path` replaces: `path` itself, or where its chain of symbolic links ends
 // (a link to a file not yet made names that file).

@@ -464,7 +464,7 @@ void writePlanFile(PlanDocument& plan, const std::string& path)
 std::string writeNewPlanFile(PlanDocument& plan, const std::string& folder, const std::string& stem)
 {
     const std::filesystem::path base = std::filesystem::path(folder) / stem;
-    files::ReplacingFile file(base.string() + ".xml");
+    files::ReplacingFile file(base.string() + ".xml", {}, files::Replaces::nothing);
     savePlanFile(plan, stem + ".xml", file);
     for (int n = 1;; ++n) {
         const std::string name = base.string() + (n == 1 ? "" : "-" + std::to_string(n)) + ".xml";

@@ -3,11 +3,13 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "platform/files/regularfile.h"
 #include "platform/files/replacingfile.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -68,8 +70,10 @@ nlohmann::json load(const std::string& path)
 {
     std::error_code error;
     if (!fs::exists(path, error)) return nlohmann::json::object();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw badFile(path, "cannot be read.");
+    // Only a regular file is a store: a pipe or a device under its name is never waited on.
+    platform::files::RegularFile in(path);
+    if (!in.isOpen())
+        throw badFile(path, errno == EINVAL ? "cannot be read: it is not a file." : "cannot be read.");
     std::stringstream text;
     text << in.rdbuf();
     return parsed(text.str(), path);
@@ -210,14 +214,21 @@ void SettingsFile::save() const
     removeAbandonedTemporaries(target);
     fs::path temporary = target;
     temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, error);
-            throw badFile(path_, "cannot be written.");
-        }
+    // Written with the system's own calls, so that a failure names its cause (a full disk).
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int failure = fd < 0 ? errno : 0;
+    for (size_t at = 0; failure == 0 && at < text.size();) {
+        const ssize_t written = ::write(fd, text.data() + at, text.size() - at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0)
+            failure = written == 0 ? ENOSPC : errno;
+        else
+            at += static_cast<size_t>(written);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) {
+        fs::remove(temporary, error);
+        throw badFile(path_, std::string("cannot be written: ") + std::strerror(failure) + ".");
     }
     // The new file keeps the permissions of the one it replaces (a store kept private stays so).
     const auto permissions = fs::status(target, error).permissions();

@@ -308,3 +308,58 @@ TEST_F(BackupTest, ABackupThatCannotBeMadeIsToldAndTriedAgain)
 }
 
 } // namespace
+
+// A replaced file keeps its mode; one its user may not write is not replaced (read-only for the
+// superuser too, and another's file for a user who may write the folder it stands in), while the
+// program's own copy of a file (its backup) is, and takes the mode of the file it copies.
+TEST_F(BackupTest, AReplacedFileKeepsItsModeAndOneTheUserMayNotWriteStays)
+{
+    const fs::path chart = folder / "chart.dya";
+    const auto modeOf = [](const fs::path& path) { return fs::status(path).permissions(); };
+    using fs::perms;
+    writeAll(chart, "old");
+    fs::permissions(chart, perms::owner_read | perms::owner_write | perms::group_read);
+    replace(chart, "new");
+    EXPECT_EQ(readAll(chart), "new");
+    EXPECT_EQ(modeOf(chart), perms::owner_read | perms::owner_write | perms::group_read);
+
+    writeAll(folder / "chart.dya.bak", "older");
+    fs::permissions(folder / "chart.dya.bak", perms::owner_read);
+    copyBackupOf(chart.string());
+    EXPECT_EQ(readAll(folder / "chart.dya.bak"), "new");
+    EXPECT_EQ(modeOf(folder / "chart.dya.bak"), modeOf(chart));
+
+    fs::permissions(chart, perms::owner_read | perms::group_read | perms::others_read);
+    try {
+        replace(chart, "newer");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const common::AppError& error) {
+        EXPECT_NE(error.description.find("chart.dya cannot be written: it is read-only"), std::string::npos)
+            << error.description;
+    }
+    EXPECT_EQ(readAll(chart), "new");
+    EXPECT_TRUE(leftBeside(folder).empty());
+
+    // Another user's file in a folder anyone may write: a rename would replace it.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to be another user";
+    const fs::path shared = folder / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, perms::all);
+    writeAll(shared / "theirs.dya", "theirs");
+    fs::permissions(shared / "theirs.dya",
+                    perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        try {
+            replace(shared / "theirs.dya", "mine");
+        } catch (const common::AppError& error) {
+            std::_Exit(error.description.find(std::strerror(EACCES)) != std::string::npos ? 0 : 2);
+        }
+        std::_Exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readAll(shared / "theirs.dya"), "theirs");
+}

@@ -6,6 +6,7 @@
 #include "platform/drayline/render/pdfobjects.h"
 
 #include "common/errors.h"
+#include "platform/files/regularfile.h"
 
 #include <algorithm>
 
@@ -60,6 +61,9 @@ std::string annotations(PdfObjects& objects, const MadePage& page)
     return refs;
 }
 
+// The key of the PDF's information that names the chart the pages were drawn from.
+constexpr const char* kChartKey = "DraylineChart";
+
 } // namespace
 
 void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path,
@@ -73,8 +77,23 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::
     file.commit();
 }
 
+std::optional<std::string> chartOfPages(const std::string& path)
+{
+    // The information is the fourth object, written right after the header.
+    platform::files::RegularFile in(path);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (!head.starts_with("%PDF-")) return std::nullopt;
+    const std::string key = std::string("/") + kChartKey + " (";
+    const size_t at = head.find(key);
+    const size_t end = at == std::string::npos ? at : head.find(')', at + key.size());
+    if (end == std::string::npos) return std::nullopt;
+    return head.substr(at + key.size(), end - at - key.size());
+}
+
 void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFile& file,
-              const std::string& title, int threads)
+              const std::string& title, int threads, const std::string& chart)
 {
     pages = std::max(1, pages);
     PdfFonts fonts;
@@ -86,8 +105,10 @@ void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFi
               info = objects.reserve();
     std::string information = "<< ";
     if (!title.empty()) information += "/Title " + pdfTextString(title) + " ";
-    information +=
-        "/Creator " + pdfTextString(kProgramName) + " /Producer " + pdfTextString(kProgramName) + " >>";
+    information += "/Creator " + pdfTextString(kProgramName) + " /Producer " + pdfTextString(kProgramName);
+    // Digits, letters and a dash: a string as it stands.
+    if (!chart.empty()) information += std::string(" /") + kChartKey + " (" + chart + ")";
+    information += " >>";
     objects.write(info, information);
 
     // What every page shares (frame, titles, headings, legend) is written once, as a form the

@@ -9,6 +9,7 @@
 #include "platform/drayline/replacingfile.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform::drayline::render {
@@ -22,8 +23,14 @@ inline constexpr const char* kProgramName = "ProjectRelayWizard";
 // becomes the document's title in the PDF's information, the program its creator.
 void paintPdf(int pages, const std::function<PageList(int)>& pageOf, const std::string& path,
               const std::string& title = {}, int threads = 1);
-// The same into a file that the caller commits; every write of it is checked.
+// The same into a file that the caller commits; every write of it is checked. `chart`, when
+// given, is the digest of the chart file the pages are drawn from (documentDigest), kept in the
+// PDF's information to tie the pages to their chart.
 void paintPdf(int pages, const std::function<PageList(int)>& pageOf, ReplacingFile& file,
-              const std::string& title = {}, int threads = 1);
+              const std::string& title = {}, int threads = 1, const std::string& chart = {});
+
+// The digest of the chart the PDF at `path` was drawn from, as paintPdf keeps it; nothing when the
+// file is none of ours, holds none (drawn alone, or by an older version) or cannot be read.
+std::optional<std::string> chartOfPages(const std::string& path);
 
 } // namespace platform::drayline::render

@@ -125,12 +125,13 @@ namespace {
 // finish a large chart sooner but cost more time in all (a fifth more with two, a quarter with
 // three, at 10,000 tasks): each sets up fonts and shaping of its own, allocates from an arena of
 // its own, and threads that share a core run slower.
-void writePages(const ChartDocument& doc, ReplacingFile& file)
+void writePages(const ChartDocument& doc, ReplacingFile& file, const std::string& chart = {})
 {
     const ChartLayout layout(doc);
     constexpr int threads = 0;
     paintPdf(
-        layout.pages(), [&](int page) { return layout.page(page, page == 1); }, file, doc.titles[0], threads);
+        layout.pages(), [&](int page) { return layout.page(page, page == 1); }, file, doc.titles[0], threads,
+        chart);
 }
 
 } // namespace
@@ -145,9 +146,9 @@ void writePdf(const ChartDocument& doc, const std::string& path)
     file.commit();
 }
 
-void writePdf(const ChartDocument& doc, ReplacingFile& file)
+void writePdf(const ChartDocument& doc, ReplacingFile& file, const std::string& chart)
 {
-    writePages(doc, file);
+    writePages(doc, file, chart);
 }
 
 void writePdfPage(const ChartDocument& doc, int page, const std::string& path)
