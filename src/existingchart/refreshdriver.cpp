@@ -5,6 +5,7 @@
 #include "builder/datetext.h"
 #include "builder/planconnection.h"
 #include "builder/schedulelayout.h"
+#include "builder/statuscells.h"
 #include "builder/taskline.h"
 #include "common/text.h"
 #include "existingchart/refreshkeys.h"
@@ -237,6 +238,10 @@ void RefreshTheUsersChart(Program& p)
         }
         if (!slipschart(p)) builder::setresetsmartcolumns(p, smartcolumns);
 
+        // The cells the build works out from the tasks are worked out again with the build's
+        // columns and choices.
+        builder::setstatuscolumnsoftype(p);
+        if (!common::ignoringErrors([&] { builder::getprojectversion(p); })) p.builder.msprojectversion = 11;
         e.dynamicrollupmode =
             p.wizard.majortypestring == "codedsummary" && p.wizard.minortypestring == "dynamicrollup";
         e.taskindex = {};

@@ -1,5 +1,7 @@
 #include "existingchart/rowcells.h"
 
+#include "builder/indicators.h"
+#include "builder/statuscells.h"
 #include "builder/taskline.h"
 #include "common/text.h"
 #include "existingchart/refreshkeys.h"
@@ -57,6 +59,37 @@ bool getrefreshflag(Program& p, platform::Task& task)
     return field && task.get(*field).toBool();
 }
 
+namespace {
+
+void reportpercent(Program& p, long old, long now)
+{
+    writerefreshreport(p,
+                       " Old % Complete: " + std::to_string(old) + " New % Complete: " + std::to_string(now));
+}
+
+// The cells a build of the chart's type works out from the task rather than copying a column's
+// field (indicator figures, status numbers, stoplight letters and numbers), in the build's order
+// around the tagged cells. Resource charts fill their own cells.
+void computedcells(Program& p, platform::Task& task, long line, bool beforetagged)
+{
+    if (p.wizard.majortypestring == "resource") return;
+    auto& chart = *p.builder.objdrayline;
+    const std::string& type = p.wizard.minortypestring;
+    if (beforetagged) {
+        common::ignoringErrors([&] { builder::putoutcomputedcells(p, task, line); });
+        return;
+    }
+    common::ignoringErrors([&] {
+        long at = line;
+        p.builder.currentline = line;
+        builder::putoutspecialindicatorcolumns(p, task, at);
+    });
+    if (builder::showsfinishstatus(type))
+        common::ignoringErrors([&] { chart.putcell(line, 2, builder::finishstatusvalue(task)); });
+}
+
+} // namespace
+
 void RefreshColumnsOnTaskRow(Program& p, long line)
 {
     auto& chart = *p.builder.objdrayline;
@@ -65,7 +98,8 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
     const auto task = taskOfLine(p, line);
     if (!task) return; // no task: nothing is written and nothing flagged
 
-    if (e.refreshallcolumns == 1)
+    if (e.refreshallcolumns == 1) {
+        computedcells(p, *task, line, true);
         for (int column = 1; column <= 20; ++column) {
             const std::string& tag = e.columntags[static_cast<size_t>(column)];
             // The dashboards' earned-value columns read the changed plan as the build did.
@@ -84,6 +118,8 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
             }
             common::ignoringErrors([&] { chart.putcell(line, column, refreshfieldtext(p, tag, *task)); });
         }
+        computedcells(p, *task, line, false);
+    }
 
     if (e.refreshpc == 1)
         common::ignoringErrors([&] {
@@ -91,8 +127,7 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
             const long now = static_cast<long>(std::trunc(task->get("percentcomplete").toDouble()));
             if (chart.getnumberofsymbolsinline(line).toLong() >= 1 && now != old && now >= 0 && now <= 100) {
                 chart.setpercentcomplete(line, static_cast<double>(now));
-                writerefreshreport(p, " Old % Complete: " + std::to_string(old) +
-                                          " New % Complete: " + std::to_string(now));
+                reportpercent(p, old, now);
                 chart.sortsymbols(line);
             }
         });
