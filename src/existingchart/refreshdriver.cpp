@@ -3,6 +3,7 @@
 #include "builder/charttags.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
+#include "builder/percentbarline.h"
 #include "builder/planconnection.h"
 #include "builder/schedulelayout.h"
 #include "builder/statuscells.h"
@@ -205,6 +206,8 @@ void RecomputeDateRanges(Program& p)
     b.projectfinishdate = finish.toText();
     startup::setcurrentfunction(p, "RecomputeDateRanges");
     if (p.existing.resetdates != 1) return;
+    // The percent complete bar chart's scale reads 0 to 100 percent, not the plan's dates.
+    if (builder::percentbarchart(p.wizard.minortypestring)) return;
     const auto from = builder::chartdate(p, start);
     const auto to = builder::chartdate(p, finish);
     if (from && to)

@@ -1,6 +1,7 @@
 #include "existingchart/rowcells.h"
 
 #include "builder/indicators.h"
+#include "builder/percentbarline.h"
 #include "builder/statuscells.h"
 #include "builder/taskline.h"
 #include "common/text.h"
@@ -88,6 +89,25 @@ void computedcells(Program& p, platform::Task& task, long line, bool beforetagge
         common::ignoringErrors([&] { chart.putcell(line, 2, builder::finishstatusvalue(task)); });
 }
 
+// The percent complete bar chart's line is drawn again from its task: its bar is its percent on
+// the chart's own scale of 0 to 100, and the line has no percent complete of its own.
+void refreshpercentbarline(Program& p, platform::Task& task, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& e = p.existing;
+    if (e.refreshallcolumns == 1)
+        common::ignoringErrors([&] { builder::putoutpercentbarcells(p, task, line); });
+    if (e.refreshpc != 1) return;
+    common::ignoringErrors([&] {
+        const long old = builder::percentbarshown(p, line);
+        for (long n = chart.getnumberofsymbolsinline(line).toLong(); n > 0; --n)
+            chart.deletesymbol(line, 1);
+        builder::putoutpercentbar(p, task, line);
+        const long now = builder::percentbarshown(p, line);
+        if (now != old) reportpercent(p, old, now);
+    });
+}
+
 } // namespace
 
 void RefreshColumnsOnTaskRow(Program& p, long line)
@@ -97,6 +117,12 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
     startup::setcurrentfunction(p, "RefreshColumnsOnTaskRow");
     const auto task = taskOfLine(p, line);
     if (!task) return; // no task: nothing is written and nothing flagged
+
+    if (builder::percentbarchart(p.wizard.minortypestring)) {
+        refreshpercentbarline(p, *task, line);
+        common::ignoringErrors([&] { setrefreshflag(p, *task, true); });
+        return;
+    }
 
     if (e.refreshallcolumns == 1) {
         computedcells(p, *task, line, true);

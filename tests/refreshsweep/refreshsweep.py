@@ -76,9 +76,6 @@ PENDING = {
 }
 # Differences mended next, each with the change that mends it.
 PENDING.update({
-    "percentcompletebargraph": {kind: ("its bars are drawn again from the changed percents next", None)
-                                for kind in ("cells", "symbol days", "symbols drawn otherwise",
-                                             "percents where the build gives none")},
     **{key: {kind: ("its bars are shaded by the changed plan's SPI next", None) for kind in ("cells", "percents")}
        for key in ("evspipercentagebar", "spipercentagebar")},
     **{key: {"symbol text positions": ("its labels keep their padding next", None)}
