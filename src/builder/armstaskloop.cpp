@@ -7,6 +7,7 @@
 #include "builder/columns.h"
 #include "builder/datetext.h"
 #include "builder/planconnection.h"
+#include "builder/specialbars.h"
 #include "builder/statuscells.h"
 #include "builder/taskloop.h"
 #include "common/text.h"
@@ -542,14 +543,12 @@ void toplevelwithcostpluswork(Program& p)
 // read and never rewritten; the final options page shows its kind from spibartype when it opens.
 void spipercentagebar(Program& p)
 {
-    auto& b = p.builder;
     auto& w = p.wizard;
     auto& chart = chartof(p);
     setupchartpage(p);
     w.bshowsummary = 1;
     w.bshowbaseline = 1;
-    b.spibartype = startup::getregistrysetting(p, "spibartype", "number").toText();
-    b.spibarstring = startup::getregistrysetting(p, "spibarstring", "spi").toText();
+    readspibarsettings(p);
     PutOutTasks(p);
     w.minortypestring = "evspipercentagebar";
     chart.setsymbolfilltostatus("On");

@@ -181,8 +181,7 @@ void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, l
             else
                 PutOutSingleRowOfSymbology(p, *task, tasknumber);
             // The SPI percentage-bar types prepare their bars in the task loop, so they draw them.
-            if (typekey == "evspipercentagebar" || typekey == "spipercentagebar")
-                PutOutSPIPercentageBar(p, *task, line);
+            if (spipercentagebarchart(typekey)) PutOutSPIPercentageBar(p, *task, line);
             putoutcomputedcells(p, *task, b.currentline);
         }
     } catch (const common::AppError& error) {

@@ -6,6 +6,7 @@
 #include "builder/percentbarline.h"
 #include "builder/planconnection.h"
 #include "builder/schedulelayout.h"
+#include "builder/specialbars.h"
 #include "builder/statuscells.h"
 #include "builder/taskline.h"
 #include "common/text.h"
@@ -244,6 +245,7 @@ void RefreshTheUsersChart(Program& p)
         // The cells the build works out from the tasks are worked out again with the build's
         // columns and choices.
         builder::setstatuscolumnsoftype(p);
+        builder::readspibarsettings(p);
         if (!common::ignoringErrors([&] { builder::getprojectversion(p); })) p.builder.msprojectversion = 11;
         e.dynamicrollupmode =
             p.wizard.majortypestring == "codedsummary" && p.wizard.minortypestring == "dynamicrollup";

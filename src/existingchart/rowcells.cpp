@@ -2,6 +2,7 @@
 
 #include "builder/indicators.h"
 #include "builder/percentbarline.h"
+#include "builder/specialbars.h"
 #include "builder/statuscells.h"
 #include "builder/taskline.h"
 #include "common/text.h"
@@ -108,6 +109,29 @@ void refreshpercentbarline(Program& p, platform::Task& task, long line)
     });
 }
 
+// An SPI percentage bar is shaded as the build shades it: to the task's percent complete, then to
+// the share of its duration gone by, times the task's SPI; its figures go into columns 11 to 14
+// before the tagged columns, as in the build.
+void refreshspibar(Program& p, platform::Task& task, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& e = p.existing;
+    const bool percent = e.refreshpc == 1;
+    common::ignoringErrors([&] {
+        const double old = chart.getpercentcomplete(line).toDouble();
+        p.builder.currentline = line;
+        if (percent) builder::setlinepercentcomplete(p, task);
+        long at = line;
+        builder::PutOutSPIPercentageBar(p, task, at, percent, e.refreshallcolumns == 1);
+        if (!percent) return;
+        const double now = chart.getpercentcomplete(line).toDouble();
+        const long oldwhole = static_cast<long>(std::trunc(old)),
+                   nowwhole = static_cast<long>(std::trunc(now));
+        if (nowwhole != oldwhole) reportpercent(p, oldwhole, nowwhole);
+        if (now != old) chart.sortsymbols(line);
+    });
+}
+
 } // namespace
 
 void RefreshColumnsOnTaskRow(Program& p, long line)
@@ -123,6 +147,8 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
         common::ignoringErrors([&] { setrefreshflag(p, *task, true); });
         return;
     }
+    const bool spibars = builder::spipercentagebarchart(p.wizard.minortypestring);
+    if (spibars) refreshspibar(p, *task, line);
 
     if (e.refreshallcolumns == 1) {
         computedcells(p, *task, line, true);
@@ -147,7 +173,7 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
         computedcells(p, *task, line, false);
     }
 
-    if (e.refreshpc == 1)
+    if (e.refreshpc == 1 && !spibars)
         common::ignoringErrors([&] {
             const long old = static_cast<long>(std::trunc(chart.getpercentcomplete(line).toDouble()));
             const long now = static_cast<long>(std::trunc(task->get("percentcomplete").toDouble()));

@@ -76,8 +76,6 @@ PENDING = {
 }
 # Differences mended next, each with the change that mends it.
 PENDING.update({
-    **{key: {kind: ("its bars are shaded by the changed plan's SPI next", None) for kind in ("cells", "percents")}
-       for key in ("evspipercentagebar", "spipercentagebar")},
     **{key: {"symbol text positions": ("its labels keep their padding next", None)}
        for key in ("roadmap", "roadmapwithindicators")},
 })
