@@ -72,13 +72,7 @@ PENDING = {
     **{key: {"cells": APART} for key in ("tasksbyresource", "tasksbyresource2", "tasksbyresourcedetailed",
                                          "unstartedtasksbyresource")},
     "resourcesummary": {"symbol days": APART},
-    "codedpresentationtimeline": {"symbol days": APART},
 }
-# Differences mended next, each with the change that mends it.
-PENDING.update({
-    **{key: {"symbol text positions": ("its labels keep their padding next", None)}
-       for key in ("roadmap", "roadmapwithindicators")},
-})
 
 
 def allowed(key, refresh_keys):
