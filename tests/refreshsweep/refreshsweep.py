@@ -13,11 +13,14 @@ difference fails the check.
 
 Checking, as CTest runs it (one shard of the types on one plan):
 
-    tests/refreshsweep/refreshsweep.py --build build --plan examples/office-move.xml --shard 1/4
+    tests/refreshsweep/refreshsweep.py --build build --plan examples/office-move.xml --shard 1/2
 
 `--show` prints every difference of the chosen types without judging them; `--types a,b` picks
-types; `--set KEY=VALUE` passes a key to the refresh (and the listed differences it no longer
-has may then not occur).
+types; `--keep DIR` keeps each type's three charts. `--set KEY=VALUE` passes a key to the refresh:
+the differences listed as undone by it must then not show, and without `--types` only the types
+that have such differences are checked (with `--finishes-only`, a changed plan whose percents
+stay, `--set RefreshPC=0 --set RefreshSymbolText=0` gives a refresh equal to a fresh build).
+`--window` compares the charts' first and last days too.
 """
 import argparse
 import concurrent.futures
