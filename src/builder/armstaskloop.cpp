@@ -7,6 +7,8 @@
 #include "builder/columns.h"
 #include "builder/datetext.h"
 #include "builder/planconnection.h"
+#include "builder/specialbars.h"
+#include "builder/statuscells.h"
 #include "builder/taskloop.h"
 #include "common/text.h"
 #include "platform/drayline.h"
@@ -354,11 +356,9 @@ void projectdashboard(Program& p)
 
 void projectstatusreport1(Program& p)
 {
-    auto& b = p.builder;
     setupchartpage(p);
     customlinksoff(p);
-    b.schedulestatuscolumn = 13;
-    b.coststatuscolumn = 14;
+    setstatuscolumnsoftype(p);
     p.wizard.bshowsummary = 1;
     p.wizard.bshowbaseline = 1;
     PutOutTasks(p);
@@ -379,7 +379,6 @@ void projectstatusreport2(Program& p)
 
 void topleveltasks(Program& p)
 {
-    auto& b = p.builder;
     auto& w = p.wizard;
     setupchartpage(p);
     if (custom(p)) {
@@ -389,8 +388,7 @@ void topleveltasks(Program& p)
         w.showlatefinish = 1;
     }
     w.maxoutlinelevel = 2;
-    b.schedulestatuscolumn = 11;
-    b.coststatuscolumn = 12;
+    setstatuscolumnsoftype(p);
     w.bshowsummary = 1;
     w.bshowbaseline = 1;
     PutOutTasks(p);
@@ -545,14 +543,12 @@ void toplevelwithcostpluswork(Program& p)
 // read and never rewritten; the final options page shows its kind from spibartype when it opens.
 void spipercentagebar(Program& p)
 {
-    auto& b = p.builder;
     auto& w = p.wizard;
     auto& chart = chartof(p);
     setupchartpage(p);
     w.bshowsummary = 1;
     w.bshowbaseline = 1;
-    b.spibartype = startup::getregistrysetting(p, "spibartype", "number").toText();
-    b.spibarstring = startup::getregistrysetting(p, "spibarstring", "spi").toText();
+    readspibarsettings(p);
     PutOutTasks(p);
     w.minortypestring = "evspipercentagebar";
     chart.setsymbolfilltostatus("On");

@@ -329,7 +329,7 @@ void setsymbolshadows(Program& p)
     }
 }
 
-void setexpectedpercentcomplete(Program& p, long line, double factor)
+void setexpectedpercentcomplete(Program& p, long line, double factor, bool percent, bool figures)
 {
     auto& chart = *p.builder.objdrayline;
     if (common::clng(chart.getnumberofsymbolsinline(line)) < 2) return;
@@ -346,7 +346,8 @@ void setexpectedpercentcomplete(Program& p, long line, double factor)
     if (duration < 1) return;
     double ratio = static_cast<double>(elapsed) / static_cast<double>(duration);
     double expected = std::clamp(ratio * factor * 100.0, 0.0, 100.0);
-    if (expected < 100) chart.setpercentcomplete(line, expected);
+    if (percent && expected < 100) chart.setpercentcomplete(line, expected);
+    if (!figures) return;
     chart.putcell(line, 11, duration);
     chart.putcell(line, 12, elapsed);
     chart.putcell(line, 13, ratio);

@@ -38,7 +38,8 @@ void dropundrawnbaselinelegend(Program& p);
 // Highlight and shadow of toolbox symbols 1 to 32.
 void setsymbolshadows(Program& p);
 // Shades a line to its expected percent complete (elapsed share of its duration times the factor)
-// and writes the figures into columns 11 to 14.
-void setexpectedpercentcomplete(Program& p, long line, double factor);
+// and writes the figures into columns 11 to 14; a refresh asks for either part alone.
+void setexpectedpercentcomplete(Program& p, long line, double factor, bool percent = true,
+                                bool figures = true);
 
 } // namespace builder

@@ -9,6 +9,7 @@
 #include "platform/msproject.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
+#include "startup/registry.h"
 
 #include <optional>
 
@@ -112,7 +113,18 @@ void PutOutAheadBehind(Program& p, platform::Task& task, long& tasknumber)
     p.startup.statustext = "finish";
 }
 
-void PutOutSPIPercentageBar(Program& p, platform::Task& task, long& tasknumber)
+void readspibarsettings(Program& p)
+{
+    p.builder.spibartype = startup::getregistrysetting(p, "spibartype", "number").toText();
+    p.builder.spibarstring = startup::getregistrysetting(p, "spibarstring", "spi").toText();
+}
+
+bool spipercentagebarchart(const std::string& typekey)
+{
+    return typekey == "evspipercentagebar" || typekey == "spipercentagebar";
+}
+
+void PutOutSPIPercentageBar(Program& p, platform::Task& task, long& tasknumber, bool percent, bool figures)
 {
     auto& b = p.builder;
     p.startup.statustext = "start, taskno: " + common::str(static_cast<double>(tasknumber));
@@ -122,8 +134,8 @@ void PutOutSPIPercentageBar(Program& p, platform::Task& task, long& tasknumber)
             const common::Variant value = fieldvalues::columnvalue(p, task, field);
             // A task without an index (no planned value yet) expects nothing of its bar.
             if (!(value.isText() && common::trim(value.text()).empty()))
-                setexpectedpercentcomplete(p, tasknumber, common::cdbl(value));
-        } else {
+                setexpectedpercentcomplete(p, tasknumber, common::cdbl(value), percent, figures);
+        } else if (percent) {
             putoutspipercentagebardate(p, task, tasknumber);
         }
     } catch (const common::AppError& error) {

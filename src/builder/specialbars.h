@@ -1,6 +1,7 @@
 #pragma once
 // The rows that the symbology row does not draw (road map, ahead/behind, SPI percentage bar) and
 // the percent complete of a line.
+#include <string>
 
 struct Program;
 namespace platform {
@@ -19,8 +20,14 @@ void PutOutRoadMap(Program& p, platform::Task& task, long& tasknumber);
 // An ahead/behind line: the task's finish and its baseline finish.
 void PutOutAheadBehind(Program& p, platform::Task& task, long& tasknumber);
 // An SPI percentage-bar line (the task number is the line): the expected percent complete scaled
-// by the task's SPI value, or the bar-end symbols moved to the task's date.
-void PutOutSPIPercentageBar(Program& p, platform::Task& task, long& tasknumber);
+// by the task's SPI value and its figures, or the bar-end symbols moved to the task's date; a
+// refresh asks for the bar (percent) or the figures alone.
+void PutOutSPIPercentageBar(Program& p, platform::Task& task, long& tasknumber, bool percent = true,
+                            bool figures = true);
+// The bar's kind ("number" or "date") and its field, from the stored choices.
+void readspibarsettings(Program& p);
+// The chart types that draw such bars.
+bool spipercentagebarchart(const std::string& typekey);
 void putoutspipercentagebardate(Program& p, platform::Task& task, long& line);
 
 } // namespace builder

@@ -80,6 +80,32 @@ std::string schedulestatusvalue(platform::Task& task)
     return common::str(1);
 }
 
+void setstatuscolumnsoftype(Program& p)
+{
+    auto& b = p.builder;
+    const std::string& key = p.wizard.minortypestring;
+    if (key == "topleveltasks") {
+        b.schedulestatuscolumn = 11;
+        b.coststatuscolumn = 12;
+    } else if (key == "projectstatusreport1") {
+        b.schedulestatuscolumn = 13;
+        b.coststatuscolumn = 14;
+    }
+}
+
+std::string finishstatusvalue(platform::Task& task)
+{
+    const double done = task.get("percentcomplete").toDouble();
+    if (done == 100) return "1";
+    if (done == 0) return "2";
+    return "3";
+}
+
+bool showsfinishstatus(const std::string& typekey)
+{
+    return typekey == "finishdatesplusstatus" || typekey == "finishdates+cost";
+}
+
 void putoutearnedvaluecells(Program& p, platform::Task& task, long line)
 {
     auto& chart = *p.builder.objdrayline;

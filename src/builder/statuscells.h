@@ -22,6 +22,14 @@ std::string schedulestatusvalue(platform::Task& task);
 // and BCWS in columns 11 to 14 of a task without outline children, CV and SV in columns 2 and 3
 // of every task.
 void putoutearnedvaluecells(Program& p, platform::Task& task, long line);
+// The cost and schedule status columns of the chart types that show them (the top level tasks and
+// the first project status report), by the chart's type key; the others keep theirs.
+void setstatuscolumnsoftype(Program& p);
+// "1" for a finished task, "2" for one not started, "3" for one under way: the status cell in
+// column 2 of the finish dates charts with status.
+std::string finishstatusvalue(platform::Task& task);
+// The chart types whose column 2 holds that status.
+bool showsfinishstatus(const std::string& typekey);
 // Writes the cells whose columns the chart type set up (a column below 0 means none), and the
 // earned-value cells of the graph on schedule.
 void putoutstatuscells(Program& p, platform::Task& task, long line);

@@ -71,6 +71,17 @@ void putOutIndicatorWriter(Program& p, platform::Task& task)
         p.up.putouttasksindicatorType3(p, task, line);
 }
 
+} // namespace
+
+void putoutcomputedcells(Program& p, platform::Task& task, long line)
+{
+    p.builder.currentline = line;
+    putOutIndicatorWriter(p, task);
+    putoutstatuscells(p, task, line);
+}
+
+namespace {
+
 // Page bookkeeping of a road-map line: the page that shows it follows the output.
 void roadMapSteps(Program& p, platform::Task& task, long& tasknumber)
 {
@@ -170,10 +181,8 @@ void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, l
             else
                 PutOutSingleRowOfSymbology(p, *task, tasknumber);
             // The SPI percentage-bar types prepare their bars in the task loop, so they draw them.
-            if (typekey == "evspipercentagebar" || typekey == "spipercentagebar")
-                PutOutSPIPercentageBar(p, *task, line);
-            putOutIndicatorWriter(p, *task);
-            putoutstatuscells(p, *task, b.currentline);
+            if (spipercentagebarchart(typekey)) PutOutSPIPercentageBar(p, *task, line);
+            putoutcomputedcells(p, *task, b.currentline);
         }
     } catch (const common::AppError& error) {
         // The line keeps what was drawn; the first such failure of a build is shown, so a line that

@@ -16,6 +16,10 @@ namespace builder {
 void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, long& tasknumber);
 // Fills the cells of the line from the fields its columns are tagged with.
 void PutOutColumnValues(Program& p, platform::Task& task, long& line);
+// The cells of the line that the chart type works out from the task, not from a column's field:
+// the indicator writers' figures and the status cells (the task line writes them after the
+// symbols, before the tagged columns; a refresh writes them again the same way).
+void putoutcomputedcells(Program& p, platform::Task& task, long line);
 // The task field an earned-value column of the dashboards shows (a column whose smart kind is
 // "EV-PV", "EV-EV", "EV-AC" ...): "bcws", "bcwp", "acwp" ...; empty for any other column.
 std::string earnedvaluecolumnfield(Program& p, int column);

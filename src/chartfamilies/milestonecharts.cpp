@@ -4,6 +4,7 @@
 #include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "builder/indicators.h"
+#include "builder/statuscells.h"
 #include "builder/taskline.h"
 #include "builder/taskloop.h"
 #include "chartfamilies/familysteps.h"
@@ -140,14 +141,6 @@ void putoutalldates(Program& p, platform::Task& task, const std::string& tagvalu
         addsymbol(p, task, date.field, date.toolbox, 0, 0, "", normalisedtag(tagvalue, date.word));
 }
 
-std::string statusnumber(platform::Task& task)
-{
-    const double done = task.get("percentcomplete").toDouble();
-    if (done == 100) return "1";
-    if (done == 0) return "2";
-    return "3";
-}
-
 // The line of one task: cells, hyperlink, cell tags, outline level, then its symbols.
 void putouttaskline(Program& p, platform::Task& task, const MilestoneRules& rules)
 {
@@ -159,7 +152,7 @@ void putouttaskline(Program& p, platform::Task& task, const MilestoneRules& rule
 
     long line = b.currentrow;
     builder::PutOutColumnValues(p, task, line);
-    if (rules.statuscell) chart.putcell(b.currentrow, 2, Variant(statusnumber(task)));
+    if (rules.statuscell) chart.putcell(b.currentrow, 2, Variant(builder::finishstatusvalue(task)));
     const std::string hyperlink = task.get("hyperlinkaddress").toText();
     if (!hyperlink.empty()) chart.SetTasklineHyperlink(b.currentrow, hyperlink);
     line = b.currentrow;

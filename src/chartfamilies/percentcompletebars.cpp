@@ -2,7 +2,7 @@
 // bar from the start of a fixed window of 100 days, one day for each percent, so that the time
 // scale reads 0 to 100 percent.
 #include "builder/charttags.h"
-#include "builder/datetext.h"
+#include "builder/percentbarline.h"
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
@@ -53,9 +53,8 @@ class PercentBars {
             if (task && filteredout(p_, *task)) lastline -= 1;
         }
         chart_.setcolumnproperty(1, "hidden", Variant("yes"));
-        windowstart_ = builder::datetext(p_, common::makeDate(2001, 1, 1));
-        chart_.setstartandenddates(Variant(windowstart_),
-                                   Variant(builder::datetext(p_, common::makeDate(2001, 4, 10))));
+        chart_.setstartandenddates(Variant(builder::percentbarwindowstart(p_)),
+                                   Variant(builder::percentbarwindowend(p_)));
         chart_.SetDateHeading(1, "custom", 1);
         chart_.SetDateHeading(2, "daily", 3);
         b_.currentpage = 1;
@@ -90,8 +89,7 @@ class PercentBars {
     {
         long line = b_.currentrow;
         builder::putouttaskcelltags(p_, line, *task);
-        chart_.putcell(b_.currentrow, 3, task->get("Name"));
-        chart_.putcell(b_.currentrow, 1, task->get("Finish"));
+        builder::putoutpercentbarcells(p_, *task, b_.currentrow);
         b_.objtask = task;
         int level = static_cast<int>(task->get("OutlineLevel").toDouble());
         line = b_.currentrow;
@@ -101,16 +99,7 @@ class PercentBars {
         startup::showstatus(p_, "(ESC to Cancel) Task: " + common::trim(blanksigned(b_.currentrow)) +
                                     " of: " + common::trim(blanksigned(b_.numberofrows)));
 
-        // The bar is the whole part, held to the window (a percent past 100 would draw a bar
-        // beyond the scale's end); a task is started by any percent above 0, so a fraction of one
-        // percent gets a bar of 0 days, not "Not Started".
-        const double done = task->get("percentcomplete").toDouble();
-        const int percent = static_cast<int>(std::clamp(std::floor(done), 0.0, 100.0));
-        chart_.putcell(b_.currentrow, 2, Variant(" " + std::to_string(percent)));
-        if (done > 0)
-            chart_.addtaskusingduration(b_.currentrow, Variant(windowstart_), 3, 2, 0, 4, percent, "Day");
-        else
-            chart_.AddSymbol(b_.currentrow, Variant(windowstart_), 5, 0, 0, 0, 0, 0, 0, 0, "Not Started");
+        builder::putoutpercentbar(p_, *task, b_.currentrow);
 
         status("newpage");
         const long page = b_.currentrow / b_.linesperpage + 1;
@@ -125,7 +114,6 @@ class PercentBars {
     platform::DraylineObject& chart_;
     FamilyWalk walk_;
     std::shared_ptr<platform::TaskList> tasks_;
-    std::string windowstart_;
 };
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "builder/charttags.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
+#include "builder/percentbarline.h"
 #include "builder/planconnection.h"
 #include "builder/schedulelayout.h"
+#include "builder/specialbars.h"
+#include "builder/statuscells.h"
 #include "builder/taskline.h"
 #include "common/text.h"
 #include "existingchart/refreshkeys.h"
@@ -204,6 +207,8 @@ void RecomputeDateRanges(Program& p)
     b.projectfinishdate = finish.toText();
     startup::setcurrentfunction(p, "RecomputeDateRanges");
     if (p.existing.resetdates != 1) return;
+    // The percent complete bar chart's scale reads 0 to 100 percent, not the plan's dates.
+    if (builder::percentbarchart(p.wizard.minortypestring)) return;
     const auto from = builder::chartdate(p, start);
     const auto to = builder::chartdate(p, finish);
     if (from && to)
@@ -237,6 +242,11 @@ void RefreshTheUsersChart(Program& p)
         }
         if (!slipschart(p)) builder::setresetsmartcolumns(p, smartcolumns);
 
+        // The cells the build works out from the tasks are worked out again with the build's
+        // columns and choices.
+        builder::setstatuscolumnsoftype(p);
+        builder::readspibarsettings(p);
+        if (!common::ignoringErrors([&] { builder::getprojectversion(p); })) p.builder.msprojectversion = 11;
         e.dynamicrollupmode =
             p.wizard.majortypestring == "codedsummary" && p.wizard.minortypestring == "dynamicrollup";
         e.taskindex = {};

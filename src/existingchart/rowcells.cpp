@@ -1,5 +1,9 @@
 #include "existingchart/rowcells.h"
 
+#include "builder/indicators.h"
+#include "builder/percentbarline.h"
+#include "builder/specialbars.h"
+#include "builder/statuscells.h"
 #include "builder/taskline.h"
 #include "common/text.h"
 #include "existingchart/refreshkeys.h"
@@ -57,6 +61,79 @@ bool getrefreshflag(Program& p, platform::Task& task)
     return field && task.get(*field).toBool();
 }
 
+namespace {
+
+void reportpercent(Program& p, long old, long now)
+{
+    writerefreshreport(p,
+                       " Old % Complete: " + std::to_string(old) + " New % Complete: " + std::to_string(now));
+}
+
+// The cells a build of the chart's type works out from the task rather than copying a column's
+// field (indicator figures, status numbers, stoplight letters and numbers), in the build's order
+// around the tagged cells. Resource charts fill their own cells.
+void computedcells(Program& p, platform::Task& task, long line, bool beforetagged)
+{
+    if (p.wizard.majortypestring == "resource") return;
+    auto& chart = *p.builder.objdrayline;
+    const std::string& type = p.wizard.minortypestring;
+    if (beforetagged) {
+        common::ignoringErrors([&] { builder::putoutcomputedcells(p, task, line); });
+        return;
+    }
+    common::ignoringErrors([&] {
+        long at = line;
+        p.builder.currentline = line;
+        builder::putoutspecialindicatorcolumns(p, task, at);
+    });
+    if (builder::showsfinishstatus(type))
+        common::ignoringErrors([&] { chart.putcell(line, 2, builder::finishstatusvalue(task)); });
+}
+
+// The percent complete bar chart's line is drawn again from its task: its bar is its percent on
+// the chart's own scale of 0 to 100, and the line has no percent complete of its own.
+void refreshpercentbarline(Program& p, platform::Task& task, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& e = p.existing;
+    if (e.refreshallcolumns == 1)
+        common::ignoringErrors([&] { builder::putoutpercentbarcells(p, task, line); });
+    if (e.refreshpc != 1) return;
+    common::ignoringErrors([&] {
+        const long old = builder::percentbarshown(p, line);
+        for (long n = chart.getnumberofsymbolsinline(line).toLong(); n > 0; --n)
+            chart.deletesymbol(line, 1);
+        builder::putoutpercentbar(p, task, line);
+        const long now = builder::percentbarshown(p, line);
+        if (now != old) reportpercent(p, old, now);
+    });
+}
+
+// An SPI percentage bar is shaded as the build shades it: to the task's percent complete, then to
+// the share of its duration gone by, times the task's SPI; its figures go into columns 11 to 14
+// before the tagged columns, as in the build.
+void refreshspibar(Program& p, platform::Task& task, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& e = p.existing;
+    const bool percent = e.refreshpc == 1;
+    common::ignoringErrors([&] {
+        const double old = chart.getpercentcomplete(line).toDouble();
+        p.builder.currentline = line;
+        if (percent) builder::setlinepercentcomplete(p, task);
+        long at = line;
+        builder::PutOutSPIPercentageBar(p, task, at, percent, e.refreshallcolumns == 1);
+        if (!percent) return;
+        const double now = chart.getpercentcomplete(line).toDouble();
+        const long oldwhole = static_cast<long>(std::trunc(old)),
+                   nowwhole = static_cast<long>(std::trunc(now));
+        if (nowwhole != oldwhole) reportpercent(p, oldwhole, nowwhole);
+        if (now != old) chart.sortsymbols(line);
+    });
+}
+
+} // namespace
+
 void RefreshColumnsOnTaskRow(Program& p, long line)
 {
     auto& chart = *p.builder.objdrayline;
@@ -65,7 +142,16 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
     const auto task = taskOfLine(p, line);
     if (!task) return; // no task: nothing is written and nothing flagged
 
-    if (e.refreshallcolumns == 1)
+    if (builder::percentbarchart(p.wizard.minortypestring)) {
+        refreshpercentbarline(p, *task, line);
+        common::ignoringErrors([&] { setrefreshflag(p, *task, true); });
+        return;
+    }
+    const bool spibars = builder::spipercentagebarchart(p.wizard.minortypestring);
+    if (spibars) refreshspibar(p, *task, line);
+
+    if (e.refreshallcolumns == 1) {
+        computedcells(p, *task, line, true);
         for (int column = 1; column <= 20; ++column) {
             const std::string& tag = e.columntags[static_cast<size_t>(column)];
             // The dashboards' earned-value columns read the changed plan as the build did.
@@ -84,15 +170,16 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
             }
             common::ignoringErrors([&] { chart.putcell(line, column, refreshfieldtext(p, tag, *task)); });
         }
+        computedcells(p, *task, line, false);
+    }
 
-    if (e.refreshpc == 1)
+    if (e.refreshpc == 1 && !spibars)
         common::ignoringErrors([&] {
             const long old = static_cast<long>(std::trunc(chart.getpercentcomplete(line).toDouble()));
             const long now = static_cast<long>(std::trunc(task->get("percentcomplete").toDouble()));
             if (chart.getnumberofsymbolsinline(line).toLong() >= 1 && now != old && now >= 0 && now <= 100) {
                 chart.setpercentcomplete(line, static_cast<double>(now));
-                writerefreshreport(p, " Old % Complete: " + std::to_string(old) +
-                                          " New % Complete: " + std::to_string(now));
+                reportpercent(p, old, now);
                 chart.sortsymbols(line);
             }
         });

@@ -12,6 +12,9 @@
 #include "startup/currentfunction.h"
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace existingchart {
 
@@ -80,6 +83,52 @@ bool isPlanDateMissing(const common::Variant& value)
 
 enum class Outcome { Left, Refreshed, NoTask };
 
+// A coded presentation timeline's line ends in two markers at the earliest start (toolbox symbol
+// 9) and the latest finish (10) of its tasks. They carry the tag of the line's last task, not a
+// date of their own: the refresh places them by the span of the line's tasks, not at that task's
+// finish.
+bool codedtimeline(const Program& p)
+{
+    return common::keyOf(p.wizard.minortypestring) == "codedpresentationtimeline";
+}
+
+bool timelinemarker(const Program& p, int type)
+{
+    return codedtimeline(p) && (type == 9 || type == 10);
+}
+
+void placetimelinemarkers(Program& p, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    const long count = chart.getnumberofsymbolsinline(line).toLong();
+    std::optional<common::DateTime> first, last;
+    std::vector<std::pair<int, int>> markers; // symbol, toolbox symbol
+    for (int symbol = 1; symbol <= count; ++symbol) {
+        const int type =
+            static_cast<int>(common::val(chart.getsymbolproperty(line, symbol, "SymbolType").toText()));
+        if (timelinemarker(p, type)) {
+            markers.emplace_back(symbol, type);
+            continue;
+        }
+        const std::string tag = common::keyOf(chart.getsymbolproperty(line, symbol, "SymbolTag").toText());
+        const auto task = taskbyuniqueid(p, tag.substr(0, tag.find(',')));
+        if (!task) continue;
+        const auto start = builder::taskdate(*task, "start");
+        const auto finish = builder::taskdate(*task, "Finish");
+        if (start && (!first || *start < *first)) first = start;
+        if (finish && (!last || *finish > *last)) last = finish;
+    }
+    if (!first || !last) return;
+    bool moved = false;
+    for (const auto& [symbol, type] : markers) {
+        const std::string when = builder::datetext(p, type == 9 ? *first : *last);
+        if (asDateText(p, chart.getsymbolproperty(line, symbol, "date")) == when) continue;
+        chart.setsymbolproperty(line, symbol, "Date", when);
+        moved = true;
+    }
+    if (moved) chart.sortsymbols(line);
+}
+
 Outcome refreshOneSymbol(Program& p, long line, int symbol)
 {
     auto& chart = *p.builder.objdrayline;
@@ -92,6 +141,7 @@ Outcome refreshOneSymbol(Program& p, long line, int symbol)
     chart.setsymbolproperty(line, symbol, "highlight", 0);
     // Status symbols and untagged symbols are not the plan's: never refreshed, never marked.
     if (usage == "status" || tag.empty()) return Outcome::Left;
+    if (timelinemarker(p, type)) return Outcome::Left; // placed after the line's tasks
     if (tag.find(',') == std::string::npos) return Outcome::NoTask;
 
     const std::vector<std::string> fields = common::split(tag, ",");
@@ -208,10 +258,21 @@ void RefreshRowOfSymbols(Program& p, long line)
                                        common::str(static_cast<double>(line)));
             });
         }
+        if (codedtimeline(p)) common::ignoringErrors([&] { placetimelinemarkers(p, line); });
     }
     common::ignoringErrors([&] {
         chart.setstatusmessage("Updating symbols on task:" + common::numberText(static_cast<double>(line)));
     });
+}
+
+std::string paddedas(const std::string& oldtext, const std::string& newtext)
+{
+    const size_t lead = oldtext.find_first_not_of(' ');
+    if (lead == 0 || lead == std::string::npos || newtext.empty()) return newtext;
+    const size_t trail = oldtext.size() - 1 - oldtext.find_last_not_of(' ');
+    if (trail < lead) return newtext;
+    const std::string pad(lead, ' ');
+    return pad + newtext + pad;
 }
 
 bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::string& textfield, long line,
@@ -279,17 +340,25 @@ bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::stri
     }
 
     if (textwanted && hastextfield) {
-        if (p.wizard.majortypestring == "summary" && p.wizard.minortypestring == "presentationtimeline") {
-            int position = 3;
+        const bool timeline =
+            p.wizard.majortypestring == "summary" && p.wizard.minortypestring == "presentationtimeline";
+        int position = 1;
+        if (timeline) {
+            position = 3;
             if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 1).toText()))
                 position = 1;
             else if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 2).toText()))
                 position = 2;
-            writerefreshreport(p, " changing symbol text for symbol #: " + common::str(symbol) +
-                                      " on row: " + common::str(static_cast<double>(line)));
-            chart.setsymbolproperty(line, symbol, "SymbolText", newtext, position);
-        } else {
-            chart.setsymbolproperty(line, symbol, "SymbolText", newtext, 1);
+        }
+        // The blanks a builder set the text between (a road map's label keeps off its symbol) stay.
+        const std::string oldtext = chart.getsymbolproperty(line, symbol, "SymbolText", position).toText();
+        const std::string text = paddedas(oldtext, newtext);
+        if (text != oldtext) {
+            // The report names a text that changed, not every text the refresh looked at.
+            if (timeline)
+                writerefreshreport(p, " changing symbol text for symbol #: " + common::str(symbol) +
+                                          " on row: " + common::str(static_cast<double>(line)));
+            chart.setsymbolproperty(line, symbol, "SymbolText", text, position);
         }
     }
 

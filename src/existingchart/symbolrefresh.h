@@ -38,6 +38,9 @@ void SetTheTask(Program& p, const std::string& identifier);
 void SetTheTaskText(Program& p, const std::string& value);
 // True for an empty text or one of blanks only.
 bool IsBlank(const std::string& text);
+// The new symbol text between as many blanks on each side as the old one had before it, when it
+// had at least as many after it (the padding a builder gives a label); else the new text as it is.
+std::string paddedas(const std::string& oldtext, const std::string& newtext);
 
 // Marks a symbol whose task is gone with the unused symbol type, keeping its own type to put back.
 void marksymbolobsolete(Program& p, long line, int symbol);

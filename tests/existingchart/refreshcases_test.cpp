@@ -160,6 +160,33 @@ TEST_F(Cases, AnEmptyTextFieldLeavesTheSymbolText)
     EXPECT_EQ(r.symbol(named, 1).text[0], "Design");
 }
 
+// A label the build set between blanks (a road map's) keeps them; a text is rewritten, and on a
+// presentation timeline reported, only when the task's value differs from what it shows.
+TEST_F(Cases, ASymbolTextKeepsItsPaddingAndIsReportedOnlyWhenItChanged)
+{
+    r.p.wizard.majortypestring = "summary";
+    r.p.wizard.minortypestring = "presentationtimeline";
+    const struct {
+        const char* before;
+        const char* after;
+        bool reported;
+    } cases[] = {
+        {"  Old name  ", "  Design  ", true},
+        {"  Design  ", "  Design  ", false},
+        {"Design", "Design", false},
+        {" 5", "Design", true},
+        {"old ", "Design", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        r.p.existing.reporttext.clear();
+        const long line = lineWith("5,finish,name", 3, c.before);
+        existingchart::RefreshRowOfSymbols(r.p, line);
+        EXPECT_EQ(r.symbol(line, 1).text[0], c.after);
+        EXPECT_EQ(r.p.existing.reporttext.find("changing symbol text") != std::string::npos, c.reported);
+    }
+}
+
 // A symbol showing a figure reads as the build's symbol text: the index to two decimals, the
 // percentage with its sign, money as money (the example's Order furniture: 60 % of 18,000 earned
 // against 11,500 spent).
