@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform::planfile {
 
@@ -212,10 +213,12 @@ void PlanFigures::Columns::set(std::size_t column, std::size_t at, std::uint64_t
         values.resize(std::max(at + 1, state_.size()), 0);
     }
     values[at] = word;
+    marked_ = true;
 }
 
 void PlanFigures::Columns::clear()
 {
+    if (!std::exchange(marked_, false)) return;
     bool anyInFile = false;
     for (char& state : state_) {
         state &= inFileMark;
@@ -238,6 +241,7 @@ void PlanFigures::Columns::reorder(const std::vector<std::size_t>& order, std::s
     for (auto& values : columns_)
         reordered(values);
     reordered(state_);
+    marked_ = true;
 }
 
 TaskFigures PlanFigures::task(PlanDocument& plan, long row)
