@@ -246,6 +246,7 @@ void PlanFigures::Columns::reorder(const std::vector<std::size_t>& order, std::s
 
 TaskFigures PlanFigures::task(PlanDocument& plan, long row)
 {
+    if (lastTask_ && lastTask_->first == row) return lastTask_->second;
     const std::size_t at = taskIndex(row);
     const std::size_t owners = plan.data().tasks.size() + 1;
     if (!tasks_.known(at, owners) && directTask(plan, row) && tasks_.asInFile(at)) {
@@ -290,6 +291,7 @@ TaskFigures PlanFigures::task(PlanDocument& plan, long row)
     figures.percentComplete = numberOfWord(tasks_.word(12, at));
     if (const std::uint64_t accrual = tasks_.word(17, at))
         figures.accrual = static_cast<long>(numberOfWord(accrual));
+    lastTask_.emplace(row, figures);
     return figures;
 }
 
@@ -438,6 +440,7 @@ void PlanFigures::keepFileAt(std::size_t at, const FileTask& task)
     const auto word = [&](std::size_t figure) {
         return task.has(static_cast<int>(figure)) ? task.words_[figure] : 0;
     };
+    lastTask_.reset();
     tasks_.known(at, at + 1);
     for (std::size_t figure = 0; figure < firstBaselineFigure; ++figure)
         tasks_.set(figure, at, word(figure));
@@ -452,12 +455,14 @@ void PlanFigures::keepFileAt(std::size_t at, const FileTask& task)
 
 void PlanFigures::reorderFile(const std::vector<std::size_t>& order)
 {
+    lastTask_.reset();
     tasks_.reorder(order, 1);
     taskBaselines_[0].reorder(order, 1);
 }
 
 void PlanFigures::clear()
 {
+    lastTask_.reset();
     tasks_.clear();
     assignments_.clear();
     for (auto& columns : taskBaselines_)

@@ -132,6 +132,9 @@ class PlanFigures {
   private:
     void keepFileAt(std::size_t at, const FileTask& task);
     Columns tasks_{18}, assignments_{5};
+    // The row task() answered last, with its figures: the time-phased values ask for one task's
+    // several times in a row. Forgotten with the figures it was taken from.
+    std::optional<std::pair<long, TaskFigures>> lastTask_;
     std::array<Columns, baselines> taskBaselines_{Columns(4), Columns(4), Columns(4), Columns(4),
                                                   Columns(4), Columns(4), Columns(4), Columns(4),
                                                   Columns(4), Columns(4), Columns(4)};
