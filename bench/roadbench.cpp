@@ -10,10 +10,17 @@
 // With --roads each road is run for each chart type asked for (default basicgantt), and a road whose
 // peak memory reaches the ceiling (default 1024 MB) is marked and counts as a failure.
 //
+//   prw_roadbench --every-type [--drayline <command>] [--type <key>]... [--ceiling <MB>] [--runs <n>]
+//                 [--keep <folder>] [small large ...]   (default: 1 run, 5000 50000 tasks)
+//
+// With --every-type the new road builds every chart type of the program at each size and reports how
+// each type's cost grows against its plan's; a type that grows faster is marked and fails the run.
+//
 // Every run of a size and chart type is a child process of its own, so the peak memory is that run's.
 // Each phase reports its fastest run: other work on the machine only ever adds time.
 #include "bench/plangen.h"
 #include "bench/roadbench_roads.h"
+#include "bench/roadbench_types.h"
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/drayline/docfile.h"
@@ -180,7 +187,9 @@ int usage()
     std::fprintf(
         stderr,
         "usage: prw_roadbench [--roads [--drayline <command>] [--skip <road>]... [--type <key>]...\n"
-        "                     [--ceiling <MB>]] [--runs <n>] [--keep <folder>] [number of tasks ...]\n");
+        "                     [--ceiling <MB>]] [--runs <n>] [--keep <folder>] [number of tasks ...]\n"
+        "       prw_roadbench --every-type [--drayline <command>] [--type <key>]... [--ceiling <MB>]\n"
+        "                     [--runs <n>] [--keep <folder>] [small large ...]\n");
     return 2;
 }
 
@@ -216,12 +225,15 @@ int main(int argc, char** argv)
 
     std::vector<int> sizes;
     fs::path keep;
-    int runs = 3;
+    int runs = 0; // 0: the default of the kind of run
     bool everyRoad = false;
+    bool everyType = false;
     bench::RoadChoice choice;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--roads") == 0) {
             everyRoad = true;
+        } else if (std::strcmp(argv[i], "--every-type") == 0) {
+            everyType = true;
         } else if (std::strcmp(argv[i], "--drayline") == 0 && i + 1 < argc) {
             choice.command = argv[++i];
         } else if (std::strcmp(argv[i], "--skip") == 0 && i + 1 < argc) {
@@ -240,7 +252,15 @@ int main(int argc, char** argv)
             return usage();
         }
     }
+    if (everyRoad && everyType) return usage();
+    if (everyType) {
+        // Every type at two sizes is some minutes a run.
+        if (sizes.empty()) sizes = {5000, 50000};
+        if (sizes.size() < 2) return usage();
+        if (runs == 0) runs = 1;
+    }
     if (sizes.empty()) sizes = {1000, 10000, 50000};
+    if (runs == 0) runs = 3;
 
     fs::path folder = keep;
     if (folder.empty()) {
@@ -252,8 +272,9 @@ int main(int argc, char** argv)
         folder = pattern;
     }
     fs::create_directories(folder);
-    if (everyRoad) {
-        const int failed = bench::runRoads(folder, sizes, runs, choice);
+    if (everyRoad || everyType) {
+        const int failed = everyType ? bench::runEveryType(folder, sizes, runs, choice)
+                                     : bench::runRoads(folder, sizes, runs, choice);
         if (keep.empty()) fs::remove_all(folder);
         return failed ? 1 : 0;
     }

@@ -3,20 +3,17 @@
 // with the peak memory of the largest process of the run.
 #include "bench/roadbench_roads.h"
 
+#include "bench/launcher.h"
 #include "bench/plangen.h"
 #include "common/errors.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/onepage.h"
 #include "platform/drayline/pictures.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -29,161 +26,6 @@ namespace bench {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RoadFigures {
-    double cpu = 0;  // user + system seconds of the command and the program it starts
-    double wall = 0; // seconds from start to end
-    long peakKb = 0;
-    bool ok = false;
-};
-
-// One run of the command; its standard output and error go to `log`.
-RoadFigures runCommand(const std::vector<std::string>& arguments, const fs::path& log)
-{
-    RoadFigures f;
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    // Spawned, not forked: a forked child counts the pages of this process in its peak memory until
-    // it starts the command.
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return f;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return f;
-    f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    // The rusage of a waited-for child holds its own waited-for children as well.
-    f.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    f.peakKb = usage.ru_maxrss;
-    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return f;
-}
-
-// The runs are spawned by a small process of their own, forked before any plan is made: a spawned
-// child shares the memory of the process that spawned it until it starts the command, and the
-// kernel counts that process's pages (the plans this one holds, some 200 MB at 100,000 tasks) in the
-// run's peak memory.
-class Launcher {
-  public:
-    Launcher()
-    {
-        int requests[2], answers[2];
-        if (pipe(requests) != 0) return;
-        if (pipe(answers) != 0) {
-            close(requests[0]);
-            close(requests[1]);
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(requests[1]);
-            close(answers[0]);
-            serve(requests[0], answers[1]);
-            _exit(0);
-        }
-        close(requests[0]);
-        close(answers[1]);
-        if (pid_ < 0) {
-            close(requests[1]);
-            close(answers[0]);
-            return;
-        }
-        requests_ = requests[1];
-        answers_ = answers[0];
-    }
-    ~Launcher()
-    {
-        if (pid_ <= 0) return;
-        close(requests_); // the launcher ends at the end of its requests
-        close(answers_);
-        waitpid(pid_, nullptr, 0);
-    }
-    Launcher(const Launcher&) = delete;
-    Launcher& operator=(const Launcher&) = delete;
-
-    // One run of the command by the launcher (or by this process when there is none).
-    RoadFigures run(const std::vector<std::string>& arguments, const fs::path& log)
-    {
-        if (pid_ <= 0) return runCommand(arguments, log);
-        std::vector<std::string> request = arguments;
-        request.push_back(log.string());
-        RoadFigures figures;
-        if (!sendAll(requests_, request) || !readAll(answers_, &figures, sizeof figures))
-            return RoadFigures{};
-        return figures;
-    }
-
-  private:
-    static bool writeAll(int fd, const void* data, size_t length)
-    {
-        const char* at = static_cast<const char*>(data);
-        while (length > 0) {
-            const ssize_t n = write(fd, at, length);
-            if (n <= 0) return false;
-            at += n;
-            length -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-    static bool readAll(int fd, void* data, size_t length)
-    {
-        char* at = static_cast<char*>(data);
-        while (length > 0) {
-            const ssize_t n = read(fd, at, length);
-            if (n <= 0) return false;
-            at += n;
-            length -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-    // The texts as a count, then each text's length and bytes.
-    static bool sendAll(int fd, const std::vector<std::string>& texts)
-    {
-        const size_t count = texts.size();
-        if (!writeAll(fd, &count, sizeof count)) return false;
-        for (const std::string& text : texts) {
-            const size_t length = text.size();
-            if (!writeAll(fd, &length, sizeof length) || !writeAll(fd, text.data(), length)) return false;
-        }
-        return true;
-    }
-    static bool receiveAll(int fd, std::vector<std::string>& texts)
-    {
-        size_t count = 0;
-        if (!readAll(fd, &count, sizeof count)) return false;
-        texts.assign(count, {});
-        for (std::string& text : texts) {
-            size_t length = 0;
-            if (!readAll(fd, &length, sizeof length)) return false;
-            text.resize(length);
-            if (!readAll(fd, text.data(), length)) return false;
-        }
-        return true;
-    }
-    // The launcher: runs each command asked for (the last text names the log) and answers its figures.
-    static void serve(int requests, int answers)
-    {
-        std::vector<std::string> request;
-        while (receiveAll(requests, request) && !request.empty()) {
-            const fs::path log = request.back();
-            request.pop_back();
-            const RoadFigures figures = runCommand(request, log);
-            if (!writeAll(answers, &figures, sizeof figures)) return;
-        }
-    }
-
-    pid_t pid_ = -1;
-    int requests_ = -1, answers_ = -1;
-};
 
 struct Road {
     const char* name;

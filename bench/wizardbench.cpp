@@ -181,6 +181,23 @@ void benchPlan(const std::string& label, const std::string& plan, int runs)
                 slowest.figure.cpu * 1e3);
 }
 
+int usage(FILE* to, int code)
+{
+    std::fprintf(to,
+                 "usage: prw_wizardbench [--runs <n>] [number of tasks ...]\n"
+                 "  times the wizard's actions on the example plan and a synthetic plan of 1000 tasks,\n"
+                 "  or on synthetic plans of the sizes given; --runs: the fastest of n runs (default 5)\n");
+    return code;
+}
+
+// A whole number of at least 1, else none.
+int countOf(const char* text)
+{
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && n >= 1 && n <= 10000000 ? static_cast<int>(n) : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,10 +205,16 @@ int main(int argc, char** argv)
     int runs = 5;
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
-            sizes.push_back(std::atoi(argv[i]));
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return usage(stdout, 0);
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && countOf(argv[i + 1]) > 0) {
+            runs = countOf(argv[++i]);
+        } else if (countOf(argv[i]) > 0) {
+            sizes.push_back(countOf(argv[i]));
+        } else {
+            std::fprintf(stderr, "prw_wizardbench: \"%s\" is neither an option nor a number of tasks\n",
+                         argv[i]);
+            return usage(stderr, 2);
+        }
     }
     const bool defaults = sizes.empty();
     if (defaults) sizes = {1000};

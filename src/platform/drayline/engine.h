@@ -52,6 +52,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     // Whoever changes the document directly may leave links waiting: the next binding looks at all.
     ChartDocument& document()
     {
+        lastUsed_.reset();
         pendingLinksKnown_ = false;
         barsMayWait_ = true;
         pages_.forget();
@@ -253,14 +254,21 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     std::string dateOut(const std::optional<DateTime>& when) const;
     DateTime periodStart(DateTime when) const;
 
-    // Binds bar ends and dependency links given by index once their symbols exist.
-    void bindBars(Line& line);
+    // Binds bar ends and dependency links given by index once their symbols exist. bindBars answers
+    // whether a bar of the line still waits for its end symbol.
+    bool bindBars(Line& line);
+    // Binds the bars of line `line` and lists it among waitingBars_ when one still waits.
+    void bindBarsOf(long line, Line& l);
     void bindLinks();
     // Binds by looking at every link of the chart, and lists those that still wait.
     void bindAllLinks();
     bool bindLink(Link& link);
     // Removes lines [first, last] (1-based) and renumbers the dependency links.
     void eraseLines(long first, long last);
+    // The last used line as line `line` now stands, after a member wrote to it or took from it.
+    void lineWritten(long line, const Line& l);
+    // The last line at or before `line` that holds a symbol, a cell text or a cell tag; 0 for none.
+    long lastUsedFrom(long line) const;
     void loadInto(const std::string& path);
     std::string bitmapPath(const std::string& kind, int number);
 
@@ -278,11 +286,19 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     };
     std::vector<PendingLink> pendingLinks_;
     bool pendingLinksKnown_ = false; // false: a link may wait that the list does not hold
-    bool barsMayWait_ = true;        // false: no bar of any line waits for its end symbol
-    PageCuts pages_;                 // the pages of the document, cut again only where lines changed
-    std::uint64_t changes_ = 0;      // uses of the document that may have changed it
-    std::uint64_t turns_ = 0;        // pages turned (setcurrentpage), which keep the kept layout
-    std::string readDigest_;         // the digest of the file the document was last read from
+    bool barsMayWait_ = true;        // true: a bar of a line waitingBars_ does not list may wait
+    // Lines where a bar waited for its end symbol when it was made: a refresh, made at every page a
+    // build turns to, binds these and not every line of the chart.
+    std::vector<long> waitingBars_;
+    PageCuts pages_; // the pages of the document, cut again only where lines changed
+    // The last used line, kept as lines are written: a builder asks for it once a task, and a chart
+    // whose last line was written first (a blank cell far below) would be walked back over its
+    // empty lines each time. None when it must be looked for (the document was replaced or handed
+    // out to be changed directly).
+    std::optional<long> lastUsed_;
+    std::uint64_t changes_ = 0; // uses of the document that may have changed it
+    std::uint64_t turns_ = 0;   // pages turned (setcurrentpage), which keep the kept layout
+    std::string readDigest_;    // the digest of the file the document was last read from
     // The document is the bound chart as it was read, its digest not taken yet: a road that changes
     // nothing never writes the chart out to tell.
     bool boundAsRead_ = false;

@@ -15,6 +15,13 @@ namespace {
 // this is refused, so that a wild number cannot make the chart grow without bound.
 constexpr long kMaxLines = 1000000;
 
+bool holdsSomething(const Line& line)
+{
+    if (!line.symbols.empty()) return true;
+    return std::any_of(line.cells.begin(), line.cells.end(),
+                       [](const Cell& cell) { return !cell.text.empty() || !cell.tag.empty(); });
+}
+
 } // namespace
 
 Line* ChartEngine::lineAt(long line)
@@ -44,7 +51,15 @@ void ChartEngine::eraseLines(long first, long last)
     if (first > last) return;
     doc().lines.erase(doc().lines.begin() + (first - 1), doc().lines.begin() + last);
     const long removed = last - first + 1;
+    if (lastUsed_) {
+        if (*lastUsed_ > last)
+            *lastUsed_ -= removed;
+        else if (*lastUsed_ >= first)
+            lastUsed_ = lastUsedFrom(first - 1);
+    }
     pendingLinksKnown_ = false;
+    // The lines listed as waiting for a bar's end moved: all are looked at once.
+    if (!waitingBars_.empty()) barsMayWait_ = true;
     // Dependency links follow their lines; links into the removed lines go with them.
     for (auto& line : doc().lines)
         for (auto& symbol : line.symbols)
@@ -66,13 +81,24 @@ Variant ChartEngine::getnumberoflines()
 
 Variant ChartEngine::getlastusedline()
 {
-    for (long n = static_cast<long>(reading().lines.size()); n >= 1; --n) {
-        const Line& line = reading().lines[static_cast<size_t>(n - 1)];
-        if (!line.symbols.empty()) return Variant(n);
-        for (const auto& cell : line.cells)
-            if (!cell.text.empty() || !cell.tag.empty()) return Variant(n);
-    }
-    return Variant(0);
+    if (!lastUsed_) lastUsed_ = lastUsedFrom(static_cast<long>(reading().lines.size()));
+    return Variant(*lastUsed_);
+}
+
+long ChartEngine::lastUsedFrom(long line) const
+{
+    for (long n = std::min(line, static_cast<long>(reading().lines.size())); n >= 1; --n)
+        if (holdsSomething(reading().lines[static_cast<size_t>(n - 1)])) return n;
+    return 0;
+}
+
+void ChartEngine::lineWritten(long line, const Line& l)
+{
+    if (!lastUsed_) return;
+    if (holdsSomething(l))
+        lastUsed_ = std::max(*lastUsed_, line);
+    else if (line == *lastUsed_)
+        lastUsed_ = lastUsedFrom(line - 1);
 }
 
 void ChartEngine::deletetaskline(long line)
@@ -210,7 +236,10 @@ void ChartEngine::addtaskusingduration(long line, const Variant& start, int a, i
 void ChartEngine::putcell(long line, int column, const Variant& value)
 {
     if (column < 1 || column > kColumns) return;
-    if (Line* l = lineForWrite(line)) l->cells[static_cast<size_t>(column - 1)].text = value.toText();
+    if (Line* l = lineForWrite(line)) {
+        l->cells[static_cast<size_t>(column - 1)].text = value.toText();
+        lineWritten(line, *l);
+    }
 }
 
 Variant ChartEngine::getcelltext(long line, int column)
@@ -223,7 +252,10 @@ Variant ChartEngine::getcelltext(long line, int column)
 void ChartEngine::putcelltag(long line, int column, const std::string& tag)
 {
     if (column < 1 || column > kColumns) return;
-    if (Line* l = lineForWrite(line)) l->cells[static_cast<size_t>(column - 1)].tag = tag;
+    if (Line* l = lineForWrite(line)) {
+        l->cells[static_cast<size_t>(column - 1)].tag = tag;
+        lineWritten(line, *l);
+    }
 }
 
 Variant ChartEngine::getcelltag(long line, int column)

@@ -71,6 +71,7 @@ void ChartEngine::loadInto(const std::string& path)
     ChartDocument loaded = loadDocument(resolved.empty() ? path : resolved, digest);
     doc() = std::move(loaded);
     readDigest_ = std::move(digest);
+    lastUsed_.reset();
     pendingLinksKnown_ = false;
     barsMayWait_ = true;
     pages_.forget();
@@ -176,12 +177,20 @@ void ChartEngine::setautomationdependencymode(const std::string& onOffText)
 
 void ChartEngine::Refresh()
 {
-    // A refresh redraws at every page it turns to: look at every line only while a bar may wait.
+    // A refresh redraws at every page it turns to: every line is looked at only when a bar may wait
+    // where no list says, else the lines listed.
+    std::vector<long> still;
     if (barsMayWait_) {
         barsMayWait_ = false;
-        for (auto& line : doc().lines)
-            bindBars(line);
+        for (size_t n = 0; n < doc().lines.size(); ++n)
+            if (bindBars(doc().lines[n])) still.push_back(static_cast<long>(n + 1));
+    } else {
+        std::sort(waitingBars_.begin(), waitingBars_.end());
+        waitingBars_.erase(std::unique(waitingBars_.begin(), waitingBars_.end()), waitingBars_.end());
+        for (long line : waitingBars_)
+            if (Line* l = lineAt(line); l && bindBars(*l)) still.push_back(line);
     }
+    waitingBars_ = std::move(still);
     bindLinks();
 }
 

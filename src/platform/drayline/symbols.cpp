@@ -45,13 +45,14 @@ const Symbol* ChartEngine::symbolAt(long line, int symbol) const
     return &l->symbols[static_cast<size_t>(symbol - 1)];
 }
 
-void ChartEngine::bindBars(Line& line)
+bool ChartEngine::bindBars(Line& line)
 {
+    bool waits = false;
     for (auto& symbol : line.symbols)
         for (auto& bar : symbol.bars) {
             if (bar.target != 0 || bar.pendingIndex < 1) continue;
             if (bar.pendingIndex > static_cast<int>(line.symbols.size())) {
-                barsMayWait_ = true; // its end symbol is still to come
+                waits = true; // its end symbol is still to come
                 continue;
             }
             const std::uint32_t target = line.symbols[static_cast<size_t>(bar.pendingIndex - 1)].id;
@@ -59,6 +60,12 @@ void ChartEngine::bindBars(Line& line)
             // A bar that ends where it starts is no bar.
             bar.target = target == symbol.id ? 0 : target;
         }
+    return waits;
+}
+
+void ChartEngine::bindBarsOf(long line, Line& l)
+{
+    if (bindBars(l) && (waitingBars_.empty() || waitingBars_.back() != line)) waitingBars_.push_back(line);
 }
 
 namespace {
@@ -133,7 +140,8 @@ void ChartEngine::AddSymbol(long line, const Variant& date, int toolboxSymbol, i
     }
     roomForOneMore(l->symbols);
     l->symbols.push_back(std::move(s));
-    bindBars(*l);
+    lineWritten(line, *l);
+    bindBarsOf(line, *l);
 }
 
 void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& name, const Variant& value,
@@ -173,7 +181,7 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
             Bar& bar = s->bars[static_cast<size_t>(slot - 1)];
             bar.target = 0;
             bar.pendingIndex = std::max(0, wholeOf(value, name));
-            bindBars(l);
+            bindBarsOf(line, l);
         }
     } else if (key == "connector1color" || key == "connector2color") {
         s->bars[key == "connector1color" ? 0 : 1].color = colourOf(value, name);
@@ -308,6 +316,7 @@ void ChartEngine::deletesymbol(long line, int symbol)
     bindLinks();
     const std::uint32_t id = l->symbols[static_cast<size_t>(symbol - 1)].id;
     l->symbols.erase(l->symbols.begin() + (symbol - 1));
+    lineWritten(line, *l);
     // Bars and links that ended at the deleted symbol go with it.
     for (auto& s : l->symbols)
         for (auto& bar : s.bars)

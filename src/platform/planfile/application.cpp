@@ -329,13 +329,24 @@ void PlanApplication::baselinesave(bool all)
                                                           {"baselineduration", "duration"},
                                                           {"baselinework", "work"},
                                                           {"baselinecost", "cost"}};
+    // Every value is read before any is written: no baseline is a source of what is copied, and a
+    // write forgets the costs worked out from the plan, which a summary's next read would work out
+    // again over the whole plan, once a row.
+    struct Copy {
+        long row;
+        const char* to;
+        Variant value;
+    };
+    std::vector<Copy> written;
     for (long row = 0; row < static_cast<long>(plan->data().tasks.size()); ++row) {
         // A task whose dates nobody set has only the placeholder dates it was added with: a summary
         // takes its baseline from its subtasks' when the plan is written, a blank line's task none.
         if (plan->taskAt(row).isNull || plan->taskAt(row).defaultDates) continue;
         for (const auto& [to, from] : copies)
-            plan->setTaskValue(row, to, plan->taskValue(row, from));
+            written.push_back({row, to, plan->taskValue(row, from)});
     }
+    for (const Copy& copy : written)
+        plan->setTaskValue(copy.row, copy.to, copy.value);
 }
 
 namespace {

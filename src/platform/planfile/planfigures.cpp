@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform::planfile {
 
@@ -212,10 +213,12 @@ void PlanFigures::Columns::set(std::size_t column, std::size_t at, std::uint64_t
         values.resize(std::max(at + 1, state_.size()), 0);
     }
     values[at] = word;
+    marked_ = true;
 }
 
 void PlanFigures::Columns::clear()
 {
+    if (!std::exchange(marked_, false)) return;
     bool anyInFile = false;
     for (char& state : state_) {
         state &= inFileMark;
@@ -238,10 +241,12 @@ void PlanFigures::Columns::reorder(const std::vector<std::size_t>& order, std::s
     for (auto& values : columns_)
         reordered(values);
     reordered(state_);
+    marked_ = true;
 }
 
 TaskFigures PlanFigures::task(PlanDocument& plan, long row)
 {
+    if (lastTask_ && lastTask_->first == row) return lastTask_->second;
     const std::size_t at = taskIndex(row);
     const std::size_t owners = plan.data().tasks.size() + 1;
     if (!tasks_.known(at, owners) && directTask(plan, row) && tasks_.asInFile(at)) {
@@ -286,6 +291,7 @@ TaskFigures PlanFigures::task(PlanDocument& plan, long row)
     figures.percentComplete = numberOfWord(tasks_.word(12, at));
     if (const std::uint64_t accrual = tasks_.word(17, at))
         figures.accrual = static_cast<long>(numberOfWord(accrual));
+    lastTask_.emplace(row, figures);
     return figures;
 }
 
@@ -434,6 +440,7 @@ void PlanFigures::keepFileAt(std::size_t at, const FileTask& task)
     const auto word = [&](std::size_t figure) {
         return task.has(static_cast<int>(figure)) ? task.words_[figure] : 0;
     };
+    lastTask_.reset();
     tasks_.known(at, at + 1);
     for (std::size_t figure = 0; figure < firstBaselineFigure; ++figure)
         tasks_.set(figure, at, word(figure));
@@ -448,12 +455,14 @@ void PlanFigures::keepFileAt(std::size_t at, const FileTask& task)
 
 void PlanFigures::reorderFile(const std::vector<std::size_t>& order)
 {
+    lastTask_.reset();
     tasks_.reorder(order, 1);
     taskBaselines_[0].reorder(order, 1);
 }
 
 void PlanFigures::clear()
 {
+    lastTask_.reset();
     tasks_.clear();
     assignments_.clear();
     for (auto& columns : taskBaselines_)

@@ -98,13 +98,18 @@ class PlanFigures {
         void markKnown(std::size_t at, bool asInFile = false)
         {
             state_[at] = asInFile ? knownMark | inFileMark : knownMark;
+            marked_ = true;
         }
         // Whether its values are those of the file's elements, read with the file or since.
         bool asInFile(std::size_t at) const { return at < state_.size() && (state_[at] & inFileMark); }
         // Room for `owners`: a column made takes that many.
         void reserve(std::size_t owners) { state_.resize(std::max(state_.size(), owners), 0); }
         // Marks owner `at` as holding the values of the file's elements, not yet asked for.
-        void markInFile(std::size_t at) { state_[at] = inFileMark; }
+        void markInFile(std::size_t at)
+        {
+            state_[at] = inFileMark;
+            marked_ = true;
+        }
         void reorder(const std::vector<std::size_t>& order, std::size_t offset);
         std::uint64_t word(std::size_t column, std::size_t at) const
         {
@@ -119,11 +124,17 @@ class PlanFigures {
         static constexpr char knownMark = 1, inFileMark = 2;
         std::vector<std::vector<std::uint64_t>> columns_;
         std::vector<char> state_; // per owner
+        // Something was marked or set since the last clear: a clear with nothing to forget costs
+        // nothing, where it went over every owner (the export writes every field of every task).
+        bool marked_ = true;
     };
 
   private:
     void keepFileAt(std::size_t at, const FileTask& task);
     Columns tasks_{18}, assignments_{5};
+    // The row task() answered last, with its figures: the time-phased values ask for one task's
+    // several times in a row. Forgotten with the figures it was taken from.
+    std::optional<std::pair<long, TaskFigures>> lastTask_;
     std::array<Columns, baselines> taskBaselines_{Columns(4), Columns(4), Columns(4), Columns(4),
                                                   Columns(4), Columns(4), Columns(4), Columns(4),
                                                   Columns(4), Columns(4), Columns(4)};

@@ -2,7 +2,9 @@
 #include "fixture.h"
 
 #include "common/errors.h"
+#include "platform/drayline/docfile.h"
 
+#include <functional>
 #include <random>
 
 namespace drayline_test {
@@ -75,6 +77,103 @@ TEST_F(DraylineCellsTest, LastUsedLineCountsTextsTagsAndSymbols)
     chart->setoutlinelevel(9, 2); // a line made by a setter but left empty
     EXPECT_EQ(chart->getnumberoflines().toLong(), 9);
     EXPECT_EQ(chart->getlastusedline().toLong(), 6);
+}
+
+// The last used line as a caller would find it, line by line through the members.
+long lastUsedByLooking(platform::DraylineObject& chart)
+{
+    for (long line = chart.getnumberoflines().toLong(); line >= 1; --line) {
+        if (chart.getnumberofsymbolsinline(line).toLong() > 0) return line;
+        for (int column = 1; column <= 20; ++column)
+            if (!chart.getcelltext(line, column).toText().empty() ||
+                !chart.getcelltag(line, column).toText().empty())
+                return line;
+    }
+    return 0;
+}
+
+TEST_F(DraylineCellsTest, LastUsedLineFollowsEveryEdit)
+{
+    // Each step as the builders and the refresh make them, with the answer worked out by hand.
+    struct Step {
+        const char* what;
+        std::function<void(platform::DraylineObject&)> edit;
+        long lastUsed;
+    };
+    const Step steps[] = {
+        {"a blank cell far below, as the compact charts put one first",
+         [](auto& c) { c.putcell(500, 1, Variant("")); }, 0},
+        {"a task on line 1", [](auto& c) { c.putcell(1, 2, Variant("Design")); }, 1},
+        {"a symbol on line 7", [](auto& c) { c.AddSymbol(7, Variant("03/01/2025"), 3); }, 7},
+        {"a tag alone on line 9", [](auto& c) { c.putcelltag(9, 4, "uid 9"); }, 9},
+        {"line 9's tag emptied", [](auto& c) { c.putcelltag(9, 4, ""); }, 7},
+        {"line 7's symbol deleted", [](auto& c) { c.deletesymbol(7, 1); }, 1},
+        {"line 1's text emptied", [](auto& c) { c.putcell(1, 2, Variant("")); }, 0},
+        {"texts on lines 3, 6 and 12",
+         [](auto& c) {
+             for (long line : {3L, 6L, 12L})
+                 c.putcell(line, 1, Variant("x"));
+         },
+         12},
+        {"an earlier cell emptied", [](auto& c) { c.putcell(6, 1, Variant("")); }, 12},
+        {"lines 4 to 5 deleted",
+         [](auto& c) {
+             c.deletetaskline(4);
+             c.deletetaskline(4);
+         },
+         10},
+        {"the last used line deleted", [](auto& c) { c.deletetaskline(10); }, 3},
+        {"a line after it deleted", [](auto& c) { c.deletetaskline(100); }, 3},
+        {"page 1 of 12 lines deleted", [](auto& c) { c.deletecurrentpage(); }, 0},
+    };
+    for (const auto& step : steps) {
+        step.edit(*chart);
+        EXPECT_EQ(chart->getlastusedline().toLong(), step.lastUsed) << step.what;
+    }
+
+    // And a long run of mixed edits, each answer held against the lines as they read.
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<long>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 3000; ++round) {
+        const long line = 1 + pick(60);
+        switch (pick(8)) {
+        case 0:
+            chart->putcell(line, 1 + static_cast<int>(pick(20)), Variant("t"));
+            break;
+        case 1:
+            chart->putcell(line, 1 + static_cast<int>(pick(3)), Variant(""));
+            break;
+        case 2:
+            chart->putcelltag(line, 1 + static_cast<int>(pick(3)), pick(2) ? "tag" : "");
+            break;
+        case 3:
+            chart->AddSymbol(line, Variant("03/01/2025"), 3);
+            break;
+        case 4:
+            if (chart->getnumberofsymbolsinline(line).toLong() > 0) chart->deletesymbol(line, 1);
+            break;
+        case 5:
+            chart->deletetaskline(line);
+            break;
+        case 6:
+            chart->setoutlinelevel(line + 40, 2);
+            break;
+        default:
+            chart->getlastusedline();
+            break;
+        }
+        ASSERT_EQ(chart->getlastusedline().toLong(), lastUsedByLooking(*chart)) << "round " << round;
+    }
+
+    // A chart read from a file answers for its own lines.
+    const auto file = (temp / "read.dya").string();
+    auto other = factory->create("drayline");
+    other->putcell(4, 1, Variant("four"));
+    other->putcell(30, 1, Variant(""));
+    static_cast<platform::drayline::ChartEngine&>(*other).session().keepOpen = false;
+    platform::drayline::saveDocument(static_cast<platform::drayline::ChartEngine&>(*other).document(), file);
+    chart->loadfile(file);
+    EXPECT_EQ(chart->getlastusedline().toLong(), 4);
 }
 
 TEST_F(DraylineCellsTest, PagesFollowLinesPerPage)

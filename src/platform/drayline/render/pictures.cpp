@@ -112,8 +112,10 @@ platform::Picture previewPagePicture(const ChartDocument& doc, int page, int wid
     double dpi = kPngDpi;
     if (list.width > 0 && list.height > 0 && widthPixels > 0 && heightPixels > 0)
         dpi = std::min(widthPixels / list.width, heightPixels / list.height);
+    // A preview is shown as soon as it is drawn, at every choice on the wizard's pages: time counts
+    // more than its size.
     return platform::Picture{"png",
-                             paintPng(list, std::max(1.0, dpi)),
+                             paintPng(list, std::max(1.0, dpi), 8000, PngPacking::fast),
                              {},
                              list.width * kPointsPerInch,
                              list.height * kPointsPerInch};

@@ -85,25 +85,12 @@ class Owned {
     std::vector<std::pair<PageList*, size_t>> from_;
 };
 
-// Whether two symbols stand for one task: their tags start with the same key (the text before
-// the first comma), or one of them has no tag.
-bool sameTask(const Symbol& a, const Symbol& b)
+// The key of the task a symbol stands for: its tag's text before the first comma. Two symbols stand
+// for one task when their keys are the same or one of them has none; they carry one task's key when
+// both have the same, non-empty key.
+std::string taskKey(const std::string& tag)
 {
-    const auto key = [](const std::string& tag) {
-        return common::lcase(common::trim(tag.substr(0, tag.find(','))));
-    };
-    const std::string ka = key(a.tag), kb = key(b.tag);
-    return ka.empty() || kb.empty() || ka == kb;
-}
-
-// Whether two symbols carry one task's key: both tags start with the same, non-empty key.
-bool keyedAlike(const Symbol& a, const Symbol& b)
-{
-    const auto key = [](const std::string& tag) {
-        return common::lcase(common::trim(tag.substr(0, tag.find(','))));
-    };
-    const std::string ka = key(a.tag);
-    return !ka.empty() && ka == key(b.tag);
+    return common::lcase(common::trim(tag.substr(0, tag.find(','))));
 }
 
 } // namespace
@@ -134,6 +121,16 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
     }
     const Line& line = *drawn;
     if (line.symbols.empty()) return;
+    // Every symbol's task key, made once: the symbols of a line are compared pair by pair, and a
+    // coded chart's line holds a symbol for each task of its code.
+    std::vector<std::string> keys;
+    keys.reserve(line.symbols.size());
+    for (const Symbol& s : line.symbols)
+        keys.push_back(taskKey(s.tag));
+    const auto sameTask = [&](size_t a, size_t b) {
+        return keys[a].empty() || keys[b].empty() || keys[a] == keys[b];
+    };
+    const auto keyedAlike = [&](size_t a, size_t b) { return !keys[a].empty() && keys[a] == keys[b]; };
     // Whether this line or one beside it draws frames or shades of its own.
     const auto styled = [&](size_t at) {
         return at < static_cast<size_t>(lineCount_) && !this->line(static_cast<int>(at) + 1).elements.empty();
@@ -227,7 +224,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             // symbols (a row's bar) belongs to neither, and each keeps its texts by its symbol.
             // The symbol that ends the bar places its texts (not its date) round the whole bar
             // too, so that a name on a finish may stand before the bar's start, by its own bar.
-            const bool ownTask = sameTask(s, line.symbols[static_cast<size_t>(to - 1)]);
+            const bool ownTask = sameTask(i, static_cast<size_t>(to - 1));
             if (ownTask) {
                 placed[i].lo = std::min(placed[i].lo, end.lo);
                 placed[i].hi = std::max(placed[i].hi, end.hi);
@@ -293,7 +290,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         for (size_t from = 0; from < order.size();) {
             double lo = placed[order[from]].textLo, hi = placed[order[from]].textHi;
             size_t to = from + 1;
-            while (to < order.size() && keyedAlike(line.symbols[order[from]], line.symbols[order[to]]) &&
+            while (to < order.size() && keyedAlike(order[from], order[to]) &&
                    placed[order[to]].textLo <= hi + baseSize) {
                 lo = std::min(lo, placed[order[to]].textLo);
                 hi = std::max(hi, placed[order[to]].textHi);
@@ -331,7 +328,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         for (const Bar& bar : line.symbols[i].bars) {
             const int to =
                 bar.connector > 0 && bar.target != line.symbols[i].id ? symbolIndex(line, bar.target) : 0;
-            if (to == 0 || !sameTask(line.symbols[i], line.symbols[static_cast<size_t>(to - 1)])) continue;
+            if (to == 0 || !sameTask(i, static_cast<size_t>(to - 1))) continue;
             partners[i].push_back(static_cast<size_t>(to - 1));
             partners[static_cast<size_t>(to - 1)].push_back(i);
         }
@@ -413,7 +410,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             const Placed& q = placed[k];
             const Box box{q.x - q.size / 2, q.y - q.size / 2, q.size, q.size};
             others.emplace_back(box, k);
-            if (!isBaseline(*q.tb) && !keyedAlike(s, o)) nearOthers.push_back(box);
+            if (!isBaseline(*q.tb) && !keyedAlike(i, k)) nearOthers.push_back(box);
         }
         const Box ownBox = [&] {
             Box box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size};
@@ -648,7 +645,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 if (clock) return false;
                 const std::vector<Box> inks = inkBoxes(texts, a);
                 for (size_t k = 0; k < placed.size(); ++k) {
-                    if (k == i || keyedAlike(s, line.symbols[k])) continue;
+                    if (k == i || keyedAlike(i, k)) continue;
                     const double from = placed[k].x - placed[k].size / 2,
                                  to = placed[k].x + placed[k].size / 2;
                     for (size_t t = 0; t < texts.size(); ++t)
@@ -691,9 +688,9 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 if (blank(texts[t])) continue;
                 const Box& ink = inks[t];
                 for (const auto& [b, from] : lineBars)
-                    if (!sameTask(s, line.symbols[from]) && overlaps(ink, b)) return false;
+                    if (!sameTask(i, from) && overlaps(ink, b)) return false;
                 for (const auto& [b, k] : others)
-                    if (!sameTask(s, line.symbols[k]) &&
+                    if (!sameTask(i, k) &&
                         (overlaps(ink, b) || (!isBaseline(*placed[k].tb) &&
                                               gapBetween(ink, b) + kTouch < gapBetween(ink, ownBox))))
                         return false;
