@@ -354,7 +354,7 @@ def main():
     if not plan.is_file():
         print(f"refreshsweep: no plan {plan}; nothing checked")
         return 77
-    keys = sweep.chart_types(drayline)
+    keys = sweep.sweep_types()  # the tests' own list, which the sweep holds against the program's
     if arguments.types:
         keys = [k for k in keys if k in arguments.types.split(",")]
     elif arguments.set:
