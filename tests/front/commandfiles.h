@@ -5,16 +5,20 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace frontfiles {
 
@@ -86,6 +90,55 @@ inline TerminalRun onTerminal(const std::filesystem::path& folder, const std::ve
     ::close(terminal);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+struct Ended {
+    int exitCode = -1;
+    std::string out, errors;
+};
+
+// Command lines run at once (`drayline ARGUMENTS` in a shell), each in its folder, each with its output in
+// files there.
+class Runs {
+  public:
+    void start(const std::filesystem::path& folder, const std::string& arguments)
+    {
+        const std::string script = "cd '" + folder.string() + "' && exec " + drayline + " " + arguments +
+                                   " > '" + (folder / "out.txt").string() + "' 2> '" +
+                                   (folder / "err.txt").string() + "'";
+        const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+        runs_.push_back({pid, folder});
+    }
+    std::vector<Ended> wait()
+    {
+        std::vector<Ended> done;
+        for (const auto& [pid, folder] : runs_) {
+            Ended e;
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                e.exitCode = WEXITSTATUS(status);
+            e.out = readText(folder / "out.txt");
+            e.errors = readText(folder / "err.txt");
+            done.push_back(e);
+        }
+        runs_.clear();
+        return done;
+    }
+
+  private:
+    std::vector<std::pair<pid_t, std::filesystem::path>> runs_;
+};
+
+// The text of a PDF as a reader copies it, or nothing when it cannot be read.
+inline std::string pdfText(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path text = pdf.string() + ".txt";
+    const std::string command =
+        "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    return readText(text);
 }
 
 } // namespace frontfiles
