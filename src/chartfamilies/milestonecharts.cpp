@@ -33,7 +33,7 @@ using common::Variant;
 struct MilestoneRules {
     const char* procedure;
     bool setsnotesavailable; // task notes reach the symbols again even after an earlier failed read
-    bool statuscell;         // "1", "2" or "3" in column 2
+    bool statuscell;         // "Complete", "Not Started" or "In Progress" in column 2
     bool rollsup;            // the finish symbol rolls up to the summary bar
     bool countsrows;         // the status count is numberofrows, not the entries of objtasks
     enum class Indicators { everyTask, customTemplateOnly, none } indicators;
@@ -140,12 +140,14 @@ void putoutalldates(Program& p, platform::Task& task, const std::string& tagvalu
         addsymbol(p, task, date.field, date.toolbox, 0, 0, "", normalisedtag(tagvalue, date.word));
 }
 
-std::string statusnumber(platform::Task& task)
+// The task's status as the status column shows it: in words, as the plan's status field reads,
+// not as the bare codes 1, 2 and 3 that no key on the page explains.
+std::string statusword(platform::Task& task)
 {
     const double done = task.get("percentcomplete").toDouble();
-    if (done == 100) return "1";
-    if (done == 0) return "2";
-    return "3";
+    if (done >= 100) return "Complete";
+    if (done <= 0) return "Not Started";
+    return "In Progress";
 }
 
 // The line of one task: cells, hyperlink, cell tags, outline level, then its symbols.
@@ -159,7 +161,7 @@ void putouttaskline(Program& p, platform::Task& task, const MilestoneRules& rule
 
     long line = b.currentrow;
     builder::PutOutColumnValues(p, task, line);
-    if (rules.statuscell) chart.putcell(b.currentrow, 2, Variant(statusnumber(task)));
+    if (rules.statuscell) chart.putcell(b.currentrow, 2, Variant(statusword(task)));
     const std::string hyperlink = task.get("hyperlinkaddress").toText();
     if (!hyperlink.empty()) chart.SetTasklineHyperlink(b.currentrow, hyperlink);
     line = b.currentrow;

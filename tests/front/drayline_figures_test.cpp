@@ -1,10 +1,12 @@
-// Every figure a page shows is a figure: built with `new` (and refreshed), no chart type prints the
-// raw text of a double, an exponent ("-2.27373675443232e-13") or more decimals than its column
-// gives, on a plan whose figures leave computing residues and on the real plans with costs.
+// Every cell a page shows reads as what it is. Built with `new` (and refreshed), no chart type
+// prints the raw text of a double, an exponent ("-2.27373675443232e-13") or more decimals than
+// its column gives, nor a bare code (1, 2, 3) in a status column that draws no light, on a plan
+// whose figures leave computing residues and on the real plans with costs.
 #include "../common/testfiles.h"
 #include "commandfiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -54,6 +56,34 @@ std::vector<std::string> exponentCells(const std::string& chart)
     std::vector<std::string> found;
     for (auto it = std::sregex_iterator(chart.begin(), chart.end(), cell); it != std::sregex_iterator(); ++it)
         found.push_back(it->str());
+    return found;
+}
+
+// The cells of the status columns that show a bare code: a column headed "Status" that draws no
+// light says its status in words.
+std::vector<std::string> statusCodes(const std::string& chart)
+{
+    std::vector<std::string> found;
+    const auto document = nlohmann::json::parse(chart, nullptr, false);
+    if (document.is_discarded() || !document.contains("document")) return {"the chart cannot be read"};
+    const auto& doc = document["document"];
+    static const std::regex code(R"re(\s*-?[0-9]+\s*)re");
+    const auto columns = doc.value("columns", nlohmann::json::array());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& column = columns[i];
+        const std::string heading = column.value("heading1", "") + " " + column.value("heading2", "");
+        std::string smart = column.value("smart", "");
+        std::transform(smart.begin(), smart.end(), smart.begin(), ::tolower);
+        if (heading.find("Status") == std::string::npos || column.value("width", 1.0) <= 0 ||
+            smart == "stoplight")
+            continue;
+        for (const auto& line : doc.value("lines", nlohmann::json::array())) {
+            const auto cells = line.value("cells", nlohmann::json::array());
+            if (i >= cells.size()) continue;
+            const std::string text = cells[i].value("text", "");
+            if (std::regex_match(text, code)) found.push_back(heading + ": " + text);
+        }
+    }
     return found;
 }
 
@@ -141,6 +171,8 @@ struct FiguresTest : ::testing::Test {
                     ADD_FAILURE() << "a raw figure on the page: " << found;
                 for (const auto& found : exponentCells(chart))
                     ADD_FAILURE() << "a raw figure in a cell: " << found;
+                for (const auto& found : statusCodes(chart))
+                    ADD_FAILURE() << "a bare status code: " << found;
                 ++checked;
             }
         }
