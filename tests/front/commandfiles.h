@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,18 @@ inline std::string pdfText(const std::filesystem::path& pdf)
         "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) return {};
     return readText(text);
+}
+
+// The type keys of a `drayline types` listing, each once, in its order.
+inline std::vector<std::string> typeKeys(const std::string& listing)
+{
+    std::vector<std::string> keys;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string key = line.substr(0, line.find(' '));
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+    return keys;
 }
 
 } // namespace frontfiles

@@ -120,13 +120,7 @@ struct FiguresTest : ::testing::Test {
         runs.start(own, "types --all");
         const auto listing = runs.wait().front();
         EXPECT_EQ(listing.exitCode, 0) << listing.errors;
-        std::vector<std::string> keys;
-        std::istringstream lines(listing.out);
-        for (std::string line; std::getline(lines, line);) {
-            const std::string key = line.substr(0, line.find(' '));
-            if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-        }
-        return keys;
+        return frontfiles::typeKeys(listing.out);
     }
 
     // Every type built on the plan (and refreshed from it, when `refresh`), each page checked.

@@ -23,6 +23,7 @@ using frontfiles::Ended;
 using frontfiles::pdfText;
 using frontfiles::readText;
 using frontfiles::Runs;
+using frontfiles::typeKeys;
 using frontfiles::writeText;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD, what a broken character shows
@@ -56,17 +57,6 @@ struct ScriptsTest : ::testing::Test {
     fs::path folder;
     std::string scripted, plain;
 };
-
-std::vector<std::string> typeKeys(const std::string& listing)
-{
-    std::vector<std::string> keys;
-    std::istringstream lines(listing);
-    for (std::string line; std::getline(lines, line);) {
-        const std::string key = line.substr(0, line.find(' '));
-        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-    }
-    return keys;
-}
 
 // What a scripted run left: whole characters on its pages and in its messages.
 void expectWhole(const fs::path& own, const Ended& run)
