@@ -3,6 +3,8 @@
 // files a run leaves, and a run on a terminal.
 #include "../common/testfiles.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
@@ -153,5 +155,27 @@ inline std::vector<std::string> typeKeys(const std::string& listing)
     }
     return keys;
 }
+
+// A test whose runs are unattended and keep their settings in a scratch store of their own, in a
+// folder that goes when the test passed.
+class ScratchRunTest : public ::testing::Test {
+  protected:
+    explicit ScratchRunTest(const std::string& name)
+    {
+        folder = testfiles::testFolder(name);
+        std::filesystem::create_directories(folder / "config" / "drayline");
+        writeText(folder / "config" / "drayline" / "zozuve.json", R"({ "drayline": { "zozuve": {} } })");
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::unsetenv("DRAYLINE_SETTINGS");
+        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
+    }
+    ~ScratchRunTest() override
+    {
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("DRAYLINE_DESKTOP");
+        if (!HasFailure()) std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
 
 } // namespace frontfiles

@@ -95,22 +95,8 @@ std::string firstResource(const std::string& plan)
     return std::regex_search(plan, match, resource) ? match[2].str() : std::string();
 }
 
-struct FiguresTest : ::testing::Test {
-    FiguresTest()
-    {
-        folder = testfiles::testFolder("prw-figures");
-        fs::create_directories(folder / "config" / "drayline");
-        writeText(folder / "config" / "drayline" / "zozuve.json", R"({ "drayline": { "zozuve": {} } })");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::unsetenv("DRAYLINE_SETTINGS");
-        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
-    }
-    ~FiguresTest() override
-    {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("DRAYLINE_DESKTOP");
-        if (!HasFailure()) fs::remove_all(folder);
-    }
+struct FiguresTest : frontfiles::ScratchRunTest {
+    FiguresTest() : ScratchRunTest("prw-figures") {}
 
     std::vector<std::string> typeKeys()
     {
@@ -173,8 +159,6 @@ struct FiguresTest : ::testing::Test {
         // The money charts are among those built: the check saw pages.
         EXPECT_GT(checked, static_cast<long>(keys.size()) / 2);
     }
-
-    fs::path folder;
 };
 
 // Pence that are no binary fraction (0.10 + 0.20 against 0.30), work of 6 and 12 minutes, and a

@@ -28,23 +28,11 @@ using frontfiles::writeText;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD, what a broken character shows
 
-struct ScriptsTest : ::testing::Test {
-    ScriptsTest()
+struct ScriptsTest : frontfiles::ScratchRunTest {
+    ScriptsTest() : ScratchRunTest("prw-scripts")
     {
-        folder = testfiles::testFolder("prw-scripts");
-        fs::create_directories(folder / "config" / "drayline");
-        writeText(folder / "config" / "drayline" / "zozuve.json", R"({ "drayline": { "zozuve": {} } })");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::unsetenv("DRAYLINE_SETTINGS");
-        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
         scripted = readText(std::string(PRW_TEST_DATA) + "/chartfamilies/many-scripts.xml");
         plain = scriptedplans::plainTwin(scripted);
-    }
-    ~ScriptsTest() override
-    {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("DRAYLINE_DESKTOP");
-        if (!HasFailure()) fs::remove_all(folder);
     }
     // A folder of its own holding the plan, for one run.
     fs::path place(const std::string& name, const std::string& plan)
@@ -54,7 +42,6 @@ struct ScriptsTest : ::testing::Test {
         writeText(own / "plan.xml", plan);
         return own;
     }
-    fs::path folder;
     std::string scripted, plain;
 };
 
