@@ -4,6 +4,7 @@
 #include "../common/scriptedplans.h"
 #include "../common/testfiles.h"
 #include "commandfiles.h"
+#include "common/graphemes.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,45 @@ TEST_F(ScriptsTest, EveryRoadOnAChartInManyScriptsEndsAsOnItsPlainTwin)
             SCOPED_TRACE(road);
             EXPECT_EQ(ends[0][road].exitCode, ends[1][road].exitCode) << ends[0][road].errors << "\nagainst\n"
                                                                       << ends[1][road].errors;
+        }
+    }
+}
+
+// The cuts of a name (Combination's eight characters, the Coded Symbols' labels) keep whole
+// letters: on a plan whose names are Thai, no text the chart keeps parts a consonant from its
+// vowel and tone marks.
+TEST_F(ScriptsTest, CutsOfANameKeepWholeLetters)
+{
+    const std::vector<std::string> names = {
+        "ประชุมเรื่องงบประมาณ", "เลือกสถานที่ใหม่", "ลงนามสัญญาเช่า", "สั่งซื้อเฟอร์นิเจอร์", "ติดตั้งเครือข่าย",
+        "บรรจุสำนักงาน",       "ย้ายวันที่",       "แกะและติดตั้ง",   "เปิดสำนักงาน"};
+    std::string plan = readText(frontfiles::examplePlan);
+    const size_t tasks = plan.find("<Tasks>");
+    ASSERT_NE(tasks, std::string::npos);
+    size_t next = 0;
+    for (size_t at = plan.find("<Name>", tasks); at != std::string::npos; at = plan.find("<Name>", at + 6)) {
+        const size_t end = plan.find("</Name>", at);
+        plan.replace(at + 6, end - at - 6, names[next++ % names.size()]);
+    }
+    for (const std::string key : {"combination", "codedsymbols", "condensedfinishdates"}) {
+        SCOPED_TRACE(key);
+        const fs::path own = place("cut-" + key, plan);
+        Runs runs;
+        runs.start(own, "-q new plan.xml --type " + key + " -o chart.dya");
+        ASSERT_EQ(runs.wait().front().exitCode, 0);
+        const std::string chart = readText(own / "chart.dya");
+        long cuts = 0;
+        for (const auto& name : names)
+            for (size_t at = chart.find(name.substr(0, 6)); at != std::string::npos;
+                 at = chart.find(name.substr(0, 6), at + 1)) {
+                // The kept text: from the name's start to the closing quote.
+                const std::string kept = chart.substr(at, chart.find('"', at) - at);
+                if (kept.size() >= name.size() || name.compare(0, kept.size(), kept) != 0) continue;
+                ++cuts;
+                EXPECT_TRUE(common::endsLetter(name, kept.size())) << kept << " of " << name;
+            }
+        if (key == "combination") {
+            EXPECT_GT(cuts, 0);
         }
     }
 }
