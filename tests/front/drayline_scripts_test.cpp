@@ -159,7 +159,7 @@ TEST_F(ScriptsTest, EveryRoadOnAChartInManyScriptsEndsAsOnItsPlainTwin)
 
 // The cuts of a name (Combination's eight characters, the Coded Symbols' labels) keep whole
 // letters: on a plan whose names are Thai, no text the chart keeps parts a consonant from its
-// vowel and tone marks.
+// vowel and tone marks, and the PDF's text holds no private code point for a mark.
 TEST_F(ScriptsTest, CutsOfANameKeepWholeLetters)
 {
     const std::vector<std::string> names = {
@@ -193,5 +193,10 @@ TEST_F(ScriptsTest, CutsOfANameKeepWholeLetters)
         if (key == "combination") {
             EXPECT_GT(cuts, 0);
         }
+        // The PDF's text holds the marks the page drew in the forms of fonts for older systems as
+        // the marks themselves, never as private code points.
+        const std::string pages = pdfText(own / "chart.pdf");
+        for (const char* privateForm : {"\xEF\x9C", "\xEF\xA2"}) // U+F700.., U+F880..
+            EXPECT_EQ(pages.find(privateForm), std::string::npos);
     }
 }
