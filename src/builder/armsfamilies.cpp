@@ -175,9 +175,21 @@ void compactsequentialtasks(Program& p)
     chartof(p).settoolboxHorizontalConnectorProperty(1, "fillcolor", Variant(paleyellow));
 }
 
+// The colours are what these charts tell (and what their keys show): bars and symbols are not filled to show
+// progress, which would draw an unstarted task's bar in the after-status grey. A user's own template keeps
+// its say.
+void colourcodedfills(Program& p)
+{
+    chartof(p).setconnectorfilltostatus("off");
+    chartof(p).setsymbolfilltostatus("off");
+}
+
+// Drawn in the colours its key shows: filled to progress, an unstarted task's bar would be grey and
+// its triangles and diamonds white beside a key of blue ones.
 void presentationtimeline(Program& p)
 {
     setupchartpage(p);
+    if (!custom(p)) colourcodedfills(p);
     cf::PutOutTaskssummaryUpperLower(p);
 }
 
@@ -192,14 +204,6 @@ void scattercolumns(Program& p)
     chart.setcolumnproperty(2, "ColumnHeadingLine2", Variant(""));
     chart.setcolumnproperty(2, "ColumnTag", Variant("leave"));
     chart.setcolumnwidth(2, 2.5);
-}
-
-// The colours are what these charts tell: bars and symbols are not filled to show progress, which
-// would draw an unstarted task's bar in the after-status grey. A user's own template keeps its say.
-void colourcodedfills(Program& p)
-{
-    chartof(p).setconnectorfilltostatus("off");
-    chartof(p).setsymbolfilltostatus("off");
 }
 
 void scatterchart(Program& p)

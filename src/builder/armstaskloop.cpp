@@ -299,10 +299,14 @@ void roadmapwithindicators(Program& p)
     col(p, 5, "SmartColumn", Variant("Values"));
 }
 
+// Each task's finish against its baseline, as a light in the narrow column 14. The key takes a
+// second row (0.5 in, where the type's key was 0.4 in): the two lights' items do not fit beside
+// the bars' in one.
 void variancestoplights(Program& p)
 {
     setupchartpage(p);
-    chartof(p).SetLegendHeight(Variant(0.4));
+    chartof(p).SetLegendHeight(Variant(0.5));
+    p.builder.schedulestatuscolumn = 14;
     PutOutTasks(p);
     chartof(p).setcolumnwidth(14, 0.14);
 }

@@ -133,6 +133,10 @@ void buildchart(Program& p)
         if (!p.startup.objdraywizard) p.startup.objdraywizard = b.objdrayline;
         startofbuild(p);
         dispatchcharttype(p, common::trim(p.wizard.minortypestring));
+        // An empty grid with no word would leave the planner to guess: the chart is kept, as
+        // other empty charts are, and says why it is empty.
+        if (b.objproject->tasks()->count() == 0 && b.objdrayline->getnumberoflines().toDouble() < 1)
+            b.objdrayline->DisplayMessageBox("The plan has no tasks: the chart has no lines");
         commonend(p);
     } catch (const common::AppError& error) {
         startup::handleerror(p, error);

@@ -96,9 +96,9 @@ void setstatuscolumnsoftype(Program& p)
 std::string finishstatusvalue(platform::Task& task)
 {
     const double done = task.get("percentcomplete").toDouble();
-    if (done == 100) return "1";
-    if (done == 0) return "2";
-    return "3";
+    if (done >= 100) return "Complete";
+    if (done <= 0) return "Not Started";
+    return "In Progress";
 }
 
 bool showsfinishstatus(const std::string& typekey)

@@ -25,8 +25,9 @@ void putoutearnedvaluecells(Program& p, platform::Task& task, long line);
 // The cost and schedule status columns of the chart types that show them (the top level tasks and
 // the first project status report), by the chart's type key; the others keep theirs.
 void setstatuscolumnsoftype(Program& p);
-// "1" for a finished task, "2" for one not started, "3" for one under way: the status cell in
-// column 2 of the finish dates charts with status.
+// The status cell in column 2 of the finish dates charts with status, in words as the plan's status
+// field reads ("Complete", "Not Started", "In Progress"), not the bare codes 1, 2 and 3 that no
+// key on the page explains.
 std::string finishstatusvalue(platform::Task& task);
 // The chart types whose column 2 holds that status.
 bool showsfinishstatus(const std::string& typekey);

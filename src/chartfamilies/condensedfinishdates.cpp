@@ -8,6 +8,7 @@
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
+#include "common/graphemes.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "fieldvalues/formatting.h"
@@ -145,7 +146,7 @@ class CondensedChart {
             key = field;
             text = fieldvalues::formatcolumnvalue(p_, value, key);
         }
-        return combination_ ? common::leftChars(text, 8) : text;
+        return combination_ ? std::string(common::headOfWholeLetters(text, 8)) : text;
     }
 
     void widendates(platform::Task& task, bool summary)

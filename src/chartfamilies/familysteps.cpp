@@ -2,6 +2,7 @@
 
 #include "builder/datetext.h"
 #include "builder/taskloop.h"
+#include "common/graphemes.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "fieldvalues/formatting.h"
@@ -169,7 +170,7 @@ void saynocodes(Program& p, const std::string& field, bool chosen)
 {
     // Fields kept in key form ("text1") are named as the field lists show them ("Text1").
     std::string name = common::trim(field);
-    const std::string first = common::leftChars(name, 1);
+    const std::string first(common::headOfWholeLetters(name, 1));
     name = common::ucase(first) + name.substr(first.size());
     // A field the page left empty is not the user's: the message says that none was chosen.
     p.builder.objdrayline->DisplayMessageBox(chosen ? "No codes in " + name

@@ -34,7 +34,7 @@ using common::Variant;
 struct MilestoneRules {
     const char* procedure;
     bool setsnotesavailable; // task notes reach the symbols again even after an earlier failed read
-    bool statuscell;         // "1", "2" or "3" in column 2
+    bool statuscell;         // "Complete", "Not Started" or "In Progress" in column 2
     bool rollsup;            // the finish symbol rolls up to the summary bar
     bool countsrows;         // the status count is numberofrows, not the entries of objtasks
     enum class Indicators { everyTask, customTemplateOnly, none } indicators;

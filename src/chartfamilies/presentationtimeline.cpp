@@ -17,6 +17,7 @@
 #include "startup/currentfunction.h"
 #include "startup/errorroutine.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -67,11 +68,33 @@ class PresentationTimeline {
             double height = lineHeight;
             dosymbolsizeslppanddates(p_, height);
         });
+        reportingErrors(p_, [&] { labelacrosspages(); });
         status("finish");
     }
 
   private:
     void status(const std::string& text) { p_.startup.statustext = text; }
+
+    // A task named only on its summary's line, where that line stands on another page, is named on
+    // its own line too: every page of the timeline names the tasks it draws. Done once the pages
+    // are fitted, so that a task whose summary shares its page is named once.
+    void labelacrosspages()
+    {
+        for (const OwnLine& own : ownlines_) {
+            const auto summary = summarylineof_.find(own.uniqueid);
+            if (summary == summarylineof_.end()) continue;
+            if (chart_.getpageoftaskline(own.line).toLong() ==
+                chart_.getpageoftaskline(summary->second).toLong())
+                continue;
+            const std::string tag = uniqueidtag(own.uniqueid, ",Finish");
+            const long symbols = chart_.getnumberofsymbolsinline(own.line).toLong();
+            for (int symbol = 1; symbol <= symbols; ++symbol)
+                if (chart_.getsymbolproperty(own.line, symbol, "SymbolTag").toText() == tag) {
+                    chart_.setsymbolproperty(own.line, symbol, "SymbolText", Variant(own.text));
+                    break;
+                }
+        }
+    }
 
     // Every entry counts, blank rows too; the tasks the output leaves out are taken off again.
     long countpass()
@@ -134,6 +157,8 @@ class PresentationTimeline {
         // summary is not on the chart (a plan of one level, a top-level task) would be named
         // nowhere, the template showing no column: its own finish carries its label.
         std::string ownlabel;
+        if (const auto named = childtexts_.find(uniqueid); named != childtexts_.end())
+            ownlines_.push_back(OwnLine{line, uniqueid, named->second});
         if (!labelled_.count(uniqueid)) {
             const std::string& field = p_.wizard.finishtextfield;
             ownlabel = field == "none" ? task.get("Name").toText() : fieldsymboltext(p_, task, field);
@@ -170,6 +195,8 @@ class PresentationTimeline {
                 int code = 0;
                 for (const Child& child : kept) {
                     labelled_.insert(child.uniqueid);
+                    summarylineof_[child.uniqueid] = line;
+                    childtexts_[child.uniqueid] = child.text;
                     addDatedSymbol(p_, line, child.finish, toolbox, 1, 0, child.text,
                                    uniqueidtag(child.uniqueid, ",Finish," + child.labelfield));
                     symbols += 1;
@@ -193,6 +220,15 @@ class PresentationTimeline {
     platform::DraylineObject& chart_;
     FamilyWalk walk_;
     std::set<long> labelled_; // the tasks a summary's line labels
+    // Of each task a summary's line labels: that line and the label; and the task's own line.
+    struct OwnLine {
+        long line;
+        long uniqueid;
+        std::string text;
+    };
+    std::map<long, long> summarylineof_;
+    std::map<long, std::string> childtexts_;
+    std::vector<OwnLine> ownlines_;
 };
 
 } // namespace

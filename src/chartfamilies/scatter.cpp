@@ -48,9 +48,11 @@ constexpr int defaultGroupSize = 10;
 constexpr long navy = 128L * 65536;                        // RGB 0, 0, 128
 constexpr long bandShade = 217 + 240 * 256 + 240L * 65536; // RGB 217, 240, 240
 constexpr long white = 255 + 255 * 256 + 255L * 65536;
-constexpr long black = 0;
 constexpr int shadeEffect = 3;
-constexpr int gridStyle = 3;
+// A band is framed by a hairline a shade darker than its ground: a solid black rule of a point
+// round every band outweighed the bars and labels it frames.
+constexpr long bandFrame = 150 + 190 * 256 + 190L * 65536; // RGB 150, 190, 190
+constexpr int gridStyle = 1;                               // a hairline
 
 struct Child {
     std::string text;
@@ -172,7 +174,7 @@ class Scatter {
     void grid(long line)
     {
         for (int element = 0; element <= 2; ++element)
-            chart_.settasklinegrid(line, element, black, gridStyle);
+            chart_.settasklinegrid(line, element, bandFrame, gridStyle);
     }
 
     void putouttask(platform::Task& task)

@@ -42,6 +42,9 @@ std::shared_ptr<platform::Task> taskOfLine(Program& p, long line)
 
 } // namespace
 
+// Each choice marks the field it names, "Flag 4" the task's Flag4 too. Mended on purpose: the
+// old rule had "Flag 4" mark Flag5, so that two choices marked one field and a refresh set to
+// Flag 4 wrote over a planner's own Flag5 while Flag4 stayed clear.
 std::optional<std::string> refreshflagproperty(const std::string& choice)
 {
     const std::string key = common::keyOf(choice);

@@ -1,5 +1,6 @@
 #include "startup/codenames.h"
 
+#include "common/graphemes.h"
 #include "common/text.h"
 #include "program/program.h"
 #include "startup/registry.h"
@@ -42,7 +43,9 @@ std::size_t codelengthfor(long chosen)
 
 std::string rowkeyof(const std::string& code, std::size_t length)
 {
-    return common::leftChars(code, length);
+    // Whole letters: a Thai code keeps its vowel and tone marks, so that two codes that differ in
+    // them are two rows.
+    return std::string(common::headOfWholeLetters(code, length));
 }
 
 std::string& codefieldof(Program& p)

@@ -68,6 +68,9 @@ const std::vector<Category>& categories()
          {"Project Dashboard", "Earned Value Dashboard", "Project Funding Dashboard", "Dashboard Chart 4",
           "Dashboard Chart 5"},
          5},
+        // A fourth type, kept on purpose: the Coded Presentation Timeline has its own wizard page
+        // and builder, and the old list of three offered it nowhere, so no planner could reach
+        // them. The list drops down one row more for it.
         {{"codedsummary"},
          {"Dynamic Rollup", "Coded Symbols", "Coded Symbols with Slips", "Coded Presentation Timeline"},
          4},

@@ -300,8 +300,9 @@ TEST(TaskLoopArms, EachArmLeavesItsSettings)
          false,
          {},
          [](Harness& h) {
-             EXPECT_DOUBLE_EQ(h.document().legendHeight, 0.4);
+             EXPECT_DOUBLE_EQ(h.document().legendHeight, 0.5);
              EXPECT_DOUBLE_EQ(h.document().columns[13].width, 0.14);
+             EXPECT_EQ(h.p.builder.schedulestatuscolumn, 14);
          }},
         {"variancestoplights2",
          false,

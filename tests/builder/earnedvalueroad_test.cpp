@@ -310,7 +310,11 @@ TEST(EarnedValueRoad, SharedPlansBuildWithoutAnErrorBox)
             h.p.wizard.majortypestring = "gantt";
             h.p.wizard.minortypestring = key;
             EXPECT_TRUE(h.build());
-            EXPECT_TRUE(armstest::messages(h).empty()) << armstest::messages(h).front();
+            // A plan without tasks (the calendar and resource samples) says so, and nothing else.
+            std::vector<std::string> expected;
+            if (h.p.builder.objproject->tasks()->count() == 0)
+                expected.push_back("The plan has no tasks: the chart has no lines");
+            EXPECT_EQ(armstest::messages(h), expected);
         }
     }
 }

@@ -64,8 +64,11 @@ TEST(RealPlans, EveryPlanBuildsItsChartWithoutAMessageBox)
                 reason = end.reason;
             }
             EXPECT_EQ(reason, common::EndReason::done);
+            // A plan without tasks (the calendar and resource samples) says so, and nothing else.
+            const std::string empty = "The plan has no tasks: the chart has no lines";
             for (const auto& message : h.desktop.messages)
-                ADD_FAILURE() << message.text;
+                if (message.text.find(empty) == std::string::npos || namedtasks(plan) > 0)
+                    ADD_FAILURE() << message.text;
             ASSERT_TRUE(h.p.builder.objdrayline);
             auto& engine = dynamic_cast<platform::drayline::ChartEngine&>(*h.p.builder.objdrayline);
             EXPECT_TRUE(engine.session().keepOpen);

@@ -129,7 +129,7 @@ bool isWorkColumn(const std::string& key, int column)
 }
 
 // On the program's own template of every type, every cell the type writes lies in a column that
-// shows it (but for the work columns above), no column shows a heading over cells nothing fills,
+// shows it (but for the work columns above), no shown column is left empty,
 // and a stoplight column shows each of its cells as a light that the legend names.
 TEST(StatusCells, EveryTemplateShowsTheCellsItsTypeWrites)
 {
@@ -165,8 +165,9 @@ TEST(StatusCells, EveryTemplateShowsTheCellsItsTypeWrites)
             EXPECT_TRUE(shown || !written || isWorkColumn(key, column))
                 << "column " << column << " is written but not shown";
             EXPECT_FALSE(shown && isWorkColumn(key, column)) << "work column " << column << " is shown";
-            EXPECT_TRUE(showsValues || !shown || c.heading1.empty())
-                << "column " << column << " shows nothing";
+            // Headed or not: an empty strip beside the lines (a light column that draws no light) is
+            // a fault of the template.
+            EXPECT_TRUE(showsValues || !shown) << "column " << column << " shows nothing";
             if (!shown || common::keyOf(c.smart) != "stoplight") continue;
             for (const auto& line : doc.lines) {
                 const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;

@@ -139,7 +139,8 @@ TEST(MilestoneCharts, EveryKeyPutsOutOneLinePerTaskWithItsSymbolsAndTags)
                 Texts status;
                 for (long line = 1; line <= 6; ++line)
                     status.push_back(r.cell(line, 2));
-                EXPECT_EQ(status, (Texts{"3", "1", "3", "3", "2", "2"}));
+                EXPECT_EQ(status, (Texts{"In Progress", "Complete", "In Progress", "In Progress",
+                                         "Not Started", "Not Started"}));
             }
             // The summary's start shows its name when no finish text field is chosen.
             EXPECT_EQ(r.symbol(1, 1, "SymbolText"), "Planning");

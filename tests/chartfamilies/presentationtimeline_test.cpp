@@ -50,7 +50,14 @@ void expecttimeline(Harness& h, const std::string& path)
     familyroad::PlanTasks plan(path);
     long line = 0;
     bool firstlabel = true;
-    std::set<std::string> labelled; // the tasks a summary's line names by a child's symbol
+    std::map<std::string, long> labelled; // the tasks a summary's line names, and that line
+    // A task is named by its own finish unless a summary's line on its own page names it.
+    auto ownlabel = [&](const std::string& uid, platform::Task& task, long own) {
+        const auto named = labelled.find(uid);
+        const bool samepage = named != labelled.end() && h.chart->getpageoftaskline(named->second).toLong() ==
+                                                             h.chart->getpageoftaskline(own).toLong();
+        return samepage ? std::string() : task.get("Name").toText();
+    };
     for (const auto& task : plan.tasks) {
         ++line;
         SCOPED_TRACE("line " + std::to_string(line));
@@ -77,8 +84,7 @@ void expecttimeline(Harness& h, const std::string& path)
             EXPECT_EQ(last->when, finish);
             EXPECT_EQ(last->toolbox, 4);
             EXPECT_EQ(first->text[0], "");
-            // A task no summary's line names is named by its own finish.
-            EXPECT_EQ(last->text[0], labelled.count(uid) ? "" : task->get("Name").toText());
+            EXPECT_EQ(last->text[0], ownlabel(uid, *task, line));
         } else {
             const dl::Symbol* one = symbolwithtag(chartline, uid + ",Finish");
             ASSERT_TRUE(one);
@@ -86,7 +92,7 @@ void expecttimeline(Harness& h, const std::string& path)
             // 08:00 of its start).
             EXPECT_EQ(one->when, finish);
             EXPECT_EQ(one->toolbox, 5);
-            EXPECT_EQ(one->text[0], labelled.count(uid) ? "" : task->get("Name").toText());
+            EXPECT_EQ(one->text[0], ownlabel(uid, *task, line));
         }
 
         struct Child {
@@ -113,7 +119,7 @@ void expecttimeline(Harness& h, const std::string& path)
             ASSERT_TRUE(symbol) << tag;
             EXPECT_EQ(symbol->when, children[k].finish);
             expectarranged(*symbol, static_cast<int>(k % 6) + 1, children[k].name);
-            labelled.insert(children[k].uid);
+            labelled.emplace(children[k].uid, line);
         }
     }
 }

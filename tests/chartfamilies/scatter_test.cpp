@@ -190,8 +190,8 @@ void expectscatter(Harness& h, const std::string& path, const Scatter& s = {})
             const bool grid = it != elements.end() && it->second.gridStyle >= 0;
             EXPECT_EQ(grid, gridded.count(number) == 1);
             if (grid) {
-                EXPECT_EQ(it->second.gridStyle, 3);
-                EXPECT_EQ(it->second.gridColour.value_or(-1), 0);
+                EXPECT_EQ(it->second.gridStyle, 1); // a hairline, a shade darker than the band
+                EXPECT_EQ(it->second.gridColour.value_or(-1), 150 + 190 * 256 + 190L * 65536);
             }
         }
     }

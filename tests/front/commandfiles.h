@@ -3,18 +3,25 @@
 // files a run leaves, and a run on a terminal.
 #include "../common/testfiles.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <pty.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace frontfiles {
 
@@ -87,5 +94,88 @@ inline TerminalRun onTerminal(const std::filesystem::path& folder, const std::ve
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+struct Ended {
+    int exitCode = -1;
+    std::string out, errors;
+};
+
+// Command lines run at once (`drayline ARGUMENTS` in a shell), each in its folder, each with its output in
+// files there.
+class Runs {
+  public:
+    void start(const std::filesystem::path& folder, const std::string& arguments)
+    {
+        const std::string script = "cd '" + folder.string() + "' && exec " + drayline + " " + arguments +
+                                   " > '" + (folder / "out.txt").string() + "' 2> '" +
+                                   (folder / "err.txt").string() + "'";
+        const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+        runs_.push_back({pid, folder});
+    }
+    std::vector<Ended> wait()
+    {
+        std::vector<Ended> done;
+        for (const auto& [pid, folder] : runs_) {
+            Ended e;
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                e.exitCode = WEXITSTATUS(status);
+            e.out = readText(folder / "out.txt");
+            e.errors = readText(folder / "err.txt");
+            done.push_back(e);
+        }
+        runs_.clear();
+        return done;
+    }
+
+  private:
+    std::vector<std::pair<pid_t, std::filesystem::path>> runs_;
+};
+
+// The text of a PDF as a reader copies it, or nothing when it cannot be read.
+inline std::string pdfText(const std::filesystem::path& pdf)
+{
+    const std::filesystem::path text = pdf.string() + ".txt";
+    const std::string command =
+        "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    return readText(text);
+}
+
+// The type keys of a `drayline types` listing, each once, in its order.
+inline std::vector<std::string> typeKeys(const std::string& listing)
+{
+    std::vector<std::string> keys;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string key = line.substr(0, line.find(' '));
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+    return keys;
+}
+
+// A test whose runs are unattended and keep their settings in a scratch store of their own, in a
+// folder that goes when the test passed.
+class ScratchRunTest : public ::testing::Test {
+  protected:
+    explicit ScratchRunTest(const std::string& name)
+    {
+        folder = testfiles::testFolder(name);
+        std::filesystem::create_directories(folder / "config" / "drayline");
+        writeText(folder / "config" / "drayline" / "zozuve.json", R"({ "drayline": { "zozuve": {} } })");
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::unsetenv("DRAYLINE_SETTINGS");
+        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
+    }
+    ~ScratchRunTest() override
+    {
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("DRAYLINE_DESKTOP");
+        if (!HasFailure()) std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
 
 } // namespace frontfiles

@@ -35,6 +35,7 @@ using frontfiles::countOf;
 using frontfiles::drayline;
 using frontfiles::examplePlan;
 using frontfiles::readText;
+using frontfiles::typeKeys;
 using frontfiles::writeText;
 
 struct Finished {
@@ -112,18 +113,6 @@ nlohmann::json storedKeys(const fs::path& store)
     return json["drayline"]["zozuve"];
 }
 
-std::vector<std::string> typeKeys(const std::string& listing)
-{
-    std::vector<std::string> keys;
-    std::istringstream lines(listing);
-    // A type that two lists offer is listed under both, and built once.
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() &&
-            std::find(keys.begin(), keys.end(), line.substr(0, line.find(' '))) == keys.end())
-            keys.push_back(line.substr(0, line.find(' ')));
-    return keys;
-}
-
 // The cell texts of a chart, run together, to tell which plan it was built from.
 std::string chartTexts(const fs::path& chart)
 {
@@ -181,6 +170,46 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
         EXPECT_TRUE(readText(own / "chart.dya.bak") == foundChart);
         EXPECT_TRUE(readText(own / "chart.pdf.bak") == foundPages);
     }
+}
+
+// A plan with no task but its own summary builds every type and keeps the chart; a chart left with
+// no line says why, so that no empty grid passes for a build that lost the plan's tasks.
+TEST_F(RunsTest, EveryChartTypeOnAPlanWithNoTasksSaysSoAndKeepsTheChart)
+{
+    const Finished listing = run("types --all");
+    ASSERT_EQ(listing.exitCode, 0) << listing.errors;
+    const std::vector<std::string> keys = typeKeys(listing.out);
+    const std::string plan = std::string(PRW_TEST_DATA) + "/front/no-tasks.xml";
+    std::vector<std::pair<std::string, Finished>> results;
+    for (size_t first = 0; first < keys.size(); first += 8) {
+        Batch batch;
+        for (size_t i = first; i < std::min(keys.size(), first + 8); ++i) {
+            const fs::path own = folder / ("empty-" + keys[i]);
+            fs::create_directories(own);
+            batch.start(own, drayline + " new '" + plan + "' --type '" + keys[i] + "' -o chart.dya" +
+                                 (keys[i] == "singleresource" ? " --resource Ann" : ""));
+        }
+        const auto finished = batch.wait();
+        for (size_t k = 0; k < finished.size(); ++k)
+            results.emplace_back(keys[first + k], finished[k]);
+    }
+    long said = 0;
+    for (const auto& [key, result] : results) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        const fs::path chart = folder / ("empty-" + key) / "chart.dya";
+        ASSERT_TRUE(fs::exists(chart));
+        EXPECT_TRUE(fs::exists(folder / ("empty-" + key) / "chart.pdf"));
+        const auto document = nlohmann::json::parse(readText(chart), nullptr, false);
+        ASSERT_FALSE(document.is_discarded());
+        const bool noLines = document["document"].value("lines", nlohmann::json::array()).empty();
+        const bool says =
+            result.errors.find("The plan has no tasks: the chart has no lines") != std::string::npos;
+        // The resource charts show the plan's resource on a line of its own, and say nothing.
+        EXPECT_EQ(says, noLines) << result.errors;
+        said += says;
+    }
+    EXPECT_GT(said, static_cast<long>(keys.size()) / 2);
 }
 
 // Eight builds at once on one store, each on its own plan in its own folder: each chart is built

@@ -4,11 +4,9 @@
 #include "../common/scriptedplans.h"
 #include "../common/testfiles.h"
 #include "commandfiles.h"
+#include "common/graphemes.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,83 +15,25 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
 using frontfiles::drayline;
+using frontfiles::Ended;
+using frontfiles::pdfText;
 using frontfiles::readText;
+using frontfiles::Runs;
+using frontfiles::typeKeys;
 using frontfiles::writeText;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD, what a broken character shows
 
-struct Ended {
-    int exitCode = -1;
-    std::string out, errors;
-};
-
-// Command lines run at once, each in its folder, each with its output in files there.
-class Runs {
-  public:
-    void start(const fs::path& folder, const std::string& arguments)
+struct ScriptsTest : frontfiles::ScratchRunTest {
+    ScriptsTest() : ScratchRunTest("prw-scripts")
     {
-        const std::string script = "cd '" + folder.string() + "' && exec " + drayline + " " + arguments +
-                                   " > '" + (folder / "out.txt").string() + "' 2> '" +
-                                   (folder / "err.txt").string() + "'";
-        const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
-        runs_.push_back({pid, folder});
-    }
-    std::vector<Ended> wait()
-    {
-        std::vector<Ended> done;
-        for (const auto& [pid, folder] : runs_) {
-            Ended e;
-            int status = 0;
-            if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-                e.exitCode = WEXITSTATUS(status);
-            e.out = readText(folder / "out.txt");
-            e.errors = readText(folder / "err.txt");
-            done.push_back(e);
-        }
-        runs_.clear();
-        return done;
-    }
-
-  private:
-    std::vector<std::pair<pid_t, fs::path>> runs_;
-};
-
-// The text of a PDF as a reader copies it, or nothing when it cannot be read.
-std::string pdfText(const fs::path& pdf)
-{
-    const fs::path text = pdf.string() + ".txt";
-    const std::string command =
-        "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return {};
-    return readText(text);
-}
-
-struct ScriptsTest : ::testing::Test {
-    ScriptsTest()
-    {
-        folder = testfiles::testFolder("prw-scripts");
-        fs::create_directories(folder / "config" / "drayline");
-        writeText(folder / "config" / "drayline" / "zozuve.json", R"({ "drayline": { "zozuve": {} } })");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::unsetenv("DRAYLINE_SETTINGS");
-        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
         scripted = readText(std::string(PRW_TEST_DATA) + "/chartfamilies/many-scripts.xml");
         plain = scriptedplans::plainTwin(scripted);
-    }
-    ~ScriptsTest() override
-    {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("DRAYLINE_DESKTOP");
-        if (!HasFailure()) fs::remove_all(folder);
     }
     // A folder of its own holding the plan, for one run.
     fs::path place(const std::string& name, const std::string& plan)
@@ -103,20 +43,8 @@ struct ScriptsTest : ::testing::Test {
         writeText(own / "plan.xml", plan);
         return own;
     }
-    fs::path folder;
     std::string scripted, plain;
 };
-
-std::vector<std::string> typeKeys(const std::string& listing)
-{
-    std::vector<std::string> keys;
-    std::istringstream lines(listing);
-    for (std::string line; std::getline(lines, line);) {
-        const std::string key = line.substr(0, line.find(' '));
-        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-    }
-    return keys;
-}
 
 // What a scripted run left: whole characters on its pages and in its messages.
 void expectWhole(const fs::path& own, const Ended& run)
@@ -226,5 +154,49 @@ TEST_F(ScriptsTest, EveryRoadOnAChartInManyScriptsEndsAsOnItsPlainTwin)
             EXPECT_EQ(ends[0][road].exitCode, ends[1][road].exitCode) << ends[0][road].errors << "\nagainst\n"
                                                                       << ends[1][road].errors;
         }
+    }
+}
+
+// The cuts of a name (Combination's eight characters, the Coded Symbols' labels) keep whole
+// letters: on a plan whose names are Thai, no text the chart keeps parts a consonant from its
+// vowel and tone marks, and the PDF's text holds no private code point for a mark.
+TEST_F(ScriptsTest, CutsOfANameKeepWholeLetters)
+{
+    const std::vector<std::string> names = {
+        "ประชุมเรื่องงบประมาณ", "เลือกสถานที่ใหม่", "ลงนามสัญญาเช่า", "สั่งซื้อเฟอร์นิเจอร์", "ติดตั้งเครือข่าย",
+        "บรรจุสำนักงาน",       "ย้ายวันที่",       "แกะและติดตั้ง",   "เปิดสำนักงาน"};
+    std::string plan = readText(frontfiles::examplePlan);
+    const size_t tasks = plan.find("<Tasks>");
+    ASSERT_NE(tasks, std::string::npos);
+    size_t next = 0;
+    for (size_t at = plan.find("<Name>", tasks); at != std::string::npos; at = plan.find("<Name>", at + 6)) {
+        const size_t end = plan.find("</Name>", at);
+        plan.replace(at + 6, end - at - 6, names[next++ % names.size()]);
+    }
+    for (const std::string key : {"combination", "codedsymbols", "condensedfinishdates"}) {
+        SCOPED_TRACE(key);
+        const fs::path own = place("cut-" + key, plan);
+        Runs runs;
+        runs.start(own, "-q new plan.xml --type " + key + " -o chart.dya");
+        ASSERT_EQ(runs.wait().front().exitCode, 0);
+        const std::string chart = readText(own / "chart.dya");
+        long cuts = 0;
+        for (const auto& name : names)
+            for (size_t at = chart.find(name.substr(0, 6)); at != std::string::npos;
+                 at = chart.find(name.substr(0, 6), at + 1)) {
+                // The kept text: from the name's start to the closing quote.
+                const std::string kept = chart.substr(at, chart.find('"', at) - at);
+                if (kept.size() >= name.size() || name.compare(0, kept.size(), kept) != 0) continue;
+                ++cuts;
+                EXPECT_TRUE(common::endsLetter(name, kept.size())) << kept << " of " << name;
+            }
+        if (key == "combination") {
+            EXPECT_GT(cuts, 0);
+        }
+        // The PDF's text holds the marks the page drew in the forms of fonts for older systems as
+        // the marks themselves, never as private code points.
+        const std::string pages = pdfText(own / "chart.pdf");
+        for (const char* privateForm : {"\xEF\x9C", "\xEF\xA2"}) // U+F700.., U+F880..
+            EXPECT_EQ(pages.find(privateForm), std::string::npos);
     }
 }

@@ -22,8 +22,9 @@ constexpr Rgb kBlack = rgb(0, 0, 0), kBlue = rgb(0, 0, 255), kRed = rgb(255, 0, 
 // Which columns a template lays out, and which series it carries.
 // The status layouts put each status the arms write where a column shows it: the stoplight of the
 // cost-and-schedule and status types in column 11, the schedule and cost status numbers of the
-// top-level types in 11 and 12 and of the first status report in 13 and 14, the cost and progress
-// letters of the indicator type in 11 and 13, each shown as the light its letter names.
+// top-level types in 11 and 12 and of the first status report in 13 and 14, the finish variance of
+// the variance stoplights in 14, the cost and progress letters of the indicator type in 11 and 13,
+// each shown as the light its letter names.
 enum class Columns {
     Task,
     Finish,
@@ -35,6 +36,7 @@ enum class Columns {
     StatusStoplight,
     StatusPair11,
     StatusPair13,
+    VarianceLight,
     Letters,
     EarnedValue,
     GraphOnSchedule,
@@ -154,7 +156,7 @@ const std::vector<TemplateRow>& table()
         {"unstartedtasks", "Unstarted Tasks"},
         // Its builder names the chart in the third title line.
         {"unstartedtasksbyresource", "Who does what when", C::ResourceTasks},
-        {"variancestoplights", "Variance Stoplights"},
+        {"variancestoplights", "Variance Stoplights", C::VarianceLight},
         {"variancestoplights2", "Variance Stoplights2"},
         {"wallsizedgantt", "Wall Sized Gantt", C::Task, S::None, 44, 22, 60},
         {"colorcodedrollup1", "Color Coded Rollup 1"},
@@ -247,6 +249,13 @@ std::vector<ColumnRow> columnsOf(Columns layout)
                 {2, "Start", "", "start", 0.8},
                 {3, "Finish", "", "finish", 0.8},
                 {11, "Status", "", "leave", 0.6, "Stoplight", 1, statusLights}};
+    // The task's finish against its baseline as a light in the narrow column 14 beside the percent.
+    case Columns::VarianceLight:
+        return {{1, "Task Name", "", "name", 2.5},
+                {2, "Start", "", "start", 0.8},
+                {3, "Finish", "", "finish", 0.8},
+                {11, "%", "Complete", "percentcomplete", 0.6, "none", 2},
+                {14, "", "", "leave", 0.14, "Stoplight", 1, scheduleStatusLights}};
     case Columns::StatusPair11:
     case Columns::StatusPair13: {
         const int first = layout == Columns::StatusPair11 ? 11 : 13;
@@ -536,6 +545,9 @@ void layStatusLegend(ChartDocument& doc, Columns layout)
         items = {{"On or Ahead of Baseline, Cost to Come", kGreenLight},
                  {"Cost Spent", kYellowLight},
                  {"Later Than Baseline, Over Cost", kRedLight}};
+        break;
+    case Columns::VarianceLight:
+        items = {{"Finish On or Ahead of Baseline", kGreenLight}, {"Finish Later Than Baseline", kRedLight}};
         break;
     default:
         return;

@@ -34,6 +34,7 @@ std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& ke
         // chart's graph agree.
         value = earnedValueToStatus(*this, row, key == "bcwp" ? 11 : key == "bcws" ? 12 : 120);
     }
+    value = wholeHundredths(value);
     if (at >= known.size()) known.resize(std::max(at + 1, data_.tasks.size() + 1), std::nan(""));
     known[at] = value;
     return Variant(value);
@@ -52,7 +53,7 @@ std::optional<double> PlanDocument::recordedBcws(long row)
             recorded = recorded || own.has_value();
             total += own ? *own : taskNumber(child, "bcws");
         }
-        if (recorded) bcws = total;
+        if (recorded) bcws = wholeHundredths(total);
     } else {
         const auto holds = [](const std::vector<TimephasedRecord>& records, int type) {
             return std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.type == type; });
@@ -61,7 +62,7 @@ std::optional<double> PlanDocument::recordedBcws(long row)
         for (long index : task.assignments)
             recorded = recorded ||
                        holds(data_.assignments[static_cast<size_t>(index)].timephased, record::baselineCost);
-        if (recorded) bcws = earnedValueToStatus(*this, row, 12);
+        if (recorded) bcws = wholeHundredths(earnedValueToStatus(*this, row, 12));
     }
     recordedBcws_.emplace(row, bcws);
     return bcws;

@@ -123,6 +123,12 @@ Variant valueOf(Kind kind, const char* text)
     return Variant();
 }
 
+double wholeHundredths(double amount)
+{
+    if (!std::isfinite(amount)) return amount;
+    return std::round(amount * 100) / 100 + 0.0; // + 0.0: no "-0"
+}
+
 Variant emptyOf(Kind kind)
 {
     switch (kind) {
@@ -212,7 +218,7 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
             double total = 0;
             for (long child : task.children)
                 total += numberOf(taskValue(child, key));
-            return Variant(total);
+            return Variant(info->kind == Kind::Cost ? wholeHundredths(total) : total);
         }
     }
     if (info->kind == Kind::Cost)
@@ -270,7 +276,8 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
     if (rule == "project") return Variant(project());
     if (rule == "durationvariance")
         return Variant(taskNumber(row, "duration") - taskNumber(row, "baselineduration"));
-    if (rule == "costvariance") return Variant(taskNumber(row, "cost") - taskNumber(row, "baselinecost"));
+    if (rule == "costvariance")
+        return Variant(wholeHundredths(taskNumber(row, "cost") - taskNumber(row, "baselinecost")));
     if (rule == "fixedcostaccrual") {
         // Plan files number the accruals as the application does: 1 start, 2 end, 3 prorated (a task 20 %
         // done with a fixed cost of 500 and 225 of actual work costs 325 so far, which only a prorated
@@ -281,12 +288,12 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
     if (rule == "sv" || rule == "svpercent" || rule == "cvpercent" || rule == "cpi" || rule == "spi" ||
         rule == "tcpi" || rule == "eac" || rule == "vac") {
         double bcwp = taskNumber(row, "bcwp"), bcws = taskNumber(row, "bcws"), acwp = taskNumber(row, "acwp");
-        double cv = task.node.child("CV") ? taskNumber(row, "cv") : bcwp - acwp;
+        double cv = task.node.child("CV") ? taskNumber(row, "cv") : wholeHundredths(bcwp - acwp);
         double bac = taskNumber(row, "baselinecost");
-        double sv = bcwp - bcws;
+        double sv = wholeHundredths(bcwp - bcws);
         double cpi = acwp != 0 ? bcwp / acwp : 0;
         // Without progress the estimate at completion is the scheduled cost.
-        double eac = cpi != 0 ? acwp + (bac - bcwp) / cpi : taskNumber(row, "cost");
+        double eac = wholeHundredths(cpi != 0 ? acwp + (bac - bcwp) / cpi : taskNumber(row, "cost"));
         if (rule == "sv") return Variant(sv);
         if (rule == "svpercent") return Variant(bcws != 0 ? sv / bcws * 100 : 0.0);
         if (rule == "cvpercent") return Variant(bcwp != 0 ? cv / bcwp * 100 : 0.0);
@@ -295,7 +302,7 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         if (rule == "spi") return bcws != 0 ? Variant(bcwp / bcws) : Variant();
         if (rule == "tcpi") return Variant(bac - acwp != 0 ? (bac - bcwp) / (bac - acwp) : 0.0);
         if (rule == "eac") return Variant(eac);
-        return Variant(bac - eac);
+        return Variant(wholeHundredths(bac - eac));
     }
     if (rule == "startvariance" || rule == "finishvariance") {
         const bool start = rule == "startvariance";
@@ -645,7 +652,7 @@ Variant PlanDocument::resourceValue(long row, const std::string& key)
         double total = 0;
         for (long a : resource.assignments)
             total += numberOf(assignmentValue(a, key));
-        return Variant(total);
+        return Variant(info->kind == Kind::Cost ? wholeHundredths(total) : total);
     }
     return emptyOf(info->kind);
 }

@@ -30,6 +30,10 @@ std::string writtenKey(const FieldInfo* info, const std::string& key);
 // A value of a field kind from an element's text, and the kind's empty value.
 Variant valueOf(Kind kind, const char* text);
 Variant emptyOf(Kind kind);
+// Money the plan works out (a sum over tasks, a difference, a curve's figure at the status date) in
+// the file's own unit of money, the hundredth: 0.10 + 0.20 less 0.30 is nought, not a residue of
+// 5.55e-17 that a column would print or a comparison would count as over budget.
+double wholeHundredths(double amount);
 
 class PlanDocument : public Project, public PlanWeek, public std::enable_shared_from_this<PlanDocument> {
   public:

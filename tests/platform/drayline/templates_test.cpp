@@ -54,7 +54,13 @@ TEST_F(DraylineTemplatesTest, EveryChartTypeHasATemplateWithWhatTheBuildersNeed)
             if (chart->getcolumnproperty(column, "Width").toDouble() > 0) {
                 someColumnShown = true;
                 EXPECT_FALSE(chart->getcolumnproperty(column, "ColumnTag").toText().empty()) << column;
-                EXPECT_FALSE(chart->getcolumnproperty(column, "HeadingLine1").toText().empty()) << column;
+                // A light column too narrow for a word (the variance stoplights') goes unheaded:
+                // the key names its lights.
+                const bool narrowLight =
+                    chart->getcolumnproperty(column, "SmartColumn").toText() == "Stoplight" &&
+                    chart->getcolumnproperty(column, "Width").toDouble() < 0.2;
+                EXPECT_TRUE(narrowLight || !chart->getcolumnproperty(column, "HeadingLine1").toText().empty())
+                    << column;
             }
         }
         EXPECT_TRUE(someColumnShown || key == "nocolumns" || key == "presentationtimeline" ||

@@ -29,10 +29,13 @@ double calculation(const Column& column, std::string_view name, double byDefault
     }
 }
 
+// The decimals a figure is written with: "12.50" two. A figure in exponent form ("4.5e-13", the
+// text of a double too small or too large for its digits) shows none of its own: its column's
+// decimals hold.
 int decimalsOf(std::string_view text)
 {
     const size_t point = text.find('.');
-    if (point == std::string_view::npos) return 0;
+    if (point == std::string_view::npos || text.find_first_of("eE") != std::string_view::npos) return 0;
     int digits = 0;
     for (size_t i = point + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
         ++digits;
@@ -82,6 +85,16 @@ std::optional<double> numberOf(std::string_view text, std::string_view symbol)
             any = true;
         } else if (c == '.') {
             digits += c;
+        } else if ((c == 'e' || c == 'E') && any && i + 1 < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[i + 1])) ||
+                    ((text[i + 1] == '-' || text[i + 1] == '+') && i + 2 < text.size() &&
+                     std::isdigit(static_cast<unsigned char>(text[i + 2]))))) {
+            // The exponent of a double's own text ("-2.27373675443232e-13"): the figure is read
+            // whole, never left as raw text.
+            digits += 'e';
+            if (text[i + 1] == '-' || text[i + 1] == '+') digits += text[++i];
+            while (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+                digits += text[++i];
         } else if (c == '-' && !any) {
             negative = true;
         } else if (c == '(' && !any) {

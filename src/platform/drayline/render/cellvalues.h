@@ -23,7 +23,8 @@ Money moneyOf(const ChartDocument& doc);
 std::string withSymbol(const Money& money, const std::string& amount);
 
 // The number a cell holds: digits with an optional sign, currency sign, group separators and
-// percent sign ("$52,594.17", "-12", "47%", "£7.00" with the chart's symbol); none for any other text.
+// percent sign ("$52,594.17", "-12", "47%", "£7.00" with the chart's symbol), a double's own text in
+// exponent form too ("-2.27373675443232e-13"); none for any other text.
 std::optional<double> numberOf(std::string_view text, std::string_view symbol = "$");
 
 // A number as the chart writes it: groups of three, `decimals` after the point, the currency

@@ -495,10 +495,13 @@ void ChartLayout::cells(PageList& list, const Row& row, const Line& line) const
             // "C") reads as a tick.
             if (const auto light = stoplightSymbol(column, shown)) {
                 const ToolboxSymbol& tb = toolboxSymbol(doc_, *light);
-                const double size = std::min({symbolBase(row.height), inner.w * 0.8, row.height * 0.8});
                 const bool withNumber =
                     column.calculation.find("DisplaynumberAlso") &&
                     common::keyOf(column.calculation.get("DisplaynumberAlso").toText()) == "1";
+                // A light alone takes its column's whole width, pads and all: in a narrow light
+                // column (a seventh of an inch) the padded width would leave a speck.
+                const double room = withNumber ? inner.w : box->w;
+                const double size = std::min({symbolBase(row.height), room * 0.8, row.height * 0.8});
                 const double cx = withNumber ? inner.x + size / 2 : inner.x + inner.w / 2;
                 addToolboxGlyph(list, Role::Cell, row.number, tb,
                                 GlyphShape{glyphOfShape(tb.shape),

@@ -131,13 +131,43 @@ std::string PdfFonts::subset(const Face& face, const std::vector<bool>& drawn, P
 
 namespace {
 
+// The private code points under which fonts made for older systems keep the moved forms of the
+// Thai marks (lower, further left, or both, beside a tall letter; and two letters without their
+// descender), which the shaper draws where the font has no rules of its own for Thai: each with
+// the character it is a form of, in the two conventions such fonts follow.
+struct ThaiForm {
+    char32_t form, character;
+};
+constexpr ThaiForm kThaiForms[] = {
+    {0xF700, 0x0E10}, {0xF701, 0x0E34}, {0xF702, 0x0E35}, {0xF703, 0x0E36}, {0xF704, 0x0E37},
+    {0xF705, 0x0E48}, {0xF706, 0x0E49}, {0xF707, 0x0E4A}, {0xF708, 0x0E4B}, {0xF709, 0x0E4C},
+    {0xF70A, 0x0E48}, {0xF70B, 0x0E49}, {0xF70C, 0x0E4A}, {0xF70D, 0x0E4B}, {0xF70E, 0x0E4C},
+    {0xF70F, 0x0E0D}, {0xF710, 0x0E31}, {0xF711, 0x0E4D}, {0xF712, 0x0E47}, {0xF713, 0x0E48},
+    {0xF714, 0x0E49}, {0xF715, 0x0E4A}, {0xF716, 0x0E4B}, {0xF717, 0x0E4C}, {0xF718, 0x0E38},
+    {0xF719, 0x0E39}, {0xF71A, 0x0E3A}, {0xF884, 0x0E31}, {0xF885, 0x0E34}, {0xF886, 0x0E35},
+    {0xF887, 0x0E36}, {0xF888, 0x0E37}, {0xF889, 0x0E47}, {0xF88A, 0x0E48}, {0xF88B, 0x0E48},
+    {0xF88C, 0x0E48}, {0xF88D, 0x0E49}, {0xF88E, 0x0E49}, {0xF88F, 0x0E49}, {0xF890, 0x0E4A},
+    {0xF891, 0x0E4A}, {0xF892, 0x0E4A}, {0xF893, 0x0E4B}, {0xF894, 0x0E4B}, {0xF895, 0x0E4B},
+    {0xF896, 0x0E4C}, {0xF897, 0x0E4C}, {0xF898, 0x0E4C}, {0xF899, 0x0E4D}, {0xF89A, 0x0E0D},
+    {0xF89B, 0x0E38}, {0xF89C, 0x0E39}, {0xF89D, 0x0E3A}, {0xF89E, 0x0E10},
+};
+
+// The character a glyph's text is in the PDF: the font's own, but for the moved form of a Thai
+// mark, whose text is the mark itself, so that a reader who copies or searches a name finds it.
+char32_t textOfGlyph(char32_t mapped)
+{
+    for (const ThaiForm& thai : kThaiForms)
+        if (thai.form == mapped) return thai.character;
+    return mapped;
+}
+
 // The character map from glyph numbers (the pages' two-byte codes) to UTF-16.
 std::string toUnicodeOf(const PdfFonts::Face& face)
 {
     std::vector<std::pair<unsigned, char32_t>> pairs;
     for (size_t g = 0; g < face.drawn.size(); ++g)
         if (face.drawn[g] && face.unicode[g] != 0)
-            pairs.emplace_back(static_cast<unsigned>(g), face.unicode[g]);
+            pairs.emplace_back(static_cast<unsigned>(g), textOfGlyph(face.unicode[g]));
     std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"

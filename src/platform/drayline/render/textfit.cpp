@@ -2,6 +2,8 @@
 
 #include "platform/drayline/render/textshaper.h"
 
+#include "common/graphemes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -79,10 +81,13 @@ Fitted fitText(std::string_view text, double inches, double points, bool bold, F
                 return {std::string(hashes), points, std::move(shaped)};
         return {};
     }
-    // The longest head of the text, cut after a whole character, that fits with the ellipsis.
-    std::vector<size_t> ends; // where each character ends
+    // The longest head of the text, cut after a whole letter (its marks with it), that fits with
+    // the ellipsis.
+    std::vector<size_t> ends; // where each letter ends
     for (size_t i = 1; i <= text.size(); ++i)
-        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ends.push_back(i);
+        if (i == text.size() ||
+            ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && common::endsLetter(text, i)))
+            ends.push_back(i);
     size_t low = 0, high = ends.size(); // heads of `low` characters fit, of `high` do not
     std::shared_ptr<const ShapedText> longest;
     while (high - low > 1) {
