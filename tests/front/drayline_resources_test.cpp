@@ -1,5 +1,6 @@
 // The resource charts through the drayline command: each refreshed from a changed plan shows
-// what a new chart of that plan shows.
+// what a new chart of that plan shows, and a plan with a material, a cost and a work resource
+// reads each one's work in its own unit and never a flag as money.
 #include "../common/testfiles.h"
 #include "commandfiles.h"
 #include "platform/drayline/docfile.h"
@@ -92,6 +93,20 @@ std::vector<std::string> shownLines(const fs::path& chart)
     return lines;
 }
 
+// The cell of a line whose column 1 (or any column) holds `name`, trimmed.
+std::string cellBeside(const fs::path& chart, const std::string& name, int column)
+{
+    const auto doc = platform::drayline::loadDocument(chart.string());
+    for (const auto& line : doc.lines)
+        for (const auto& cell : line.cells)
+            if (cell.text.find(name) != std::string::npos) {
+                std::string text = line.cells[static_cast<size_t>(column - 1)].text;
+                text.erase(0, text.find_first_not_of(' '));
+                return text;
+            }
+    return "(no line of " + name + ")";
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
     const size_t at = text.find(from);
@@ -155,4 +170,54 @@ TEST_F(ResourcesTest, ARefreshedResourceChartShowsWhatANewChartOfTheChangedPlanS
               std::string::npos)
         << refused.errors;
     EXPECT_EQ(readText(folder / "single.dya"), kept);
+}
+
+// A material resource's work reads in its material label, a cost resource shows no work, and the
+// overallocated mason's flag is no amount of money, on every resource chart and through the
+// export of each.
+TEST_F(ResourcesTest, EachKindOfResourceShowsItsWorkInItsOwnUnitAndNoFlagAsMoney)
+{
+    const Finished listing = run("types --all");
+    ASSERT_EQ(listing.exitCode, 0) << listing.errors;
+    for (const std::string& type : resourceTypes(listing.out)) {
+        SCOPED_TRACE(type);
+        const bool single = type == "singleresource";
+        for (const std::string& who :
+             single ? std::vector<std::string>{"คอนกรีต", "Travel", "Mason"} : std::vector<std::string>{""}) {
+            const Finished built = run("new '" + threeKinds + "' --type " + type +
+                                       (single ? " --resource '" + who + "'" : "") + " -o kinds.dya -q");
+            ASSERT_EQ(built.exitCode, 0) << built.errors;
+            // The work column of a resource's own line: 12 tons of concrete, no work of a cost.
+            const int work = type == "workvariance" ? 11 : 12;
+            if (type != "overallocated" && (!single || who == "คอนกรีต")) {
+                EXPECT_EQ(cellBeside(folder / "kinds.dya", "คอนกรีต", work), "12 tons");
+            }
+            if (type != "overallocated" && (!single || who == "Travel")) {
+                EXPECT_EQ(cellBeside(folder / "kinds.dya", "Travel", work), "");
+            }
+            const Finished pages = run("render kinds.dya kinds.pdf");
+            ASSERT_EQ(pages.exitCode, 0) << pages.errors;
+            ASSERT_EQ(std::system(("pdftotext -layout '" + (folder / "kinds.pdf").string() + "' '" +
+                                   (folder / "kinds.txt").string() + "'")
+                                      .c_str()),
+                      0);
+            const std::string shown = readText(folder / "kinds.txt");
+            EXPECT_EQ(shown.find("£1.00"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("$"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("12 h"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("1.5 Days"), std::string::npos) << shown;
+        }
+        if (type == "unstartedtasksbyresource") {
+            EXPECT_EQ(cellBeside(folder / "kinds.dya", "Mason", 11), "Overallocated");
+        }
+        const Finished exported = run("export kinds.dya -q");
+        ASSERT_EQ(exported.exitCode, 0) << exported.errors;
+        const std::string plan = readText(folder / "kinds-export.xml");
+        // The export keeps the cells as the chart shows them.
+        EXPECT_EQ(plan.find("12 h"), std::string::npos);
+        if (type != "overallocated" && !single) {
+            EXPECT_NE(plan.find("12 tons"), std::string::npos);
+        }
+        fs::remove(folder / "kinds-export.xml");
+    }
 }

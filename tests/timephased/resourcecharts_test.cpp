@@ -256,7 +256,7 @@ TEST(TasksByResource, UnstartedListsOnlyWhatHasNotStarted)
     Harness h;
     ASSERT_TRUE(h.build("unstartedtasksbyresource", resourcetest::fixture("resources.xml")));
     EXPECT_EQ(h.column(1), (Names{" Crew", "Build", " Crew", "Test", " Idle", " No Unstarted Assignments"}));
-    EXPECT_EQ(h.cell(1, 11), "1"); // overallocated: 1 in place of its cost
+    EXPECT_EQ(h.cell(1, 11), "Overallocated"); // in place of its cost: a flag, never money
     EXPECT_EQ(h.cell(3, 11), "400");
     EXPECT_EQ(h.cell(2, 2), "2");
     EXPECT_EQ(h.cell(2, 11), " 400");
@@ -323,7 +323,7 @@ TEST(TasksByResource, AMasterPlanIsLaidOutByFixedColumns)
     Harness unstarted;
     ASSERT_TRUE(unstarted.build("unstartedtasksbyresource", resourcetest::fixture("master.xml")));
     EXPECT_EQ(unstarted.column(1), (Names{" Crew", " Sub A", " Crew", " Sub B", " Idle"}));
-    EXPECT_EQ(unstarted.cell(1, 11), "1");
+    EXPECT_EQ(unstarted.cell(1, 11), "Overallocated");
     // A master plan's unstarted chart keeps the title of the other two.
     EXPECT_EQ(unstarted.chart->gettitle3().toText(), "Who does what when");
 }
