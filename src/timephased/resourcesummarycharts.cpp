@@ -30,11 +30,11 @@ std::string percenttext(const Variant& units)
 }
 
 // Work in days of eight hours, whatever the plan's working day, as the report has always counted
-// them ("5 Days", "1.25 Days"). Rounded to two decimals as the other work cells are: an unrounded
-// quotient ("18.3822222...") runs past the cell and loses its " Days".
+// them ("5 Days", "1.25 Days"). Three decimals show every whole hour exactly (6.875 for 55 hours);
+// an unrounded quotient ("18.3822222...") would run past the cell and lose its " Days".
 std::string daystext(Program& p, const Variant& minutes)
 {
-    const double days = common::roundHalfEven(minutes.toDouble() / 480.0 * 100.0) / 100.0;
+    const double days = common::roundHalfEven(minutes.toDouble() / 480.0 * 1000.0) / 1000.0;
     return common::replaceAll(common::numberText(days), ".", p.fields.regional.decimalSeparator) + " Days";
 }
 
