@@ -86,6 +86,11 @@ void commonend(Program& p)
     auto& b = p.builder;
     auto& w = p.wizard;
     auto& chart = *b.objdrayline;
+    // A refresh stopped with Esc keeps the chart as it was, whatever lines its build had put out.
+    if (b.buildforrefresh && b.escapepressed) {
+        common::ignoringErrors([&] { chart.DisplayMessageBox("drayline Refresh Cancelled"); });
+        startup::Endprogram(p, common::EndReason::failed);
+    }
 
     chart.setfontsize(1, common::Variant(b.chartfontsize));
     chart.Refresh();

@@ -181,6 +181,7 @@ void refreshbybuildingagain(Program& p)
     }
     w.starttextfield = starttextfield;
     w.finishtextfield = finishtextfield;
+    p.builder.buildforrefresh = true;
     try {
         builder::buildchart(p);
     } catch (const common::ProgramEnd& end) {

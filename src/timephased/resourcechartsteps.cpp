@@ -365,7 +365,8 @@ void assignmentbar(Program& p, long line, const common::Variant& start, const co
 void closeresourcechart(Program& p)
 {
     builder::refreshchart(p);
-    p.builder.objdrayline->KeepScheduleOpen();
+    // A refresh stopped with Esc keeps the chart as it was: its lines half built are not kept.
+    if (!(p.builder.buildforrefresh && p.builder.escapepressed)) p.builder.objdrayline->KeepScheduleOpen();
     p.startup.statustext = "finish";
 }
 
