@@ -111,6 +111,8 @@ void commonend(Program& p)
     refreshchart(p);
     // Kept first: where the chart is written at once, the message follows the write.
     chart.KeepScheduleOpen();
+    // A refresh says its own word when it is done, and copies no pages to slides.
+    if (b.buildforrefresh) return;
     chart.setstatusmessage("Import Complete");
     // The copy itself does nothing after a build stopped with Esc.
     const std::string powerpoint = startup::getregistrysetting(p, "PowerPoint", "no").toText();
