@@ -86,6 +86,11 @@ void commonend(Program& p)
     auto& b = p.builder;
     auto& w = p.wizard;
     auto& chart = *b.objdrayline;
+    // A refresh stopped with Esc keeps the chart as it was, whatever lines its build had put out.
+    if (b.buildforrefresh && b.escapepressed) {
+        common::ignoringErrors([&] { chart.DisplayMessageBox("drayline Refresh Cancelled"); });
+        startup::Endprogram(p, common::EndReason::failed);
+    }
 
     chart.setfontsize(1, common::Variant(b.chartfontsize));
     chart.Refresh();
@@ -106,6 +111,8 @@ void commonend(Program& p)
     refreshchart(p);
     // Kept first: where the chart is written at once, the message follows the write.
     chart.KeepScheduleOpen();
+    // A refresh says its own word when it is done, and copies no pages to slides.
+    if (b.buildforrefresh) return;
     chart.setstatusmessage("Import Complete");
     // The copy itself does nothing after a build stopped with Esc.
     const std::string powerpoint = startup::getregistrysetting(p, "PowerPoint", "no").toText();

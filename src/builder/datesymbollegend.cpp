@@ -1,11 +1,14 @@
 #include "builder/schedulelayout.h"
 
+#include "builder/indicators.h"
 #include "common/text.h"
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/fieldlists.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 namespace builder {
@@ -17,12 +20,54 @@ bool isdatefield(Program& p, const std::string& field)
     return startup::isavaliddatefield(p, field);
 }
 
-// Legend items of one pair of optional symbols (items `first` and `second`).
-void setpairlegend(Program& p, const std::string& field1, int type1, const std::string& field2, int type2,
-                   int showbar, int connector, int first, int second, bool debugmode)
+// The name the date field list shows for a field, whichever form the build holds it in
+// ("Baseline Start" for "baselinestart"); a field the list does not hold keeps its text.
+std::string fieldname(Program& p, const std::string& field)
+{
+    const std::string key = common::keyOf(field);
+    for (const std::string& name : p.startup.datefields)
+        if (!name.empty() && common::keyOf(name) == key) return name;
+    return field;
+}
+
+bool holdsanything(platform::DraylineObject& chart, int item)
+{
+    const common::Variant symbol = chart.getlegendproperty(item, "Symbol");
+    return !chart.getlegendproperty(item, "Text1").toText().empty() ||
+           !chart.getlegendproperty(item, "Text2").toText().empty() ||
+           (symbol.isNumber() && symbol.toLong() > 0);
+}
+
+// The items of the optional symbols, pair by pair: 4 and 5, 9 and 10; where the stoplight column
+// keys its lights in one of them, the symbols take the first items from 7 on that hold nothing,
+// so that neither legend loses a key to the other.
+std::array<int, 4> optionalitems(Program& p)
+{
+    std::array<int, 4> items = {4, 5, 9, 10};
+    if (p.builder.stoplightcolumnnumber <= 0) return items;
+    const auto& lights = stoplightlegenditems;
+    auto islight = [&](int item) { return std::find(lights.begin(), lights.end(), item) != lights.end(); };
+    std::set<int> taken(lights.begin(), lights.end());
+    for (const int item : items)
+        if (!islight(item)) taken.insert(item);
+    int next = 7;
+    for (int& item : items) {
+        if (!islight(item)) continue;
+        while (taken.count(next) || holdsanything(*p.builder.objdrayline, next))
+            ++next;
+        item = next;
+        taken.insert(next);
+    }
+    return items;
+}
+
+// Legend items of one pair of optional symbols (items `first` and `second`), named by their fields.
+void setpairlegend(Program& p, const std::string& fieldkey1, int type1, const std::string& fieldkey2,
+                   int type2, int showbar, int connector, int first, int second, bool debugmode)
 {
     auto& chart = *p.builder.objdrayline;
-    if (!isdatefield(p, field2)) {
+    const std::string field1 = fieldname(p, fieldkey1), field2 = fieldname(p, fieldkey2);
+    if (!isdatefield(p, fieldkey2)) {
         chart.setlegendtext(first, field1);
         chart.setlegendsymbology(first, type1, 1, 1);
     } else if (showbar == 1) {
@@ -44,12 +89,14 @@ void setdatesymbollegend(Program& p)
 {
     auto& w = p.wizard;
     if (isdatefield(p, w.ganttoptionalsymbols1)) {
+        const std::array<int, 4> items = optionalitems(p);
         setpairlegend(p, w.ganttoptionalsymbols1, w.ganttoptionalsymbols1type, w.ganttoptionalsymbols2,
-                      w.ganttoptionalsymbols2type, w.ganttshowoptionalbar1, w.optionalconnector1, 4, 5, true);
+                      w.ganttoptionalsymbols2type, w.ganttshowoptionalbar1, w.optionalconnector1, items[0],
+                      items[1], true);
         if (isdatefield(p, w.ganttoptionalsymbols3))
             setpairlegend(p, w.ganttoptionalsymbols3, w.ganttoptionalsymbols3type, w.ganttoptionalsymbols4,
-                          w.ganttoptionalsymbols4type, w.ganttshowoptionalbar2, w.optionalconnector2, 9, 10,
-                          false);
+                          w.ganttoptionalsymbols4type, w.ganttshowoptionalbar2, w.optionalconnector2,
+                          items[2], items[3], false);
     }
     p.startup.statustext = "finish";
 }

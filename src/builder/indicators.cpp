@@ -17,7 +17,7 @@ using common::Variant;
 // Toolbox symbols that show the stoplight numbers 1, 2 and 3.
 constexpr std::array<int, 3> stoplightSymbols = {19, 20, 21};
 // Legend items that explain them, in the same order.
-constexpr std::array<int, 3> stoplightLegendItems = {4, 5, 10};
+constexpr std::array<int, 3> stoplightLegendItems = stoplightlegenditems;
 
 bool statusIs(const Variant& status, int value)
 {

@@ -3,6 +3,7 @@
 // legend, and the letter and number cells of the stoplight chart types.
 #include "common/variant.h"
 
+#include <array>
 #include <string>
 
 struct Program;
@@ -18,6 +19,8 @@ namespace builder {
 void putoutspecialindicatorcolumns(Program& p, platform::Task& task, long& line);
 // The user-defined indicator cells of objtask on currentline (a build defines none).
 void PutOutIndicatorStuff(Program& p);
+// The legend items that key the stoplight column's green, yellow and red lights.
+inline constexpr std::array<int, 3> stoplightlegenditems = {4, 5, 10};
 // The stoplight column of the step-by-step Gantt chart: takes the next right-hand column and,
 // for a known stoplight kind, defines the column and its legend.
 void setupstoplightcolumn(Program& p);

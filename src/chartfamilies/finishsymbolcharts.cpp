@@ -196,9 +196,24 @@ class BaselineFinishChart : public FinishSymbolChart {
             putouttask(task);
             return true;
         });
+        if (!baselinedrawn_) dropbaselinelegend();
     }
 
   private:
+    // A plan without baselines shows no baseline finish: its legend keys none either.
+    void dropbaselinelegend()
+    {
+        for (int item = 1; item <= 10; ++item) {
+            const common::Variant symbol = chart_.getlegendproperty(item, "Symbol");
+            if (!symbol.isNumber() || symbol.toLong() != kBaselineFinishSymbol) continue;
+            chart_.setlegendtext(item, "", "");
+            chart_.setlegendsymbology(item, 0, 0, 0);
+        }
+    }
+
+    static constexpr int kBaselineFinishSymbol = 1;
+    bool baselinedrawn_ = false;
+
     void putouttask(const std::shared_ptr<platform::Task>& task)
     {
         long line = b_.currentrow;
@@ -218,9 +233,10 @@ class BaselineFinishChart : public FinishSymbolChart {
             const std::string finishtext = fieldsymboltext(p_, *task, w.finishtextfield);
             // Without a baseline symbol the finish symbol carries the line's label, so that a task
             // without a baseline is still named.
-            if (addsymbol(*task, "baselinefinish", 1, label, tag + ",BaselineFinish"))
+            if (addsymbol(*task, "baselinefinish", kBaselineFinishSymbol, label, tag + ",BaselineFinish")) {
+                baselinedrawn_ = true;
                 addsymbol(*task, "Finish", 2, finishtext, tag + ",Finish");
-            else if (label.empty() || finishtext.empty())
+            } else if (label.empty() || finishtext.empty())
                 addsymbol(*task, "Finish", 2, label.empty() ? finishtext : label, tag + ",Finish");
             else
                 addsymbol(*task, "Finish", 2, label, tag + ",Finish", finishtext);

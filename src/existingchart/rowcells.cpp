@@ -162,6 +162,9 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
             common::ignoringErrors([&] { figure = builder::earnedvaluecolumnfield(p, column); });
             if (figure.empty()) {
                 if (tag.empty() || tag == "leave" || tag == "special") continue;
+                // A unique ID names its task for good: the cell says which task it shows, which on
+                // a group's row (Compact Gantt) is a child, not the task the line is tagged with.
+                if (fieldvalues::normalizefieldname(tag) == "uniqueid") continue;
                 // Money, percentages and indices are written as the build writes them, so that the
                 // column's format shows them as it showed the built chart's.
                 if (fieldvalues::isfigurekey(fieldvalues::normalizefieldname(tag))) figure = tag;

@@ -21,6 +21,9 @@ struct Upward {
     void (*putouttasksindicatorType3)(Program& p, platform::Task& task, long& line) = nullptr;
     // wizard: deletes the temporary symbol bitmaps the symbol page wrote.
     void (*KillTempFiles)(Program& p) = nullptr;
+    // startup: a resource chart's refresh, which builds its lines again and ends the program;
+    // returns at once for any other chart.
+    void (*refreshbybuildingagain)(Program& p) = nullptr;
     // startup: the Finish routine of every wizard page (saves the choices, then builds).
     void (*makedraylinechart)(Program& p) = nullptr;
 };

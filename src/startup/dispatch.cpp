@@ -42,6 +42,31 @@ std::shared_ptr<platform::ResourceList> selectedResources(Program& p)
     return selection->resources();
 }
 
+} // namespace
+
+void prepareunattendedbuild(Program& p)
+{
+    builder::GetProjectInformation(p);
+    wizard::loaddatagraphchoices(p);    // a run without the wizard takes the stored graphs
+    wizard::loadcodedsymbolsettings(p); // and the coded symbols page's stored fields
+    wizard::loadtimelinesettings(p);    // and the timeline page's
+    // The type is formatted as the wizard formats it: on the wizard path its own row gives it
+    // (a second key's, that of the listed type it stands for).
+    p.wizard.wizardpath =
+        p.wizard.majortypestring == "custom"
+            ? std::string("short")
+            : std::string(wizard::wizardPathOf(wizard::listedTypeOf(p.wizard.minortypestring)));
+    // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
+    p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
+    // The program's own template of the type is formatted as the wizard's untouched pages
+    // format it; a user's own template keeps what it holds.
+    if (p.wizard.majortypestring != "custom") wizard::takeuntouchedpages(p);
+    common::Variant count;
+    builder::GetProjectTasks(p, count);
+}
+
+namespace {
+
 // The unattended build: the plan named by "MSProjectFileName2", built with no wizard. The
 // charting application is created from "automationname" as the wizard start does; a road that
 // fails is reported and ends the program, since no chart can come of it.
@@ -74,23 +99,7 @@ void buildCustomProject(Program& p)
             builder::usehostaschart(p);
             builderChart(p).loadfileastemplate(customtemplate);
         }
-        builder::GetProjectInformation(p);
-        wizard::loaddatagraphchoices(p);    // a run without the wizard takes the stored graphs
-        wizard::loadcodedsymbolsettings(p); // and the coded symbols page's stored fields
-        wizard::loadtimelinesettings(p);    // and the timeline page's
-        // The type is formatted as the wizard formats it: on the wizard path its own row gives it
-        // (a second key's, that of the listed type it stands for).
-        p.wizard.wizardpath =
-            p.wizard.majortypestring == "custom"
-                ? std::string("short")
-                : std::string(wizard::wizardPathOf(wizard::listedTypeOf(p.wizard.minortypestring)));
-        // and the period of its time-phased values ("Daily" .. "Yearly"), weekly unless named
-        p.wizard.evalignment = setting(p, "evalignment", p.wizard.evalignment);
-        // The program's own template of the type is formatted as the wizard's untouched pages
-        // format it; a user's own template keeps what it holds.
-        if (p.wizard.majortypestring != "custom") wizard::takeuntouchedpages(p);
-        common::Variant count;
-        builder::GetProjectTasks(p, count);
+        prepareunattendedbuild(p);
         builder::buildchart(p);
         builderChart(p).KeepScheduleOpen();
     } catch (const common::AppError& error) {

@@ -15,4 +15,5 @@ Program::Program(platform::Services& os) : os(os)
     up.putouttasksindicatorType3 = chartfamilies::putouttasksindicatorType3;
     up.KillTempFiles = wizard::KillTempFiles;
     up.makedraylinechart = startup::makedraylinechart;
+    up.refreshbybuildingagain = startup::refreshbybuildingagain;
 }

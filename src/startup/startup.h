@@ -13,6 +13,12 @@ void main(Program& p);
 void DRLMain(Program& p);
 // Prepares the builder side from what the wizard has bound, then builds the chart.
 void GetTheObjectsAlready(Program& p);
+// What a build without the wizard reads before it builds: the plan's information and tasks, the
+// stored choices of the pages, and the type's own formatting on the chart as it stands.
+void prepareunattendedbuild(Program& p);
+// A resource chart's refresh: its lines built again from the changed plan with the chart's own
+// type and fields, after which the program ends; returns at once for any other chart.
+void refreshbybuildingagain(Program& p);
 // Reopens the wizard for the charting application or Microsoft Project.
 void backtowizard(Program& p);
 // Binds the wizard's plan and lists its resources on the first page.

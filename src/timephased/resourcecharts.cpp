@@ -61,6 +61,13 @@ std::shared_ptr<platform::Task> taskwithid(Program& p, std::int32_t id, std::int
     return task;
 }
 
+// An overallocated resource's line says so in place of its cost. The mark is a flag, not an
+// amount: in the column of money a number would read as money ("$1.00"), so it is a word.
+void markoverallocated(Program& p, long line)
+{
+    p.builder.objdrayline->putcell(line, 11, Variant("Overallocated"));
+}
+
 void setsubprojectcount(Program& p, long& subprojects)
 {
     subprojects = p.builder.objproject->subprojects().count();
@@ -126,7 +133,7 @@ void tasksbyresource(Program& p, bool unstarted)
                 return;
             }
             resourceline(p, resource, ++line, true);
-            if (unstarted && resource.get("overallocated").toBool()) chart.putcell(line, 11, Variant(1));
+            if (unstarted && resource.get("overallocated").toBool()) markoverallocated(p, line);
             lastresourceline = line;
             if (!unstarted) costandworkheadings(p);
             eachassignment(p, assignments, [&](platform::Assignment& assignment) {
@@ -145,7 +152,7 @@ void tasksbyresource(Program& p, bool unstarted)
                 chart.putcell(line, 7, " " + name);
                 if (unstarted) {
                     chart.putcell(line, 11, blanksigned(assignment.get("COST").toDouble()));
-                    chart.putcell(line, 12, getworkstring(p, assignment.get("work"), 1));
+                    chart.putcell(line, 12, workstringof(p, assignment, assignment.get("work"), 1));
                 }
                 if (!detailed) chart.setoutlinelevel(line, 2);
                 assignmentbar(p, line, read.start, read.finish);
@@ -231,9 +238,9 @@ void tasksforeachresource2(Program& p)
             const std::string name = resource.get("Name").toText();
             ++line;
             if (c.resourcename) chart.putcell(line, c.resourcename, " " + name);
-            if (unstarted && resource.get("overallocated").toBool()) chart.putcell(line, 11, Variant("1"));
+            if (unstarted && resource.get("overallocated").toBool()) markoverallocated(p, line);
             if (c.cost) chart.putcell(line, c.cost, resource.get("COST"));
-            if (c.work) chart.putcell(line, c.work, getworkstring(p, resource.get("work"), 1));
+            if (c.work) chart.putcell(line, c.work, workstringof(p, resource, resource.get("work"), 1));
             chart.setoutlinelevel(line, 1);
             if (assignments->count() < 1) return;
             linegrid(p, line, 0);
@@ -245,8 +252,9 @@ void tasksforeachresource2(Program& p)
                 f.assignmenttaskuniqueid = read.taskuniqueid;
                 f.assignmenttaskid = read.taskid;
                 const Variant cost = assignment.get("COST");
-                const std::string work =
-                    c.work || c.secondwork ? getworkstring(p, assignment.get("work"), 1) : std::string();
+                const std::string work = c.work || c.secondwork
+                                             ? workstringof(p, assignment, assignment.get("work"), 1)
+                                             : std::string();
                 ++line;
                 b.currentline = line;
                 f.assignmentmode = true;
@@ -341,7 +349,7 @@ void resourcegraph1(Program& p)
                     chart.putcell(line, 2, wbs);
                 chart.setoutlinelevel(line, 2);
                 chart.putcell(line, 11, blanksigned(assignment.get("COST").toDouble()));
-                chart.putcell(line, 12, getworkstring(p, assignment.get("work"), 1));
+                chart.putcell(line, 12, workstringof(p, assignment, assignment.get("work"), 1));
                 assignmentbar(p, line, read.start, read.finish);
             });
         }

@@ -157,6 +157,42 @@ std::string getworkstring(Program& p, const common::Variant& work, std::int16_t 
     }
 }
 
+std::string workstringof(Program& p, platform::Resource& resource, const common::Variant& work,
+                         std::int16_t mode)
+{
+    const long type = resource.get("Type").toLong();
+    if (type == kCostResource) return {};
+    if (type != kMaterialResource) return getworkstring(p, work, mode);
+    try {
+        // The plan keeps a material's units as minutes of work, 60 to the unit.
+        const std::string separator = planapplication(p).decimalseparator();
+        const std::string label = common::trim(resource.get("MaterialLabel").toText());
+        const std::string units =
+            common::trim(common::replaceAll(blanksigned(roundto2(numberof(work) / 60.0)), ".", separator));
+        return mode == 1 && !label.empty() ? units + " " + label : units;
+    } catch (const common::AppError& error) {
+        startup::handleerror(p, error);
+        return {};
+    }
+}
+
+std::shared_ptr<platform::Resource> resourceof(Program& p, platform::Assignment& assignment)
+{
+    std::shared_ptr<platform::Resource> resource;
+    common::ignoringErrors([&] {
+        resource = p.builder.objproject->resources()->UniqueID(assignment.get("resourceuniqueid").toLong());
+    });
+    return resource;
+}
+
+std::string workstringof(Program& p, platform::Assignment& assignment, const common::Variant& work,
+                         std::int16_t mode)
+{
+    // An assignment whose resource cannot be found is one of work, as its figures say.
+    auto resource = resourceof(p, assignment);
+    return resource ? workstringof(p, *resource, work, mode) : getworkstring(p, work, mode);
+}
+
 std::shared_ptr<platform::ResourceList> resourcestowalk(Program& p)
 {
     auto& b = p.builder;
@@ -282,7 +318,7 @@ void resourceline(Program& p, platform::Resource& resource, long line, bool grid
     auto& chart = *p.builder.objdrayline;
     chart.putcell(line, 1, " " + resource.get("Name").toText());
     chart.putcell(line, 11, resource.get("COST"));
-    chart.putcell(line, 12, getworkstring(p, resource.get("work"), 1));
+    chart.putcell(line, 12, workstringof(p, resource, resource.get("work"), 1));
     chart.setoutlinelevel(line, 1);
     if (grid) linegrid(p, line, 0);
 }
@@ -329,7 +365,8 @@ void assignmentbar(Program& p, long line, const common::Variant& start, const co
 void closeresourcechart(Program& p)
 {
     builder::refreshchart(p);
-    p.builder.objdrayline->KeepScheduleOpen();
+    // A refresh stopped with Esc keeps the chart as it was: its lines half built are not kept.
+    if (!(p.builder.buildforrefresh && p.builder.escapepressed)) p.builder.objdrayline->KeepScheduleOpen();
     p.startup.statustext = "finish";
 }
 

@@ -36,8 +36,22 @@ struct WorkUnit {
 };
 WorkUnit planworkunit(Program& p);
 // Minutes of work as text in the plan's default work unit: mode 1 with its unit letter
-// ("40 h", "5 d"), mode 2 the number only (minutes keep their " m"). The empty text after a failure, which is reported.
+// ("40 h", "5 d"), mode 2 the number only (minutes keep their " m"). The empty text after a failure, which is
+// reported.
 std::string getworkstring(Program& p, const common::Variant& work, std::int16_t mode);
+// The plan's resource types, as Microsoft Project numbers them (a resource's "Type").
+inline constexpr long kMaterialResource = 1;
+inline constexpr long kCostResource = 2;
+// The work of a resource as its kind shows it: a work resource's as getworkstring gives it, a
+// material resource's as its units and, in mode 1, its material label ("12 tons"), and a cost
+// resource's as nothing, since it has no work.
+std::string workstringof(Program& p, platform::Resource& resource, const common::Variant& work,
+                         std::int16_t mode);
+// The same for an assignment, by the kind of its resource.
+std::string workstringof(Program& p, platform::Assignment& assignment, const common::Variant& work,
+                         std::int16_t mode);
+// The resource of an assignment; nullptr when the plan has none of its unique ID.
+std::shared_ptr<platform::Resource> resourceof(Program& p, platform::Assignment& assignment);
 
 // Days from the plan's start to its finish (projectstartdate, projectfinishdate); 0 when either
 // is not a date.

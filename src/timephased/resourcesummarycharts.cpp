@@ -30,11 +30,11 @@ std::string percenttext(const Variant& units)
 }
 
 // Work in days of eight hours, whatever the plan's working day, as the report has always counted
-// them ("5 Days", "1.25 Days"). Rounded to two decimals as the other work cells are: an unrounded
-// quotient ("18.3822222...") runs past the cell and loses its " Days".
+// them ("5 Days", "1.25 Days"). Three decimals show every whole hour exactly (6.875 for 55 hours);
+// an unrounded quotient ("18.3822222...") would run past the cell and lose its " Days".
 std::string daystext(Program& p, const Variant& minutes)
 {
-    const double days = common::roundHalfEven(minutes.toDouble() / 480.0 * 100.0) / 100.0;
+    const double days = common::roundHalfEven(minutes.toDouble() / 480.0 * 1000.0) / 1000.0;
     return common::replaceAll(common::numberText(days), ".", p.fields.regional.decimalSeparator) + " Days";
 }
 
@@ -47,9 +47,9 @@ template <typename Owner> void putworkcells(Program& p, long line, Owner& owner)
     const auto minutes = [](const Variant& value) {
         return value.isNumber() ? value.toDouble() : common::val(value.toText());
     };
-    chart.putcell(line, 11, getworkstring(p, work, 1));
-    chart.putcell(line, 12, getworkstring(p, baseline, 1));
-    chart.putcell(line, 13, getworkstring(p, Variant(minutes(work) - minutes(baseline)), 2));
+    chart.putcell(line, 11, workstringof(p, owner, work, 1));
+    chart.putcell(line, 12, workstringof(p, owner, baseline, 1));
+    chart.putcell(line, 13, workstringof(p, owner, Variant(minutes(work) - minutes(baseline)), 2));
 }
 
 } // namespace
@@ -226,7 +226,7 @@ void overallocated(Program& p)
             ++line;
             chart.putcell(line, 1, resource->get("Name"));
             chart.putcell(line, 11, percenttext(resource->get("peakunits")));
-            chart.putcell(line, 12, getworkstring(p, resource->get("work"), 1));
+            chart.putcell(line, 12, workstringof(p, *resource, resource->get("work"), 1));
             chart.setoutlinelevel(line, 1);
             linegrid(p, line, 0);
             lastresourceline = line;
@@ -243,7 +243,7 @@ void overallocated(Program& p)
                 chart.putcell(line, 2, wbs);
                 chart.setoutlinelevel(line, 2);
                 chart.putcell(line, 11, percenttext(assignment.get("peak")));
-                chart.putcell(line, 12, getworkstring(p, assignment.get("work"), 1));
+                chart.putcell(line, 12, workstringof(p, assignment, assignment.get("work"), 1));
                 assignmentbar(p, line, start, finish);
             });
         }
@@ -292,8 +292,15 @@ std::vector<ReportLine> reportlines(Program& p, platform::Task& task)
         ReportLine line;
         line.assignment = true;
         line.name = assignment->get("resourcename").toText();
-        line.work = daystext(p, assignment->get("work"));
-        line.actualwork = daystext(p, assignment->get("ActualWork"));
+        // Days count a work resource's hours; a material's units and a cost's nothing read as
+        // the other resource charts show them.
+        auto resource = resourceof(p, *assignment);
+        const long type = resource ? resource->get("Type").toLong() : 0;
+        const bool work = type != kMaterialResource && type != kCostResource;
+        line.work = work ? daystext(p, assignment->get("work"))
+                         : workstringof(p, *resource, assignment->get("work"), 1);
+        line.actualwork = work ? daystext(p, assignment->get("ActualWork"))
+                               : workstringof(p, *resource, assignment->get("ActualWork"), 1);
         line.percent = assignment->get("percentworkcomplete");
         line.level = head.level + 1;
         line.start = assignment->get("start");

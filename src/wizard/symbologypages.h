@@ -75,8 +75,12 @@ class OptionalSymbologyDialog : public WizardDialog {
     void ShowTheconnectorPicture(platform::forms::PictureBox& box, platform::forms::VScrollBar& bar);
     void ShowTheconnectorPicture2(platform::forms::PictureBox& box, platform::forms::VScrollBar& bar);
 
-    platform::forms::TextBox Text1{
-        *this, "Text1", {120, 120, 6120, 315}, "Optional Symbols and Bars (Check to include the bar)"};
+    // A pair's bar is drawn wherever its connector is chosen; the boxes say whether the legend keys
+    // the pair as one item with its bar or as two symbols.
+    platform::forms::TextBox Text1{*this,
+                                   "Text1",
+                                   {120, 120, 6120, 315},
+                                   "Optional Symbols and Bars (Check to key the bar in the legend)"};
     platform::forms::ComboBox GanttOptionalSymbols1{
         *this, "GanttOptionalSymbols1", {120, 600, 2400, 315}, "none"};
     platform::forms::PictureBox GanttOptionalSymbols1Type{

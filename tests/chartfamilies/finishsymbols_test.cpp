@@ -173,6 +173,32 @@ TEST(BaselineFinish, TheKeysAndThePlans)
     }
 }
 
+// The legend keys the baseline finish only where the chart draws one: a plan without baselines
+// keys its finishes alone.
+TEST(BaselineFinish, TheLegendKeysABaselineFinishOnlyWhereOneIsDrawn)
+{
+    std::vector<std::pair<std::string, bool>> plans = {{familyroad::example(), true}};
+    for (const char* name : {"legacy-sample.xml", "mspdirelations.xml", "task-baselines-2019.xml"})
+        if (const auto path = familyroad::sharedplan(name)) plans.emplace_back(*path, name[0] == 't');
+    for (const auto& [path, baselines] : plans) {
+        SCOPED_TRACE(path);
+        Harness h;
+        ASSERT_TRUE(familyroad::build(h, "finishvariance2", path, "stoplight"));
+        bool drawn = false;
+        for (const auto& line : h.document().lines)
+            for (const auto& symbol : line.symbols)
+                drawn = drawn || symbol.toolbox == 1;
+        EXPECT_EQ(drawn, baselines);
+        bool keyed = false, finish = false;
+        for (const auto& [number, item] : h.document().legend) {
+            keyed = keyed || item.text1 == "Baseline Finish";
+            finish = finish || item.text1 == "Finish";
+        }
+        EXPECT_EQ(keyed, drawn);
+        EXPECT_TRUE(finish);
+    }
+}
+
 // On a custom template a summary keeps its cells and its indent but gets no symbol; Esc after the
 // third poll keeps three lines; a filter no task passes leaves an empty chart without a message.
 TEST(BaselineFinish, CustomTemplateEscAndFilter)

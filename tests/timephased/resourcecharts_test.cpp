@@ -256,7 +256,7 @@ TEST(TasksByResource, UnstartedListsOnlyWhatHasNotStarted)
     Harness h;
     ASSERT_TRUE(h.build("unstartedtasksbyresource", resourcetest::fixture("resources.xml")));
     EXPECT_EQ(h.column(1), (Names{" Crew", "Build", " Crew", "Test", " Idle", " No Unstarted Assignments"}));
-    EXPECT_EQ(h.cell(1, 11), "1"); // overallocated: 1 in place of its cost
+    EXPECT_EQ(h.cell(1, 11), "Overallocated"); // in place of its cost: a flag, never money
     EXPECT_EQ(h.cell(3, 11), "400");
     EXPECT_EQ(h.cell(2, 2), "2");
     EXPECT_EQ(h.cell(2, 11), " 400");
@@ -323,7 +323,7 @@ TEST(TasksByResource, AMasterPlanIsLaidOutByFixedColumns)
     Harness unstarted;
     ASSERT_TRUE(unstarted.build("unstartedtasksbyresource", resourcetest::fixture("master.xml")));
     EXPECT_EQ(unstarted.column(1), (Names{" Crew", " Sub A", " Crew", " Sub B", " Idle"}));
-    EXPECT_EQ(unstarted.cell(1, 11), "1");
+    EXPECT_EQ(unstarted.cell(1, 11), "Overallocated");
     // A master plan's unstarted chart keeps the title of the other two.
     EXPECT_EQ(unstarted.chart->gettitle3().toText(), "Who does what when");
 }
@@ -527,9 +527,9 @@ TEST(ResourceReport, EachTaskThenItsAssignmentsInDaysOfThePlan)
     EXPECT_EQ(h.linesymbols(4).size(), 2u);
 }
 
-// The report counts days of eight hours whatever the plan's working day, to two decimals, so that
-// " Days" stays in the cell.
-TEST(ResourceReport, DaysAreEightHoursToTwoDecimals)
+// The report counts days of eight hours whatever the plan's working day, to three decimals, so
+// that every whole hour shows exactly and " Days" stays in the cell.
+TEST(ResourceReport, DaysAreEightHoursToThreeDecimals)
 {
     if (!resourcetest::haveSharedPlans()) GTEST_SKIP() << "no shared plans";
     Harness h;
@@ -539,7 +539,7 @@ TEST(ResourceReport, DaysAreEightHoursToTwoDecimals)
     ASSERT_EQ(task->get("work").toDouble(), 75 * 60);
     ASSERT_EQ(h.plan->HoursPerDay(), 7.5);
     EXPECT_EQ(h.cell(1, 1), task->get("Name").toText());
-    EXPECT_EQ(h.cell(1, 12), "9.38 Days");
+    EXPECT_EQ(h.cell(1, 12), "9.375 Days");
     for (long line = 1; line <= h.lines(); ++line)
         for (int column : {12, 13}) {
             const std::string cell = h.cell(line, column);
@@ -548,7 +548,7 @@ TEST(ResourceReport, DaysAreEightHoursToTwoDecimals)
             EXPECT_EQ(cell.substr(cell.size() - 5), " Days");
             const auto point = cell.find('.');
             if (point != std::string::npos) {
-                EXPECT_LE(cell.size() - 5 - point - 1, 2u);
+                EXPECT_LE(cell.size() - 5 - point - 1, 3u);
             }
         }
 }

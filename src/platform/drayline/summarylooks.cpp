@@ -90,7 +90,9 @@ void compactgantt(ChartDocument& doc)
 {
     clearcolumns(doc);
     column(doc, 0, "Task Name", "name", 2.5);
-    Column& id = column(doc, 1, "ID", "uniqueid", 0.5);
+    // The column shows unique IDs (the ID of a task changes as tasks are inserted), and says so.
+    Column& id = column(doc, 1, "Unique", "uniqueid", 0.5);
+    id.heading2 = "ID";
     id.textAlign = 2;
     doc.linesPerPage = 33;
 }

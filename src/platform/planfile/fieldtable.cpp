@@ -229,7 +229,8 @@ Table buildResourceTable()
     element(t, "code", Kind::Text, "Code");
     element(t, "emailaddress", Kind::Text, "EmailAddress");
     element(t, "phonetics", Kind::Text, "Phonetics");
-    element(t, "type", Kind::Integer, "Type");
+    computed(t, "type", Kind::Integer); // numbered as Microsoft Project numbers them, not as the file does
+    element(t, "materiallabel", Kind::Text, "MaterialLabel");
     element(t, "maxunits", Kind::Number, "MaxUnits");
     computed(t, "peakunits", Kind::Number);
     element(t, "standardrate", Kind::Number, "StandardRate");

@@ -617,6 +617,14 @@ Variant PlanDocument::resourceValue(long row, const std::string& key)
             std::string sub = resource.node.child_value("HyperlinkSubAddress");
             return Variant(sub.empty() ? address : address + "#" + sub);
         }
+        if (info->element == "type") {
+            // Work 0, material 1, cost 2; the file numbers material 0 and work 1 (the default), and
+            // marks a cost resource apart.
+            const std::string type = common::trim(resource.node.child_value("Type"));
+            if (type == "2" || common::trim(resource.node.child_value("IsCostResource")) == "1")
+                return Variant(2);
+            return Variant(type == "0" ? 1 : 0);
+        }
         if (info->element == "peakunits") {
             if (pugi::xml_node peak = resource.node.child("PeakUnits"))
                 return Variant(numberText(peak.child_value()));

@@ -171,6 +171,12 @@ TEST_F(ChartTest, LabelsGoRightOfTheWholeBarOrLeftOfItNearTheEdgeOrInsideIt)
         EXPECT_LE(widthOf(label), label.box.w + 1e-6);
         EXPECT_GE(label.box.x, layout.schedule().x - 1e-9);
         EXPECT_LE(label.box.right(), layout.schedule().right() + 1e-9);
+        // A toolbox's opaque text background grounds a text beside its bar, never one on it: a box
+        // there cuts the bar and hides a text coloured to read on the bar.
+        engine.settoolboxsymbolproperty(3, "TextBack", Variant("Opaque"));
+        const PageList grounded = ChartLayout(doc()).page(1);
+        EXPECT_EQ(shapes<RectShape>(grounded, Role::SymbolText, 1).empty(), c.where == Case::Inside);
+        engine.settoolboxsymbolproperty(3, "TextBack", Variant("Transparent"));
         switch (c.where) {
         case Case::Right:
             EXPECT_GT(label.box.x, barRight);

@@ -467,6 +467,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             Align align = Align::Left;
             Colour colour;
             bool whole = true;
+            bool insideBar = false; // on the bar, in the colour that reads on it
         };
         const auto arrange = [&](const std::vector<std::string>& texts, int position, Colour colour,
                                  bool intoBar) {
@@ -547,6 +548,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                         box = Box{from + kTextGap, 0, p.split - from - 2 * kTextGap, 0};
                         a.colour = contrastOn(*p.barColour);
                     }
+                    a.insideBar = true;
                     align = Align::Centre;
                 } else {
                     take(own.w >= other.w ? own : other);
@@ -715,7 +717,10 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             for (size_t t = 0; t < texts.size(); ++t) {
                 const Box line{a.box.x, a.top + lineH * static_cast<double>(t), a.box.w, lineH};
                 if (blank(texts[t])) continue;
-                if (back) add(labels, Role::SymbolText, row.number, RectShape{inks[t], back, std::nullopt});
+                // A text on its own bar takes the bar as its ground: a box would cut the bar and
+                // hide a text coloured to read on the bar (white on a dark one).
+                if (back && !a.insideBar)
+                    add(labels, Role::SymbolText, row.number, RectShape{inks[t], back, std::nullopt});
                 taken.push_back(inks[t]);
                 fitted(labels, Role::SymbolText, row.number, texts[t], line, points, a.align, false, a.colour,
                        Fit::Name);
