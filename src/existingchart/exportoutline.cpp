@@ -204,6 +204,21 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
         for (const Mark& m : row.marks)
             place.elsewhere.push_back(m.symbol);
     };
+    // The symbols of a group's line that draw tasks with lines of their own (a Space Saver packs each
+    // child into its summary's group and gives it a line of its own as well) leave those tasks to
+    // their lines; a further line of the group that draws no other task gives none.
+    auto packedelsewhere = [&](const Row& row, LinePlace& place) {
+        bool others = false;
+        for (const Mark& m : row.marks) {
+            const bool drawn = !m.key.empty() && m.key != row.key && ownlines.count(m.key);
+            if (drawn &&
+                std::find(place.elsewhere.begin(), place.elsewhere.end(), m.symbol) == place.elsewhere.end())
+                place.elsewhere.push_back(m.symbol);
+            if (!drawn && (m.usage == "normal" || m.usage == "baseline")) others = true;
+        }
+        if (place.role == LineRole::continuation && (!others || !place.preview.empty()))
+            place.addstask = false;
+    };
     for (long line = 1; line <= lastline; ++line) {
         const Row& row = rows[static_cast<size_t>(line)];
         if (!row.shows || !namesasummary(row)) continue;
@@ -211,6 +226,7 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
         head.role = LineRole::summary;
         head.held = helddates(chart, rows, line);
         previewof(row, head);
+        packedelsewhere(row, head);
         for (long next = line + 1; next <= lastline; ++next) {
             const Row& more = rows[static_cast<size_t>(next)];
             if (!more.shows || !more.name.empty() || more.marks.empty() || more.level != row.level) break;
@@ -218,6 +234,7 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
             place.role = LineRole::continuation;
             if (head.level > 0) place.level = head.level + 1;
             previewof(more, place);
+            packedelsewhere(more, place);
             line = next;
         }
     }

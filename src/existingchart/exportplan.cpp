@@ -324,8 +324,8 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                 return;
             }
             const LinePlace& place = places[static_cast<size_t>(line)];
-            // A further line of a group that previews a task drawn on a line of its own adds none.
-            if (place.role == LineRole::continuation && !place.preview.empty()) continue;
+            // A further line of a group whose tasks are drawn on lines of their own adds none.
+            if (!place.addstask) continue;
             const long level = place.level;
             const long symbolcount = chart.getnumberofsymbolsinline(line).toLong();
             auto task = plan.tasks()->Add(std::string());

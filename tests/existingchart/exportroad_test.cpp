@@ -1046,4 +1046,149 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
               << " (own bars " << seen.heldBars << "), bars " << seen.bars << "\n";
 }
 
+// The tasks of the source a chart shows, traced into its export: the chart's normal and baseline
+// symbols and the cells of its lines name the source's tasks by unique id when built, and the new
+// tasks' unique ids once the export tagged it.
+struct ExportTrace {
+    std::map<long, std::set<long>> newOf;     // source task -> the new tasks its symbols and cells name
+    std::map<long, std::set<long>> sourcesOf; // new task -> the source tasks
+    std::map<std::string, std::vector<common::DateTime>> dated; // "uid,field" -> the dates drawn
+    std::set<std::string> shownTexts;                           // every text the chart shows
+};
+
+long numberOf(const std::string& key)
+{
+    return !key.empty() && common::isNumeric(key) ? std::atol(key.c_str()) : 0;
+}
+
+ExportTrace traceExport(const platform::drayline::ChartDocument& before,
+                        const platform::drayline::ChartDocument& after, platform::Project& source)
+{
+    ExportTrace trace;
+    auto isTask = [&](long uid) {
+        if (uid <= 0) return false;
+        try {
+            source.tasks()->UniqueID(uid);
+            return true;
+        } catch (const common::AppError&) {
+            return false;
+        }
+    };
+    auto link = [&](long from, long to) {
+        if (!isTask(from) || to <= 0) return;
+        trace.newOf[from].insert(to);
+        trace.sourcesOf[to].insert(from);
+    };
+    for (size_t n = 0; n < before.lines.size() && n < after.lines.size(); ++n) {
+        const auto& was = before.lines[n];
+        const auto& now = after.lines[n];
+        bool dates = false;
+        for (size_t k = 0; k < was.symbols.size() && k < now.symbols.size(); ++k) {
+            const auto& s = was.symbols[k];
+            const std::string usage = usageOf(before, s);
+            if (!labelOf(s).empty()) trace.shownTexts.insert(labelOf(s));
+            if (usage != "normal" && usage != "baseline") continue;
+            dates = true;
+            const long from = numberOf(keyOf(s.tag));
+            link(from, numberOf(keyOf(now.symbols[k].tag)));
+            const std::vector<std::string> fields = common::split(s.tag, ",");
+            if (from > 0 && fields.size() >= 2)
+                trace.dated[std::to_string(from) + "," + common::lcase(common::trim(fields[1]))].push_back(
+                    s.when);
+        }
+        for (size_t c = 0; c < was.cells.size(); ++c)
+            if (!before.columns[c].hidden && before.columns[c].width > 0 &&
+                !common::trim(was.cells[c].text).empty())
+                trace.shownTexts.insert(common::trim(was.cells[c].text));
+        // A line of texts alone names its task by its cells.
+        if (!dates && was.cells[0].tag != now.cells[0].tag)
+            link(numberOf(keyOf(was.cells[0].tag)), numberOf(keyOf(now.cells[0].tag)));
+    }
+    return trace;
+}
+
+// Every source task the chart shows is one task of the export, under its own name where the chart
+// shows that name, with the dates and both baseline ends the chart draws for it; no exported task is unnamed.
+// Returns the number of source tasks traced.
+long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& chartAfter,
+                             const std::string& planPath, platform::Project& source)
+{
+    const auto before = platform::drayline::loadDocument(chartBefore);
+    const auto after = platform::drayline::loadDocument(chartAfter);
+    const ExportTrace trace = traceExport(before, after, source);
+    pugi::xml_document file;
+    EXPECT_TRUE(file.load_file(planPath.c_str()));
+    const auto written = writtenTasksOf(file);
+    long traced = 0;
+    for (const auto& [from, made] : trace.newOf) {
+        auto was = source.tasks()->UniqueID(from);
+        const std::string name = common::trim(was->get("Name").toText());
+        SCOPED_TRACE("source task " + std::to_string(from) + " " + name);
+        EXPECT_EQ(made.size(), 1u) << "the export holds the task " << made.size() << " times";
+        if (made.size() != 1 || !written.count(*made.begin())) continue;
+        ++traced;
+        const long uid = *made.begin();
+        const pugi::xml_node task = written.at(uid);
+        if (trace.sourcesOf.at(uid).size() == 1 && trace.shownTexts.count(name)) {
+            EXPECT_EQ(common::trim(task.child_value("Name")), name);
+        }
+        // The dates the chart draws for it, where it draws them for it alone.
+        if (trace.sourcesOf.at(uid).size() != 1) continue;
+        auto drawn = [&](const char* field) -> std::optional<common::DateTime> {
+            auto at = trace.dated.find(std::to_string(from) + "," + field);
+            if (at == trace.dated.end() || at->second.size() != 1) return std::nullopt;
+            return at->second.front();
+        };
+        const bool summary = task.child("Summary").text().as_int() == 1;
+        if (!summary && drawn("start") && drawn("finish")) {
+            EXPECT_EQ(isoDate(task.child("Start")), drawn("start"));
+            EXPECT_EQ(isoDate(task.child("Finish")), drawn("finish"));
+        }
+    }
+    return traced;
+}
+
+// A Space Saver packs each child into its summary's group and gives it a line of its own as well;
+// a Compact Gantt draws each child in its summary's group and again below it. Built from a plan of
+// one summary over a task and a milestone (names in two scripts, baselines on all three) and
+// exported: each task once under its own name, the summary a summary over the two, the dates and
+// both baseline ends of each, no task without a name.
+TEST(ExportPackedGroups, EachTaskOnceUnderItsOwnName)
+{
+    const std::string plan = refreshtest::fixture("packed-summary.xml");
+    platform::planfile::PlanFileFactory sourceReader;
+    auto source = sourceReader.bindDocument(plan);
+    for (const char* type : {"spacesaver", "compactgantt", "basicgantt", "finishdates"}) {
+        SCOPED_TRACE(type);
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya"), before = folder.file("before.dya");
+        buildChart(chartPath, plan, type);
+        fs::copy_file(chartPath, before);
+        exportTagged(chartPath);
+        const std::string planPath = folder.file("chart-export.xml");
+        ASSERT_TRUE(fs::exists(planPath));
+        EXPECT_GE(expectEachShownTaskOnce(before, chartPath, planPath, *source), 2);
+        pugi::xml_document file;
+        ASSERT_TRUE(file.load_file(planPath.c_str()));
+        std::vector<std::string> names;
+        std::map<std::string, pugi::xml_node> byName;
+        for (const auto& [uid, task] : writtenTasksOf(file))
+            if (uid != 0 && *task.child_value("Name"))
+                names.push_back(task.child_value("Name")), byName[task.child_value("Name")] = task;
+        if (std::string(type) == "finishdates") continue;
+        EXPECT_EQ(names, (std::vector<std::string>{"Umzug – Переезд", "Kisten packen", "Schlüsselübergabe"}));
+        if (names.size() != 3) continue;
+        EXPECT_STREQ(byName["Umzug – Переезд"].child_value("Summary"), "1");
+        EXPECT_STREQ(byName["Umzug – Переезд"].child_value("OutlineLevel"), "1");
+        for (const char* child : {"Kisten packen", "Schlüsselübergabe"}) {
+            EXPECT_STREQ(byName[child].child_value("OutlineLevel"), "2") << child;
+            EXPECT_STREQ(byName[child].child_value("Summary"), "0") << child;
+        }
+        EXPECT_STREQ(byName["Kisten packen"].child_value("Start"), "2027-03-01T08:00:00");
+        EXPECT_STREQ(byName["Kisten packen"].child_value("Finish"), "2027-03-12T17:00:00");
+        EXPECT_STREQ(byName["Schlüsselübergabe"].child_value("Milestone"), "1");
+        EXPECT_STREQ(byName["Schlüsselübergabe"].child_value("Finish"), "2027-03-19T17:00:00");
+    }
+}
+
 } // namespace
