@@ -152,10 +152,13 @@ void markmilestone(platform::Task& task)
         task.set("milestone", Variant(true));
 }
 
-// Which baseline date a baseline symbol without a bar stands for, by the date field its tag names:
-// "baselinestart" or "baselinefinish", both for a tag that names neither.
-std::pair<bool, bool> baselineends(const std::string& tag)
+// Which baseline date a baseline symbol without a bar stands for. Beside a task of one moment (a
+// milestone draws its baseline as one symbol, whatever end its tag names) or with no task dates of
+// its own, both; beside a bar, whose baseline a chart draws as a bar when it has both ends, the end
+// its tag names ("baselinestart" or "baselinefinish"), both for a tag that names neither.
+std::pair<bool, bool> baselineends(const std::string& tag, bool besidebar)
 {
+    if (!besidebar) return {true, true};
     const std::vector<std::string> fields = common::split(tag, ",");
     const std::string field = fields.size() >= 2 ? common::lcase(common::trim(fields[1])) : std::string();
     if (field == "baselinestart") return {true, false};
@@ -205,8 +208,9 @@ void datefrombars(Program& p, DatedTasks& dated, LineReader& reader, platform::D
         if (tagging) reader.settag(first, id + ",start,name"), reader.settag(last, id + ",finish,name");
     }
     // A baseline of one end (a plan that has only its baseline start) keeps the end it has.
+    const bool besidebar = barred && task.get("start") != task.get("Finish");
     for (const long k : lonebaselines) {
-        const auto [start, finish] = baselineends(reader.tag(k));
+        const auto [start, finish] = baselineends(reader.tag(k), besidebar);
         if (start) setbaseline(p, task, "baselinestart", reader.date(k));
         if (finish) setbaseline(p, task, "baselinefinish", reader.date(k));
         if (tagging) reader.settag(k, id + (start ? ",baselinestart,name" : ",baselinefinish,name"));
@@ -258,6 +262,17 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
         return;
     }
 
+    // Whether the line's own task spans time: its normal symbols stand at more than one moment.
+    bool besidebar = false;
+    if (onetask) {
+        std::optional<common::DateTime> first;
+        for (long s = 1; s <= symbolcount && !besidebar; ++s) {
+            if (reader.usage(s) != "normal") continue;
+            const common::DateTime when = reader.date(s).date();
+            besidebar = first && *first != when;
+            if (!first) first = when;
+        }
+    }
     std::vector<bool> farend(static_cast<size_t>(symbolcount + 1), false);
     bool baselinedone = false;
     // On a further line of a summary the line's task is the first the line draws, the others
@@ -290,7 +305,8 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             starttag = id + ",baselinestart,name";
             finishtag = id + ",baselinefinish,name";
             // Without a bar, the end its tag names (both for a tag that names neither).
-            const auto [start, finish] = c > 0 ? std::pair{true, true} : baselineends(reader.tag(s));
+            const auto [start, finish] =
+                c > 0 ? std::pair{true, true} : baselineends(reader.tag(s), besidebar && target == own);
             if (start) setbaseline(p, *target, "baselinestart", d1);
             if (finish) setbaseline(p, *target, "baselinefinish", d1);
             if (!finish) finishtag = starttag;

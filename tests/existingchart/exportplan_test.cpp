@@ -139,13 +139,22 @@ TEST(ExportLineSymbols, EachLineShapeGivesItsDates)
          1,
          {{1, "06/02", "06/06", "06/01", "NA", false}},
          {"1,start,name", "1,finish,name", "1,baselinestart,name"}},
-        {"a milestone and a baseline finish alone, tagged as one: the baseline finish is kept",
+        {"a milestone and its one baseline symbol, tagged as its start (as a milestone's baseline is "
+         "drawn): both baseline ends on it",
+         [](Export& x) {
+             x.symbol(1, "06/05/2026", kNormal);
+             x.symbol(1, "06/04/2026", kBaseline, 0, "9,BaselineStart");
+         },
+         1,
+         {{1, "06/05", "06/05", "06/04", "06/04", true}},
+         {"1,finish,name", "1,baselinefinish,name"}},
+        {"a milestone and a baseline finish alone: both baseline ends on it",
          [](Export& x) {
              x.symbol(1, "06/05/2026", kNormal);
              x.symbol(1, "06/04/2026", kBaseline, 0, "9,BaselineFinish");
          },
          1,
-         {{1, "06/05", "06/05", "NA", "06/04", true}},
+         {{1, "06/05", "06/05", "06/04", "06/04", true}},
          {"1,finish,name", "1,baselinefinish,name"}},
         {"a lone baseline symbol: no normal symbol, so a subtask with both baseline dates on it",
          [](Export& x) { x.symbol(1, "06/08/2026", kBaseline); },

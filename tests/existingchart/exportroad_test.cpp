@@ -1107,6 +1107,12 @@ ExportTrace traceExport(const platform::drayline::ChartDocument& before,
     return trace;
 }
 
+std::optional<common::DateTime> sourceDate(platform::Task& task, const char* field)
+{
+    const Variant value = task.get(field);
+    return value.isDate() ? std::optional(value.date()) : std::nullopt;
+}
+
 // Every source task the chart shows is one task of the export, under its own name where the chart
 // shows that name, with the dates and both baseline ends the chart draws for it; no exported task is unnamed.
 // Returns the number of source tasks traced.
@@ -1143,6 +1149,20 @@ long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& 
         if (!summary && drawn("start") && drawn("finish")) {
             EXPECT_EQ(isoDate(task.child("Start")), drawn("start"));
             EXPECT_EQ(isoDate(task.child("Finish")), drawn("finish"));
+        }
+        // A baseline the chart draws has both its ends: a lone symbol stands for both.
+        const auto baselineStart = drawn("baselinestart"), baselineFinish = drawn("baselinefinish");
+        if (!summary && (baselineStart || baselineFinish) && sourceDate(*was, "BaselineStart") &&
+            sourceDate(*was, "BaselineFinish")) {
+            const pugi::xml_node baseline = task.child("Baseline");
+            EXPECT_TRUE(isoDate(baseline.child("Start"))) << "baseline start";
+            EXPECT_TRUE(isoDate(baseline.child("Finish"))) << "baseline finish";
+            if (baselineStart) {
+                EXPECT_EQ(isoDate(baseline.child("Start")), baselineStart);
+            }
+            if (baselineFinish) {
+                EXPECT_EQ(isoDate(baseline.child("Finish")), baselineFinish);
+            }
         }
     }
     return traced;
