@@ -1211,4 +1211,55 @@ TEST(ExportPackedGroups, EachTaskOnceUnderItsOwnName)
     }
 }
 
+// The exceptions of a plan file's calendars, each as one text of what it says: its days, whether
+// they work and when, its rule and its name.
+std::multiset<std::string> calendarExceptionsOf(const std::string& planPath)
+{
+    pugi::xml_document file;
+    EXPECT_TRUE(file.load_file(planPath.c_str()));
+    std::multiset<std::string> found;
+    for (pugi::xml_node calendar : file.child("Project").child("Calendars").children("Calendar"))
+        for (pugi::xml_node e : calendar.child("Exceptions").children("Exception")) {
+            std::string text = std::string(e.child("TimePeriod").child_value("FromDate")) + " " +
+                               e.child("TimePeriod").child_value("ToDate") + " working " +
+                               e.child_value("DayWorking") + " type " + e.child_value("Type") + " month " +
+                               e.child_value("Month") + " day " + e.child_value("MonthDay") + " " +
+                               e.child_value("Name");
+            for (pugi::xml_node time : e.child("WorkingTimes").children("WorkingTime"))
+                text += std::string(" ") + time.child_value("FromTime") + "-" + time.child_value("ToTime");
+            found.insert(text);
+        }
+    return found;
+}
+
+// A plan whose calendar holds exceptions before, inside and after the chart's days (a holiday of
+// 2006, a named day off in two scripts, a working Saturday of its own hours, Christmas after the last
+// task, New Year every year from 2025 to 2030), built as every chart type and exported: the new plan
+// has every one of them.
+TEST(ExportPackedGroups, EveryChartTypeGivesThePlansWholeCalendar)
+{
+    const std::string plan = refreshtest::fixture("packed-summary.xml");
+    const std::multiset<std::string> exceptions = calendarExceptionsOf(plan);
+    ASSERT_EQ(exceptions.size(), 5u);
+    std::vector<std::string> types;
+    for (const auto& entry : fs::directory_iterator(buildtest::systemFolder() + "msp"))
+        if (entry.path().extension() == ".dya") types.push_back(entry.path().stem().string());
+    std::sort(types.begin(), types.end());
+    ASSERT_GE(types.size(), 80u);
+    for (const std::string& type : types) {
+        SCOPED_TRACE(type);
+        std::string category = wizard::categoryOfType(type);
+        if (category.empty()) category = "gantt";
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya");
+        buildChart(chartPath, plan, type, category, "");
+        exportTagged(chartPath);
+        const std::string planPath = folder.file("chart-export.xml");
+        ASSERT_TRUE(fs::exists(planPath));
+        EXPECT_EQ(calendarExceptionsOf(planPath), exceptions);
+        for (const std::string& fault : schemasequence::faultsOfFile(planPath))
+            ADD_FAILURE() << fault;
+    }
+}
+
 } // namespace
