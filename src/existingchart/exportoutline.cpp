@@ -157,8 +157,7 @@ HeldDates helddates(platform::DraylineObject& chart, const std::vector<Row>& row
 // shows something stands at 1; every line keeps its depth below it. Cutting the first line alone to
 // 1 and leaving the others (1, 3, 3 for a chart of 3, 3, 3) would bend the outline wherever the first
 // line is not the shallowest. A line that shows nothing (a blank separator, a spacer whose only text
-// is a mark in a hidden column) takes no part: it is not counted for the shallowest, and its task
-// stands beside the next line's (the line before's at the end), so it is nobody's summary. A line
+// is a mark in a hidden column) takes no part: it is not counted for the shallowest and is no task. A line
 // that names a summary whose children it draws (a group of a compact chart) stands above them: the
 // child on its own line and the lines of the group after it, which name nothing, one level below.
 std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastline, int namecolumn)
@@ -238,20 +237,9 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
             line = next;
         }
     }
-    long next = 0; // the level of the next line that shows something, 0 after the last
-    for (long line = lastline; line >= 1; --line) {
-        if (rows[static_cast<size_t>(line)].shows)
-            next = places[static_cast<size_t>(line)].level;
-        else
-            places[static_cast<size_t>(line)].level = next;
-    }
-    long before = 1;
-    for (long line = 1; line <= lastline; ++line) {
-        long& level = places[static_cast<size_t>(line)].level;
-        const bool shows = rows[static_cast<size_t>(line)].shows;
-        if (shows && level > 0) before = level;
-        if (!shows && level == 0) level = before;
-    }
+    // A line that shows nothing (a blank separator, a spacer) is no task.
+    for (long line = 1; line <= lastline; ++line)
+        if (!rows[static_cast<size_t>(line)].shows) places[static_cast<size_t>(line)].addstask = false;
     return places;
 }
 

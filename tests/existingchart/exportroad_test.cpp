@@ -780,8 +780,8 @@ bool drawsTheOutline(const platform::drayline::ChartDocument& chart, const std::
 // default times), exported with tagging and read back. The file reads with libxml2 and stands in the
 // schema's sequence; the plan has the source's calendar (working days, working times, default times,
 // day length), its status date at the day's end and its start at the day's start. Each line's task
-// is named by its line, without padding; a blank line's task starts in working time, lasts nothing
-// and has no baseline, constraint or progress; a line without progress gives none; a task of one
+// is named by its line, without padding; a line that shows nothing is no task (nor a further line of a
+// group whose tasks have lines of their own); a line without progress gives none; a task of one
 // moment is a milestone; a summary whose line drew nothing spans its subtasks' dates and baselines.
 // Where the chart draws the source's outline, every task stands at its source level (the shallowest
 // at 1) and the source's milestones stay milestones.
@@ -855,8 +855,15 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             ASSERT_EQ(keys.size(), chart.lines.size());
             std::set<long> undated; // the tasks of lines that drew nothing and have no subtasks
             std::map<long, size_t> lineOf;
+            const std::vector<Shown> shown = whatTheChartShows(chart);
             for (size_t n = 0; n < keys.size(); ++n) {
-                ASSERT_GT(keys[n], 0) << "line " << n + 1;
+                // A line that shows nothing is no task; nor is a further line of a group, whose tasks
+                // have lines of their own.
+                if (keys[n] <= 0) {
+                    EXPECT_TRUE(!shown[n].shows || shown[n].further) << "line " << n + 1;
+                    continue;
+                }
+                EXPECT_TRUE(shown[n].shows) << "a line that shows nothing gives a task, line " << n + 1;
                 lineOf[keys[n]] = n;
                 if (drawsNoDate(chart, chart.lines[n]) &&
                     !made->tasks()->UniqueID(keys[n])->get("Summary").toBool())
@@ -887,7 +894,6 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                         shallowest = shallowest == 0 ? level : std::min(shallowest, level);
                     }
             seen.outlineCharts += outline ? 1 : 0;
-            const std::vector<Shown> shown = whatTheChartShows(chart);
             std::map<long, int> linesOfTask; // a row previewing a task drawn on its own line shares it
             for (const long key : keys)
                 ++linesOfTask[key];
@@ -901,6 +907,10 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             for (size_t n = 0; n < keys.size(); ++n) {
                 SCOPED_TRACE("line " + std::to_string(n + 1));
                 const auto& line = chart.lines[n];
+                if (keys[n] <= 0) {
+                    seen.blanks += blankLine(line) ? 1 : 0;
+                    continue;
+                }
                 const pugi::xml_node task = written.at(keys[n]);
                 auto now = made->tasks()->UniqueID(keys[n]);
                 // Every line of every chart: its task stands where the chart puts the line (the plan
@@ -939,20 +949,6 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                 }
                 const std::string name = task.child_value("Name");
                 EXPECT_EQ(name, common::trim(name));
-                if (blankLine(line)) {
-                    ++seen.blanks;
-                    EXPECT_STREQ(task.child_value("Duration"), "PT0H0M0S");
-                    EXPECT_FALSE(task.child("Baseline"));
-                    EXPECT_FALSE(task.child("ConstraintType"));
-                    EXPECT_FALSE(task.child("PercentComplete"));
-                    const common::DateTime start = *isoDate(task.child("Start"));
-                    const auto hours = made->Calendar()->weekdayHours(common::weekdayOf(start));
-                    const int minute = minuteOf(Variant(start));
-                    EXPECT_TRUE(std::any_of(hours.begin(), hours.end(), [&](const auto& span) {
-                        return span.first <= minute && minute < span.second;
-                    })) << platform::planfile::isoDateText(start);
-                    continue;
-                }
                 const bool labelled =
                     !common::trim(line.cells[0].text).empty() ||
                     std::any_of(line.symbols.begin(), line.symbols.end(), [](const auto& symbol) {
@@ -1125,6 +1121,10 @@ long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& 
     pugi::xml_document file;
     EXPECT_TRUE(file.load_file(planPath.c_str()));
     const auto written = writtenTasksOf(file);
+    for (const auto& [uid, task] : written)
+        if (uid != 0) {
+            EXPECT_FALSE(common::trim(task.child_value("Name")).empty()) << "task " << uid << " has no name";
+        }
     long traced = 0;
     for (const auto& [from, made] : trace.newOf) {
         auto was = source.tasks()->UniqueID(from);
@@ -1193,8 +1193,7 @@ TEST(ExportPackedGroups, EachTaskOnceUnderItsOwnName)
         std::vector<std::string> names;
         std::map<std::string, pugi::xml_node> byName;
         for (const auto& [uid, task] : writtenTasksOf(file))
-            if (uid != 0 && *task.child_value("Name"))
-                names.push_back(task.child_value("Name")), byName[task.child_value("Name")] = task;
+            if (uid != 0) names.push_back(task.child_value("Name")), byName[task.child_value("Name")] = task;
         if (std::string(type) == "finishdates") continue;
         EXPECT_EQ(names, (std::vector<std::string>{"Umzug – Переезд", "Kisten packen", "Schlüsselübergabe"}));
         if (names.size() != 3) continue;
