@@ -73,8 +73,9 @@ std::vector<Row> readrows(platform::DraylineObject& chart, long lastline, int na
                     usages
                         .emplace(type, common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText()))
                         .first;
-            mark.usage = usage->second;
-            mark.key = firstfield(chart.getsymbolproperty(line, s, "symboltag").toText());
+            const std::string tag = chart.getsymbolproperty(line, s, "symboltag").toText();
+            mark.usage = symbolusage(usage->second, tag);
+            mark.key = firstfield(tag);
             for (int n = 1; n <= 3; ++n) {
                 const std::string text =
                     common::trim(chart.getsymbolproperty(line, s, "SymbolText", n).toText());
@@ -217,7 +218,13 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
         }
         if (place.role == LineRole::continuation && (!others || !place.preview.empty()))
             place.addstask = false;
+        return others;
     };
+    // The names of the tasks drawn on lines of their own.
+    std::set<std::string> ownnames;
+    for (long line = 1; line <= lastline; ++line)
+        if (const Row& row = rows[static_cast<size_t>(line)]; !row.key.empty() && !row.name.empty())
+            ownnames.insert(row.name);
     for (long line = 1; line <= lastline; ++line) {
         const Row& row = rows[static_cast<size_t>(line)];
         if (!row.shows || !namesasummary(row)) continue;
@@ -225,7 +232,10 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
         head.role = LineRole::summary;
         head.held = helddates(chart, rows, line);
         previewof(row, head);
-        packedelsewhere(row, head);
+        // A line of no task's own that repeats the name of a task drawn on a line of its own beside
+        // children that have lines of their own too (a scatter chart's row of a summary's band) adds
+        // no second task.
+        if (!packedelsewhere(row, head) && row.key.empty() && ownnames.count(row.name)) head.addstask = false;
         for (long next = line + 1; next <= lastline; ++next) {
             const Row& more = rows[static_cast<size_t>(next)];
             if (!more.shows || !more.name.empty() || more.marks.empty() || more.level != row.level) break;

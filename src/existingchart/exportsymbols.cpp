@@ -35,6 +35,15 @@ common::DateTime chartdate(platform::DraylineObject& chart, const std::string& t
                            "drayline");
 }
 
+std::string symbolusage(const std::string& toolboxusage, const std::string& tag)
+{
+    const std::string usage = common::lcase(toolboxusage);
+    if (usage != "normal") return usage;
+    const std::vector<std::string> fields = common::split(tag, ",");
+    const std::string field = fields.size() >= 2 ? common::lcase(common::trim(fields[1])) : std::string();
+    return field == "baselinestart" || field == "baselinefinish" ? "baseline" : usage;
+}
+
 Variant symboldate(platform::DraylineObject& chart, long line, int symbol)
 {
     const common::DateTime day = chartdate(chart, chart.getsymbolproperty(line, symbol, "date").toText());
@@ -73,7 +82,8 @@ class LineReader {
             const int type =
                 static_cast<int>(chart.getsymbolproperty(line, static_cast<int>(s), "SymbolType").toLong());
             usages_[static_cast<size_t>(s)] =
-                common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText());
+                symbolusage(chart.gettoolboxsymbolproperty(type, "usage").toText(),
+                            chart.getsymbolproperty(line, static_cast<int>(s), "symboltag").toText());
         }
         for (const int s : elsewhere)
             if (s >= 1 && s <= count) usages_[static_cast<size_t>(s)] = "status";
@@ -245,7 +255,15 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             ++normalcount;
         }
     }
-    const bool onetask = normalcount == 1 || normalcount == 2;
+    // Normal symbols that all carry the line's own key (a bar drawn twice over, as a roadmap draws a
+    // task's bar and its band) are that one task, from the first of them to the last.
+    bool ownkeyonly = normalcount >= 3 && !place.key.empty();
+    for (long s = 1; s <= symbolcount && ownkeyonly; ++s)
+        if (reader.usage(s) == "normal") {
+            const std::string tag = reader.tag(s);
+            ownkeyonly = common::trim(tag.substr(0, tag.find(','))) == place.key;
+        }
+    const bool onetask = normalcount == 1 || normalcount == 2 || ownkeyonly;
     std::shared_ptr<platform::Task> own = linetask;
     if (role == LineRole::summary && onetask) {
         // The line names the summary; its symbols are one of the summary's children, a subtask.
@@ -336,6 +354,18 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             target->set("milestone", Variant(true));
             if (e.tagforrefresh) reader.settag(s, finishtag);
         }
+    }
+    if (ownkeyonly) {
+        std::optional<common::DateTime> first, last;
+        for (long s = 1; s <= symbolcount; ++s) {
+            if (reader.usage(s) != "normal") continue;
+            const common::DateTime when = reader.date(s).date();
+            if (!first || when < *first) first = when;
+            if (!last || when > *last) last = when;
+        }
+        setdate(dated, *own, "start", Variant(*first));
+        setdate(dated, *own, "Finish", Variant(*last));
+        own->set("milestone", Variant(*first == *last));
     }
     // A line that is one task (a milestone, a bar among many symbols) keeps its progress too.
     if (onetask) setpercentcomplete(chart, line, *own);

@@ -159,6 +159,54 @@ TEST_F(ExportRoad, TheNameColumnIsTheChosenHeadingsColumn)
     }
 }
 
+// Where no column is chosen, the column that holds the tasks' names names them: the one that shows
+// the field "name", else the one headed as the name field is; the first column only where none
+// does, which the completion message says. A column the user chooses names them whatever it holds.
+TEST_F(ExportRoad, TheColumnOfTheNamesNamesTheTasksUnlessOneIsChosen)
+{
+    struct Case {
+        const char* what;
+        int tagged;           // the column that shows the field "name", 0 for none
+        const char* heading5; // column 5's first heading line
+        int chosen;           // the list entry chosen, -1 for none
+        int namecolumn;
+    };
+    const Case cases[] = {
+        {"column 5 shows the names", 5, "Owner", -1, 5},
+        {"column 5 is headed as the names are", 0, "Task Name", -1, 5},
+        {"no column holds the names", 0, "Owner", -1, 1},
+        {"column 5 shows the names, the first entry chosen", 5, "Owner", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        buildtest::Harness fresh;
+        std::swap(h.p.existing, fresh.p.existing);
+        h.desktop.messages.clear();
+        auto document = platform::drayline::loadDocument(chartPath);
+        for (auto& column : document.columns)
+            column.tag.clear();
+        if (c.tagged > 0) document.columns[static_cast<size_t>(c.tagged - 1)].tag = "name";
+        document.columns[4].heading1 = c.heading5;
+        document.columns[4].heading2.clear();
+        platform::drayline::saveDocument(document, chartPath, false);
+        auto& dialog = open(chartPath);
+        if (c.chosen >= 0) UserInput::choose(dialog.ProjectNameField, c.chosen);
+        ended.reset();
+        run([&] { UserInput::click(dialog.Command1); });
+        EXPECT_EQ(ended, common::EndReason::done);
+        EXPECT_EQ(h.p.existing.namecolumn, c.namecolumn);
+        ASSERT_FALSE(h.desktop.messages.empty());
+        const bool noted =
+            h.desktop.messages.back().text.find("its first column names them") != std::string::npos;
+        EXPECT_EQ(noted, c.namecolumn == 1 && c.chosen < 0) << h.desktop.messages.back().text;
+        finish();
+        auto plan = readBack("master-export.xml");
+        EXPECT_EQ(plan->tasks()->Item(2)->get("Name").text(), c.namecolumn == 5 ? "owner Move" : "Move");
+        readers.clear();
+        fs::remove(folder.file("master-export.xml"));
+    }
+}
+
 TEST_F(ExportRoad, TheBoxesAreStoredAndTheCompletionNamesThePlan)
 {
     const std::string before = readText(chartPath);
@@ -637,10 +685,16 @@ struct Shown {
     std::optional<double> heldPercent;
 };
 
+// A symbol's role: its toolbox usage, and a baseline date where its tag names one ("3,BaselineFinish").
 std::string usageOf(const platform::drayline::ChartDocument& chart, const platform::drayline::Symbol& s)
 {
     auto type = chart.toolboxSymbols.find(s.toolbox);
-    return type == chart.toolboxSymbols.end() ? "normal" : type->second.usage;
+    const std::string usage = type == chart.toolboxSymbols.end() ? "normal" : type->second.usage;
+    const std::string field = common::lcase(s.tag);
+    if (usage == "normal" && (field.find(",baselinestart") != std::string::npos ||
+                              field.find(",baselinefinish") != std::string::npos))
+        return "baseline";
+    return usage;
 }
 std::string keyOf(const std::string& tag)
 {
@@ -856,11 +910,23 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             std::set<long> undated; // the tasks of lines that drew nothing and have no subtasks
             std::map<long, size_t> lineOf;
             const std::vector<Shown> shown = whatTheChartShows(chart);
+            std::set<std::string> ownKeys; // the tasks drawn on lines of their own
+            for (const auto& line : chart.lines)
+                if (!keyOf(line.cells[0].tag).empty()) ownKeys.insert(keyOf(line.cells[0].tag));
+            auto othersOnly = [&](const platform::drayline::Line& line) {
+                return keyOf(line.cells[0].tag).empty() &&
+                       std::all_of(line.symbols.begin(), line.symbols.end(), [&](const auto& symbol) {
+                           const std::string usage = usageOf(chart, symbol);
+                           return (usage != "normal" && usage != "baseline") ||
+                                  ownKeys.count(keyOf(symbol.tag));
+                       });
+            };
             for (size_t n = 0; n < keys.size(); ++n) {
-                // A line that shows nothing is no task; nor is a further line of a group, whose tasks
-                // have lines of their own.
+                // A line that shows nothing is no task; nor is a line of a group whose tasks all have
+                // lines of their own.
                 if (keys[n] <= 0) {
-                    EXPECT_TRUE(!shown[n].shows || shown[n].further) << "line " << n + 1;
+                    EXPECT_TRUE(!shown[n].shows || shown[n].further || othersOnly(chart.lines[n]))
+                        << "line " << n + 1;
                     continue;
                 }
                 EXPECT_TRUE(shown[n].shows) << "a line that shows nothing gives a task, line " << n + 1;
@@ -1234,10 +1300,12 @@ std::multiset<std::string> calendarExceptionsOf(const std::string& planPath)
 // A plan whose calendar holds exceptions before, inside and after the chart's days (a holiday of
 // 2006, a named day off in two scripts, a working Saturday of its own hours, Christmas after the last
 // task, New Year every year from 2025 to 2030), built as every chart type and exported: the new plan
-// has every one of them.
-TEST(ExportPackedGroups, EveryChartTypeGivesThePlansWholeCalendar)
+// has every one of them, and each task the chart shows once under its own name, none unnamed.
+TEST(ExportPackedGroups, EveryChartTypeGivesThePlansWholeCalendarAndEachTaskOnce)
 {
     const std::string plan = refreshtest::fixture("packed-summary.xml");
+    platform::planfile::PlanFileFactory sourceReader;
+    auto source = sourceReader.bindDocument(plan);
     const std::multiset<std::string> exceptions = calendarExceptionsOf(plan);
     ASSERT_EQ(exceptions.size(), 5u);
     std::vector<std::string> types;
@@ -1245,20 +1313,24 @@ TEST(ExportPackedGroups, EveryChartTypeGivesThePlansWholeCalendar)
         if (entry.path().extension() == ".dya") types.push_back(entry.path().stem().string());
     std::sort(types.begin(), types.end());
     ASSERT_GE(types.size(), 80u);
+    long traced = 0;
     for (const std::string& type : types) {
         SCOPED_TRACE(type);
         std::string category = wizard::categoryOfType(type);
         if (category.empty()) category = "gantt";
         TempFolder folder;
-        const std::string chartPath = folder.file("chart.dya");
+        const std::string chartPath = folder.file("chart.dya"), before = folder.file("before.dya");
         buildChart(chartPath, plan, type, category, "");
+        fs::copy_file(chartPath, before);
         exportTagged(chartPath);
         const std::string planPath = folder.file("chart-export.xml");
         ASSERT_TRUE(fs::exists(planPath));
         EXPECT_EQ(calendarExceptionsOf(planPath), exceptions);
         for (const std::string& fault : schemasequence::faultsOfFile(planPath))
             ADD_FAILURE() << fault;
+        traced += expectEachShownTaskOnce(before, chartPath, planPath, *source);
     }
+    EXPECT_GT(traced, 150);
 }
 
 } // namespace
