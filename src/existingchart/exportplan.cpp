@@ -353,13 +353,8 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
             for (int column = 1; column <= 20; ++column)
                 if (!cells[static_cast<size_t>(column)].empty())
                     task->set("Text" + std::to_string(column), Variant(cells[static_cast<size_t>(column)]));
-            // The cell's padding is no part of a name, and a name of blanks is none. A line whose name
-            // cell is empty is named by the first text it shows (its symbols' labels come first, below).
-            std::string name = common::trim(cells[static_cast<size_t>(e.namecolumn)]);
-            if (name.empty() && symbolcount == 0)
-                for (int column = 1; column <= 20 && name.empty(); ++column)
-                    name = common::trim(cells[static_cast<size_t>(column)]);
-            task->set("Name", Variant(name));
+            // The cell's padding is no part of a name, and a name of blanks is none.
+            task->set("Name", Variant(common::trim(cells[static_cast<size_t>(e.namecolumn)])));
             if (level > 0) task->set("OutlineLevel", Variant(level));
             if (e.resizerowsflag) {
                 const long rows = rowheightof(longest);

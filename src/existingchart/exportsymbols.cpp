@@ -7,7 +7,9 @@
 #include "program/program.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,14 @@ common::DateTime chartdate(platform::DraylineObject& chart, const std::string& t
 std::string symbolusage(const std::string& toolboxusage, const std::string& tag)
 {
     const std::string usage = common::lcase(toolboxusage);
-    if (usage != "normal") return usage;
     const std::vector<std::string> fields = common::split(tag, ",");
     const std::string field = fields.size() >= 2 ? common::lcase(common::trim(fields[1])) : std::string();
-    return field == "baselinestart" || field == "baselinefinish" ? "baseline" : usage;
+    const bool baselinedate = field == "baselinestart" || field == "baselinefinish";
+    if (usage == "normal" && baselinedate) return "baseline";
+    // A baseline symbol whose tag names a date that is no baseline date (an actual finish drawn with
+    // the baseline's symbol) gives the plan no date of its own.
+    if (usage == "baseline" && !field.empty() && !baselinedate) return "status";
+    return usage;
 }
 
 Variant symboldate(platform::DraylineObject& chart, long line, int symbol)
@@ -238,14 +244,15 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
     auto& e = p.existing;
     const LineRole role = place.role;
     LineReader reader(chart, line, symbolcount, place.elsewhere);
-    // A line without a name (a bar line without cells) is named by the first label it draws.
-    const std::string linename = common::trim(linetask->get("Name").toText());
-    if (linename.empty())
-        for (long s = 1; s <= symbolcount; ++s)
-            if (const std::string label = common::trim(reader.text(s)); !label.empty()) {
-                linetask->set("Name", Variant(label));
-                break;
-            }
+    // A line without a name (a bar line without cells) is named by the first label it draws, a line
+    // whose symbols have none either (an assignment's line under its task) by the first text it
+    // shows; its subtasks without labels take that name too.
+    std::string linename = common::trim(linetask->get("Name").toText());
+    for (long s = 1; s <= symbolcount && linename.empty(); ++s)
+        linename = common::trim(reader.text(s));
+    for (int column = 1; column <= 20 && linename.empty(); ++column)
+        linename = common::trim(chart.getcelltext(line, column).toText());
+    linetask->set("Name", Variant(linename));
     long normalcount = 0, baselinecount = 0;
     for (long s = 1; s <= symbolcount; ++s) {
         if (reader.usage(s) == "baseline") {
@@ -297,6 +304,10 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
     // stand beside it: all are the summary's children.
     const bool besides = role == LineRole::continuation;
     bool first = true;
+    // The subtasks by the task their symbols' tags name: further symbols of one task (its bar drawn
+    // twice over) widen its subtask, they make no second one.
+    std::map<std::string, std::shared_ptr<platform::Task>> keyed;
+    std::set<std::shared_ptr<platform::Task>> widened, unlabelled; // the latter named by their line
     for (long s = 1; s <= symbolcount; ++s) {
         if (farend[static_cast<size_t>(s)]) continue;
         const std::string& usage = reader.usage(s);
@@ -304,7 +315,18 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
         const long c = reader.connection(s);
 
         std::shared_ptr<platform::Task> target = own;
-        if (!onetask && !(besides && first)) {
+        const std::string symboltag = reader.tag(s);
+        const std::string key = common::trim(symboltag.substr(0, symboltag.find(',')));
+        bool widen = false;
+        if (!onetask && !(besides && first) && !key.empty() && keyed.count(key)) {
+            target = keyed.at(key);
+            widen = true;
+            widened.insert(target);
+            // The first label among its symbols names it.
+            if (const std::string label = common::trim(reader.text(s));
+                !label.empty() && unlabelled.erase(target))
+                target->set("Name", Variant(label));
+        } else if (!onetask && !(besides && first)) {
             // Not one task's symbols: each symbol is a subtask of the line's task, named by its
             // label trimmed (the label's empty text lines are no part of a name), else by its line.
             const std::string label = common::trim(reader.text(s));
@@ -314,10 +336,31 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             if (fields.size() >= 2) target->set("Text30", Variant(fields[0]));
             target->set("OutlineLevel", Variant(besides ? linelevel : linelevel + 1));
             target->set("estimated", Variant("No"));
+            if (!key.empty()) keyed.emplace(key, target);
+            if (label.empty()) unlabelled.insert(target);
         }
         first = false;
+        // A date of a widened subtask moves its start no later and its finish no earlier.
+        auto datethe = [&](const char* field, const Variant& when) {
+            const Variant now = target->get(field);
+            const bool start = std::string(field) == "start";
+            if (widen && now.isDate() && (start ? now.date() <= when.date() : now.date() >= when.date()))
+                return;
+            setdate(dated, *target, field, when);
+        };
         const std::string id = idOf(*target);
         const Variant d1 = reader.date(s);
+        if (usage == "baseline" && c <= 0 && besidebar && target == own) {
+            // Beside the task's own bar each lone baseline symbol gives the end its tag names (a
+            // chart that draws both ends as symbols of their own): no date of the task's, no milestone.
+            const auto [start, finish] = baselineends(reader.tag(s), true);
+            if (start) setbaseline(p, *target, "baselinestart", d1);
+            if (finish) setbaseline(p, *target, "baselinefinish", d1);
+            if (e.tagforrefresh)
+                reader.settag(s, id + (start ? ",baselinestart,name" : ",baselinefinish,name"));
+            baselinedone = true;
+            continue;
+        }
         std::string starttag, finishtag;
         if (!baselinedone && usage == "baseline") {
             starttag = id + ",baselinestart,name";
@@ -331,8 +374,8 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
         } else {
             starttag = id + ",start,name";
             finishtag = id + ",finish,name";
-            setdate(dated, *target, "start", d1);
-            setdate(dated, *target, "Finish", d1);
+            datethe("start", d1);
+            datethe("Finish", d1);
         }
         if (c <= 0 && usage == "baseline") baselinedone = true;
         if (c > 0) {
@@ -343,9 +386,9 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
                 finishtag = id + ",baselinefinish,name";
                 baselinedone = true;
             } else {
-                if (normalcount == 1) setdate(dated, *target, "start", d2);
+                if (normalcount == 1) datethe("start", d2);
                 finishtag = id + ",finish,name";
-                setdate(dated, *target, "Finish", d2);
+                datethe("Finish", d2);
                 markmilestone(*target);
             }
             if (e.tagforrefresh) reader.settag(s, starttag), reader.settag(c, finishtag);
@@ -355,6 +398,9 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             if (e.tagforrefresh) reader.settag(s, finishtag);
         }
     }
+    // A subtask of many symbols is a milestone when they stand at one moment.
+    for (const auto& task : widened)
+        task->set("milestone", Variant(task->get("start") == task->get("Finish")));
     if (ownkeyonly) {
         std::optional<common::DateTime> first, last;
         for (long s = 1; s <= symbolcount; ++s) {

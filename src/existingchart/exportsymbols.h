@@ -33,7 +33,8 @@ std::optional<double> shownpercent(platform::DraylineObject& chart, long line);
 
 // The role of a symbol: its toolbox type's usage, lower case; a normal symbol whose tag names a
 // baseline date ("12,BaselineFinish") draws that baseline date (a chart whose toolbox draws the
-// baseline finish with a plain symbol).
+// baseline finish with a plain symbol), a baseline symbol whose tag names another date (an actual
+// finish) none.
 std::string symbolusage(const std::string& toolboxusage, const std::string& tag);
 
 // A symbol's date with its time of day.

@@ -685,15 +685,18 @@ struct Shown {
     std::optional<double> heldPercent;
 };
 
-// A symbol's role: its toolbox usage, and a baseline date where its tag names one ("3,BaselineFinish").
+// A symbol's role: its toolbox usage, a baseline date where its tag names one ("3,BaselineFinish"),
+// none where a baseline symbol's tag names another date.
 std::string usageOf(const platform::drayline::ChartDocument& chart, const platform::drayline::Symbol& s)
 {
     auto type = chart.toolboxSymbols.find(s.toolbox);
     const std::string usage = type == chart.toolboxSymbols.end() ? "normal" : type->second.usage;
     const std::string field = common::lcase(s.tag);
-    if (usage == "normal" && (field.find(",baselinestart") != std::string::npos ||
-                              field.find(",baselinefinish") != std::string::npos))
-        return "baseline";
+    const bool baselineDate = field.find(",baselinestart") != std::string::npos ||
+                              field.find(",baselinefinish") != std::string::npos;
+    if (usage == "normal" && baselineDate) return "baseline";
+    // A baseline symbol that draws another date (an actual finish) is no date of the plan's.
+    if (usage == "baseline" && field.find(',') != std::string::npos && !baselineDate) return "status";
     return usage;
 }
 std::string keyOf(const std::string& tag)
@@ -829,6 +832,9 @@ bool drawsTheOutline(const platform::drayline::ChartDocument& chart, const std::
     return offset.has_value();
 }
 
+long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& chartAfter,
+                             const std::string& planPath, platform::Project& source);
+
 // Every chart type the program has a template for, built from the example plan and from real plans
 // (a 121-task work plan with a status date, one with baselines, one whose working day is not its
 // default times), exported with tagging and read back. The file reads with libxml2 and stands in the
@@ -854,7 +860,8 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
     ASSERT_GE(types.size(), 80u);
     struct Seen {
         long named = 0, blanks = 0, outlineCharts = 0, outlineTasks = 0, milestones = 0, summaries = 0,
-             baselineSummaries = 0, keptMilestones = 0, levels = 0, heads = 0, heldBars = 0, bars = 0;
+             baselineSummaries = 0, keptMilestones = 0, levels = 0, heads = 0, heldBars = 0, bars = 0,
+             traced = 0;
     } seen;
     for (const std::string& source : sources) {
         platform::planfile::PlanFileFactory sourceReader;
@@ -878,9 +885,12 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             const auto chart = platform::drayline::loadDocument(chartPath);
             const std::vector<long> sourceKeys = lineKeys(chartPath);
             const bool outline = drawsTheOutline(chart, sourceKeys, *from);
+            const std::string before = folder.file("before.dya");
+            fs::copy_file(chartPath, before);
             exportTagged(chartPath);
             const std::string planPath = folder.file("chart-export.xml");
             ASSERT_TRUE(fs::exists(planPath));
+            seen.traced += expectEachShownTaskOnce(before, chartPath, planPath, *from);
             const std::string lint = "xmllint --noout '" + planPath + "' 2>&1";
             EXPECT_EQ(std::system(lint.c_str()), 0) << "xmllint does not read " << planPath;
             for (const std::string& fault : schemasequence::faultsOfFile(planPath))
@@ -1101,11 +1111,13 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
     EXPECT_GT(seen.heads, 100);
     EXPECT_GT(seen.heldBars, 100);
     EXPECT_GT(seen.bars, 5000);
+    EXPECT_GT(seen.traced, 10000);
     std::cout << "named " << seen.named << ", blank " << seen.blanks << ", outline charts "
               << seen.outlineCharts << " (" << seen.outlineTasks << " tasks), milestones " << seen.milestones
               << " (kept " << seen.keptMilestones << "), summaries " << seen.summaries << " (baselines "
               << seen.baselineSummaries << "), levels " << seen.levels << ", groups " << seen.heads
-              << " (own bars " << seen.heldBars << "), bars " << seen.bars << "\n";
+              << " (own bars " << seen.heldBars << "), bars " << seen.bars << ", traced " << seen.traced
+              << "\n";
 }
 
 // The tasks of the source a chart shows, traced into its export: the chart's normal and baseline
