@@ -73,8 +73,9 @@ std::vector<Row> readrows(platform::DraylineObject& chart, long lastline, int na
                     usages
                         .emplace(type, common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText()))
                         .first;
-            mark.usage = usage->second;
-            mark.key = firstfield(chart.getsymbolproperty(line, s, "symboltag").toText());
+            const std::string tag = chart.getsymbolproperty(line, s, "symboltag").toText();
+            mark.usage = symbolusage(usage->second, tag);
+            mark.key = firstfield(tag);
             for (int n = 1; n <= 3; ++n) {
                 const std::string text =
                     common::trim(chart.getsymbolproperty(line, s, "SymbolText", n).toText());
@@ -157,8 +158,7 @@ HeldDates helddates(platform::DraylineObject& chart, const std::vector<Row>& row
 // shows something stands at 1; every line keeps its depth below it. Cutting the first line alone to
 // 1 and leaving the others (1, 3, 3 for a chart of 3, 3, 3) would bend the outline wherever the first
 // line is not the shallowest. A line that shows nothing (a blank separator, a spacer whose only text
-// is a mark in a hidden column) takes no part: it is not counted for the shallowest, and its task
-// stands beside the next line's (the line before's at the end), so it is nobody's summary. A line
+// is a mark in a hidden column) takes no part: it is not counted for the shallowest and is no task. A line
 // that names a summary whose children it draws (a group of a compact chart) stands above them: the
 // child on its own line and the lines of the group after it, which name nothing, one level below.
 std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastline, int namecolumn)
@@ -204,6 +204,27 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
         for (const Mark& m : row.marks)
             place.elsewhere.push_back(m.symbol);
     };
+    // The symbols of a group's line that draw tasks with lines of their own (a Space Saver packs each
+    // child into its summary's group and gives it a line of its own as well) leave those tasks to
+    // their lines; a further line of the group that draws no other task gives none.
+    auto packedelsewhere = [&](const Row& row, LinePlace& place) {
+        bool others = false;
+        for (const Mark& m : row.marks) {
+            const bool drawn = !m.key.empty() && m.key != row.key && ownlines.count(m.key);
+            if (drawn &&
+                std::find(place.elsewhere.begin(), place.elsewhere.end(), m.symbol) == place.elsewhere.end())
+                place.elsewhere.push_back(m.symbol);
+            if (!drawn && (m.usage == "normal" || m.usage == "baseline")) others = true;
+        }
+        if (place.role == LineRole::continuation && (!others || !place.preview.empty()))
+            place.addstask = false;
+        return others;
+    };
+    // The names of the tasks drawn on lines of their own.
+    std::set<std::string> ownnames;
+    for (long line = 1; line <= lastline; ++line)
+        if (const Row& row = rows[static_cast<size_t>(line)]; !row.key.empty() && !row.name.empty())
+            ownnames.insert(row.name);
     for (long line = 1; line <= lastline; ++line) {
         const Row& row = rows[static_cast<size_t>(line)];
         if (!row.shows || !namesasummary(row)) continue;
@@ -211,6 +232,10 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
         head.role = LineRole::summary;
         head.held = helddates(chart, rows, line);
         previewof(row, head);
+        // A line of no task's own that repeats the name of a task drawn on a line of its own beside
+        // children that have lines of their own too (a scatter chart's row of a summary's band) adds
+        // no second task.
+        if (!packedelsewhere(row, head) && row.key.empty() && ownnames.count(row.name)) head.addstask = false;
         for (long next = line + 1; next <= lastline; ++next) {
             const Row& more = rows[static_cast<size_t>(next)];
             if (!more.shows || !more.name.empty() || more.marks.empty() || more.level != row.level) break;
@@ -218,23 +243,13 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
             place.role = LineRole::continuation;
             if (head.level > 0) place.level = head.level + 1;
             previewof(more, place);
+            packedelsewhere(more, place);
             line = next;
         }
     }
-    long next = 0; // the level of the next line that shows something, 0 after the last
-    for (long line = lastline; line >= 1; --line) {
-        if (rows[static_cast<size_t>(line)].shows)
-            next = places[static_cast<size_t>(line)].level;
-        else
-            places[static_cast<size_t>(line)].level = next;
-    }
-    long before = 1;
-    for (long line = 1; line <= lastline; ++line) {
-        long& level = places[static_cast<size_t>(line)].level;
-        const bool shows = rows[static_cast<size_t>(line)].shows;
-        if (shows && level > 0) before = level;
-        if (!shows && level == 0) level = before;
-    }
+    // A line that shows nothing (a blank separator, a spacer) is no task.
+    for (long line = 1; line <= lastline; ++line)
+        if (!rows[static_cast<size_t>(line)].shows) places[static_cast<size_t>(line)].addstask = false;
     return places;
 }
 

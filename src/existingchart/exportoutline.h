@@ -36,6 +36,9 @@ struct LinePlace {
     // The task a line of a group draws when that task has a line of its own further on (a Compact
     // Gantt's row of a child): the line adds no task, its texts and symbols are that line's task's.
     std::string preview;
+    // Whether the line gives a task of its own: a line that shows nothing gives none, nor does a further
+    // line of a group whose tasks all have lines of their own.
+    bool addstask = true;
 };
 
 // The places of lines 1 to the last line (entry 0 unused). The name column names the tasks.

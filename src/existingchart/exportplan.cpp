@@ -10,6 +10,7 @@
 #include "platform/planweek.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
+#include "timephased/calendar.h"
 
 #include <algorithm>
 #include <array>
@@ -96,6 +97,7 @@ struct KeptWeek {
     platform::WorkingCalendar calendar;
     platform::WeekdayHours hours;
     std::map<common::DateTime, std::string> names;
+    std::vector<platform::DayException> exceptions; // the plan calendar's, where the chart keeps them
 };
 
 // The plan's own week as the build kept it beside the chart's (which the value sets' period may
@@ -123,7 +125,8 @@ bool keptcalendar(platform::DraylineObject& chart, KeptWeek& kept)
 }
 
 // The calendar of the plan the chart was built from, as far as the chart keeps it: the week start,
-// the working weekdays, the working day and the holidays on working days. A chart that does not
+// the working weekdays, the working day and its exceptions (a chart built before they were kept: the
+// holidays on working days over the chart's days). A chart that does not
 // keep the plan's week apart gives Monday to Friday and the weekend days it marks working, its
 // working day with the standard day's hour off at noon when it spans it.
 KeptWeek chartcalendar(platform::DraylineObject& chart)
@@ -145,6 +148,10 @@ KeptWeek chartcalendar(platform::DraylineObject& chart)
     const double weeklength = common::val(chart.getmiscproperty("PlanMinutesPerWeek").toText());
     if (kept && day > 0) calendar.minutesPerDay = day;
     if (kept && weeklength > 0) calendar.minutesPerWeek = weeklength;
+    // The plan calendar's exceptions, all of them, where the chart keeps them; else the holidays the
+    // chart marks over its days.
+    week.exceptions = timephased::exceptionsfromtext(chart.getmiscproperty("PlanExceptions").toText());
+    if (!week.exceptions.empty()) return week;
     std::map<common::DateTime, std::string> names; // the plan's names of its days off, where kept
     for (const std::string& entry : common::split(chart.getmiscproperty("PlanHolidayNames").toText(), "\n")) {
         const size_t tab = entry.find('\t');
@@ -288,8 +295,10 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
     const platform::WorkingCalendar& calendar = week.calendar;
     plan.workingcalendar(calendar);
     // A plan that takes them has each weekday's own hours and its holidays' names too.
-    if (auto* details = dynamic_cast<platform::PlanWeek*>(&plan))
+    if (auto* details = dynamic_cast<platform::PlanWeek*>(&plan)) {
         details->weekdetails(week.hours, week.names);
+        if (!week.exceptions.empty()) details->dayexceptions(week.exceptions);
+    }
     // The date the chart was drawn at (its footer's) is the plan's status date, at the day's end.
     const common::DateTime status = common::addMinutes(
         common::startOfDay(chartdate(chart, chart.getcurrentdate().toText())), dayfinish(calendar));
@@ -324,8 +333,8 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
                 return;
             }
             const LinePlace& place = places[static_cast<size_t>(line)];
-            // A further line of a group that previews a task drawn on a line of its own adds none.
-            if (place.role == LineRole::continuation && !place.preview.empty()) continue;
+            // A further line of a group whose tasks are drawn on lines of their own adds none.
+            if (!place.addstask) continue;
             const long level = place.level;
             const long symbolcount = chart.getnumberofsymbolsinline(line).toLong();
             auto task = plan.tasks()->Add(std::string());

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "existingchart/exportplan.h"
+#include "fieldvalues/columnproperties.h"
 #include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
@@ -24,6 +25,31 @@ constexpr long kHelpContext = 2;
 {
     p.os.desktop->messageBox(text, platform::MessageButtons::OK);
     startup::Endprogram(p, common::EndReason::failed);
+}
+
+// The column that holds the tasks' names: the one that shows the field "name", else the one headed
+// as the name field is (a chart that fills its name column itself tags it "leave"); where none does,
+// the first column.
+int namesofcolumn(Program& p, platform::DraylineObject& chart, bool& none)
+{
+    auto squeezed = [](const std::string& text) {
+        std::string out;
+        for (const char c : common::lcase(text))
+            if (c != ' ') out += c;
+        return out;
+    };
+    fieldvalues::setcolumnproperties(p, "name");
+    const std::string heading = squeezed(p.fields.columnheading1 + p.fields.columnheading2);
+    none = false;
+    for (int column = 1; column <= 20; ++column)
+        if (squeezed(chart.getcolumnproperty(column, "ColumnTag").toText()) == "name") return column;
+    for (int column = 1; column <= 20; ++column) {
+        const std::string headed = squeezed(chart.getcolumnproperty(column, "HeadingLine1").toText() +
+                                            chart.getcolumnproperty(column, "HeadingLine2").toText());
+        if (!headed.empty() && (headed == heading || headed == "name")) return column;
+    }
+    none = true;
+    return 1;
 }
 
 const char* boxSetting(const platform::forms::CheckBox& box)
@@ -56,8 +82,9 @@ void DRLCreateProjFromDrayForm::Command1_Click()
     auto& e = p_.existing;
     const int index = ProjectNameField.listIndex();
     hide();
-    e.namecolumn =
-        index >= 0 && index + 1 <= e.columnmapcount ? e.columnmap[static_cast<size_t>(index + 1)] : 1;
+    const bool chosen = index >= 0 && index + 1 <= e.columnmapcount;
+    e.namecolumn = chosen ? e.columnmap[static_cast<size_t>(index + 1)] : e.namescolumn;
+    if (chosen) e.nonamescolumn = false; // the user's own choice needs no word
     startup::saveregistrysetting(p_, "generateallschedules", boxSetting(Check1));
     startup::saveregistrysetting(p_, "resizerows", boxSetting(Check2));
     makeschedules(p_);
@@ -108,6 +135,11 @@ void showtheform(Program& p)
         giveUp(p, "The chart " + e.exportchartfilename + " cannot be exported: " + error.description);
     }
     DRLCreateProjFromDrayForm& dialog = exportscreen(p);
+    try {
+        e.namescolumn = namesofcolumn(p, *e.objexportchart, e.nonamescolumn);
+    } catch (const common::AppError& error) {
+        giveUp(p, "The chart " + e.exportchartfilename + " cannot be exported: " + error.description);
+    }
     for (int column = 1; column <= 20; ++column) {
         const std::string heading =
             common::trim(e.objexportchart->getcolumnproperty(column, "HeadingLine1").toText()) + " " +
@@ -188,6 +220,8 @@ void makeschedules(Program& p)
         "Export Complete.  In Project, the Comments field contains the original drayline file name.";
     for (const std::string& plan : written)
         message += "\nThe new plan: " + plan;
+    if (e.nonamescolumn)
+        message += "\nNo column of the chart holds the tasks' names: its first column names them.";
     for (const std::string& chart : cancelled)
         message += "\nCancelled, the plan holds the lines before it: " + chart;
     for (const std::string& chart : skipped)

@@ -7,7 +7,9 @@
 #include "program/program.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,19 @@ common::DateTime chartdate(platform::DraylineObject& chart, const std::string& t
     if (auto parsed = common::parseDate(common::trim(text), chartdateorder(chart))) return *parsed;
     throw common::AppError(common::err::typeMismatch, "The chart date \"" + text + "\" is not a date.",
                            "drayline");
+}
+
+std::string symbolusage(const std::string& toolboxusage, const std::string& tag)
+{
+    const std::string usage = common::lcase(toolboxusage);
+    const std::vector<std::string> fields = common::split(tag, ",");
+    const std::string field = fields.size() >= 2 ? common::lcase(common::trim(fields[1])) : std::string();
+    const bool baselinedate = field == "baselinestart" || field == "baselinefinish";
+    if (usage == "normal" && baselinedate) return "baseline";
+    // A baseline symbol whose tag names a date that is no baseline date (an actual finish drawn with
+    // the baseline's symbol) gives the plan no date of its own.
+    if (usage == "baseline" && !field.empty() && !baselinedate) return "status";
+    return usage;
 }
 
 Variant symboldate(platform::DraylineObject& chart, long line, int symbol)
@@ -73,7 +88,8 @@ class LineReader {
             const int type =
                 static_cast<int>(chart.getsymbolproperty(line, static_cast<int>(s), "SymbolType").toLong());
             usages_[static_cast<size_t>(s)] =
-                common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText());
+                symbolusage(chart.gettoolboxsymbolproperty(type, "usage").toText(),
+                            chart.getsymbolproperty(line, static_cast<int>(s), "symboltag").toText());
         }
         for (const int s : elsewhere)
             if (s >= 1 && s <= count) usages_[static_cast<size_t>(s)] = "status";
@@ -152,10 +168,13 @@ void markmilestone(platform::Task& task)
         task.set("milestone", Variant(true));
 }
 
-// Which baseline date a baseline symbol without a bar stands for, by the date field its tag names:
-// "baselinestart" or "baselinefinish", both for a tag that names neither.
-std::pair<bool, bool> baselineends(const std::string& tag)
+// Which baseline date a baseline symbol without a bar stands for. Beside a task of one moment (a
+// milestone draws its baseline as one symbol, whatever end its tag names) or with no task dates of
+// its own, both; beside a bar, whose baseline a chart draws as a bar when it has both ends, the end
+// its tag names ("baselinestart" or "baselinefinish"), both for a tag that names neither.
+std::pair<bool, bool> baselineends(const std::string& tag, bool besidebar)
 {
+    if (!besidebar) return {true, true};
     const std::vector<std::string> fields = common::split(tag, ",");
     const std::string field = fields.size() >= 2 ? common::lcase(common::trim(fields[1])) : std::string();
     if (field == "baselinestart") return {true, false};
@@ -205,8 +224,9 @@ void datefrombars(Program& p, DatedTasks& dated, LineReader& reader, platform::D
         if (tagging) reader.settag(first, id + ",start,name"), reader.settag(last, id + ",finish,name");
     }
     // A baseline of one end (a plan that has only its baseline start) keeps the end it has.
+    const bool besidebar = barred && task.get("start") != task.get("Finish");
     for (const long k : lonebaselines) {
-        const auto [start, finish] = baselineends(reader.tag(k));
+        const auto [start, finish] = baselineends(reader.tag(k), besidebar);
         if (start) setbaseline(p, task, "baselinestart", reader.date(k));
         if (finish) setbaseline(p, task, "baselinefinish", reader.date(k));
         if (tagging) reader.settag(k, id + (start ? ",baselinestart,name" : ",baselinefinish,name"));
@@ -224,14 +244,15 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
     auto& e = p.existing;
     const LineRole role = place.role;
     LineReader reader(chart, line, symbolcount, place.elsewhere);
-    // A line without a name (a bar line without cells) is named by the first label it draws.
-    const std::string linename = common::trim(linetask->get("Name").toText());
-    if (linename.empty())
-        for (long s = 1; s <= symbolcount; ++s)
-            if (const std::string label = common::trim(reader.text(s)); !label.empty()) {
-                linetask->set("Name", Variant(label));
-                break;
-            }
+    // A line without a name (a bar line without cells) is named by the first label it draws, a line
+    // whose symbols have none either (an assignment's line under its task) by the first text it
+    // shows; its subtasks without labels take that name too.
+    std::string linename = common::trim(linetask->get("Name").toText());
+    for (long s = 1; s <= symbolcount && linename.empty(); ++s)
+        linename = common::trim(reader.text(s));
+    for (int column = 1; column <= 20 && linename.empty(); ++column)
+        linename = common::trim(chart.getcelltext(line, column).toText());
+    linetask->set("Name", Variant(linename));
     long normalcount = 0, baselinecount = 0;
     for (long s = 1; s <= symbolcount; ++s) {
         if (reader.usage(s) == "baseline") {
@@ -241,7 +262,15 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             ++normalcount;
         }
     }
-    const bool onetask = normalcount == 1 || normalcount == 2;
+    // Normal symbols that all carry the line's own key (a bar drawn twice over, as a roadmap draws a
+    // task's bar and its band) are that one task, from the first of them to the last.
+    bool ownkeyonly = normalcount >= 3 && !place.key.empty();
+    for (long s = 1; s <= symbolcount && ownkeyonly; ++s)
+        if (reader.usage(s) == "normal") {
+            const std::string tag = reader.tag(s);
+            ownkeyonly = common::trim(tag.substr(0, tag.find(','))) == place.key;
+        }
+    const bool onetask = normalcount == 1 || normalcount == 2 || ownkeyonly;
     std::shared_ptr<platform::Task> own = linetask;
     if (role == LineRole::summary && onetask) {
         // The line names the summary; its symbols are one of the summary's children, a subtask.
@@ -258,12 +287,27 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
         return;
     }
 
+    // Whether the line's own task spans time: its normal symbols stand at more than one moment.
+    bool besidebar = false;
+    if (onetask) {
+        std::optional<common::DateTime> first;
+        for (long s = 1; s <= symbolcount && !besidebar; ++s) {
+            if (reader.usage(s) != "normal") continue;
+            const common::DateTime when = reader.date(s).date();
+            besidebar = first && *first != when;
+            if (!first) first = when;
+        }
+    }
     std::vector<bool> farend(static_cast<size_t>(symbolcount + 1), false);
     bool baselinedone = false;
     // On a further line of a summary the line's task is the first the line draws, the others
     // stand beside it: all are the summary's children.
     const bool besides = role == LineRole::continuation;
     bool first = true;
+    // The subtasks by the task their symbols' tags name: further symbols of one task (its bar drawn
+    // twice over) widen its subtask, they make no second one.
+    std::map<std::string, std::shared_ptr<platform::Task>> keyed;
+    std::set<std::shared_ptr<platform::Task>> widened, unlabelled; // the latter named by their line
     for (long s = 1; s <= symbolcount; ++s) {
         if (farend[static_cast<size_t>(s)]) continue;
         const std::string& usage = reader.usage(s);
@@ -271,7 +315,18 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
         const long c = reader.connection(s);
 
         std::shared_ptr<platform::Task> target = own;
-        if (!onetask && !(besides && first)) {
+        const std::string symboltag = reader.tag(s);
+        const std::string key = common::trim(symboltag.substr(0, symboltag.find(',')));
+        bool widen = false;
+        if (!onetask && !(besides && first) && !key.empty() && keyed.count(key)) {
+            target = keyed.at(key);
+            widen = true;
+            widened.insert(target);
+            // The first label among its symbols names it.
+            if (const std::string label = common::trim(reader.text(s));
+                !label.empty() && unlabelled.erase(target))
+                target->set("Name", Variant(label));
+        } else if (!onetask && !(besides && first)) {
             // Not one task's symbols: each symbol is a subtask of the line's task, named by its
             // label trimmed (the label's empty text lines are no part of a name), else by its line.
             const std::string label = common::trim(reader.text(s));
@@ -281,24 +336,46 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             if (fields.size() >= 2) target->set("Text30", Variant(fields[0]));
             target->set("OutlineLevel", Variant(besides ? linelevel : linelevel + 1));
             target->set("estimated", Variant("No"));
+            if (!key.empty()) keyed.emplace(key, target);
+            if (label.empty()) unlabelled.insert(target);
         }
         first = false;
+        // A date of a widened subtask moves its start no later and its finish no earlier.
+        auto datethe = [&](const char* field, const Variant& when) {
+            const Variant now = target->get(field);
+            const bool start = std::string(field) == "start";
+            if (widen && now.isDate() && (start ? now.date() <= when.date() : now.date() >= when.date()))
+                return;
+            setdate(dated, *target, field, when);
+        };
         const std::string id = idOf(*target);
         const Variant d1 = reader.date(s);
+        if (usage == "baseline" && c <= 0 && besidebar && target == own) {
+            // Beside the task's own bar each lone baseline symbol gives the end its tag names (a
+            // chart that draws both ends as symbols of their own): no date of the task's, no milestone.
+            const auto [start, finish] = baselineends(reader.tag(s), true);
+            if (start) setbaseline(p, *target, "baselinestart", d1);
+            if (finish) setbaseline(p, *target, "baselinefinish", d1);
+            if (e.tagforrefresh)
+                reader.settag(s, id + (start ? ",baselinestart,name" : ",baselinefinish,name"));
+            baselinedone = true;
+            continue;
+        }
         std::string starttag, finishtag;
         if (!baselinedone && usage == "baseline") {
             starttag = id + ",baselinestart,name";
             finishtag = id + ",baselinefinish,name";
             // Without a bar, the end its tag names (both for a tag that names neither).
-            const auto [start, finish] = c > 0 ? std::pair{true, true} : baselineends(reader.tag(s));
+            const auto [start, finish] =
+                c > 0 ? std::pair{true, true} : baselineends(reader.tag(s), besidebar && target == own);
             if (start) setbaseline(p, *target, "baselinestart", d1);
             if (finish) setbaseline(p, *target, "baselinefinish", d1);
             if (!finish) finishtag = starttag;
         } else {
             starttag = id + ",start,name";
             finishtag = id + ",finish,name";
-            setdate(dated, *target, "start", d1);
-            setdate(dated, *target, "Finish", d1);
+            datethe("start", d1);
+            datethe("Finish", d1);
         }
         if (c <= 0 && usage == "baseline") baselinedone = true;
         if (c > 0) {
@@ -309,9 +386,9 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
                 finishtag = id + ",baselinefinish,name";
                 baselinedone = true;
             } else {
-                if (normalcount == 1) setdate(dated, *target, "start", d2);
+                if (normalcount == 1) datethe("start", d2);
                 finishtag = id + ",finish,name";
-                setdate(dated, *target, "Finish", d2);
+                datethe("Finish", d2);
                 markmilestone(*target);
             }
             if (e.tagforrefresh) reader.settag(s, starttag), reader.settag(c, finishtag);
@@ -320,6 +397,21 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
             target->set("milestone", Variant(true));
             if (e.tagforrefresh) reader.settag(s, finishtag);
         }
+    }
+    // A subtask of many symbols is a milestone when they stand at one moment.
+    for (const auto& task : widened)
+        task->set("milestone", Variant(task->get("start") == task->get("Finish")));
+    if (ownkeyonly) {
+        std::optional<common::DateTime> first, last;
+        for (long s = 1; s <= symbolcount; ++s) {
+            if (reader.usage(s) != "normal") continue;
+            const common::DateTime when = reader.date(s).date();
+            if (!first || when < *first) first = when;
+            if (!last || when > *last) last = when;
+        }
+        setdate(dated, *own, "start", Variant(*first));
+        setdate(dated, *own, "Finish", Variant(*last));
+        own->set("milestone", Variant(*first == *last));
     }
     // A line that is one task (a milestone, a bar among many symbols) keeps its progress too.
     if (onetask) setpercentcomplete(chart, line, *own);

@@ -31,6 +31,12 @@ using DatedTasks = std::set<long>;
 // The percent complete a line shows in a column of percent complete ("0", "40%"), if it does.
 std::optional<double> shownpercent(platform::DraylineObject& chart, long line);
 
+// The role of a symbol: its toolbox type's usage, lower case; a normal symbol whose tag names a
+// baseline date ("12,BaselineFinish") draws that baseline date (a chart whose toolbox draws the
+// baseline finish with a plain symbol), a baseline symbol whose tag names another date (an actual
+// finish) none.
+std::string symbolusage(const std::string& toolboxusage, const std::string& tag);
+
 // A symbol's date with its time of day.
 common::Variant symboldate(platform::DraylineObject& chart, long line, int symbol);
 

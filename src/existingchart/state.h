@@ -80,6 +80,8 @@ struct State {
     bool resizerowsflag = false;     // rows of long texts are made higher in the plan
     bool tagforrefresh = false;      // the chart is tagged so it refreshes against the new plan
     int namecolumn = 1;              // the chart column whose text names each task
+    int namescolumn = 1;             // the column that holds the tasks' names: the choice when none is made
+    bool nonamescolumn = false;      // no column holds them: the first column names the tasks
     std::string masterschedulelist;  // the chart's listed charts, each followed by "||||"
     std::shared_ptr<platform::ProjectApplication> objexportapplication; // Microsoft Project of the export
     std::shared_ptr<platform::Project> objnewplan;                      // the plan being made

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "platform/drayline.h"
 #include "platform/msproject.h"
+#include "platform/planweek.h"
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
@@ -111,9 +112,61 @@ void keepplancalendar(Program& p)
     const int start = minuteOfDay(plan.defaultstarttime()), finish = minuteOfDay(plan.defaultfinishtime());
     if (start >= 0 && start < finish)
         chart.setmiscproperty("PlanDefaultTimes", common::Variant(minutespans({{start, finish}})));
+    // Every exception of the plan's calendar, whichever days the chart shows (a plan's Christmas after
+    // its last task, the holidays of years before it): there are few, and the export gives them back.
+    if (auto* listed = dynamic_cast<platform::CalendarExceptionList*>(calendar.get())) {
+        const std::string exceptions = exceptionstext(listed->dayexceptions());
+        if (!exceptions.empty()) chart.setmiscproperty("PlanExceptions", common::Variant(exceptions));
+    }
     chart.setmiscproperty("PlanMinutesPerDay", common::Variant(std::lround(plan.HoursPerDay() * 60)));
     chart.setmiscproperty("PlanMinutesPerWeek",
                           common::Variant(std::lround(plan.get("hoursperweek").toDouble() * 60)));
+}
+
+std::string exceptionstext(const std::vector<platform::DayException>& exceptions)
+{
+    std::string text;
+    for (const platform::DayException& e : exceptions) {
+        std::string name = e.name;
+        for (char& c : name)
+            if (c >= 0 && c < ' ') c = ' ';
+        text += common::formatDate(e.from, "yyyy-mm-dd hh:nn") + "\t" +
+                common::formatDate(e.to, "yyyy-mm-dd hh:nn");
+        for (const int number : {e.working ? 1 : 0, e.type, e.period, e.daysOfWeek, e.month, e.monthDay,
+                                 e.monthItem, e.monthPosition})
+            text += "\t" + std::to_string(number);
+        text += "\t" + minutespans(e.hours) + "\t" + name + "\n";
+    }
+    return text;
+}
+
+std::vector<platform::DayException> exceptionsfromtext(const std::string& text)
+{
+    std::vector<platform::DayException> exceptions;
+    for (const std::string& line : common::split(text, "\n")) {
+        const std::vector<std::string> fields = common::split(line, "\t");
+        if (fields.size() != 12) continue;
+        const auto from = common::parseDate(fields[0], common::DateOrder::YearMonthDay);
+        const auto to = common::parseDate(fields[1], common::DateOrder::YearMonthDay);
+        if (!from || !to || *to < *from) continue;
+        platform::DayException e;
+        e.from = *from, e.to = *to;
+        int* numbers[] = {&e.type,     &e.period,    &e.daysOfWeek,   &e.month,
+                          &e.monthDay, &e.monthItem, &e.monthPosition};
+        e.working = common::val(fields[2]) == 1;
+        for (size_t n = 0; n < 7; ++n)
+            *numbers[n] = static_cast<int>(common::val(fields[n + 3]));
+        for (const std::string& span : common::split(fields[10], ",")) {
+            const std::vector<std::string> ends = common::split(span, "-");
+            const long a = ends.size() == 2 ? common::val(ends[0]) : -1,
+                       b = ends.size() == 2 ? common::val(ends[1]) : -1;
+            if (a >= 0 && a < b && b <= 24 * 60)
+                e.hours.emplace_back(static_cast<int>(a), static_cast<int>(b));
+        }
+        e.name = fields[11];
+        exceptions.push_back(e);
+    }
+    return exceptions;
 }
 
 void setcurrencyproperties(Program& p)

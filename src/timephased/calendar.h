@@ -10,7 +10,8 @@ struct RegionalSettings;
 }
 namespace platform {
 class DraylineObject;
-}
+struct DayException;
+} // namespace platform
 
 namespace timephased {
 
@@ -21,7 +22,14 @@ void setcalendarproperties(Program& p);
 // the day, "480-720,780-1020", the first working weekday's; "PlanWeekdayTimes", each weekday's own,
 // Sunday first, split by ";", a day off empty), default times ("PlanDefaultTimes", "540-1050") and
 // minutes per day and week, as chart properties. The export makes its new plan's calendar from them.
+// The plan calendar's exceptions too ("PlanExceptions"), whatever days the chart shows: a line each.
 void keepplancalendar(Program& p);
+// The exceptions as the chart keeps them, a line each: first and last moment ("2027-12-24 00:00"),
+// working (0 or 1), the rule's numbers (type, period, days of week, month, month day, month item,
+// month position), the working times ("540-720") and the name, split by tabs; and read back (a
+// line that is not one is left out).
+std::string exceptionstext(const std::vector<platform::DayException>& exceptions);
+std::vector<platform::DayException> exceptionsfromtext(const std::string& text);
 // The plan's way of writing money (symbol, its place, decimals) into the chart, for its money
 // columns and its graphs.
 void setcurrencyproperties(Program& p);

@@ -139,13 +139,22 @@ TEST(ExportLineSymbols, EachLineShapeGivesItsDates)
          1,
          {{1, "06/02", "06/06", "06/01", "NA", false}},
          {"1,start,name", "1,finish,name", "1,baselinestart,name"}},
-        {"a milestone and a baseline finish alone, tagged as one: the baseline finish is kept",
+        {"a milestone and its one baseline symbol, tagged as its start (as a milestone's baseline is "
+         "drawn): both baseline ends on it",
+         [](Export& x) {
+             x.symbol(1, "06/05/2026", kNormal);
+             x.symbol(1, "06/04/2026", kBaseline, 0, "9,BaselineStart");
+         },
+         1,
+         {{1, "06/05", "06/05", "06/04", "06/04", true}},
+         {"1,finish,name", "1,baselinefinish,name"}},
+        {"a milestone and a baseline finish alone: both baseline ends on it",
          [](Export& x) {
              x.symbol(1, "06/05/2026", kNormal);
              x.symbol(1, "06/04/2026", kBaseline, 0, "9,BaselineFinish");
          },
          1,
-         {{1, "06/05", "06/05", "NA", "06/04", true}},
+         {{1, "06/05", "06/05", "06/04", "06/04", true}},
          {"1,finish,name", "1,baselinefinish,name"}},
         {"a lone baseline symbol: no normal symbol, so a subtask with both baseline dates on it",
          [](Export& x) { x.symbol(1, "06/08/2026", kBaseline); },
@@ -379,7 +388,7 @@ TEST(ExportCells, LinesBecomeTasksWithTheirTextsAndLevels)
     x.p.existing.resizerowsflag = true;
     x.convert();
 
-    ASSERT_EQ(x.tasks(), 4);
+    ASSERT_EQ(x.tasks(), 3); // the blank line 3 is no task
     EXPECT_EQ(x.plan->Title(), "Office move");
     EXPECT_EQ(x.plan->Subject(), "Spring");
     EXPECT_TRUE(x.plan->Calendar()->weekdays()(7).working());
@@ -392,8 +401,9 @@ TEST(ExportCells, LinesBecomeTasksWithTheirTextsAndLevels)
     EXPECT_EQ(x.task(2)->get("Text2").text(), std::string(150, 'x') + std::string(104, 'y'));
     EXPECT_EQ(x.task(2)->get("Text3").text(), std::string(253, 'a') + "\xC3\xA9"); // whole characters
     EXPECT_EQ(x.task(2)->get("Name").text(), x.task(2)->get("Text3").text());
-    EXPECT_EQ(x.task(3)->get("Name").text(), "");
-    EXPECT_EQ(x.task(4)->get("OutlineLevel").toLong(), 1); // level 20: where a new task stands
+    EXPECT_EQ(x.task(1)->get("Name").text(), "Phase"); // its name cell empty: the text it shows
+    EXPECT_EQ(x.task(3)->get("Name").text(), "After a blank line");
+    EXPECT_EQ(x.task(3)->get("OutlineLevel").toLong(), 1); // level 20: where a new task stands
     EXPECT_EQ(x.task(1)->get("Estimated"), Variant(false));
     // Without tagging the chart keeps its cell tags.
     EXPECT_EQ(x.chart->getcelltag(2, 1).toText(), "7");
@@ -413,8 +423,8 @@ TEST(ExportCells, LinesBecomeTasksWithTheirTextsAndLevels)
 
 // The shallowest line that draws something starts the outline at 1 and every line keeps its depth
 // below it; a line that shows nothing (a blank separator, a spacer marked only in a column the chart
-// hides) stands beside the next line (the line before at the end) and is no one's summary; the plan
-// puts a task no deeper than one below the task before.
+// hides) is no task and no one's summary; the plan puts a task no deeper than one below the task
+// before.
 TEST(ExportCells, TheOutlineKeepsEachLinesDepthBelowTheShallowest)
 {
     constexpr int kSpacer = 100; // a line at no level whose only text is an "x" in a hidden column
@@ -427,10 +437,10 @@ TEST(ExportCells, TheOutlineKeepsEachLinesDepthBelowTheShallowest)
         {"a chart of a whole plan, one level down", {2, 3, 4, 4, 3, 2}, {1, 2, 3, 3, 2, 1}},
         {"siblings below a deep first line stay siblings", {3, 3, 4, 3}, {1, 1, 2, 1}},
         {"a first line deeper than the shallowest", {3, 2, 3, 3}, {1, 1, 2, 2}},
-        {"a blank separator deeper than every line", {-8, 2, 3, 3, -8, 2, 3}, {1, 1, 2, 2, 1, 1, 2}},
-        {"a blank line at the end", {2, 3, -1}, {1, 2, 2}},
-        {"blank lines only", {-3, -5}, {1, 1}},
-        {"spacers at no level after groups", {2, 3, 3, kSpacer, 2, 3, kSpacer}, {1, 2, 2, 1, 1, 2, 2}},
+        {"a blank separator deeper than every line", {-8, 2, 3, 3, -8, 2, 3}, {1, 2, 2, 1, 2}},
+        {"a blank line at the end", {2, 3, -1}, {1, 2}},
+        {"blank lines only", {-3, -5}, {}},
+        {"spacers at no level after groups", {2, 3, 3, kSpacer, 2, 3, kSpacer}, {1, 2, 2, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -579,13 +589,12 @@ TEST(ExportCells, ASummaryNamedBesideItsFirstChildStandsAboveItsGroup)
     };
     const Expected expected[] = {
         {"Office", 1, true, "", "", -1},
-        {"", 2, false, "", "", -1},
         {"Move", 2, true, "06/02", "06/12", 25},
         {"Pack", 3, false, "06/02", "06/05", 40},
         {"Carry", 3, false, "06/08", "06/12", 0},
     };
-    ASSERT_EQ(x.tasks(), 5);
-    for (long n = 1; n <= 5; ++n) {
+    ASSERT_EQ(x.tasks(), 4); // the spacer is no task
+    for (long n = 1; n <= 4; ++n) {
         const Expected& e = expected[n - 1];
         SCOPED_TRACE(n);
         auto task = x.task(n);

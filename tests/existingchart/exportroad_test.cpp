@@ -159,6 +159,54 @@ TEST_F(ExportRoad, TheNameColumnIsTheChosenHeadingsColumn)
     }
 }
 
+// Where no column is chosen, the column that holds the tasks' names names them: the one that shows
+// the field "name", else the one headed as the name field is; the first column only where none
+// does, which the completion message says. A column the user chooses names them whatever it holds.
+TEST_F(ExportRoad, TheColumnOfTheNamesNamesTheTasksUnlessOneIsChosen)
+{
+    struct Case {
+        const char* what;
+        int tagged;           // the column that shows the field "name", 0 for none
+        const char* heading5; // column 5's first heading line
+        int chosen;           // the list entry chosen, -1 for none
+        int namecolumn;
+    };
+    const Case cases[] = {
+        {"column 5 shows the names", 5, "Owner", -1, 5},
+        {"column 5 is headed as the names are", 0, "Task Name", -1, 5},
+        {"no column holds the names", 0, "Owner", -1, 1},
+        {"column 5 shows the names, the first entry chosen", 5, "Owner", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        buildtest::Harness fresh;
+        std::swap(h.p.existing, fresh.p.existing);
+        h.desktop.messages.clear();
+        auto document = platform::drayline::loadDocument(chartPath);
+        for (auto& column : document.columns)
+            column.tag.clear();
+        if (c.tagged > 0) document.columns[static_cast<size_t>(c.tagged - 1)].tag = "name";
+        document.columns[4].heading1 = c.heading5;
+        document.columns[4].heading2.clear();
+        platform::drayline::saveDocument(document, chartPath, false);
+        auto& dialog = open(chartPath);
+        if (c.chosen >= 0) UserInput::choose(dialog.ProjectNameField, c.chosen);
+        ended.reset();
+        run([&] { UserInput::click(dialog.Command1); });
+        EXPECT_EQ(ended, common::EndReason::done);
+        EXPECT_EQ(h.p.existing.namecolumn, c.namecolumn);
+        ASSERT_FALSE(h.desktop.messages.empty());
+        const bool noted =
+            h.desktop.messages.back().text.find("its first column names them") != std::string::npos;
+        EXPECT_EQ(noted, c.namecolumn == 1 && c.chosen < 0) << h.desktop.messages.back().text;
+        finish();
+        auto plan = readBack("master-export.xml");
+        EXPECT_EQ(plan->tasks()->Item(2)->get("Name").text(), c.namecolumn == 5 ? "owner Move" : "Move");
+        readers.clear();
+        fs::remove(folder.file("master-export.xml"));
+    }
+}
+
 TEST_F(ExportRoad, TheBoxesAreStoredAndTheCompletionNamesThePlan)
 {
     const std::string before = readText(chartPath);
@@ -637,10 +685,19 @@ struct Shown {
     std::optional<double> heldPercent;
 };
 
+// A symbol's role: its toolbox usage, a baseline date where its tag names one ("3,BaselineFinish"),
+// none where a baseline symbol's tag names another date.
 std::string usageOf(const platform::drayline::ChartDocument& chart, const platform::drayline::Symbol& s)
 {
     auto type = chart.toolboxSymbols.find(s.toolbox);
-    return type == chart.toolboxSymbols.end() ? "normal" : type->second.usage;
+    const std::string usage = type == chart.toolboxSymbols.end() ? "normal" : type->second.usage;
+    const std::string field = common::lcase(s.tag);
+    const bool baselineDate = field.find(",baselinestart") != std::string::npos ||
+                              field.find(",baselinefinish") != std::string::npos;
+    if (usage == "normal" && baselineDate) return "baseline";
+    // A baseline symbol that draws another date (an actual finish) is no date of the plan's.
+    if (usage == "baseline" && field.find(',') != std::string::npos && !baselineDate) return "status";
+    return usage;
 }
 std::string keyOf(const std::string& tag)
 {
@@ -775,13 +832,16 @@ bool drawsTheOutline(const platform::drayline::ChartDocument& chart, const std::
     return offset.has_value();
 }
 
+long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& chartAfter,
+                             const std::string& planPath, platform::Project& source);
+
 // Every chart type the program has a template for, built from the example plan and from real plans
 // (a 121-task work plan with a status date, one with baselines, one whose working day is not its
 // default times), exported with tagging and read back. The file reads with libxml2 and stands in the
 // schema's sequence; the plan has the source's calendar (working days, working times, default times,
 // day length), its status date at the day's end and its start at the day's start. Each line's task
-// is named by its line, without padding; a blank line's task starts in working time, lasts nothing
-// and has no baseline, constraint or progress; a line without progress gives none; a task of one
+// is named by its line, without padding; a line that shows nothing is no task (nor a further line of a
+// group whose tasks have lines of their own); a line without progress gives none; a task of one
 // moment is a milestone; a summary whose line drew nothing spans its subtasks' dates and baselines.
 // Where the chart draws the source's outline, every task stands at its source level (the shallowest
 // at 1) and the source's milestones stay milestones.
@@ -800,7 +860,8 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
     ASSERT_GE(types.size(), 80u);
     struct Seen {
         long named = 0, blanks = 0, outlineCharts = 0, outlineTasks = 0, milestones = 0, summaries = 0,
-             baselineSummaries = 0, keptMilestones = 0, levels = 0, heads = 0, heldBars = 0, bars = 0;
+             baselineSummaries = 0, keptMilestones = 0, levels = 0, heads = 0, heldBars = 0, bars = 0,
+             traced = 0;
     } seen;
     for (const std::string& source : sources) {
         platform::planfile::PlanFileFactory sourceReader;
@@ -824,9 +885,12 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             const auto chart = platform::drayline::loadDocument(chartPath);
             const std::vector<long> sourceKeys = lineKeys(chartPath);
             const bool outline = drawsTheOutline(chart, sourceKeys, *from);
+            const std::string before = folder.file("before.dya");
+            fs::copy_file(chartPath, before);
             exportTagged(chartPath);
             const std::string planPath = folder.file("chart-export.xml");
             ASSERT_TRUE(fs::exists(planPath));
+            seen.traced += expectEachShownTaskOnce(before, chartPath, planPath, *from);
             const std::string lint = "xmllint --noout '" + planPath + "' 2>&1";
             EXPECT_EQ(std::system(lint.c_str()), 0) << "xmllint does not read " << planPath;
             for (const std::string& fault : schemasequence::faultsOfFile(planPath))
@@ -855,8 +919,27 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             ASSERT_EQ(keys.size(), chart.lines.size());
             std::set<long> undated; // the tasks of lines that drew nothing and have no subtasks
             std::map<long, size_t> lineOf;
+            const std::vector<Shown> shown = whatTheChartShows(chart);
+            std::set<std::string> ownKeys; // the tasks drawn on lines of their own
+            for (const auto& line : chart.lines)
+                if (!keyOf(line.cells[0].tag).empty()) ownKeys.insert(keyOf(line.cells[0].tag));
+            auto othersOnly = [&](const platform::drayline::Line& line) {
+                return keyOf(line.cells[0].tag).empty() &&
+                       std::all_of(line.symbols.begin(), line.symbols.end(), [&](const auto& symbol) {
+                           const std::string usage = usageOf(chart, symbol);
+                           return (usage != "normal" && usage != "baseline") ||
+                                  ownKeys.count(keyOf(symbol.tag));
+                       });
+            };
             for (size_t n = 0; n < keys.size(); ++n) {
-                ASSERT_GT(keys[n], 0) << "line " << n + 1;
+                // A line that shows nothing is no task; nor is a line of a group whose tasks all have
+                // lines of their own.
+                if (keys[n] <= 0) {
+                    EXPECT_TRUE(!shown[n].shows || shown[n].further || othersOnly(chart.lines[n]))
+                        << "line " << n + 1;
+                    continue;
+                }
+                EXPECT_TRUE(shown[n].shows) << "a line that shows nothing gives a task, line " << n + 1;
                 lineOf[keys[n]] = n;
                 if (drawsNoDate(chart, chart.lines[n]) &&
                     !made->tasks()->UniqueID(keys[n])->get("Summary").toBool())
@@ -887,7 +970,6 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                         shallowest = shallowest == 0 ? level : std::min(shallowest, level);
                     }
             seen.outlineCharts += outline ? 1 : 0;
-            const std::vector<Shown> shown = whatTheChartShows(chart);
             std::map<long, int> linesOfTask; // a row previewing a task drawn on its own line shares it
             for (const long key : keys)
                 ++linesOfTask[key];
@@ -901,6 +983,10 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             for (size_t n = 0; n < keys.size(); ++n) {
                 SCOPED_TRACE("line " + std::to_string(n + 1));
                 const auto& line = chart.lines[n];
+                if (keys[n] <= 0) {
+                    seen.blanks += blankLine(line) ? 1 : 0;
+                    continue;
+                }
                 const pugi::xml_node task = written.at(keys[n]);
                 auto now = made->tasks()->UniqueID(keys[n]);
                 // Every line of every chart: its task stands where the chart puts the line (the plan
@@ -939,20 +1025,6 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                 }
                 const std::string name = task.child_value("Name");
                 EXPECT_EQ(name, common::trim(name));
-                if (blankLine(line)) {
-                    ++seen.blanks;
-                    EXPECT_STREQ(task.child_value("Duration"), "PT0H0M0S");
-                    EXPECT_FALSE(task.child("Baseline"));
-                    EXPECT_FALSE(task.child("ConstraintType"));
-                    EXPECT_FALSE(task.child("PercentComplete"));
-                    const common::DateTime start = *isoDate(task.child("Start"));
-                    const auto hours = made->Calendar()->weekdayHours(common::weekdayOf(start));
-                    const int minute = minuteOf(Variant(start));
-                    EXPECT_TRUE(std::any_of(hours.begin(), hours.end(), [&](const auto& span) {
-                        return span.first <= minute && minute < span.second;
-                    })) << platform::planfile::isoDateText(start);
-                    continue;
-                }
                 const bool labelled =
                     !common::trim(line.cells[0].text).empty() ||
                     std::any_of(line.symbols.begin(), line.symbols.end(), [](const auto& symbol) {
@@ -1039,11 +1111,238 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
     EXPECT_GT(seen.heads, 100);
     EXPECT_GT(seen.heldBars, 100);
     EXPECT_GT(seen.bars, 5000);
+    EXPECT_GT(seen.traced, 10000);
     std::cout << "named " << seen.named << ", blank " << seen.blanks << ", outline charts "
               << seen.outlineCharts << " (" << seen.outlineTasks << " tasks), milestones " << seen.milestones
               << " (kept " << seen.keptMilestones << "), summaries " << seen.summaries << " (baselines "
               << seen.baselineSummaries << "), levels " << seen.levels << ", groups " << seen.heads
-              << " (own bars " << seen.heldBars << "), bars " << seen.bars << "\n";
+              << " (own bars " << seen.heldBars << "), bars " << seen.bars << ", traced " << seen.traced
+              << "\n";
+}
+
+// The tasks of the source a chart shows, traced into its export: the chart's normal and baseline
+// symbols and the cells of its lines name the source's tasks by unique id when built, and the new
+// tasks' unique ids once the export tagged it.
+struct ExportTrace {
+    std::map<long, std::set<long>> newOf;     // source task -> the new tasks its symbols and cells name
+    std::map<long, std::set<long>> sourcesOf; // new task -> the source tasks
+    std::map<std::string, std::vector<common::DateTime>> dated; // "uid,field" -> the dates drawn
+    std::set<std::string> shownTexts;                           // every text the chart shows
+};
+
+long numberOf(const std::string& key)
+{
+    return !key.empty() && common::isNumeric(key) ? std::atol(key.c_str()) : 0;
+}
+
+ExportTrace traceExport(const platform::drayline::ChartDocument& before,
+                        const platform::drayline::ChartDocument& after, platform::Project& source)
+{
+    ExportTrace trace;
+    auto isTask = [&](long uid) {
+        if (uid <= 0) return false;
+        try {
+            source.tasks()->UniqueID(uid);
+            return true;
+        } catch (const common::AppError&) {
+            return false;
+        }
+    };
+    auto link = [&](long from, long to) {
+        if (!isTask(from) || to <= 0) return;
+        trace.newOf[from].insert(to);
+        trace.sourcesOf[to].insert(from);
+    };
+    for (size_t n = 0; n < before.lines.size() && n < after.lines.size(); ++n) {
+        const auto& was = before.lines[n];
+        const auto& now = after.lines[n];
+        bool dates = false;
+        for (size_t k = 0; k < was.symbols.size() && k < now.symbols.size(); ++k) {
+            const auto& s = was.symbols[k];
+            const std::string usage = usageOf(before, s);
+            if (!labelOf(s).empty()) trace.shownTexts.insert(labelOf(s));
+            if (usage != "normal" && usage != "baseline") continue;
+            dates = true;
+            const long from = numberOf(keyOf(s.tag));
+            link(from, numberOf(keyOf(now.symbols[k].tag)));
+            const std::vector<std::string> fields = common::split(s.tag, ",");
+            if (from > 0 && fields.size() >= 2)
+                trace.dated[std::to_string(from) + "," + common::lcase(common::trim(fields[1]))].push_back(
+                    s.when);
+        }
+        for (size_t c = 0; c < was.cells.size(); ++c)
+            if (!before.columns[c].hidden && before.columns[c].width > 0 &&
+                !common::trim(was.cells[c].text).empty())
+                trace.shownTexts.insert(common::trim(was.cells[c].text));
+        // A line of texts alone names its task by its cells.
+        if (!dates && was.cells[0].tag != now.cells[0].tag)
+            link(numberOf(keyOf(was.cells[0].tag)), numberOf(keyOf(now.cells[0].tag)));
+    }
+    return trace;
+}
+
+std::optional<common::DateTime> sourceDate(platform::Task& task, const char* field)
+{
+    const Variant value = task.get(field);
+    return value.isDate() ? std::optional(value.date()) : std::nullopt;
+}
+
+// Every source task the chart shows is one task of the export, under its own name where the chart
+// shows that name, with the dates and both baseline ends the chart draws for it; no exported task is unnamed.
+// Returns the number of source tasks traced.
+long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& chartAfter,
+                             const std::string& planPath, platform::Project& source)
+{
+    const auto before = platform::drayline::loadDocument(chartBefore);
+    const auto after = platform::drayline::loadDocument(chartAfter);
+    const ExportTrace trace = traceExport(before, after, source);
+    pugi::xml_document file;
+    EXPECT_TRUE(file.load_file(planPath.c_str()));
+    const auto written = writtenTasksOf(file);
+    for (const auto& [uid, task] : written)
+        if (uid != 0) {
+            EXPECT_FALSE(common::trim(task.child_value("Name")).empty()) << "task " << uid << " has no name";
+        }
+    long traced = 0;
+    for (const auto& [from, made] : trace.newOf) {
+        auto was = source.tasks()->UniqueID(from);
+        const std::string name = common::trim(was->get("Name").toText());
+        SCOPED_TRACE("source task " + std::to_string(from) + " " + name);
+        EXPECT_EQ(made.size(), 1u) << "the export holds the task " << made.size() << " times";
+        if (made.size() != 1 || !written.count(*made.begin())) continue;
+        ++traced;
+        const long uid = *made.begin();
+        const pugi::xml_node task = written.at(uid);
+        if (trace.sourcesOf.at(uid).size() == 1 && trace.shownTexts.count(name)) {
+            EXPECT_EQ(common::trim(task.child_value("Name")), name);
+        }
+        // The dates the chart draws for it, where it draws them for it alone.
+        if (trace.sourcesOf.at(uid).size() != 1) continue;
+        auto drawn = [&](const char* field) -> std::optional<common::DateTime> {
+            auto at = trace.dated.find(std::to_string(from) + "," + field);
+            if (at == trace.dated.end() || at->second.size() != 1) return std::nullopt;
+            return at->second.front();
+        };
+        const bool summary = task.child("Summary").text().as_int() == 1;
+        if (!summary && drawn("start") && drawn("finish")) {
+            EXPECT_EQ(isoDate(task.child("Start")), drawn("start"));
+            EXPECT_EQ(isoDate(task.child("Finish")), drawn("finish"));
+        }
+        // A baseline the chart draws has both its ends: a lone symbol stands for both.
+        const auto baselineStart = drawn("baselinestart"), baselineFinish = drawn("baselinefinish");
+        if (!summary && (baselineStart || baselineFinish) && sourceDate(*was, "BaselineStart") &&
+            sourceDate(*was, "BaselineFinish")) {
+            const pugi::xml_node baseline = task.child("Baseline");
+            EXPECT_TRUE(isoDate(baseline.child("Start"))) << "baseline start";
+            EXPECT_TRUE(isoDate(baseline.child("Finish"))) << "baseline finish";
+            if (baselineStart) {
+                EXPECT_EQ(isoDate(baseline.child("Start")), baselineStart);
+            }
+            if (baselineFinish) {
+                EXPECT_EQ(isoDate(baseline.child("Finish")), baselineFinish);
+            }
+        }
+    }
+    return traced;
+}
+
+// A Space Saver packs each child into its summary's group and gives it a line of its own as well;
+// a Compact Gantt draws each child in its summary's group and again below it. Built from a plan of
+// one summary over a task and a milestone (names in two scripts, baselines on all three) and
+// exported: each task once under its own name, the summary a summary over the two, the dates and
+// both baseline ends of each, no task without a name.
+TEST(ExportPackedGroups, EachTaskOnceUnderItsOwnName)
+{
+    const std::string plan = refreshtest::fixture("packed-summary.xml");
+    platform::planfile::PlanFileFactory sourceReader;
+    auto source = sourceReader.bindDocument(plan);
+    for (const char* type : {"spacesaver", "compactgantt", "basicgantt", "finishdates"}) {
+        SCOPED_TRACE(type);
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya"), before = folder.file("before.dya");
+        buildChart(chartPath, plan, type);
+        fs::copy_file(chartPath, before);
+        exportTagged(chartPath);
+        const std::string planPath = folder.file("chart-export.xml");
+        ASSERT_TRUE(fs::exists(planPath));
+        EXPECT_GE(expectEachShownTaskOnce(before, chartPath, planPath, *source), 2);
+        pugi::xml_document file;
+        ASSERT_TRUE(file.load_file(planPath.c_str()));
+        std::vector<std::string> names;
+        std::map<std::string, pugi::xml_node> byName;
+        for (const auto& [uid, task] : writtenTasksOf(file))
+            if (uid != 0) names.push_back(task.child_value("Name")), byName[task.child_value("Name")] = task;
+        if (std::string(type) == "finishdates") continue;
+        EXPECT_EQ(names, (std::vector<std::string>{"Umzug – Переезд", "Kisten packen", "Schlüsselübergabe"}));
+        if (names.size() != 3) continue;
+        EXPECT_STREQ(byName["Umzug – Переезд"].child_value("Summary"), "1");
+        EXPECT_STREQ(byName["Umzug – Переезд"].child_value("OutlineLevel"), "1");
+        for (const char* child : {"Kisten packen", "Schlüsselübergabe"}) {
+            EXPECT_STREQ(byName[child].child_value("OutlineLevel"), "2") << child;
+            EXPECT_STREQ(byName[child].child_value("Summary"), "0") << child;
+        }
+        EXPECT_STREQ(byName["Kisten packen"].child_value("Start"), "2027-03-01T08:00:00");
+        EXPECT_STREQ(byName["Kisten packen"].child_value("Finish"), "2027-03-12T17:00:00");
+        EXPECT_STREQ(byName["Schlüsselübergabe"].child_value("Milestone"), "1");
+        EXPECT_STREQ(byName["Schlüsselübergabe"].child_value("Finish"), "2027-03-19T17:00:00");
+    }
+}
+
+// The exceptions of a plan file's calendars, each as one text of what it says: its days, whether
+// they work and when, its rule and its name.
+std::multiset<std::string> calendarExceptionsOf(const std::string& planPath)
+{
+    pugi::xml_document file;
+    EXPECT_TRUE(file.load_file(planPath.c_str()));
+    std::multiset<std::string> found;
+    for (pugi::xml_node calendar : file.child("Project").child("Calendars").children("Calendar"))
+        for (pugi::xml_node e : calendar.child("Exceptions").children("Exception")) {
+            std::string text = std::string(e.child("TimePeriod").child_value("FromDate")) + " " +
+                               e.child("TimePeriod").child_value("ToDate") + " working " +
+                               e.child_value("DayWorking") + " type " + e.child_value("Type") + " month " +
+                               e.child_value("Month") + " day " + e.child_value("MonthDay") + " " +
+                               e.child_value("Name");
+            for (pugi::xml_node time : e.child("WorkingTimes").children("WorkingTime"))
+                text += std::string(" ") + time.child_value("FromTime") + "-" + time.child_value("ToTime");
+            found.insert(text);
+        }
+    return found;
+}
+
+// A plan whose calendar holds exceptions before, inside and after the chart's days (a holiday of
+// 2006, a named day off in two scripts, a working Saturday of its own hours, Christmas after the last
+// task, New Year every year from 2025 to 2030), built as every chart type and exported: the new plan
+// has every one of them, and each task the chart shows once under its own name, none unnamed.
+TEST(ExportPackedGroups, EveryChartTypeGivesThePlansWholeCalendarAndEachTaskOnce)
+{
+    const std::string plan = refreshtest::fixture("packed-summary.xml");
+    platform::planfile::PlanFileFactory sourceReader;
+    auto source = sourceReader.bindDocument(plan);
+    const std::multiset<std::string> exceptions = calendarExceptionsOf(plan);
+    ASSERT_EQ(exceptions.size(), 5u);
+    std::vector<std::string> types;
+    for (const auto& entry : fs::directory_iterator(buildtest::systemFolder() + "msp"))
+        if (entry.path().extension() == ".dya") types.push_back(entry.path().stem().string());
+    std::sort(types.begin(), types.end());
+    ASSERT_GE(types.size(), 80u);
+    long traced = 0;
+    for (const std::string& type : types) {
+        SCOPED_TRACE(type);
+        std::string category = wizard::categoryOfType(type);
+        if (category.empty()) category = "gantt";
+        TempFolder folder;
+        const std::string chartPath = folder.file("chart.dya"), before = folder.file("before.dya");
+        buildChart(chartPath, plan, type, category, "");
+        fs::copy_file(chartPath, before);
+        exportTagged(chartPath);
+        const std::string planPath = folder.file("chart-export.xml");
+        ASSERT_TRUE(fs::exists(planPath));
+        EXPECT_EQ(calendarExceptionsOf(planPath), exceptions);
+        for (const std::string& fault : schemasequence::faultsOfFile(planPath))
+            ADD_FAILURE() << fault;
+        traced += expectEachShownTaskOnce(before, chartPath, planPath, *source);
+    }
+    EXPECT_GT(traced, 150);
 }
 
 } // namespace

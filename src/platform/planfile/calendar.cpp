@@ -194,4 +194,18 @@ std::string dayOffName(const PlanData& plan, long calendarUid, int year, int mon
     return {};
 }
 
+std::vector<CalendarException> chainExceptions(const PlanData& plan, long calendarUid)
+{
+    std::vector<const CalendarData*> chain;
+    eachOfChain(plan, calendarUid, [&](const CalendarData& calendar) {
+        if (std::find(chain.begin(), chain.end(), &calendar) != chain.end()) return false;
+        chain.push_back(&calendar);
+        return true;
+    });
+    std::vector<CalendarException> exceptions;
+    for (auto calendar = chain.rbegin(); calendar != chain.rend(); ++calendar)
+        exceptions.insert(exceptions.end(), (*calendar)->exceptions.begin(), (*calendar)->exceptions.end());
+    return exceptions;
+}
+
 } // namespace platform::planfile

@@ -19,6 +19,9 @@ bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int d
 // The name of the exception that takes the day off, the calendar's own before its base's; empty
 // when none does or it has no name.
 std::string dayOffName(const PlanData& plan, long calendarUid, int year, int month, int day);
+// The exceptions of the calendar and its base calendars, the farthest base's first, so that a later
+// one overrides an earlier one as the calendar's own override its base's.
+std::vector<CalendarException> chainExceptions(const PlanData& plan, long calendarUid);
 // Whether one exception covers the date (midnight of the day).
 bool exceptionCovers(const CalendarException& exception, common::DateTime day);
 

@@ -252,24 +252,33 @@ void readCalendars(PlanData& plan)
         calendar.uid = longOf(node, "UID", -1);
         calendar.name = childText(node, "Name");
         calendar.baseUid = longOf(node, "BaseCalendarUID", -1);
+        // The working times of a weekday or an exception, minutes of the day in order.
+        auto workingtimes = [](pugi::xml_node holder) {
+            std::vector<std::pair<int, int>> spans;
+            for (pugi::xml_node time : holder.child("WorkingTimes").children("WorkingTime")) {
+                const auto from = parseTimeOfDay(childText(time, "FromTime"));
+                auto to = parseTimeOfDay(childText(time, "ToTime"));
+                // A day that works to midnight gives its end as 00:00.
+                if (to && *to == 0) to = 24 * 60;
+                if (from && to && *from < *to) spans.emplace_back(*from, *to);
+            }
+            return spans;
+        };
         for (pugi::xml_node day : node.child("WeekDays").children("WeekDay")) {
             long type = longOf(day, "DayType", -1);
             bool working = flagOf(day, "DayWorking");
             if (type >= 1 && type <= 7) {
                 calendar.weekdays[type] = working;
-                for (pugi::xml_node time : day.child("WorkingTimes").children("WorkingTime")) {
-                    const auto from = parseTimeOfDay(childText(time, "FromTime"));
-                    auto to = parseTimeOfDay(childText(time, "ToTime"));
-                    // A day that works to midnight gives its end as 00:00.
-                    if (to && *to == 0) to = 24 * 60;
-                    if (from && to && *from < *to) calendar.dayHours[type].emplace_back(*from, *to);
-                }
+                calendar.dayHours[type] = workingtimes(day);
             } else if (type == 0) {
                 // Older files keep date exceptions as weekday 0 with a time period.
                 pugi::xml_node period = day.child("TimePeriod");
                 auto from = parseIsoDate(childText(period, "FromDate"));
                 auto to = parseIsoDate(childText(period, "ToDate"));
-                if (from && to) calendar.exceptions.push_back(CalendarException{*from, *to, working});
+                if (!from || !to) continue;
+                CalendarException exception{*from, *to, working};
+                if (working) exception.hours = workingtimes(day);
+                calendar.exceptions.push_back(exception);
             }
         }
         for (pugi::xml_node node2 : node.child("Exceptions").children("Exception")) {
@@ -286,6 +295,7 @@ void readCalendars(PlanData& plan)
             exception.monthItem = intOf(node2, "MonthItem", 0);
             exception.monthPosition = intOf(node2, "MonthPosition", 0);
             exception.name = childText(node2, "Name");
+            if (exception.working) exception.hours = workingtimes(node2);
             calendar.exceptions.push_back(exception);
         }
         if (calendar.uid >= 0) plan.calendars[calendar.uid] = std::move(calendar);

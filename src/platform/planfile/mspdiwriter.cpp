@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -51,14 +52,24 @@ std::string timeText(const Variant& value)
     return minuteText(common::hourOf(value.date()) * 60 + common::minuteOf(value.date()));
 }
 
-// The dated days off of a calendar: its exceptions that make whole days non-working.
-bool isDayOff(const CalendarException& exception)
+// The days an exception covers, in order: each midnight from its first day to its last that its rule
+// takes (a yearly holiday over five years, five days). A rule over more days than a plan's century
+// is read no further.
+std::vector<common::DateTime> coveredDays(const CalendarException& exception)
 {
-    return !exception.working && exception.type == 1 && exception.period == 1;
+    constexpr long kDaysRead = 36600;
+    std::vector<common::DateTime> days;
+    long n = 0;
+    for (auto day = common::startOfDay(exception.from); day <= exception.to && n < kDaysRead;
+         day = common::addDays(day, 1), ++n)
+        if (exceptionCovers(exception, day)) days.push_back(day);
+    return days;
 }
 
 // The working week of the calendar the file is written with: the plan calendar's working weekdays,
-// each working the calendar's day (the standard day when it has none of its own), less its days off.
+// each working the calendar's day (the standard day when it has none of its own), and the days its
+// exceptions change: a day off works nothing, a working day its own times (its weekday's, or the
+// standard day, when it gives none).
 class WrittenWeek {
   public:
     explicit WrittenWeek(const PlanData& data)
@@ -71,12 +82,15 @@ class WrittenWeek {
             weekMinutes_ += within(weekday, 0, 24 * 60);
         if (calendar)
             for (const CalendarException& exception : calendar->exceptions)
-                if (isDayOff(exception))
-                    for (auto off = common::startOfDay(exception.from); off <= exception.to;
-                         off = common::addDays(off, 1))
-                        daysOff_.push_back(off);
-        std::sort(daysOff_.begin(), daysOff_.end());
-        daysOff_.erase(std::unique(daysOff_.begin(), daysOff_.end()), daysOff_.end());
+                for (const common::DateTime day : coveredDays(exception)) {
+                    std::vector<std::pair<int, int>> hours;
+                    if (exception.working) {
+                        hours = exception.hours;
+                        if (hours.empty()) hours = spans_[static_cast<size_t>(common::weekdayOf(day))];
+                        if (hours.empty()) hours = {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};
+                    }
+                    changed_[day] = std::move(hours); // a later exception overrides an earlier one
+                }
     }
 
     const std::vector<std::pair<int, int>>& spans(int weekday) const
@@ -103,10 +117,12 @@ class WrittenWeek {
             for (long k = 1; k <= between % 7; ++k)
                 total += within(common::weekdayOf(common::addDays(lastDay, -k)), 0, 24 * 60);
         }
-        for (auto off = std::lower_bound(daysOff_.begin(), daysOff_.end(), firstDay);
-             off != daysOff_.end() && *off <= lastDay; ++off)
-            total -= within(common::weekdayOf(*off), *off == firstDay ? fromMinute : 0,
-                            *off == lastDay ? toMinute : 24 * 60);
+        for (auto day = changed_.lower_bound(firstDay); day != changed_.end() && day->first <= lastDay;
+             ++day) {
+            const int a = day->first == firstDay ? fromMinute : 0,
+                      b = day->first == lastDay ? toMinute : 24 * 60;
+            total += within(day->second, a, b) - within(common::weekdayOf(day->first), a, b);
+        }
         return total;
     }
 
@@ -117,26 +133,32 @@ class WrittenWeek {
         common::DateTime day = common::startOfDay(from);
         int minute = static_cast<int>((from - day).count());
         for (int n = 0; n < 3660; ++n, day = common::addDays(day, 1), minute = 0) {
-            if (std::binary_search(daysOff_.begin(), daysOff_.end(), day)) continue;
-            for (const auto& [start, finish] : spans_[static_cast<size_t>(common::weekdayOf(day))])
+            const auto changed = changed_.find(day);
+            for (const auto& [start, finish] : changed != changed_.end()
+                                                   ? changed->second
+                                                   : spans_[static_cast<size_t>(common::weekdayOf(day))])
                 if (finish > minute) return common::addMinutes(day, std::max(start, minute));
         }
         return from;
     }
 
   private:
-    // The working minutes of a weekday between two minutes of the day.
+    // The working minutes of a weekday, or of working times, between two minutes of the day.
     double within(int weekday, int from, int to) const
     {
+        return within(spans_[static_cast<size_t>(weekday)], from, to);
+    }
+    static double within(const std::vector<std::pair<int, int>>& spans, int from, int to)
+    {
         double minutes = 0;
-        for (const auto& [start, finish] : spans_[static_cast<size_t>(weekday)])
+        for (const auto& [start, finish] : spans)
             minutes += std::max(0, std::min(to, finish) - std::max(from, start));
         return minutes;
     }
 
     std::array<std::vector<std::pair<int, int>>, 8> spans_; // 1 Sunday .. 7 Saturday
     double weekMinutes_ = 0;
-    std::vector<common::DateTime> daysOff_; // midnights, ascending
+    std::map<common::DateTime, std::vector<std::pair<int, int>>> changed_; // days the exceptions change
 };
 
 // A task as the file holds it. A task with subtasks that was given no dates of its own spans them,
@@ -249,19 +271,38 @@ void writeCalendar(PlanDocument& plan, const WrittenWeek& week, pugi::xml_node c
         }
     }
     if (found == data.calendars.end()) return;
+    // Every exception of the calendar, recurring ones with their rule and working ones with their times.
     pugi::xml_node exceptions;
     for (const CalendarException& off : found->second.exceptions) {
-        if (!isDayOff(off)) continue;
         if (!exceptions) exceptions = calendar.append_child("Exceptions");
         pugi::xml_node exception = exceptions.append_child("Exception");
+        const bool plain = off.type == 1 && off.period == 1;
         number(exception, "EnteredByOccurrences", 0);
         pugi::xml_node period = exception.append_child("TimePeriod");
         text(period, "FromDate", isoDateText(common::startOfDay(off.from)));
         text(period, "ToDate", isoDateText(off.to));
-        number(exception, "Occurrences", 1);
-        text(exception, "Name", off.name.empty() ? "Nonworking" : off.name);
-        number(exception, "Type", 1);
-        number(exception, "DayWorking", 0);
+        number(exception, "Occurrences",
+               plain ? 1 : static_cast<long>(std::max<size_t>(1, coveredDays(off).size())));
+        text(exception, "Name", !off.name.empty() ? off.name : off.working ? "Working" : "Nonworking");
+        number(exception, "Type", off.type);
+        if (!plain) {
+            number(exception, "Period", off.period);
+            if (off.type == 6 || off.type == 8) number(exception, "DaysOfWeek", off.daysOfWeek);
+            if (off.type == 3 || off.type == 5) {
+                number(exception, "MonthItem", off.monthItem);
+                number(exception, "MonthPosition", off.monthPosition);
+            }
+            if (off.type == 2 || off.type == 3) number(exception, "Month", off.month);
+            if (off.type == 2 || off.type == 4) number(exception, "MonthDay", off.monthDay);
+        }
+        number(exception, "DayWorking", off.working ? 1 : 0);
+        if (!off.working || off.hours.empty()) continue;
+        pugi::xml_node times = exception.append_child("WorkingTimes");
+        for (const auto& [from, to] : off.hours) {
+            pugi::xml_node time = times.append_child("WorkingTime");
+            text(time, "FromTime", minuteText(from));
+            text(time, "ToTime", minuteText(to));
+        }
     }
 }
 

@@ -236,4 +236,13 @@ std::string CalendarObject::dayOffName(int year, int month, int day)
     return planfile::dayOffName(plan_->data(), plan_->data().calendarUid, year, month, day);
 }
 
+std::vector<DayException> CalendarObject::dayexceptions()
+{
+    std::vector<DayException> listed;
+    for (const CalendarException& e : chainExceptions(plan_->data(), plan_->data().calendarUid))
+        listed.push_back(DayException{e.from, e.to, e.working, e.hours, e.type, e.period, e.daysOfWeek,
+                                      e.month, e.monthDay, e.monthItem, e.monthPosition, e.name});
+    return listed;
+}
+
 } // namespace platform::planfile

@@ -112,7 +112,7 @@ class IndexAssignmentList : public AssignmentList {
     std::vector<long> indices_;
 };
 
-class CalendarObject : public ProjectCalendar, public DayOffNames {
+class CalendarObject : public ProjectCalendar, public DayOffNames, public CalendarExceptionList {
   public:
     explicit CalendarObject(std::shared_ptr<PlanDocument> plan) : plan_(std::move(plan)) {}
     std::string Name() override;
@@ -121,6 +121,7 @@ class CalendarObject : public ProjectCalendar, public DayOffNames {
     bool dayWorking(int year, int month, int day) override;
     std::vector<std::pair<int, int>> weekdayHours(int day) override;
     std::string dayOffName(int year, int month, int day) override;
+    std::vector<DayException> dayexceptions() override;
 
   private:
     std::shared_ptr<PlanDocument> plan_;

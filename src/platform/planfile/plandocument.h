@@ -130,6 +130,7 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
 
   private:
     // The calendar's days off as its exceptions: days off in a row with one name are one exception.
+    void dayexceptions(const std::vector<DayException>& exceptions) override;
     void setdaysoff(const std::vector<common::DateTime>& daysOff,
                     const std::map<common::DateTime, std::string>& names);
     Variant planText(const char* element, const char* key);

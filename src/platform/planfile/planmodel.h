@@ -87,6 +87,7 @@ struct CalendarException {
     int monthItem = 0;     // 0 day, 1 weekday, 2 weekend day, 3 Sunday .. 9 Saturday
     int monthPosition = 0; // 0 first .. 3 fourth, 4 last
     std::string name{};    // as the plan names it ("Works outing"); empty when it gives none
+    std::vector<std::pair<int, int>> hours{}; // a working exception's times (minutes of the day)
 };
 
 struct CalendarData {

@@ -425,6 +425,20 @@ void PlanDocument::weekdetails(const WeekdayHours& hours,
     setdaysoff(days, names);
 }
 
+void PlanDocument::dayexceptions(const std::vector<DayException>& exceptions)
+{
+    changed();
+    CalendarData& own = data_.calendars[data_.calendarUid];
+    own.exceptions.clear();
+    for (const DayException& e : exceptions) {
+        CalendarException kept{e.from, e.to, e.working};
+        kept.type = e.type, kept.period = std::max(1, e.period), kept.daysOfWeek = e.daysOfWeek;
+        kept.month = e.month, kept.monthDay = e.monthDay, kept.monthItem = e.monthItem;
+        kept.monthPosition = e.monthPosition, kept.name = e.name, kept.hours = e.hours;
+        own.exceptions.push_back(kept);
+    }
+}
+
 // The plan's comments are the notes of its summary task.
 void PlanDocument::Comments(const std::string& text)
 {
