@@ -306,7 +306,7 @@ void variancestoplights(Program& p)
 {
     setupchartpage(p);
     chartof(p).SetLegendHeight(Variant(0.5));
-    p.builder.schedulestatuscolumn = 14;
+    setstatuscolumnsoftype(p);
     PutOutTasks(p);
     chartof(p).setcolumnwidth(14, 0.14);
 }

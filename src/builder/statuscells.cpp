@@ -90,6 +90,8 @@ void setstatuscolumnsoftype(Program& p)
     } else if (key == "projectstatusreport1") {
         b.schedulestatuscolumn = 13;
         b.coststatuscolumn = 14;
+    } else if (key == "variancestoplights") {
+        b.schedulestatuscolumn = 14;
     }
 }
 

@@ -23,7 +23,8 @@ std::string schedulestatusvalue(platform::Task& task);
 // of every task.
 void putoutearnedvaluecells(Program& p, platform::Task& task, long line);
 // The cost and schedule status columns of the chart types that show them (the top level tasks and
-// the first project status report), by the chart's type key; the others keep theirs.
+// the first project status report; the variance stoplights' finish light), by the chart's type key;
+// the others keep theirs.
 void setstatuscolumnsoftype(Program& p);
 // The status cell in column 2 of the finish dates charts with status, in words as the plan's status
 // field reads ("Complete", "Not Started", "In Progress"), not the bare codes 1, 2 and 3 that no

@@ -147,7 +147,10 @@ struct FiguresTest : frontfiles::ScratchRunTest {
                 if (codes[i] != 0 || !fs::exists(owns[i] / "chart.pdf")) continue;
                 SCOPED_TRACE(name + " " + keys[i] + " after " + road);
                 const std::string chart = readText(owns[i] / "chart.dya");
-                for (const auto& found : rawFigures(pdfText(owns[i] / "chart.pdf"), decimalsGiven(chart)))
+                // Tasks By Resource 2 writes work in days to three decimals, so that every whole
+                // hour shows exactly (6.875 Days); its figures are held to that.
+                const int decimals = std::max(decimalsGiven(chart), keys[i] == "tasksbyresource2" ? 3 : 0);
+                for (const auto& found : rawFigures(pdfText(owns[i] / "chart.pdf"), decimals))
                     ADD_FAILURE() << "a raw figure on the page: " << found;
                 for (const auto& found : exponentCells(chart))
                     ADD_FAILURE() << "a raw figure in a cell: " << found;

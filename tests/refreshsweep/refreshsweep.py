@@ -66,15 +66,13 @@ KEPT = {
     "unstartedtasks": {"lines": LINES_AS_BUILT, "symbols drawn otherwise": LINES_AS_BUILT},
 }
 
-# Differences a refresh should not show, worked on apart: the resource charts' refresh and
-# Compact Gantt's cells after a refresh. Each goes when its refresh is mended.
+# Differences a refresh should not show, worked on apart: Compact Gantt's percents and symbols
+# after a refresh (its group lines roll several tasks onto one line). Each goes when its refresh is
+# mended.
 APART = ("the refresh of this chart is worked on apart", None)
 PENDING = {
-    "compactgantt": {kind: APART for kind in ("cells", "percents", "percents where the build gives none",
+    "compactgantt": {kind: APART for kind in ("percents", "percents where the build gives none",
                                               "symbol texts", "symbols drawn otherwise")},
-    **{key: {"cells": APART} for key in ("tasksbyresource", "tasksbyresource2", "tasksbyresourcedetailed",
-                                         "unstartedtasksbyresource")},
-    "resourcesummary": {"symbol days": APART},
 }
 
 
