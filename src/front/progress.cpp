@@ -14,6 +14,7 @@ constexpr auto redrawEvery = std::chrono::milliseconds(80);
 constexpr const char* programPrefix = "projectrelaywizard: ";
 constexpr const char* commandPrefix = "drayline: ";
 constexpr const char* qtPrefix = "projectrelaywizard: Qt: "; // a notice of the window system's
+constexpr const char* waitingPrefix = "projectrelaywizard: waiting for the "; // a window waits
 
 std::string trimmed(const std::string& text)
 {
@@ -186,6 +187,14 @@ void Progress::message(const std::string& line)
             clearLine();
             std::fprintf(out_, "%s\n", ownLine(said).c_str());
         }
+        return;
+    }
+    // A window waits for the user: said at once, even on a quiet run (else the command seems to
+    // hang), and not a message of the run's.
+    if (said.rfind(waitingPrefix, 0) == 0) {
+        clearLine();
+        std::fprintf(out_, "%s\n", ownLine(said).c_str());
+        std::fflush(out_);
         return;
     }
     // A line of a question the road answered ("Drayline Studio: Create a new ...?" as the message
