@@ -65,9 +65,14 @@ def configured_plans(build):
     return None
 
 
+# The font configuration of the build's tests (tests/fonts/testfonts.cmake), once main() found it.
+TEST_FONTS = None
+
+
 def clean_environment(home):
-    """A build sees no settings, documents folder or desktop of the person running the tests."""
-    return {
+    """A build sees no settings, documents folder, desktop or typefaces of the person running the
+    tests: it draws with the set-up's typefaces alone, as every test does."""
+    environment = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "HOME": str(home),
         "TMPDIR": str(home),
@@ -76,6 +81,9 @@ def clean_environment(home):
         "TZ": "UTC",
         "QT_QPA_PLATFORM": "offscreen",
     }
+    if TEST_FONTS:
+        environment["FONTCONFIG_FILE"] = str(TEST_FONTS)
+    return environment
 
 
 def chart_types(drayline):
@@ -190,6 +198,9 @@ def main():
         print("sweep: pdftotext and pdfinfo (poppler-utils) are not installed; nothing checked")
         return 77
     build = Path(arguments.build).resolve()
+    global TEST_FONTS
+    fonts = build / "testfonts" / "fonts.conf"
+    TEST_FONTS = fonts if fonts.is_file() else None
     drayline = arguments.drayline or str(build / "src" / "front" / "drayline")
     keys = chart_types(drayline)
     if arguments.plan:
