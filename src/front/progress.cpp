@@ -1,5 +1,6 @@
 #include "front/progress.h"
 
+#include "common/cancelkey.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -29,10 +30,7 @@ std::string trimmed(const std::string& text)
 std::string inCommandVoice(const std::string& text)
 {
     if (common::iequals(trimmed(text), "done")) return {};
-    static const std::string esc = "ESC to cancel";
-    const auto at = text.find(esc);
-    if (at == std::string::npos) return text;
-    return text.substr(0, at) + "Ctrl-C to cancel" + text.substr(at + esc.size());
+    return common::withCancelKey(text, "Ctrl-C");
 }
 
 // Runs of blanks become one: the program pads its numbers ("Task:  5 of:  13").

@@ -141,6 +141,20 @@ TEST_F(ProcessTest, TheExampleBuildKeepsItsChartAndPages)
     EXPECT_TRUE(fs::exists(folder / "chart.pdf"));
 }
 
+// The program started alone, unattended, says what stops it where its words reach: Ctrl-C, not the
+// Esc that only its windows watch; the task loop's text and a chart family's alike.
+TEST_F(ProcessTest, AnUnattendedRunNamesCtrlCToCancel)
+{
+    for (const char* type : {"basicgantt", "finishdates", "presentationtimeline"}) {
+        SCOPED_TRACE(type);
+        writeSettings(exampleSettings("basicgantt", type));
+        const ProcessResult r = runProgram();
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_NE(r.errors.find("Ctrl-C to "), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("ESC"), std::string::npos) << r.errors;
+    }
+}
+
 // The task list road of examples/run.sh: without TEMP the list goes into TMPDIR.
 TEST_F(ProcessTest, TheTaskListGoesIntoTheTemporaryFolder)
 {

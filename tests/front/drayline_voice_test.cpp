@@ -8,8 +8,10 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,45 @@ TEST_F(VoiceTest, TheRoadsSayWhatTheCommandDoes)
     EXPECT_EQ(slides.out, (folder / "deck.pptx").string() + "\n");
     for (const char* asked : {"Create a new PowerPoint Presentation?", "Press YES", "Press NO"})
         EXPECT_EQ(slides.errors.find(asked), std::string::npos) << slides.errors;
+}
+
+// Every status text of every chart type (-v shows them all) names what stops the run at the
+// command, Ctrl-C, never the Esc that only the program's windows watch: the task loop's and each
+// chart family's own ("(ESC to Cancel) Task: 5").
+TEST_F(VoiceTest, EveryTypesStatusNamesWhatCancelsAtTheCommand)
+{
+    const Said listed = run("types --all");
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors;
+    std::string keys;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) keys += line.substr(0, line.find(' ')) + "\n";
+    writeText(folder / "keys.txt", keys);
+    // A type that shows one resource is built for one of the plan's; three builds at once.
+    writeText(folder / "build.sh",
+              "k=$1; d=\"$2\"; \"$d\" -v new plan.xml --type \"$k\" -o \"$k.dya\" 2> \"$k.txt\" || "
+              "{ grep -q 'needs --resource' \"$k.txt\" && \"$d\" -v new plan.xml --type \"$k\" "
+              "-o \"$k.dya\" --resource 'IT team' 2> \"$k.txt\"; }; true\n");
+    const std::string command =
+        "cd '" + folder.string() + "' && sort -u keys.txt | env -u DRAYLINE_SETTINGS XDG_CONFIG_HOME='" +
+        (folder / "config").string() + "' DRAYLINE_DESKTOP=scripted xargs -P 3 -I{} sh build.sh {} '" +
+        drayline + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    long named = 0, types = 0;
+    std::istringstream listedKeys(keys);
+    for (std::string key; std::getline(listedKeys, key);) {
+        const std::string said = readText(folder / (key + ".txt"));
+        if (said.empty()) continue; // built already under the same key
+        ++types;
+        std::string lower = said;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find("esc to"), std::string::npos) << key << ":\n" << said;
+        if (said.find("Ctrl-C to ") != std::string::npos) ++named;
+    }
+    EXPECT_GT(types, 90);
+    // Every type that builds lines says it (the task loop's memory line or its family's count).
+    EXPECT_GT(named, types * 3 / 4) << named << " of " << types;
 }
 
 // On a terminal a build that did its work leaves the paths it wrote, not its last status text

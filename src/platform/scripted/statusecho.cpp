@@ -1,5 +1,7 @@
 #include "platform/scripted/statusecho.h"
 
+#include "common/cancelkey.h"
+
 namespace platform::scripted {
 
 namespace {
@@ -27,7 +29,8 @@ void StatusEchoDesktop::setStatusText(const std::string& text)
 {
     // Not kept as well: a large plan's fill of time-phased values says hundreds of thousands.
     if (!status_) return;
-    std::fputs(text.c_str(), status_);
+    // Nothing watches Esc on an unattended run: Ctrl-C is what ends it.
+    std::fputs(common::withCancelKey(text, "Ctrl-C").c_str(), status_);
     std::fputc('\n', status_);
     const auto now = std::chrono::steady_clock::now();
     if (now - flushed_ >= flushEvery) {
