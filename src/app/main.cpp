@@ -66,9 +66,21 @@ int exitCodeOf(common::EndReason reason)
     case common::EndReason::done:
         return exitDone;
     case common::EndReason::failed:
+    case common::EndReason::cancelled:
         break;
     }
     return exitFailed;
+}
+
+// What a Cancel at the road's window left, in the words of its road.
+std::string cancelledText(const platform::SettingsStore& settings)
+{
+    const std::string mode =
+        common::lcase(settings.read("drayline", "zozuve", "ProjectInterfaceType").value_or(""));
+    if (mode == "refresh" || mode.starts_with("psrefresh"))
+        return "the refresh was cancelled: the chart is as it was";
+    if (mode == "export") return "the export was cancelled: no plan was written";
+    return "the chart wizard was cancelled: no chart was written";
 }
 
 bool isSet(const char* name)
@@ -318,6 +330,11 @@ int run()
             reason = end.reason;
         }
     }
+    // What follows may end in a line on standard error: the status texts said so far come first.
+    const auto statusSaid = [&desktop] {
+        if (auto* echo = dynamic_cast<platform::scripted::StatusEchoDesktop*>(desktop.get()))
+            echo->flushStatus();
+    };
     // The chart first: the presentation made from it goes beside it. Both are tried.
     chartPath = drayline.lastChartPath();
     std::optional<common::AppError> failure;
@@ -334,8 +351,10 @@ int run()
     // Plans an export made and could not write itself (it ended on an error) go beside the chart.
     try {
         plans.setOutputFolder(chartPath.empty() ? std::string(".") : folderOf(chartPath));
-        for (const auto& plan : plans.finish())
+        for (const auto& plan : plans.finish()) {
+            statusSaid();
             std::fprintf(stderr, "projectrelaywizard: the plan made so far was kept as %s\n", plan.c_str());
+        }
     } catch (const common::AppError& error) {
         if (!failure) failure = error;
     }
@@ -344,8 +363,13 @@ int run()
     if (!failure && reason == common::EndReason::done) failure = drayline.keepFailure();
     if (failure) {
         // A chart, deck or plan that cannot be written: the run did not do its work.
+        statusSaid();
         fail(errorText(*failure));
         return exitFailed;
+    }
+    if (reason == common::EndReason::cancelled) {
+        statusSaid();
+        fail(cancelledText(*settings));
     }
     tellWhereTheChartIs(*desktop, drayline.keptCharts());
     return exitCodeOf(reason);

@@ -30,7 +30,7 @@ Options of every road (new, wizard, refresh, export, slides):
                     held it
   --program FILE    the projectrelaywizard to start (else the one of this
                     installation)
-  -q, --quiet       say nothing but errors
+  -q, --quiet       say nothing but errors (and that a window waits for you)
   -v, --verbose     every status text of the program, errors with their detail
                     and the window system's notices
 Options take their value as "--opt value" or "--opt=value" ("-oFILE" for -o);

@@ -143,7 +143,8 @@ void Progress::status(const std::string& said)
     case Talk::quiet:
         return;
     case Talk::verbose:
-        std::fprintf(out_, "%s\n", text.c_str());
+        if (const std::string shown = collapsed(text); !shown.empty())
+            std::fprintf(out_, "%s\n", shown.c_str());
         return;
     case Talk::normal:
         break;
@@ -197,11 +198,17 @@ void Progress::message(const std::string& line)
     }
     // A line of a question the road answered ("Drayline Studio: Create a new ...?" as the message
     // box's title leads it).
-    for (const auto& asked : answeredLines_)
+    // An unattended run tells a question as its first line and the answer it took.
+    static const std::string answeredSo = " (answered so, unattended)";
+    for (const auto& asked : answeredLines_) {
         if (said.ends_with(asked) && (said.size() == asked.size() || said.ends_with(": " + asked))) return;
+        if (said.ends_with(answeredSo) &&
+            (said.rfind(asked + " ", 0) == 0 || said.find(": " + asked + " ") != std::string::npos))
+            return;
+    }
     spoke_ = true;
     if (talk_ == Talk::verbose) {
-        std::fprintf(out_, "%s\n", ownLine(line).c_str());
+        std::fprintf(out_, "%s\n", ownLine(collapsed(line)).c_str());
         return;
     }
     const std::string cause = causeOf(line);

@@ -219,6 +219,11 @@ TEST_F(ProcessTest, TheExampleChartGoesOnSlidesBesideItAndThePresentationOpens)
     EXPECT_NE(r.errors.find("Written for the presentation program: " + (folder / "chart.pptx").string()),
               std::string::npos)
         << r.errors;
+    // The question is told with the answer it took, not with the buttons nobody here presses.
+    EXPECT_NE(r.errors.find("Create a new PowerPoint Presentation? Yes (answered so, unattended)\n"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_EQ(r.errors.find("Press YES"), std::string::npos) << r.errors;
     auto bytesOf = [](const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream bytes;
@@ -342,6 +347,8 @@ TEST_F(ProcessTest, TheExportRoadWritesAPlanBesideTheChartThatReadsBackAsTheExam
                   (folder / "chart.dya").string() + R"(" } } })");
     const ProcessResult r = runProgram();
     EXPECT_EQ(r.exitCode, 0) << r.errors;
+    // Its last words name the plan, with no bare "done" after them.
+    EXPECT_EQ(("\n" + r.errors).find("\ndone\n"), std::string::npos) << r.errors;
     const fs::path planFile = folder / "chart-export.xml";
     EXPECT_NE(r.errors.find("The new plan: " + planFile.string()), std::string::npos) << r.errors;
     EXPECT_EQ(read(folder / "chart.dya"), chart);

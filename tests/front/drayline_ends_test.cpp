@@ -484,6 +484,25 @@ TEST_F(EndsTest, RenderDrawsOnePageIntoAPdfAndKeepsTheExitCodeRule)
     expectOwnLines(fullDisk.errors);
 }
 
+// In a log the lines come in the order the run went: a chart that cannot be written (a full disk)
+// is said after the phases that led to it, the last of them the writing of its pages.
+TEST_F(EndsTest, AWriteErrorComesAfterThePhasesBeforeIt)
+{
+    if (!canMountScratch()) GTEST_SKIP() << "no private mount namespace here: the full disk is not tried";
+    fs::create_directories(folder / "disk");
+    const Ended e = run("unshare -rm sh -c \"mount -t tmpfs -o size=16k tmpfs '" + folder.string() +
+                        "/disk' && " + drayline + " new plan.xml -o disk/chart.dya; echo \\$? > code.txt\"");
+    EXPECT_EQ(readText(folder / "code.txt"), "4\n") << e.errors;
+    std::vector<std::string> lines;
+    std::istringstream said(e.errors);
+    for (std::string line; std::getline(said, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u) << e.errors;
+    EXPECT_NE(lines.back().find("No space left on device"), std::string::npos) << e.errors;
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Writing the pages: ", 0), 0u) << e.errors;
+    EXPECT_EQ(countOf(e.errors, "drayline: "), 1) << e.errors;
+}
+
 // An export beside a chart in a folder that takes no files is refused at the start with exit
 // code 2, as `new` refuses such a folder, and says so in the command's own line.
 TEST_F(EndsTest, AnExportToAFolderThatTakesNoFilesIsRefusedAtTheStart)

@@ -216,6 +216,83 @@ TEST_F(VoiceTest, TheWizardWithoutWindowsRefusesBeforeReadingThePlan)
     EXPECT_EQ(wizard.errors.find("Opening"), std::string::npos) << wizard.errors;
 }
 
+// A program that says it did its work (exit code 0) and wrote none of the files the road announces
+// did not do it: exit code 1 and a line that says so, on every road that writes files.
+TEST_F(VoiceTest, ARunThatWroteNoneOfItsFilesIsNoSuccess)
+{
+    ASSERT_EQ(run("new plan.xml -o chart.dya -q").exitCode, 0);
+    struct Case {
+        const char* arguments;
+        std::string said;
+    };
+    const std::string chart = (folder / "chart.dya").string();
+    for (const Case& c :
+         {Case{"new plan.xml -o other.dya", "wrote none of " + (folder / "other.dya").string() + " and " +
+                                                (folder / "other.pdf").string()},
+          Case{"refresh chart.dya plan.xml",
+               "wrote none of " + chart + " and " + (folder / "chart.pdf").string()},
+          Case{"export chart.dya", "wrote no plan beside " + chart},
+          Case{"slides chart.dya deck.pptx", "wrote none of " + (folder / "deck.pptx").string()}}) {
+        SCOPED_TRACE(c.arguments);
+        const Said said = run(std::string(c.arguments) + " --program /bin/true");
+        EXPECT_EQ(said.exitCode, 1) << said.errors;
+        EXPECT_EQ(said.out, "");
+        EXPECT_EQ(said.errors, "drayline: the program /bin/true ended with exit code 0 but " + c.said + "\n");
+    }
+}
+
+// A status text the end of the program cut short ("Task: 16553 of:", a Ctrl-C in the midst of its
+// writing) is not shown as the run's last word, on a terminal or in a log.
+TEST_F(VoiceTest, AStatusTextCutShortIsNotShown)
+{
+    writeText(folder / "cut.sh",
+              "#!/bin/sh\nprintf 'Task: 16000 of: 20000\\nTask: 16553 of:' >&3\nkill -INT $$\n");
+    fs::permissions(folder / "cut.sh", fs::perms::owner_all);
+    const Said logged = run("new plan.xml -o chart.dya --program ./cut.sh");
+    EXPECT_EQ(logged.exitCode, 130) << logged.errors;
+    EXPECT_NE(logged.errors.find("Task: 16000 of: 20000"), std::string::npos) << logged.errors;
+    EXPECT_EQ(logged.errors.find("16553"), std::string::npos) << logged.errors;
+    const Said shown = onTerminal({"new", "plan.xml", "-o", "chart.dya", "--program", "./cut.sh"});
+    if (shown.exitCode == -1) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    EXPECT_EQ(shown.exitCode, 130) << shown.errors;
+    const std::vector<std::string> screen = screenOf(shown.errors);
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(shown.errors.find("16553"), std::string::npos) << shown.errors;
+}
+
+// The command's words as a reader takes them: one page is "1 page"; a command that takes no
+// arguments says so, naming the one it was given; -v shows the program's texts with their blanks
+// run together; the list of types fits 80 columns and calls a second key of one chart so.
+TEST_F(VoiceTest, TheCommandsWordsReadAsWritten)
+{
+    ASSERT_EQ(run("new plan.xml -o chart.dya -q --type criticaltasks").exitCode, 0);
+    const Said page = run("render chart.dya p.png --page 2");
+    EXPECT_EQ(page.exitCode, 2) << page.errors;
+    EXPECT_NE(page.errors.find(" has 1 page; there is no page 2"), std::string::npos) << page.errors;
+
+    const Said types = run("types all");
+    EXPECT_EQ(types.exitCode, 2);
+    EXPECT_EQ(types.errors, "drayline: \"types\" takes no arguments, not \"all\"\n");
+
+    const Said verbose = run("new plan.xml -o v.dya -v");
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.errors;
+    std::istringstream lines(verbose.errors);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("  "), std::string::npos) << line;
+        EXPECT_FALSE(line.empty() || line.back() == ' ') << "[" << line << "]";
+    }
+
+    const Said all = run("types --all");
+    std::istringstream listed(all.out);
+    for (std::string line; std::getline(listed, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_NE(
+        all.out.find("cdsywslps                     same chart as codedsymbolswithslips codedsummary\n"),
+        std::string::npos)
+        << all.out;
+    EXPECT_EQ(all.out.find("same name as"), std::string::npos) << all.out;
+}
+
 // A store named with --settings, and one reached through a link, keep nothing beside them but
 // themselves once the runs that write them are over.
 TEST_F(VoiceTest, ANamedStoreLeavesNothingBesideIt)
