@@ -293,6 +293,68 @@ TEST_F(VoiceTest, TheCommandsWordsReadAsWritten)
     EXPECT_EQ(all.out.find("same name as"), std::string::npos) << all.out;
 }
 
+// A refresh with its options as they open marks the moved symbols but draws them like the others,
+// and keeps the chart's dates: its last words say so and how to have it otherwise, naming each moved
+// symbol that fell outside the chart's dates, on the terminal and in its report. With the two keys
+// set neither note is said, and the chart draws its marked symbols.
+TEST_F(VoiceTest, ARefreshSaysWhatItsOptionsLeftUnseen)
+{
+    struct Case {
+        std::string plan;
+        std::string task; // a task whose finish the changed plan moves months past the chart's end
+    };
+    std::vector<Case> cases{{(folder / "plan.xml").string(), "Agree budget"}};
+    if (fs::exists(fs::path(PRW_SHARED_PLANS) / "task-baselines-2019.xml"))
+        cases.push_back({(fs::path(PRW_SHARED_PLANS) / "task-baselines-2019.xml").string(), ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plan);
+        // Every finish of the plan a year later, or the named task's alone.
+        std::string moved = readText(c.plan);
+        size_t movedCount = 0;
+        size_t at = c.task.empty() ? 0 : moved.find("<Name>" + c.task + "</Name>");
+        ASSERT_NE(at, std::string::npos);
+        for (at = moved.find("<Finish>", at); at != std::string::npos; at = moved.find("<Finish>", at + 1)) {
+            const size_t year = at + 8;
+            moved.replace(year, 4, std::to_string(std::stoi(moved.substr(year, 4)) + 1));
+            ++movedCount;
+            if (!c.task.empty()) break;
+        }
+        ASSERT_GT(movedCount, 0u);
+        writeText(folder / "moved.xml", moved);
+        ASSERT_EQ(run("new '" + c.plan + "' -o chart.dya -q").exitCode, 0);
+        const Said said = run("refresh chart.dya moved.xml --set makereport=1",
+                              "DRAYLINE_DESKTOP=scripted DRAYLINE_DOCUMENTS='" + folder.string() + "'");
+        ASSERT_EQ(said.exitCode, 0) << said.errors;
+        EXPECT_NE(
+            said.errors.find("\"Highlight Changed Dates\" (highlightchangeddates=1) draws moved symbols on a "
+                             "yellow ground.\n"),
+            std::string::npos)
+            << said.errors;
+        const size_t outside = said.errors.find(" outside the chart's dates (");
+        ASSERT_NE(outside, std::string::npos) << said.errors;
+        const std::string note = said.errors.substr(outside, said.errors.find('\n', outside) - outside);
+        EXPECT_NE(note.find("\"Reset Dates\" (resetdates=1) fits the chart's dates to the plan."),
+                  std::string::npos)
+            << note;
+        if (!c.task.empty()) {
+            EXPECT_NE(note.find("\"" + c.task + "\""), std::string::npos) << note;
+        }
+        EXPECT_NE(note.find("row "), std::string::npos) << note;
+        const std::string report = readText(folder / "drayrefreshfile.txt");
+        EXPECT_NE(report.find("outside the chart's dates"), std::string::npos) << report;
+        EXPECT_NE(report.find("Highlight Changed Dates"), std::string::npos) << report;
+        EXPECT_NE(readText(folder / "chart.dya").find("\"highlightmarkedsymbols\":0"), std::string::npos);
+
+        ASSERT_EQ(run("new '" + c.plan + "' -o chart.dya -q").exitCode, 0);
+        const Said both = run("refresh chart.dya moved.xml --set resetdates=1 --set highlightchangeddates=1");
+        ASSERT_EQ(both.exitCode, 0) << both.errors;
+        EXPECT_NE(both.errors.find("Refresh Complete"), std::string::npos) << both.errors;
+        EXPECT_EQ(both.errors.find("Highlight Changed Dates"), std::string::npos) << both.errors;
+        EXPECT_EQ(both.errors.find("outside the chart's dates"), std::string::npos) << both.errors;
+        EXPECT_NE(readText(folder / "chart.dya").find("\"highlightmarkedsymbols\":1"), std::string::npos);
+    }
+}
+
 // A store named with --settings, and one reached through a link, keep nothing beside them but
 // themselves once the runs that write them are over.
 TEST_F(VoiceTest, ANamedStoreLeavesNothingBesideIt)
