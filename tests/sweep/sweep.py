@@ -67,6 +67,8 @@ def configured_plans(build):
 
 # The font configuration of the build's tests (tests/fonts/testfonts.cmake), once main() found it.
 TEST_FONTS = None
+# A sanitized build's runs take the options of the run that started the sweep (its suppressions).
+SANITIZER_OPTIONS = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
 
 
 def clean_environment(home):
@@ -83,6 +85,9 @@ def clean_environment(home):
     }
     if TEST_FONTS:
         environment["FONTCONFIG_FILE"] = str(TEST_FONTS)
+    for name in SANITIZER_OPTIONS:
+        if name in os.environ:
+            environment[name] = os.environ[name]
     return environment
 
 
