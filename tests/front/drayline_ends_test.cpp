@@ -572,9 +572,10 @@ TEST_F(EndsTest, AHeadlessPlatformIsNoDisplayForTheRoadsWindows)
     }
 }
 
-// Windows asked for (DRAYLINE_DESKTOP=qt) open where Qt puts them; a road that waits on one says so
-// in one line, quiet or not, naming the window, before anything else of its own: here on a platform
-// that shows it nowhere, so the run waits until it is stopped, the chart as it was.
+// Windows asked for (DRAYLINE_DESKTOP=qt) open where Qt puts them; every road that waits on one
+// (refresh, export, the wizard) says so in one line, quiet or not, naming the window, before anything
+// else of its own: here on a platform that shows it nowhere, so the run waits until it is stopped,
+// the chart as it was.
 TEST_F(EndsTest, ARoadWaitingOnAWindowSaysSo)
 {
     ASSERT_EQ(run(drayline + " new plan.xml -o chart.dya -q").exitCode, 0);
@@ -584,7 +585,8 @@ TEST_F(EndsTest, ARoadWaitingOnAWindowSaysSo)
         const char* window;
     };
     for (const Case& c : {Case{"refresh chart.dya plan.xml -q", "Drayline Refresh Options"},
-                          Case{"export chart.dya", "Drayline to Project Export Options"}}) {
+                          Case{"export chart.dya", "Drayline to Project Export Options"},
+                          Case{"wizard plan.xml -o wizard.dya", "Project to Drayline Wizard"}}) {
         SCOPED_TRACE(c.arguments);
         const std::string waiting = std::string("drayline: waiting for the ") + c.window +
                                     " window, which QT_QPA_PLATFORM=offscreen shows on no screen (Ctrl-C "
