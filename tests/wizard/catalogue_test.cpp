@@ -266,6 +266,7 @@ TEST(Catalogue, KeysThatShareANameSayWhichOtherKeyHasIt)
     EXPECT_EQ(line("datecomparison").sameChartAs, "");
     EXPECT_EQ(line("projectdashboard0").sameChartAs, "dashboardchart6");
     EXPECT_EQ(line("cdsywslps").sameChartAs, "codedsymbolswithslips");
-    for (const char* key : {"datecomparison", "datecomparison1", "dashboardchart6", "cdsywslps", "basicgantt"})
+    for (const char* key :
+         {"datecomparison", "datecomparison1", "dashboardchart6", "cdsywslps", "basicgantt"})
         EXPECT_TRUE(line(key).sameName.empty()) << key;
 }
