@@ -38,7 +38,8 @@ namespace {
 constexpr long unattendedMessageLimit = 50;
 
 constexpr const char* wizardWithoutWindows =
-    "The chart wizard needs windows, and this run has none (DRAYLINE_DESKTOP=scripted or no display). "
+    "The chart wizard needs windows, and this run has none to show (DRAYLINE_DESKTOP=scripted, no display, "
+    "or QT_QPA_PLATFORM=offscreen or minimal, which show them on no screen). "
     "Build a chart without the wizard (drayline new PLAN.xml) instead.";
 
 // Exit codes a script can rely on: only a road that did its work exits 0.
@@ -65,9 +66,21 @@ int exitCodeOf(common::EndReason reason)
     case common::EndReason::done:
         return exitDone;
     case common::EndReason::failed:
+    case common::EndReason::cancelled:
         break;
     }
     return exitFailed;
+}
+
+// What a Cancel at the road's window left, in the words of its road.
+std::string cancelledText(const platform::SettingsStore& settings)
+{
+    const std::string mode =
+        common::lcase(settings.read("drayline", "zozuve", "ProjectInterfaceType").value_or(""));
+    if (mode == "refresh" || mode.starts_with("psrefresh"))
+        return "the refresh was cancelled: the chart is as it was";
+    if (mode == "export") return "the export was cancelled: no plan was written";
+    return "the chart wizard was cancelled: no chart was written";
 }
 
 bool isSet(const char* name)
@@ -111,8 +124,27 @@ std::string systemFolder()
     return installed.empty() ? std::string(PRW_SYSTEM_FOLDER) : installed;
 }
 
-// Where windows can be shown: a display, or a platform of Qt's own (offscreen) named.
-bool hasDisplay()
+// The platform Qt takes: the first of QT_QPA_PLATFORM's choices, without its options
+// ("offscreen:fontengine=freetype;xcb" -> "offscreen"); empty when none is named.
+std::string qtPlatform()
+{
+    const char* named = std::getenv("QT_QPA_PLATFORM");
+    if (!named) return {};
+    std::string first(named);
+    first = first.substr(0, first.find(';'));
+    return common::lcase(common::trim(first.substr(0, first.find(':'))));
+}
+
+// Qt's platforms that draw their windows on no screen anyone sees (the usual way to run Qt
+// programs headless): a window there waits for ever.
+bool platformShowsNothing()
+{
+    const std::string platform = qtPlatform();
+    return platform == "offscreen" || platform == "minimal";
+}
+
+// Where windows can be opened: a display, or a platform of Qt's own named.
+bool windowsCanOpen()
 {
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
@@ -123,13 +155,28 @@ bool windowsAskedFor()
     return choice && std::string(choice) == "qt";
 }
 
-// The scripted desktop when asked for, or when there is no display to show windows on.
+// The scripted desktop when asked for, or when no one would see the windows: no display, or a
+// platform that shows them nowhere. Windows asked for (DRAYLINE_DESKTOP=qt) open where Qt puts them.
 bool unattended()
 {
     const char* choice = std::getenv("DRAYLINE_DESKTOP");
     if (choice && std::string(choice) == "scripted") return true;
     if (windowsAskedFor()) return false;
-    return !hasDisplay();
+    return !windowsCanOpen() || platformShowsNothing();
+}
+
+// One line on standard error when the run waits on a window: whoever started it from a terminal
+// may not be looking at the display, or there may be nothing to look at.
+void sayWhereTheWindowWaits(const std::string& title)
+{
+    if (platformShowsNothing())
+        std::fprintf(stderr,
+                     "projectrelaywizard: waiting for the %s window, which QT_QPA_PLATFORM=%s shows on no "
+                     "screen (Ctrl-C ends the run)\n",
+                     title.c_str(), qtPlatform().c_str());
+    else
+        std::fprintf(stderr, "projectrelaywizard: waiting for the %s window on the display\n", title.c_str());
+    std::fflush(stderr);
 }
 
 std::unique_ptr<platform::Desktop> makeDesktop()
@@ -137,7 +184,9 @@ std::unique_ptr<platform::Desktop> makeDesktop()
 #ifdef PRW_HAVE_QT
     if (!unattended()) {
         platform::qt::routeQtNotices("projectrelaywizard", exitFailed);
-        return std::make_unique<platform::qt::QtDesktop>();
+        auto desktop = std::make_unique<platform::qt::QtDesktop>();
+        desktop->onWaiting = sayWhereTheWindowWaits;
+        return desktop;
     }
 #endif
     // Message boxes are answered OK and written to standard error.
@@ -233,7 +282,7 @@ int run()
     }
 
     // Qt would complain of its platform and abort: the run ends before, in one line.
-    if (windowsAskedFor() && !hasDisplay()) {
+    if (windowsAskedFor() && !windowsCanOpen()) {
         fail("DRAYLINE_DESKTOP=qt asks for windows, and this run has no display (DISPLAY, WAYLAND_DISPLAY "
              "or QT_QPA_PLATFORM)");
         return exitFailed;
@@ -281,6 +330,11 @@ int run()
             reason = end.reason;
         }
     }
+    // What follows may end in a line on standard error: the status texts said so far come first.
+    const auto statusSaid = [&desktop] {
+        if (auto* echo = dynamic_cast<platform::scripted::StatusEchoDesktop*>(desktop.get()))
+            echo->flushStatus();
+    };
     // The chart first: the presentation made from it goes beside it. Both are tried.
     chartPath = drayline.lastChartPath();
     std::optional<common::AppError> failure;
@@ -297,8 +351,10 @@ int run()
     // Plans an export made and could not write itself (it ended on an error) go beside the chart.
     try {
         plans.setOutputFolder(chartPath.empty() ? std::string(".") : folderOf(chartPath));
-        for (const auto& plan : plans.finish())
+        for (const auto& plan : plans.finish()) {
+            statusSaid();
             std::fprintf(stderr, "projectrelaywizard: the plan made so far was kept as %s\n", plan.c_str());
+        }
     } catch (const common::AppError& error) {
         if (!failure) failure = error;
     }
@@ -307,8 +363,13 @@ int run()
     if (!failure && reason == common::EndReason::done) failure = drayline.keepFailure();
     if (failure) {
         // A chart, deck or plan that cannot be written: the run did not do its work.
+        statusSaid();
         fail(errorText(*failure));
         return exitFailed;
+    }
+    if (reason == common::EndReason::cancelled) {
+        statusSaid();
+        fail(cancelledText(*settings));
     }
     tellWhereTheChartIs(*desktop, drayline.keptCharts());
     return exitCodeOf(reason);

@@ -33,8 +33,9 @@ inline constexpr long badFile = 1101;
 
 // Why a run ends; app/main turns it into the exit code a script can rely on.
 enum class EndReason {
-    done,   // the road did its work
-    failed, // the run ended on an error message without doing its work
+    done,      // the road did its work
+    failed,    // the run ended on an error message without doing its work
+    cancelled, // the person at its windows cancelled the road before it wrote anything
 };
 
 // Thrown to end the program; app/main and the tests catch it.

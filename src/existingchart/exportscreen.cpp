@@ -94,7 +94,7 @@ void DRLCreateProjFromDrayForm::Command2_Click()
 {
     // Nothing is made; the chart stays as it was.
     p_.existing.objexportchart->KeepScheduleOpen();
-    startup::Endprogram(p_, common::EndReason::failed);
+    startup::Endprogram(p_, common::EndReason::cancelled);
 }
 
 void DRLCreateProjFromDrayForm::Helpbutton_Click()

@@ -11,6 +11,7 @@
 #include "builder/taskline.h"
 #include "common/text.h"
 #include "existingchart/refreshkeys.h"
+#include "existingchart/refreshnotes.h"
 #include "existingchart/refreshreport.h"
 #include "existingchart/rowcells.h"
 #include "existingchart/symbolrefresh.h"
@@ -170,8 +171,19 @@ void appendstep(Program& p, int deepest)
     }
     e.reportline = "Refresh Complete. Date Changes: " + common::str(static_cast<double>(e.datechanges)) +
                    " Added: " + common::str(static_cast<double>(e.tasksadded));
-    common::ignoringErrors([&] { chart.DisplayMessageBox(e.reportline); });
+    // The message names a few of the symbols outside the chart's dates, the report every one.
+    std::vector<std::string> notes, reported;
+    common::ignoringErrors([&] {
+        notes = refreshnotes(p, 10);
+        reported = refreshnotes(p, e.movedsymbols.size());
+    });
+    std::string said = e.reportline;
+    for (const auto& note : notes)
+        said += "\n" + note;
+    common::ignoringErrors([&] { chart.DisplayMessageBox(said); });
     writerefreshreport(p, e.reportline);
+    for (const auto& note : reported)
+        writerefreshreport(p, note);
     finishrefreshreport(p);
     startup::Endprogram(p, common::EndReason::done);
 }

@@ -205,7 +205,7 @@ void Refreshscreen::OKButton_Click()
 void Refreshscreen::CancelButton_Click()
 {
     // Nothing is written and the chart is not kept.
-    startup::Endprogram(p_, common::EndReason::failed);
+    startup::Endprogram(p_, common::EndReason::cancelled);
 }
 
 void Refreshscreen::Helpbutton_Click()

@@ -182,6 +182,7 @@ void RefreshMain(Program& p)
     auto& b = p.builder;
     startup::setcurrentfunction(p, "RefreshMain");
     e.datechanges = 0;
+    e.movedsymbols.clear();
     e.refreshchartfilename = startup::getregistrysetting(p, "RefreshdraylineFileName", "").toText();
     e.tasksadded = 0;
     if (common::trim(e.refreshchartfilename).empty()) giveUp(p, noChartNamedMessage);

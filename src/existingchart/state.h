@@ -1,5 +1,6 @@
 #pragma once
 // State owned by existingchart: the refresh, export and PowerPoint copy.
+#include "common/dates.h"
 #include "common/variant.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 class Task;
@@ -30,6 +32,14 @@ class DRLCreateProjFromDrayForm;
 struct RefreshTaskIndex {
     std::unordered_map<std::string, std::shared_ptr<platform::Task>> tasks; // key -> first task with it
     bool built = false;
+};
+
+// A symbol whose date the refresh moved: its line, its number, its task's name and its new date.
+struct MovedSymbol {
+    long line = 0;
+    int symbol = 0;
+    std::string task;
+    common::DateTime when{};
 };
 
 struct State {
@@ -64,6 +74,7 @@ struct State {
     long lastline = 0;                         // the chart's last line while tasks are appended
     long tasksadded = 0;                       // tasks appended
     long datechanges = 0;                      // symbols whose date or time moved
+    std::vector<MovedSymbol> movedsymbols;     // those whose date moved, as the refresh moved them
     RefreshTaskIndex taskindex;                // the plan's tasks by their refresh key
     std::set<std::string> chartkeys;           // keys of every cell tag and symbol tag of the chart
 

@@ -327,6 +327,7 @@ bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::stri
     if (olddate != newdate) {
         chart.setsymbolproperty(line, symbol, "Date", newdate);
         changed = true;
+        e.movedsymbols.push_back({line, symbol, task.get("Name").toText(), *when});
     }
     if (e.ignoretimes != 1) {
         if (newhour != oldhour) {

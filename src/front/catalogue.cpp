@@ -70,7 +70,7 @@ std::vector<ListedType> listedTypes(const std::string& systemFolder, bool all)
     std::vector<ListedType> listed;
     std::set<std::string> keys;
     const auto add = [&](const std::string& key, const std::string& name, const std::string& category) {
-        listed.push_back({key, name, category, {}});
+        listed.push_back({key, name, category, {}, {}});
         keys.insert(key);
     };
     // A listed type is named as its list shows it.
@@ -85,14 +85,30 @@ std::vector<ListedType> listedTypes(const std::string& systemFolder, bool all)
         for (const auto& key : others)
             add(key, nameOf(systemFolder, key), categoryOf(key));
     }
-    // Two keys may carry one display name ("datecomparison" and "datecomparison1"): each line says
-    // which other key shares it, so the planner can tell them apart.
-    for (auto& line : listed)
-        for (const auto& other : listed)
-            if (other.key != line.key && !line.name.empty() &&
-                common::lcase(other.name) == common::lcase(line.name) &&
-                std::find(line.sameName.begin(), line.sameName.end(), other.key) == line.sameName.end())
+    // Two keys may carry one display name ("datecomparison" and "datecomparison1"). Most are two
+    // keys of one chart: the later line says so. Of two charts under one name each line names the
+    // other key, so the planner can tell them apart.
+    const auto& table = builder::dispatchtable();
+    const auto sameChart = [&](const std::string& a, const std::string& b) {
+        const auto armA = table.find(a), armB = table.find(b);
+        return armA != table.end() && armB != table.end() && armA->second == armB->second &&
+               templateOf(systemFolder, a) == templateOf(systemFolder, b);
+    };
+    for (size_t i = 0; i < listed.size(); ++i) {
+        auto& line = listed[i];
+        for (size_t j = 0; j < listed.size(); ++j) {
+            const auto& other = listed[j];
+            if (other.key == line.key || line.name.empty() ||
+                common::lcase(other.name) != common::lcase(line.name))
+                continue;
+            if (sameChart(line.key, other.key)) {
+                if (j < i && line.sameChartAs.empty()) line.sameChartAs = other.key;
+            } else if (std::find(line.sameName.begin(), line.sameName.end(), other.key) ==
+                       line.sameName.end()) {
                 line.sameName.push_back(other.key);
+            }
+        }
+    }
     return listed;
 }
 

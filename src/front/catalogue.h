@@ -28,6 +28,9 @@ std::string nameOf(const std::string& systemFolder, const std::string& typeKey);
 struct ListedType {
     std::string key, name, category;
     std::vector<std::string> sameName; // the other listed keys of that name, in list order
+    // The key listed before it under which the program builds the very same chart (the same arm
+    // from the same template), when there is one; sameName then names other charts alone.
+    std::string sameChartAs;
 };
 // The wizard's lists in their order, each category's types under it, so that a type two
 // categories offer is listed under both; with all, then the keys the program builds that no list

@@ -30,6 +30,9 @@ struct LineReader {
     int fd = -1;
     std::string partial;
     const std::function<void(const std::string&)>* take = nullptr;
+    // A line the end of the pipe cut (the program ended in the midst of writing it) is handed on
+    // as it is; unless it is a status text, which would show a count cut short ("Task: 16553 of:").
+    bool cutLinesTold = true;
 
     // False at the end of the pipe.
     bool readSome()
@@ -38,7 +41,7 @@ struct LineReader {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
         if (got <= 0) {
-            if (!partial.empty()) (*take)(partial);
+            if (!partial.empty() && cutLinesTold) (*take)(partial);
             partial.clear();
             return false;
         }
@@ -120,7 +123,8 @@ ChildEnd runProgram(const std::string& program, const std::map<std::string, std:
     ::sigaction(SIGTERM, &passing, &oldTerm);
     ::sigaction(SIGHUP, &passing, &oldHup);
 
-    LineReader readers[2] = {{messagePipe[0], {}, &lines.message}, {statusPipe[0], {}, &lines.status}};
+    LineReader readers[2] = {{statusPipe[0], {}, &lines.status, false},
+                             {messagePipe[0], {}, &lines.message, true}};
     bool open[2] = {true, true};
     while (open[0] || open[1]) {
         pollfd watched[2];
@@ -135,7 +139,8 @@ ChildEnd runProgram(const std::string& program, const std::map<std::string, std:
             if (errno == EINTR) continue;
             break;
         }
-        // Messages first: a message said while status texts wait in the pipe keeps its place.
+        // Status texts first: the program writes out the status texts it holds before each message,
+        // so those that wait beside a message came before it.
         for (nfds_t k = 0; k < count; ++k)
             if (watched[k].revents & (POLLIN | POLLHUP | POLLERR))
                 open[which[k]] = readers[which[k]].readSome();

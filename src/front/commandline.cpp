@@ -119,6 +119,8 @@ CommandLine parse(const std::vector<std::string>& words)
 void expectArguments(const CommandLine& line, size_t count, const char* what)
 {
     if (line.arguments.size() < count) refuse("\"" + line.command + "\" needs " + what);
+    if (line.arguments.size() > count && count == 0)
+        refuse("\"" + line.command + "\" takes no arguments, not \"" + line.arguments[0] + "\"");
     if (line.arguments.size() > count) refuse("\"" + line.command + "\" takes only " + what);
 }
 

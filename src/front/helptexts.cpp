@@ -30,7 +30,7 @@ Options of every road (new, wizard, refresh, export, slides):
                     held it
   --program FILE    the projectrelaywizard to start (else the one of this
                     installation)
-  -q, --quiet       say nothing but errors
+  -q, --quiet       say nothing but errors (and that a window waits for you)
   -v, --verbose     every status text of the program, errors with their detail
                     and the window system's notices
 Options take their value as "--opt value" or "--opt=value" ("-oFILE" for -o);
@@ -74,7 +74,8 @@ category), minortypestring and ptemplatename (KEY), resourcename.
     {"wizard", R"(usage: drayline wizard PLAN.xml [-o CHART.dya]
 
 Opens the chart wizard on the plan. The category and type chosen last time
-stay, so the wizard opens on them. It needs windows (a display);
+stay, so the wizard opens on them. It needs windows (a display; not
+QT_QPA_PLATFORM=offscreen or minimal, which show them on no screen);
 DRAYLINE_DESKTOP is left as you set it.
 
   -o, --out FILE   where the chart of Finish is kept (a .dya; default
@@ -86,7 +87,10 @@ msprojectfilename.
     {"refresh", R"(usage: drayline refresh CHART.dya PLAN.xml
 
 Refreshes the chart from its changed plan. The chart before it is kept as
-.bak; the chart and its pages are printed when written.
+.bak; the chart and its pages are printed when written. On a display the
+Refresh Options dialog waits for you first (the command says so); without
+one, or on QT_QPA_PLATFORM=offscreen or minimal, the refresh takes the stored
+settings.
 
 The keys it gives the program: ProjectInterfaceType "refresh", sysfolder,
 RefreshdraylineFileName, RefreshMSProjectFileName.
@@ -95,7 +99,9 @@ RefreshdraylineFileName, RefreshMSProjectFileName.
 
 Makes a new plan from the chart. The plan is written beside the chart as
 <chart name>-export.xml (-2, -3 ... when that name is taken; no file is
-replaced) and printed. With windows the export options dialog is shown first.
+replaced) and printed. On a display the export options dialog waits for you
+first (the command says so); without one, or on QT_QPA_PLATFORM=offscreen or
+minimal, the export takes the dialog as it opens.
 
 The keys it gives the program: ProjectInterfaceType "export", sysfolder,
 ExportdraylineFileName.

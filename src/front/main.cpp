@@ -78,6 +78,7 @@ int typesCommand(const CommandLine& line)
     size_t keyWidth = 0, nameWidth = 0;
     for (const auto& type : front::listedTypes(front::systemFolder(), line.has("--all"))) {
         std::string name = type.name.empty() ? "-" : type.name;
+        if (!type.sameChartAs.empty()) name = "same chart as " + type.sameChartAs;
         for (size_t i = 0; i < type.sameName.size(); ++i)
             name += (i == 0 ? " (same name as " : ", ") + type.sameName[i] +
                     (i + 1 == type.sameName.size() ? ")" : "");

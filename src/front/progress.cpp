@@ -1,5 +1,6 @@
 #include "front/progress.h"
 
+#include "common/cancelkey.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ constexpr auto redrawEvery = std::chrono::milliseconds(80);
 constexpr const char* programPrefix = "projectrelaywizard: ";
 constexpr const char* commandPrefix = "drayline: ";
 constexpr const char* qtPrefix = "projectrelaywizard: Qt: "; // a notice of the window system's
+constexpr const char* waitingPrefix = "projectrelaywizard: waiting for the "; // a window waits
 
 std::string trimmed(const std::string& text)
 {
@@ -28,10 +30,7 @@ std::string trimmed(const std::string& text)
 std::string inCommandVoice(const std::string& text)
 {
     if (common::iequals(trimmed(text), "done")) return {};
-    static const std::string esc = "ESC to cancel";
-    const auto at = text.find(esc);
-    if (at == std::string::npos) return text;
-    return text.substr(0, at) + "Ctrl-C to cancel" + text.substr(at + esc.size());
+    return common::withCancelKey(text, "Ctrl-C");
 }
 
 // Runs of blanks become one: the program pads its numbers ("Task:  5 of:  13").
@@ -144,7 +143,8 @@ void Progress::status(const std::string& said)
     case Talk::quiet:
         return;
     case Talk::verbose:
-        std::fprintf(out_, "%s\n", text.c_str());
+        if (const std::string shown = collapsed(text); !shown.empty())
+            std::fprintf(out_, "%s\n", shown.c_str());
         return;
     case Talk::normal:
         break;
@@ -188,13 +188,27 @@ void Progress::message(const std::string& line)
         }
         return;
     }
+    // A window waits for the user: said at once, even on a quiet run (else the command seems to
+    // hang), and not a message of the run's.
+    if (said.rfind(waitingPrefix, 0) == 0) {
+        clearLine();
+        std::fprintf(out_, "%s\n", ownLine(said).c_str());
+        std::fflush(out_);
+        return;
+    }
     // A line of a question the road answered ("Drayline Studio: Create a new ...?" as the message
     // box's title leads it).
-    for (const auto& asked : answeredLines_)
+    // An unattended run tells a question as its first line and the answer it took.
+    static const std::string answeredSo = " (answered so, unattended)";
+    for (const auto& asked : answeredLines_) {
         if (said.ends_with(asked) && (said.size() == asked.size() || said.ends_with(": " + asked))) return;
+        if (said.ends_with(answeredSo) &&
+            (said.rfind(asked + " ", 0) == 0 || said.find(": " + asked + " ") != std::string::npos))
+            return;
+    }
     spoke_ = true;
     if (talk_ == Talk::verbose) {
-        std::fprintf(out_, "%s\n", ownLine(line).c_str());
+        std::fprintf(out_, "%s\n", ownLine(collapsed(line)).c_str());
         return;
     }
     const std::string cause = causeOf(line);

@@ -48,8 +48,8 @@ Rendered renderChart(const std::string& chart, const std::string& out, const std
                           ? platform::drayline::pageCount(doc)
                           : static_cast<int>(platform::drayline::pageStarts(part.doc, part.sketch).size());
     if (page > std::max(1, pages)) {
-        problem = "the chart " + chart + " has " + std::to_string(pages) + " pages; there is no page " +
-                  std::to_string(page);
+        problem = "the chart " + chart + " has " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
+                  "; there is no page " + std::to_string(page);
         return Rendered::refused;
     }
     try {

@@ -230,6 +230,14 @@ int start(const CommandLine& line, Road& road)
             written.push_back(made);
     if (end.signal != 0) {
         tellWhatTheSignalLeft(end.signal, road, written, notWritten);
+    } else if (end.exitCode == 0 && written.empty() && !road.madeFiles.empty()) {
+        // The road announces its files: a program that says it did its work and wrote none of them
+        // did not (a --program that is some other program).
+        const std::string files = road.namedByTheRun ? "no plan beside " + road.madeFiles[0]
+                                                     : "none of " + joined(road.madeFiles, " and ");
+        std::fprintf(stderr, "drayline: the program %s ended with exit code 0 but wrote %s\n",
+                     program.c_str(), files.c_str());
+        return exitUnexpected;
     } else if (end.exitCode == 0) {
         if (talking.talk != front::Talk::quiet)
             for (const auto& made : written)

@@ -92,16 +92,21 @@ std::string resourceOf(const CommandLine& line, const std::string& planPath, con
     refuse("the plan has no resource \"" + name + "\"; its resources: " + list);
 }
 
-// The plans beside the chart named as an export names them (<chart name>-export*.xml).
+// The plans beside the chart named as an export names them (<chart name>-export*.xml, the chart's
+// name cut short where the whole would be too long for the folder).
 std::set<std::string> exportedPlans(const std::string& chart)
 {
+    // The program cuts a name past 220 bytes; the first 200 lead every plan of the chart.
+    constexpr size_t leadingBytes = 200;
     std::set<std::string> plans;
     const fs::path folder = fs::path(chart).parent_path();
-    const std::string stem = fs::path(chart).stem().string() + "-export";
+    const std::string stem = fs::path(chart).stem().string();
+    const std::string lead = stem.size() > leadingBytes ? stem.substr(0, leadingBytes) : stem + "-export";
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(stem, 0) == 0 && common::lcase(entry.path().extension().string()) == ".xml")
+        if (name.rfind(lead, 0) == 0 && name.find("-export") != std::string::npos &&
+            common::lcase(entry.path().extension().string()) == ".xml")
             plans.insert(entry.path().string());
     }
     return plans;

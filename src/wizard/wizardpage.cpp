@@ -33,7 +33,7 @@ WizardPage::WizardPage(Program& p, std::string name, std::string caption, long h
     };
     Cancel.onClick = [this] {
         runSave(when_.cancel, SaveWhen::before);
-        startup::cleanup(this->p, common::EndReason::failed);
+        startup::cleanup(this->p, common::EndReason::cancelled);
     };
     Helpbutton.onClick = [this] {
         if (helpContextId_ > 0) this->p.os.desktop->showHelp(this->p.startup.helpfile, helpContextId_);

@@ -141,6 +141,20 @@ TEST_F(ProcessTest, TheExampleBuildKeepsItsChartAndPages)
     EXPECT_TRUE(fs::exists(folder / "chart.pdf"));
 }
 
+// The program started alone, unattended, says what stops it where its words reach: Ctrl-C, not the
+// Esc that only its windows watch; the task loop's text and a chart family's alike.
+TEST_F(ProcessTest, AnUnattendedRunNamesCtrlCToCancel)
+{
+    for (const char* type : {"basicgantt", "finishdates", "presentationtimeline"}) {
+        SCOPED_TRACE(type);
+        writeSettings(exampleSettings("basicgantt", type));
+        const ProcessResult r = runProgram();
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_NE(r.errors.find("Ctrl-C to "), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("ESC"), std::string::npos) << r.errors;
+    }
+}
+
 // The task list road of examples/run.sh: without TEMP the list goes into TMPDIR.
 TEST_F(ProcessTest, TheTaskListGoesIntoTheTemporaryFolder)
 {
@@ -205,6 +219,11 @@ TEST_F(ProcessTest, TheExampleChartGoesOnSlidesBesideItAndThePresentationOpens)
     EXPECT_NE(r.errors.find("Written for the presentation program: " + (folder / "chart.pptx").string()),
               std::string::npos)
         << r.errors;
+    // The question is told with the answer it took, not with the buttons nobody here presses.
+    EXPECT_NE(r.errors.find("Create a new PowerPoint Presentation? Yes (answered so, unattended)\n"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_EQ(r.errors.find("Press YES"), std::string::npos) << r.errors;
     auto bytesOf = [](const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream bytes;
@@ -328,6 +347,8 @@ TEST_F(ProcessTest, TheExportRoadWritesAPlanBesideTheChartThatReadsBackAsTheExam
                   (folder / "chart.dya").string() + R"(" } } })");
     const ProcessResult r = runProgram();
     EXPECT_EQ(r.exitCode, 0) << r.errors;
+    // Its last words name the plan, with no bare "done" after them.
+    EXPECT_EQ(("\n" + r.errors).find("\ndone\n"), std::string::npos) << r.errors;
     const fs::path planFile = folder / "chart-export.xml";
     EXPECT_NE(r.errors.find("The new plan: " + planFile.string()), std::string::npos) << r.errors;
     EXPECT_EQ(read(folder / "chart.dya"), chart);

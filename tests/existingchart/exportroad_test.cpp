@@ -245,7 +245,7 @@ TEST_F(ExportRoad, CancelAndTheCloseBoxMakeNothing)
             else
                 UserInput::click(dialog.Command2);
         });
-        EXPECT_EQ(ended, common::EndReason::failed);
+        EXPECT_EQ(ended, common::EndReason::cancelled);
         finish();
         EXPECT_TRUE(plansWritten().empty());
         EXPECT_EQ(readText(chartPath), before);

@@ -80,13 +80,18 @@ TEST_F(RefreshRoad, TheChartFollowsItsChangedPlan)
     EXPECT_EQ(r.p.existing.tasksadded, 1);
 
     const std::string crlf = "\r\n";
-    EXPECT_EQ(r.desktop.clipboardText(), crlf + " Old % Complete: 60 New % Complete: 80" + crlf +
-                                             std::string(40, ' ') + crlf + std::string(51, '-') + crlf +
-                                             "Row:  8 Symbol:  3 finish Date Change" + crlf +
-                                             " Old Date: 03/17/2027 17:00 New Date: 03/19/2027 15:00" + crlf +
-                                             "Refresh Complete. Date Changes:  1 Added:  1");
+    // With "Highlight Changed Dates" off as it opens, the end says the moved symbol is not drawn so.
+    const std::string unhighlighted =
+        "The moved symbol is drawn like the others: \"Highlight Changed Dates\" "
+        "(highlightchangeddates=1) draws moved symbols on a yellow ground.";
+    EXPECT_EQ(r.desktop.clipboardText(),
+              crlf + " Old % Complete: 60 New % Complete: 80" + crlf + std::string(40, ' ') + crlf +
+                  std::string(51, '-') + crlf + "Row:  8 Symbol:  3 finish Date Change" + crlf +
+                  " Old Date: 03/17/2027 17:00 New Date: 03/19/2027 15:00" + crlf +
+                  "Refresh Complete. Date Changes:  1 Added:  1" + crlf + unhighlighted);
     ASSERT_FALSE(r.desktop.messages.empty());
-    EXPECT_EQ(r.desktop.messages.back().text, "Refresh Complete. Date Changes:  1 Added:  1");
+    EXPECT_EQ(r.desktop.messages.back().text,
+              "Refresh Complete. Date Changes:  1 Added:  1\n" + unhighlighted);
     EXPECT_TRUE(r.engine().session().keepOpen);
 }
 

@@ -182,7 +182,7 @@ TEST_F(Dialog, AScatterChartRefreshesNeitherPercentNorSymbolTexts)
 TEST_F(Dialog, CancelLeavesTheChartAndKeepsNothing)
 {
     auto& d = start();
-    EXPECT_EQ(press(d.CancelButton), common::EndReason::failed);
+    EXPECT_EQ(press(d.CancelButton), common::EndReason::cancelled);
     EXPECT_FALSE(bound().session().keepOpen);
     EXPECT_FALSE(r.settings.get("refreshwith"));
 }

@@ -485,6 +485,25 @@ TEST_F(EndsTest, RenderDrawsOnePageIntoAPdfAndKeepsTheExitCodeRule)
     expectOwnLines(fullDisk.errors);
 }
 
+// In a log the lines come in the order the run went: a chart that cannot be written (a full disk)
+// is said after the phases that led to it, the last of them the writing of its pages.
+TEST_F(EndsTest, AWriteErrorComesAfterThePhasesBeforeIt)
+{
+    if (!canMountScratch()) GTEST_SKIP() << "no private mount namespace here: the full disk is not tried";
+    fs::create_directories(folder / "disk");
+    const Ended e = run("unshare -rm sh -c \"mount -t tmpfs -o size=16k tmpfs '" + folder.string() +
+                        "/disk' && " + drayline + " new plan.xml -o disk/chart.dya; echo \\$? > code.txt\"");
+    EXPECT_EQ(readText(folder / "code.txt"), "4\n") << e.errors;
+    std::vector<std::string> lines;
+    std::istringstream said(e.errors);
+    for (std::string line; std::getline(said, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u) << e.errors;
+    EXPECT_NE(lines.back().find("No space left on device"), std::string::npos) << e.errors;
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Writing the pages: ", 0), 0u) << e.errors;
+    EXPECT_EQ(countOf(e.errors, "drayline: "), 1) << e.errors;
+}
+
 // An export beside a chart in a folder that takes no files is refused at the start with exit
 // code 2, as `new` refuses such a folder, and says so in the command's own line.
 TEST_F(EndsTest, AnExportToAFolderThatTakesNoFilesIsRefusedAtTheStart)
@@ -519,6 +538,72 @@ TEST_F(EndsTest, NoDisplayForWindowsIsOneLine)
     EXPECT_EQ(scripted.exitCode, 4) << scripted.errors;
     EXPECT_NE(scripted.errors.find("drayline new"), std::string::npos) << scripted.errors;
     expectOwnLines(scripted.errors);
+}
+
+// QT_QPA_PLATFORM=offscreen or minimal, the usual way to run Qt programs headless, shows windows on
+// no screen: every road ends as on a machine without a display, a refresh and an export with their
+// files written, the wizard with its refusal, and none waits on a window. `timeout` makes a run
+// that waits for ever fail instead of holding the suite.
+TEST_F(EndsTest, AHeadlessPlatformIsNoDisplayForTheRoadsWindows)
+{
+    ASSERT_EQ(run(drayline + " new plan.xml -o chart.dya -q").exitCode, 0);
+    const std::string changed = std::string(PRW_SOURCE_DIR) + "/examples/office-move-changed.xml";
+    for (const char* platform : {"offscreen", "minimal", "offscreen:fontengine=freetype"}) {
+        SCOPED_TRACE(platform);
+        const std::string headless = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u DRAYLINE_DESKTOP "
+                                                 "QT_QPA_PLATFORM=") +
+                                     platform + " timeout -k 5 120 " + drayline;
+        const Ended refreshed = run(headless + " refresh chart.dya '" + changed + "'");
+        EXPECT_EQ(refreshed.exitCode, 0) << refreshed.errors;
+        EXPECT_EQ(refreshed.out,
+                  (folder / "chart.dya").string() + "\n" + (folder / "chart.pdf").string() + "\n");
+        EXPECT_NE(refreshed.errors.find("Refresh Complete"), std::string::npos) << refreshed.errors;
+        EXPECT_EQ(refreshed.errors.find("waiting"), std::string::npos) << refreshed.errors;
+
+        fs::remove(folder / "chart-export.xml");
+        const Ended exported = run(headless + " export chart.dya");
+        EXPECT_EQ(exported.exitCode, 0) << exported.errors;
+        EXPECT_EQ(exported.out, (folder / "chart-export.xml").string() + "\n");
+        EXPECT_EQ(exported.errors.find("waiting"), std::string::npos) << exported.errors;
+
+        const Ended wizard = run(headless + " wizard plan.xml -o w.dya");
+        EXPECT_EQ(wizard.exitCode, 4) << wizard.errors;
+        EXPECT_NE(wizard.errors.find("needs windows"), std::string::npos) << wizard.errors;
+        EXPECT_FALSE(fs::exists(folder / "w.dya"));
+    }
+}
+
+// Windows asked for (DRAYLINE_DESKTOP=qt) open where Qt puts them; every road that waits on one
+// (refresh, export, the wizard) says so in one line, quiet or not, naming the window, before anything
+// else of its own: here on a platform that shows it nowhere, so the run waits until it is stopped,
+// the chart as it was.
+TEST_F(EndsTest, ARoadWaitingOnAWindowSaysSo)
+{
+    ASSERT_EQ(run(drayline + " new plan.xml -o chart.dya -q").exitCode, 0);
+    const std::string before = readText(folder / "chart.dya");
+    struct Case {
+        const char* arguments;
+        const char* window;
+    };
+    for (const Case& c : {Case{"refresh chart.dya plan.xml -q", "Drayline Refresh Options"},
+                          Case{"export chart.dya", "Drayline to Project Export Options"},
+                          Case{"wizard plan.xml -o wizard.dya", "Project to Drayline Wizard"}}) {
+        SCOPED_TRACE(c.arguments);
+        const std::string waiting = std::string("drayline: waiting for the ") + c.window +
+                                    " window, which QT_QPA_PLATFORM=offscreen shows on no screen (Ctrl-C "
+                                    "ends the run)\n";
+        // The command in the background, stopped once it said it waits (or after a minute).
+        const Ended e =
+            run("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen DRAYLINE_DESKTOP=qt sh -c '" +
+                drayline + " " + c.arguments + " 2> said.txt & pid=$!; for i in $(seq 600); do " +
+                "grep -q \"waiting for\" said.txt && break; sleep 0.1; done; kill $pid; wait $pid'");
+        const std::string said = readText(folder / "said.txt");
+        EXPECT_EQ(e.exitCode, 128 + SIGTERM) << said;
+        EXPECT_EQ(said.substr(0, said.find('\n') + 1), waiting) << said;
+        EXPECT_EQ(countOf(said, "waiting for"), 1) << said;
+        EXPECT_EQ(readText(folder / "chart.dya"), before);
+        EXPECT_FALSE(fs::exists(folder / "chart-export.xml"));
+    }
 }
 
 // A chart named as long as a name may be with ".bak" after it (in two scripts) is built, built

@@ -155,10 +155,10 @@ TEST(ProgressTest, MessagesInterruptTheLineOnceEachQuietHoldsThemUntilAFailure)
     EXPECT_EQ(show(front::Talk::quiet, false, failing, true).text, "drayline: The plan p.xml is bad.\n");
     EXPECT_EQ(show(front::Talk::quiet, false, failing, false).text, "");
     const Shown verbose = show(front::Talk::verbose, false, failing, true);
-    // Every line the command writes of what the program says is the command's own.
-    EXPECT_EQ(verbose.text,
-              "Task:  1 of:  2\ndrayline: Error #: 1101 Desc: The plan p.xml is bad. Source: x\n"
-              "drayline: error 1101: The plan p.xml is bad. (MSProject)\n");
+    // Every line the command writes of what the program says is the command's own, its blanks run
+    // together as in every text the command shows.
+    EXPECT_EQ(verbose.text, "Task: 1 of: 2\ndrayline: Error #: 1101 Desc: The plan p.xml is bad. Source: x\n"
+                            "drayline: error 1101: The plan p.xml is bad. (MSProject)\n");
     EXPECT_EQ(show(front::Talk::normal, false, {"!Drayline Studio: No zero duration tasks"}).text,
               "drayline: Drayline Studio: No zero duration tasks\n");
 }

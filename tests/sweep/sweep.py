@@ -72,9 +72,16 @@ def configured_plans(build):
     return None
 
 
+# The font configuration of the build's tests (tests/fonts/testfonts.cmake), once main() found it.
+TEST_FONTS = None
+# A sanitized build's runs take the options of the run that started the sweep (its suppressions).
+SANITIZER_OPTIONS = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
+
+
 def clean_environment(home):
-    """A build sees no settings, documents folder or desktop of the person running the tests."""
-    return {
+    """A build sees no settings, documents folder, desktop or typefaces of the person running the
+    tests: it draws with the set-up's typefaces alone, as every test does."""
+    environment = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "HOME": str(home),
         "TMPDIR": str(home),
@@ -83,6 +90,12 @@ def clean_environment(home):
         "TZ": "UTC",
         "QT_QPA_PLATFORM": "offscreen",
     }
+    if TEST_FONTS:
+        environment["FONTCONFIG_FILE"] = str(TEST_FONTS)
+    for name in SANITIZER_OPTIONS:
+        if name in os.environ:
+            environment[name] = os.environ[name]
+    return environment
 
 
 def listed_types(drayline):
@@ -241,6 +254,9 @@ def main():
         print("sweep: pdftotext and pdfinfo (poppler-utils) are not installed; nothing checked")
         return 77
     build = Path(arguments.build).resolve()
+    global TEST_FONTS
+    fonts = build / "testfonts" / "fonts.conf"
+    TEST_FONTS = fonts if fonts.is_file() else None
     drayline = arguments.drayline or str(build / "src" / "front" / "drayline")
     ours = sweep_types()
     list_problems = list_faults(ours, listed_types(drayline))

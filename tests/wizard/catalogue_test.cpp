@@ -252,6 +252,9 @@ TEST_F(WizardTest, TheCommandListsEachCategoryAsTheFirstPageListsIt)
     EXPECT_TRUE(stoplightHasIt);
 }
 
+// Two keys of one name are most often two keys of one chart (the same arm from the same template):
+// the later line says which key it is the chart of, and neither calls the other a chart of the same
+// name only.
 TEST(Catalogue, KeysThatShareANameSayWhichOtherKeyHasIt)
 {
     const auto listed = front::listedTypes(wizardtest::systemFolder, true);
@@ -259,8 +262,11 @@ TEST(Catalogue, KeysThatShareANameSayWhichOtherKeyHasIt)
         return *std::find_if(listed.begin(), listed.end(), [&](const auto& type) { return type.key == key; });
     };
     EXPECT_EQ(line("datecomparison1").name, "Date Comparison");
-    EXPECT_EQ(line("datecomparison1").sameName, Entries{"datecomparison"});
-    EXPECT_EQ(line("datecomparison").sameName, Entries{"datecomparison1"});
-    EXPECT_EQ(line("dashboardchart6").sameName, Entries{"projectdashboard0"});
-    EXPECT_TRUE(line("basicgantt").sameName.empty());
+    EXPECT_EQ(line("datecomparison1").sameChartAs, "datecomparison");
+    EXPECT_EQ(line("datecomparison").sameChartAs, "");
+    EXPECT_EQ(line("projectdashboard0").sameChartAs, "dashboardchart6");
+    EXPECT_EQ(line("cdsywslps").sameChartAs, "codedsymbolswithslips");
+    for (const char* key :
+         {"datecomparison", "datecomparison1", "dashboardchart6", "cdsywslps", "basicgantt"})
+        EXPECT_TRUE(line(key).sameName.empty()) << key;
 }

@@ -256,6 +256,14 @@ bool FormViews::anyFormShown() const
     return false;
 }
 
+std::vector<std::string> FormViews::shownCaptions() const
+{
+    std::vector<std::string> captions;
+    for (const auto& [form, window] : windows_)
+        if (window->widget->isVisible()) captions.push_back(window->form->caption());
+    return captions;
+}
+
 void FormViews::checkShown()
 {
     // Later, so that a page switch (hide one, show the next) counts as one step.

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,6 +41,8 @@ class FormViews : public QObject, public forms::FormHost {
     QWidget* windowOf(const forms::Form& form) const;
     QWidget* widgetOf(const forms::Control& control) const;
     bool anyFormShown() const;
+    // The captions of the forms shown now.
+    std::vector<std::string> shownCaptions() const;
     // Called after a form was shown.
     std::function<void()> onFormShown;
 

@@ -273,6 +273,7 @@ MessageAnswer QtDesktop::messageBox(const std::string& text, MessageButtons butt
     box.setDefaultButton(set.first);
     if (set.escape != QMessageBox::NoButton) box.setEscapeButton(set.escape);
     box.dismissable = set.escape != QMessageBox::NoButton;
+    waitingOn(box.windowTitle().toStdString());
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     QMessageBox::StandardButton answer = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
@@ -384,6 +385,7 @@ std::string qtFileFilter(const std::string& filter)
 
 std::optional<std::string> QtDesktop::fileOpenDialog(const std::string& title, const std::string& filter)
 {
+    waitingOn(title.empty() ? std::string("Open") : title);
     QString chosen = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title), QString(),
                                                   QString::fromStdString(qtFileFilter(filter)));
     if (chosen.isEmpty()) return std::nullopt;
@@ -431,7 +433,14 @@ forms::FormHost* QtDesktop::formHost()
 
 void QtDesktop::runEventLoop()
 {
+    if (const auto shown = views_->shownCaptions(); onWaiting && !shown.empty()) onWaiting(shown.front());
     views_->run();
+}
+
+void QtDesktop::waitingOn(const std::string& title)
+{
+    // A window over a form the user is at already needs no word.
+    if (onWaiting && !views_->anyFormShown()) onWaiting(title);
 }
 
 std::exception_ptr QtDesktop::takeFailure()

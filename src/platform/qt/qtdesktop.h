@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/forms.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,11 @@ class QtDesktop : public Desktop {
     // (common::ProgramEnd) or fails; what the handler threw is thrown again here.
     void runEventLoop();
 
+    // Told the title of a window the run now waits on for an answer while none of its forms is
+    // shown (a form at the start of the run's windows, a message box or a file dialog after them):
+    // whoever started the run may not be looking at the display.
+    std::function<void(const std::string& title)> onWaiting;
+
     // What a handler threw while no loop was running (a test's direct click), if anything.
     std::exception_ptr takeFailure();
     QWidget* windowOf(const forms::Form& form) const;
@@ -76,6 +82,8 @@ class QtDesktop : public Desktop {
     QPushButton* statusCancel() const { return statusCancel_; }
 
   private:
+    void waitingOn(const std::string& title);
+
     std::unique_ptr<QApplication> ownApplication_;
     int twipsPerPixelX_ = 15;
     int twipsPerPixelY_ = 15;

@@ -31,21 +31,47 @@ MessageAnswer firstButton(MessageButtons buttons)
     return MessageAnswer::OK;
 }
 
+const char* nameOf(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::OK:
+        return "OK";
+    case MessageAnswer::Cancel:
+        return "Cancel";
+    case MessageAnswer::Yes:
+        return "Yes";
+    case MessageAnswer::No:
+        return "No";
+    case MessageAnswer::Retry:
+        return "Retry";
+    }
+    return "OK";
+}
+
 } // namespace
 
 MessageAnswer ScriptedDesktop::messageBox(const std::string& text, MessageButtons buttons,
                                           const std::string& title)
 {
     messages.push_back({text, buttons, title});
-    if (echo)
-        std::fprintf(echo, "%s%s%s\n", title.empty() ? "" : title.c_str(), title.empty() ? "" : ": ",
-                     text.c_str());
+    MessageAnswer answer = firstButton(buttons);
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    if (echo) {
+        const char* lead = title.empty() ? "" : ": ";
+        // A question is told with its answer, not with the buttons nobody here presses ("Press YES
+        // if ..."): its first line and what was answered.
+        if (buttons == MessageButtons::OK)
+            std::fprintf(echo, "%s%s%s\n", title.c_str(), lead, text.c_str());
+        else
+            std::fprintf(echo, "%s%s%s %s (answered so, unattended)\n", title.c_str(), lead,
+                         text.substr(0, text.find_first_of("\r\n")).c_str(), nameOf(answer));
+    }
     // An unattended run must not spin for ever on a box that keeps coming back.
     if (maximumMessages && static_cast<long>(messages.size()) > *maximumMessages)
         throw common::ProgramEnd{common::EndReason::failed};
-    if (answers.empty()) return firstButton(buttons);
-    MessageAnswer answer = answers.front();
-    answers.pop_front();
     return answer;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/scripted/statusecho.h"
 
+#include "common/cancelkey.h"
+
 namespace platform::scripted {
 
 namespace {
@@ -19,15 +21,22 @@ MessageAnswer StatusEchoDesktop::messageBox(const std::string& text, MessageButt
                                             const std::string& title)
 {
     // What the status line said before the message comes first.
-    if (status_) std::fflush(status_);
+    flushStatus();
     return ScriptedDesktop::messageBox(text, buttons, title);
+}
+
+void StatusEchoDesktop::flushStatus()
+{
+    if (status_) std::fflush(status_);
 }
 
 void StatusEchoDesktop::setStatusText(const std::string& text)
 {
     // Not kept as well: a large plan's fill of time-phased values says hundreds of thousands.
-    if (!status_) return;
-    std::fputs(text.c_str(), status_);
+    // A bare "done" (an export's last word) says nothing the road's own message does not.
+    if (!status_ || text == "done") return;
+    // Nothing watches Esc on an unattended run: Ctrl-C is what ends it.
+    std::fputs(common::withCancelKey(text, "Ctrl-C").c_str(), status_);
     std::fputc('\n', status_);
     const auto now = std::chrono::steady_clock::now();
     if (now - flushed_ >= flushEvery) {

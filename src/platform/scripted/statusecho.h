@@ -21,6 +21,8 @@ class StatusEchoDesktop : public ScriptedDesktop {
     MessageAnswer messageBox(const std::string& text, MessageButtons buttons = MessageButtons::OK,
                              const std::string& title = {}) override;
     void setStatusText(const std::string& text) override;
+    // Writes out the status texts held, so that a line written elsewhere after them comes after them.
+    void flushStatus();
 
   private:
     FILE* status_;

@@ -123,21 +123,26 @@ TEST_F(ScriptsTest, EveryNameIsShapedInATypefaceThatHasItsLetters)
     }
 }
 
-// A character that no typeface has (one of the private use area) keeps its place as the
-// replacement mark, as wide as the mark.
+// A character that no typeface has keeps its place as the replacement mark, as wide as the mark:
+// one of no assigned block (plane 5 holds none) and the last of the private use plane 16, which no
+// typeface of the set-up's has (the tests see no other, tests/fonts/testfonts.cmake), and which
+// typefaces that fill the private use area of the first plane leave alone.
 TEST_F(ScriptsTest, ACharacterNoTypefaceHasIsDrawnAsTheReplacementMark)
 {
-    const auto lone = TextShaper::shared().shape("A\uE123B", 10, false);
+    const auto glyphsOf = [](const ShapedText& shaped) {
+        std::vector<unsigned long> glyphs;
+        for (const ShapedRun& run : shaped.runs)
+            for (const ShapedGlyph& g : run.glyphs)
+                glyphs.push_back(g.glyph);
+        return glyphs;
+    };
     const auto marked = TextShaper::shared().shape("A\uFFFDB", 10, false);
-    std::vector<unsigned long> got, want;
-    for (const ShapedRun& run : lone->runs)
-        for (const ShapedGlyph& g : run.glyphs)
-            got.push_back(g.glyph);
-    for (const ShapedRun& run : marked->runs)
-        for (const ShapedGlyph& g : run.glyphs)
-            want.push_back(g.glyph);
-    EXPECT_EQ(got, want);
-    EXPECT_DOUBLE_EQ(lone->width, marked->width);
+    for (const char* text : {"A\U00050000B", "A\U0010FFFDB"}) {
+        SCOPED_TRACE(text);
+        const auto lone = TextShaper::shared().shape(text, 10, false);
+        EXPECT_EQ(glyphsOf(*lone), glyphsOf(*marked));
+        EXPECT_DOUBLE_EQ(lone->width, marked->width);
+    }
 }
 
 TEST_F(ScriptsTest, ThePdfEmbedsTheFallbackTypefacesAndKeepsTheNamesReadable)
