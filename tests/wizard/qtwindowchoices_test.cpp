@@ -3,9 +3,11 @@
 // the page stays.
 #include "common/text.h"
 #include "wizard/charttextpage.h"
+#include "wizard/dynamicrolluppages.h"
 #include "wizard/finaloptionspage.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include "qtwizard.h"
@@ -24,6 +26,7 @@ const std::string officeMove = std::string(PRW_SOURCE_DIR) + "/examples/office-m
 TEST(WizardChoicesInWindows, TheRowsPerPageOfThePreviewAreTheRowsOfTheChart)
 {
     QtWizard run;
+    run.settings.set("ptemplatename", "basicgantt");
     run.start(officeMove, "basicgantt");
     run.click(wizard::ChartTypes(run.p).Next);
     run.click(wizard::choosecolumns(run.p).Next);
@@ -68,4 +71,78 @@ TEST(WizardChoicesInWindows, TheRowsPerPageOfThePreviewAreTheRowsOfTheChart)
     EXPECT_GT(finishAndWatch(run, final2.Finish, false, seen), 0);
     EXPECT_EQ(answers.said.size(), 1u);
     EXPECT_EQ(chartOf(run.p.builder.objdrayline).linesPerPage, 5);
+}
+
+namespace {
+
+// The texts of column 1 of a chart's lines.
+std::vector<std::string> firstCells(const platform::drayline::ChartDocument& doc)
+{
+    std::vector<std::string> cells;
+    for (const auto& line : doc.lines)
+        if (!line.cells.empty()) cells.push_back(line.cells[0].text);
+    return cells;
+}
+
+} // namespace
+
+// The code-name dialog lists a code that holds a blank, and the title typed after it is the
+// line's title on the chart (before, "Phase 1 Kickoff" read back as the code "Phase" titled
+// "1 Kickoff"); a title typed after such a code written bare is kept whole as well, and Esc
+// closes the dialog, storing nothing.
+TEST(WizardChoicesInWindows, ACodeNameWithABlankKeepsTheTitleTypedAfterIt)
+{
+    QtWizard run;
+    run.settings.set("ptemplatename", "dynamicrollup");
+    run.start(std::string(PRW_SOURCE_DIR) + "/tests/data/wizard/phase-codes.xml", "dynamicrollup",
+              "codedsummary");
+    run.click(wizard::ChartTypes(run.p).Next);
+    auto& rollup = wizard::DynamicRollup(run.p);
+    ASSERT_TRUE(rollup.visible());
+    typeInto(run.desktop, rollup.Length, "7");
+    run.click(rollup.Command4);
+    auto& names = wizard::SetCodeNames(run.p);
+    ASSERT_TRUE(names.visible());
+    auto* box = qobject_cast<QPlainTextEdit*>(run.desktop.widgetOf(names.Codenames));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->toPlainText().toStdString(), "\"Phase 1\" \n\"Phase 2\" \nLaunch ");
+    // Titles typed at the ends of the first and the last line; the second line written bare.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, "Kickoff");
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(box, "phase 2 Build out");
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, "Go live");
+    QApplication::processEvents();
+    run.click(names.Done);
+    EXPECT_FALSE(names.visible());
+    const std::string stored = "\"Phase 1\" Kickoff\r\n\"phase 2\" Build out\r\nLaunch Go live";
+    EXPECT_EQ(run.settings.get("dynamiccodenames").value_or(""), stored);
+
+    // Esc closes the dialog as its close box does: what was typed is not stored.
+    run.click(rollup.Command4);
+    ASSERT_TRUE(names.visible());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, " soon");
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    EXPECT_FALSE(names.visible());
+    EXPECT_TRUE(rollup.visible());
+    EXPECT_EQ(run.settings.get("dynamiccodenames").value_or(""), stored);
+
+    run.click(rollup.Next);
+    auto& layout = wizard::FinalOptions(run.p);
+    ASSERT_TRUE(layout.visible());
+    run.click(layout.Next);
+    std::vector<std::string> seen;
+    EXPECT_GT(finishAndWatch(run, wizard::FinalOptions2(run.p).Finish, false, seen), 0);
+    const auto cells = firstCells(chartOf(run.p.builder.objdrayline));
+    for (const char* title : {"Kickoff", "Build out", "Go live"})
+        EXPECT_NE(std::find(cells.begin(), cells.end(), title), cells.end())
+            << title << " in " << ::testing::PrintToString(cells);
 }

@@ -73,12 +73,13 @@ struct QtWizard {
         p.startup.objdraywizard->use20columns();
         p.startup.wizardchartready = true;
     }
-    // The wizard started on a plan with a Gantt type chosen, as the command starts it.
-    void start(const std::string& plan, const std::string& type)
+    // The wizard started on a plan with a type of the category (a Gantt type unless said) chosen, as
+    // the command starts it.
+    void start(const std::string& plan, const std::string& type, const std::string& category = "gantt")
     {
         settings.set("ProjectInterfaceType", "build");
         settings.set("msprojectfilename", plan);
-        settings.set("majortypestring", "gantt");
+        settings.set("majortypestring", category);
         settings.set("minortypestring", type);
         startup::main(p);
     }
