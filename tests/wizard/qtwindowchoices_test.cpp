@@ -3,6 +3,7 @@
 // the page stays.
 #include "common/text.h"
 #include "wizard/charttextpage.h"
+#include "wizard/codedsymbolspages.h"
 #include "wizard/dynamicrolluppages.h"
 #include "wizard/finaloptionspage.h"
 
@@ -145,4 +146,46 @@ TEST(WizardChoicesInWindows, ACodeNameWithABlankKeepsTheTitleTypedAfterIt)
     for (const char* title : {"Kickoff", "Build out", "Go live"})
         EXPECT_NE(std::find(cells.begin(), cells.end(), title), cells.end())
             << title << " in " << ::testing::PrintToString(cells);
+}
+
+// The Column Heading typed on either coded symbols page heads the chart's column of rows (before,
+// the chart always said "Projects"); the page with slips opens at that heading.
+TEST(WizardChoicesInWindows, TheColumnHeadingTypedOnTheCodedPagesHeadsTheRows)
+{
+    struct Case {
+        const char* type;
+        const char* heading;
+    };
+    for (const Case c : {Case{"codedsymbolswithslips", "Programmes"}, Case{"codedsymbols", "Work streams"}}) {
+        SCOPED_TRACE(c.type);
+        QtWizard run;
+        run.settings.set("ptemplatename", c.type);
+        run.start(std::string(PRW_SOURCE_DIR) + "/tests/data/chartfamilies/coded-rollup.xml", c.type,
+                  "codedsummary");
+        run.click(wizard::ChartTypes(run.p).Next);
+        wizard::WizardPage* page = nullptr;
+        platform::forms::TextBox* heading = nullptr;
+        if (std::string(c.type) == "codedsymbolswithslips") {
+            auto& slips = wizard::CodedSymbolsWithSlips(run.p);
+            EXPECT_EQ(slips.codedsymbolscolumnheading.text(), "Projects");
+            page = &slips;
+            heading = &slips.codedsymbolscolumnheading;
+        } else {
+            auto& coded = wizard::CodedSymbols(run.p);
+            page = &coded;
+            heading = &coded.codedsymbolscolumnheading;
+        }
+        ASSERT_TRUE(page->visible());
+        typeInto(run.desktop, *heading, c.heading);
+        pressKey(Qt::Key_Return);
+        ASSERT_FALSE(endedTheProgram(run.desktop));
+        auto& layout = wizard::FinalOptions(run.p);
+        ASSERT_TRUE(layout.visible());
+        run.click(layout.Next);
+        std::vector<std::string> seen;
+        EXPECT_GT(finishAndWatch(run, wizard::FinalOptions2(run.p).Finish, false, seen), 0);
+        const auto& doc = chartOf(run.p.builder.objdrayline);
+        ASSERT_FALSE(doc.columns.empty());
+        EXPECT_EQ(doc.columns[0].heading1, c.heading);
+    }
 }
