@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "wizard/charttextpage.h"
 #include "wizard/codedsymbolspages.h"
+#include "wizard/datagraphpages.h"
 #include "wizard/dynamicrolluppages.h"
 #include "wizard/finaloptionspage.h"
 
@@ -18,6 +19,20 @@ using namespace qtwizardtest;
 namespace {
 
 const std::string officeMove = std::string(PRW_SOURCE_DIR) + "/examples/office-move.xml";
+
+// Typed into the box of a page that shows, Enter is refused with the words given, and the page
+// stays (call it in ASSERT_NO_FATAL_FAILURE).
+void refusedOnEnter(QtWizard& run, MessageAnswers& answers, platform::forms::Control& box,
+                    const std::string& typed, const std::string& said)
+{
+    const size_t before = answers.said.size();
+    typeInto(run.desktop, box, typed);
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(endedTheProgram(run.desktop));
+    ASSERT_EQ(answers.said.size(), before + 1);
+    EXPECT_EQ(answers.said.back(), said);
+    EXPECT_TRUE(box.form().visible());
+}
 
 } // namespace
 
@@ -39,13 +54,8 @@ TEST(WizardChoicesInWindows, TheRowsPerPageOfThePreviewAreTheRowsOfTheChart)
     const auto& preview = chartOf(run.p.startup.objdraywizard);
     MessageAnswers answers;
 
-    typeInto(run.desktop, layout.LinesPerPage, "3");
-    pressKey(Qt::Key_Return);
-    EXPECT_FALSE(endedTheProgram(run.desktop));
-    ASSERT_EQ(answers.said.size(), 1u);
-    EXPECT_NE(answers.said[0].find("\"3\""), std::string::npos) << answers.said[0];
-    EXPECT_NE(answers.said[0].find("4 to 55"), std::string::npos) << answers.said[0];
-    EXPECT_TRUE(layout.visible());
+    ASSERT_NO_FATAL_FAILURE(refusedOnEnter(run, answers, layout.LinesPerPage, "3",
+                                           "Rows per page: \"3\" is not a number from 4 to 55."));
     EXPECT_NE(preview.linesPerPage, 3);
 
     // The scroll bar's Up goes down to its least rows and no further; the preview follows.
@@ -188,4 +198,84 @@ TEST(WizardChoicesInWindows, TheColumnHeadingTypedOnTheCodedPagesHeadsTheRows)
         ASSERT_FALSE(doc.columns.empty());
         EXPECT_EQ(doc.columns[0].heading1, c.heading);
     }
+}
+
+// The first page's boxes take entries of their lists only: a category typed that is none is
+// refused with a word and the page stays (before, Finish built the type picked last); one typed in
+// another case is picked as the list spells it; a type typed is refused at Finish as well.
+TEST(WizardChoicesInWindows, TheFirstPagesBoxesTakeTheirListsEntriesOnly)
+{
+    QtWizard run;
+    run.settings.set("ptemplatename", "basicgantt");
+    run.start(officeMove, "basicgantt");
+    auto& first = wizard::ChartTypes(run.p);
+    ASSERT_TRUE(first.visible());
+    MessageAnswers answers;
+    ASSERT_NO_FATAL_FAILURE(
+        refusedOnEnter(run, answers, first.MajorType, "Milestones",
+                       "Category: \"Milestones\" is not in the list. Pick a category from the list."));
+
+    typeInto(run.desktop, first.MajorType, "milestone");
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(first.MajorType.text(), "Milestone");
+    EXPECT_EQ(first.MinorType.text(), "Finish Dates");
+    EXPECT_EQ(run.p.wizard.minortypestring, "finishdates");
+
+    typeInto(run.desktop, first.MinorType, "Zero Duration Tasks");
+    run.click(first.Finish);
+    ASSERT_EQ(answers.said.size(), 2u);
+    EXPECT_NE(answers.said[1].find("Chart type: \""), std::string::npos) << answers.said[1];
+    EXPECT_TRUE(first.visible());
+
+    auto* types = qobject_cast<QComboBox*>(run.desktop.widgetOf(first.MinorType));
+    const int zero = types->findText("Zero Duration Tasks");
+    ASSERT_GE(zero, 0);
+    types->setCurrentIndex(zero);
+    emit types->activated(zero);
+    QApplication::processEvents();
+    answers.timer.stop();
+    std::vector<std::string> seen;
+    EXPECT_GT(finishAndWatch(run, first.Finish, false, seen), 0);
+    EXPECT_EQ(answers.said.size(), 2u);
+    const std::string& tag = chartOf(run.p.builder.objdrayline).scheduleTag;
+    EXPECT_NE(tag.find("zerodurationtasks"), std::string::npos) << tag;
+}
+
+// A column box takes a field of its list, as the list spells it, and refuses one it does not hold
+// with a word (before, the setting came back without one); a value set typed in another case goes
+// to the graph and its legend as the list spells it (before, "actual cost").
+TEST(WizardChoicesInWindows, ColumnAndValueSetBoxesTakeTheirListsSpelling)
+{
+    QtWizard run;
+    ASSERT_NO_FATAL_FAILURE(run.start(officeMove, "ganttstepbystep"));
+    run.click(wizard::ChartTypes(run.p).Next);
+    auto& columns = wizard::choosecolumns(run.p);
+    ASSERT_TRUE(columns.visible());
+    MessageAnswers answers;
+    typeInto(run.desktop, columns.columnright2, "resource names");
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(columns.columnright2.text(), "Resource Names");
+    ASSERT_NO_FATAL_FAILURE(
+        refusedOnEnter(run, answers, columns.columnright3, "Costt",
+                       "Right column 3: \"Costt\" is not in the list. Pick a field from the list."));
+    typeInto(run.desktop, columns.columnright3, "");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(columns.columnright3.text(), "none");
+    run.click(wizard::ChooseSymbology(run.p).Next);
+
+    auto& graphs = wizard::Datagraphs(run.p);
+    ASSERT_TRUE(graphs.visible());
+    run.click(graphs.ShowGraph1);
+    typeInto(run.desktop, graphs.first, "actual cost");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(graphs.first.text(), "Actual Cost");
+    ASSERT_TRUE(wizard::DataGraph2(run.p).visible());
+    answers.timer.stop();
+    std::vector<std::string> seen;
+    EXPECT_GT(finishAndWatch(run, wizard::DataGraph2(run.p).Finish, false, seen), 0);
+    EXPECT_EQ(answers.said.size(), 1u);
+    const auto& doc = chartOf(run.p.builder.objdrayline);
+    EXPECT_EQ(doc.graphs.at(0).sets, std::vector<std::string>{"Actual Cost"});
+    EXPECT_TRUE(std::any_of(doc.columns.begin(), doc.columns.end(),
+                            [](const auto& column) { return column.tag == "resourcenames"; }));
 }
