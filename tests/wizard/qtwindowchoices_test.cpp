@@ -7,6 +7,8 @@
 #include "wizard/datagraphpages.h"
 #include "wizard/dynamicrolluppages.h"
 #include "wizard/finaloptionspage.h"
+#include "wizard/stopspage.h"
+#include "wizard/timelinepages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -278,4 +280,58 @@ TEST(WizardChoicesInWindows, ColumnAndValueSetBoxesTakeTheirListsSpelling)
     EXPECT_EQ(doc.graphs.at(0).sets, std::vector<std::string>{"Actual Cost"});
     EXPECT_TRUE(std::any_of(doc.columns.begin(), doc.columns.end(),
                             [](const auto& column) { return column.tag == "resourcenames"; }));
+}
+
+// The coded presentation timeline's milestones per row below 5 are refused with the range the
+// chart keeps (before, the page took 3 and the chart put 20 a row); 30 goes on to the chart.
+TEST(WizardChoicesInWindows, TheTimelinesMilestonesPerRowAreTheChartsOrRefused)
+{
+    QtWizard run;
+    run.settings.set("ptemplatename", "codedpresentationtimeline");
+    run.start(std::string(PRW_SOURCE_DIR) + "/tests/data/chartfamilies/coded-rollup.xml",
+              "codedpresentationtimeline", "codedsummary");
+    run.click(wizard::ChartTypes(run.p).Next);
+    auto& timeline = wizard::CodedPresentationTimeline(run.p);
+    ASSERT_TRUE(timeline.visible());
+    MessageAnswers answers;
+    ASSERT_NO_FATAL_FAILURE(refusedOnEnter(run, answers, timeline.MilestonesPerRow, "3",
+                                           "Milestones per row: \"3\" is not a number from 5 to 250."));
+    typeInto(run.desktop, timeline.MilestonesPerRow, "30");
+    pressKey(Qt::Key_Return);
+    auto& layout = wizard::FinalOptions(run.p);
+    ASSERT_TRUE(layout.visible());
+    run.click(layout.Next);
+    answers.timer.stop();
+    std::vector<std::string> seen;
+    EXPECT_GT(finishAndWatch(run, wizard::FinalOptions2(run.p).Finish, false, seen), 0);
+    EXPECT_EQ(answers.said.size(), 1u);
+    EXPECT_EQ(run.p.wizard.codedtimelinesymbolsperrow, 30);
+}
+
+// Back from the stoplight page comes through the second graph's page as Next went there, by
+// graph 1 alone (before, Back skipped it while graph 2 was off); after a build the status window
+// goes with its Cancel once the program says where the chart was kept.
+TEST(WizardChoicesInWindows, BackFollowsTheGraphPagesAsNextAndTheStatusWindowGoesAfterTheBuild)
+{
+    QtWizard run;
+    ASSERT_NO_FATAL_FAILURE(run.toTheDataGraphPage(officeMove));
+    auto& graphs = wizard::Datagraphs(run.p);
+    run.click(graphs.ShowGraph1);
+    pressKey(Qt::Key_Return);
+    auto& second = wizard::DataGraph2(run.p);
+    ASSERT_TRUE(second.visible());
+    ASSERT_EQ(second.ShowGraph2.value(), 0);
+    pressKey(Qt::Key_Return);
+    auto& lights = wizard::stops(run.p);
+    ASSERT_TRUE(lights.visible());
+    run.click(lights.Back);
+    EXPECT_TRUE(second.visible());
+
+    std::vector<std::string> seen;
+    EXPECT_GT(finishAndWatch(run, second.Finish, false, seen), 0);
+    QWidget* status = run.desktop.statusWindow();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible()) << "the build's status window, where the chart is kept";
+    run.desktop.endStatus();
+    EXPECT_FALSE(status->isVisible());
 }
