@@ -149,7 +149,7 @@ void takerollup(Program& p, const RollupChoices& choices)
 }
 
 SetCodeNamesDialog::SetCodeNamesDialog(Program& p)
-    : WizardDialog(p, "SetCodeNames", "Set Code Names for Dynamic Rollup", {0, 0, 5040, 4020})
+    : WizardDialog(p, "SetCodeNames", "Set Code Names for Dynamic Rollup", {0, 0, 5040, 4320})
 {
     // The box shows the table as stored, so that Done on an untouched dialog keeps it.
     onLoad = [this] {

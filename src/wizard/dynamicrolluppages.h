@@ -55,7 +55,7 @@ class SetCodeNamesDialog : public WizardDialog {
     platform::forms::Label Instructions{
         *this,
         "Instructions",
-        {120, 120, 4680, 1440},
+        {120, 120, 4680, 1740},
         "One code a line: the code, a blank, then the name the chart "
         "shows for it, for example \"A100 Design phase\"; a code with a blank "
         "stands in quotes. A line of the "
@@ -64,10 +64,10 @@ class SetCodeNamesDialog : public WizardDialog {
         "here that begins with them. Below the table stands each key of "
         "this plan's lines without a title: type its title after it."};
     // One line per code: the code, a blank and its title.
-    platform::forms::TextBox Codenames{*this, "Codenames", {120, 1620, 4680, 1440}, "", true};
-    platform::forms::CommandButton Done{*this, "Done", {2520, 3180, 1080, 375}, "Done"};
-    platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 3180, 1080, 375}, "Help"};
-    platform::forms::PictureBox Picture4{*this, "Picture4", {120, 3180, 1200, 375}};
+    platform::forms::TextBox Codenames{*this, "Codenames", {120, 1920, 4680, 1440}, "", true};
+    platform::forms::CommandButton Done{*this, "Done", {2520, 3480, 1080, 375}, "Done"};
+    platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 3480, 1080, 375}, "Help"};
+    platform::forms::PictureBox Picture4{*this, "Picture4", {120, 3480, 1200, 375}};
 
   private:
     // Hides the dialog and brings the page that opened it forward.
