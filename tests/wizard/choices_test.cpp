@@ -389,6 +389,34 @@ std::vector<Choice> choices()
              ASSERT_GT(doc.lines.size(), 1u);
              EXPECT_EQ(doc.lines[1].cells[0].tag, "2");
          }},
+        {"GraphOverTheSchedule", "Datagraphs", "FinalOptions2",
+         [](ChoicesTest& t) {
+             graphWith(t, "Actual Cost", false);
+             t.user.click(wizard::Datagraphs(t.p).Dg1overlay);
+         },
+         [](ChoicesTest&, const Doc& doc) { EXPECT_TRUE(doc.graphs.at(0).inSchedule); }},
+        {"HighlightsAndShadowsOff", "FinalOptions", "FinalOptions2",
+         [](ChoicesTest& t) {
+             auto& layout = wizard::FinalOptions(t.p);
+             if (layout.Highlights.value() == 1) t.user.click(layout.Highlights);
+         },
+         [](ChoicesTest&, const Doc& doc) {
+             EXPECT_TRUE(
+                 std::none_of(doc.toolboxSymbols.begin(), doc.toolboxSymbols.end(), [](const auto& entry) {
+                     return entry.second.highlight || entry.second.shadow;
+                 }));
+         }},
+        {"HighlightsAndShadowsOn", "FinalOptions", "FinalOptions2",
+         [](ChoicesTest& t) {
+             auto& layout = wizard::FinalOptions(t.p);
+             if (layout.Highlights.value() == 0) t.user.click(layout.Highlights);
+         },
+         [](ChoicesTest&, const Doc& doc) {
+             EXPECT_TRUE(
+                 std::any_of(doc.toolboxSymbols.begin(), doc.toolboxSymbols.end(), [](const auto& entry) {
+                     return entry.second.highlight || entry.second.shadow;
+                 }));
+         }},
         // The stoplight page in each of its modes: the column, its heading and a light a task.
         stoplightRow("StoplightOneNumberColumn", &wizard::StopsPage::SingleNumber, "Cost", nullptr, "Money"),
         stoplightRow("StoplightTwoNumberColumns", &wizard::StopsPage::CompareTwoNumberColumns, "Cost",
