@@ -256,7 +256,10 @@ std::string folderOf(const std::string& path)
 void tellWhereTheChartIs(platform::Desktop& desktop, const std::vector<std::string>& kept)
 {
 #ifdef PRW_HAVE_QT
-    if (kept.empty() || !dynamic_cast<platform::qt::QtDesktop*>(&desktop)) return;
+    auto* qt = dynamic_cast<platform::qt::QtDesktop*>(&desktop);
+    if (kept.empty() || !qt) return;
+    // The build is over: its progress and Cancel do not stand behind the word that it is done.
+    qt->endStatus();
     std::string text;
     for (const auto& chart : kept) {
         std::string pages = std::filesystem::absolute(chart).replace_extension(".pdf").string();

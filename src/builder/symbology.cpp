@@ -131,8 +131,10 @@ void putoutoptionalsymbols(Program& p, platform::Task& task, LineSymbols& symbol
         if (values[first]) addoptional(first, 0, 0);
         if (values[second]) addoptional(second, 0, 0);
     };
-    putoutpair(0, w.optionalconnector1);
-    putoutpair(2, w.optionalconnector2);
+    // A pair's bar is drawn only when its box in the optional symbols dialog is ticked, as the box
+    // says; the legend lists it by the same box.
+    putoutpair(0, w.ganttshowoptionalbar1 == 1 ? w.optionalconnector1 : 0);
+    putoutpair(2, w.ganttshowoptionalbar2 == 1 ? w.optionalconnector2 : 0);
 }
 
 void putoutmilestonerow(Program& p, platform::Task& task, LineSymbols& symbols, const TaskDates& dates)

@@ -42,6 +42,8 @@ class CodedChart {
         startup::setcurrentfunction(p_, name);
         try {
             setup();
+            // Column 1 names the rows, under the heading the page's Column Heading box gives.
+            chart_.setcolumnproperty(1, "ColumnHeadingLine1", Variant(p_.wizard.codedsymbolscolumnheading));
             makerows();
             if (rows_.count() == 0) saynocodes(p_, rowfield(), rowchosen());
             putoutsymbols();

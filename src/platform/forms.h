@@ -405,6 +405,9 @@ class Form : public Container {
     // the top and left to right in a row, then the ones given to setTabLast, in that order.
     std::vector<Control*> tabOrder();
     void setTabLast(std::vector<Control*> controls) { tabLast_ = std::move(controls); }
+    // A dialog without a cancel button that Esc closes as its close box does.
+    bool closesOnEscape() const { return closesOnEscape_; }
+    void setClosesOnEscape(bool on) { closesOnEscape_ = on; }
     Control* control(const std::string& name) const;
     Control* focusedControl() const { return focused_; }
 
@@ -443,6 +446,7 @@ class Form : public Container {
     bool visible_ = false;
     bool modal_ = false;
     bool loaded_ = false;
+    bool closesOnEscape_ = false;
     int designDepth_ = 0;
 };
 
@@ -477,7 +481,7 @@ class UserInput {
     // The close box: QueryUnload, then the form hides unless it was cancelled.
     static bool close(Form& form);
     // Enter and Esc on the form: a click of its first default (cancel) button a user can reach;
-    // false when there is none.
+    // with none, Esc closes a form that closes on Esc; else false.
     static bool pressEnter(Form& form);
     static bool pressEscape(Form& form);
 };

@@ -24,11 +24,28 @@ void gettitles2(Program& p, const std::string& text)
     s.codenametitles.assign(lines.size(), std::string());
     s.codenamecount = static_cast<int>(lines.size()) - 1;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const auto blank = lines[i].find(' ');
+        const std::string& line = lines[i];
+        // A code that holds blanks stands in double quotes, as the code-name dialog writes it; its
+        // title follows the closing quote and one blank.
+        if (line.size() > 2 && line[0] == '"') {
+            const auto closing = line.find('"', 1);
+            if (closing != std::string::npos && closing > 1 && closing + 1 < line.size() &&
+                line[closing + 1] == ' ') {
+                s.codenamecodes[i] = line.substr(1, closing - 1);
+                s.codenametitles[i] = line.substr(closing + 2);
+                continue;
+            }
+        }
+        const auto blank = line.find(' ');
         if (blank == std::string::npos) continue;
-        s.codenamecodes[i] = lines[i].substr(0, blank);
-        s.codenametitles[i] = lines[i].substr(blank + 1);
+        s.codenamecodes[i] = line.substr(0, blank);
+        s.codenametitles[i] = line.substr(blank + 1);
     }
+}
+
+std::string codenameline(const std::string& code)
+{
+    return code.find(' ') == std::string::npos ? code + " " : "\"" + code + "\" ";
 }
 
 std::string codefieldfor(const std::string& chosen)

@@ -11,8 +11,11 @@ namespace startup {
 // Reads "DynamicCodeNames" from the settings store and fills the code-name tables.
 void readdynamiccodenames2(Program& p);
 // Splits the text at every line end (CR LF or LF), and each line at its first blank into code and
-// title.
+// title; a line that opens with a code in double quotes has that code, blanks and all.
 void gettitles2(Program& p, const std::string& text);
+// The start of a line of the table for the code, before its title: the code and a blank, the code
+// in double quotes when it holds a blank, so that it reads back whole.
+std::string codenameline(const std::string& code);
 // The title of the first entry whose code equals the argument without regard to case; "" when none.
 std::string getcodetitle(Program& p, const std::string& code);
 // The same for a chart whose lines are keyed by `keyof` of a code: the title of the first entry

@@ -15,6 +15,7 @@
 #include "wizard/chartoptions.h"
 #include "wizard/choosecolumnspage.h"
 #include "wizard/fieldfillers.h"
+#include "wizard/listedentries.h"
 #include "wizard/pageflow.h"
 #include "wizard/pages.h"
 #include "wizard/preview.h"
@@ -36,8 +37,14 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
                  &AdjustVerticalTextPos})
             extra->setVisible(false);
     }
-    MajorType.onClick = [this] { reportingErrors(this->p, [this] { categoryChosen(); }); };
-    MinorType.onClick = [this] { reportingErrors(this->p, [this] { typeChosen(); }); };
+    MajorType.onClick = [this] {
+        typedinto.erase(&MajorType);
+        reportingErrors(this->p, [this] { categoryChosen(); });
+    };
+    MinorType.onClick = [this] {
+        typedinto.erase(&MinorType);
+        reportingErrors(this->p, [this] { typeChosen(); });
+    };
     // A key that types into the type list first empties it, so that only an entry can stand there;
     // the keys that step through the list or leave it keep the entry, so the list keeps its place.
     MinorType.onKeyDown = [this](int keyCode, int) {
@@ -47,8 +54,14 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
                            (keyCode >= platform::forms::keys::F1 && keyCode < platform::forms::keys::F1 + 12);
         if (!steps) MinorType.setText("");
     };
+    // A category or type typed into its box is the one picked, as the list spells it.
+    MajorType.onChange = [this] { typedinto.insert(&MajorType); };
+    MinorType.onChange = [this] { typedinto.insert(&MinorType); };
+    MajorType.onLostFocus = [this] { takeentry(MajorType, this->p.wizard.majortypestring, false); };
+    MinorType.onLostFocus = [this] { takeentry(MinorType, this->p.wizard.minortypestring, false); };
     Next.onClick = [this] {
         auto& w = this->p.wizard;
+        if (!boxesaccepted()) return;
         // The template's columns come once per chart type: back on this page and on again with
         // the same type, the column page keeps what the planner picked there.
         auto& columns = choosecolumns(this->p);
@@ -89,6 +102,7 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
     };
     Finish.onClick = [this] {
         auto& w = this->p.wizard;
+        if (!boxesaccepted()) return;
         if (common::keyOf(MinorType.text()) == "scatterchart") {
             const std::string perRow = common::trim(SPIVariable.text());
             if (!common::isNumeric(perRow) ||
@@ -120,6 +134,35 @@ ChartTypesPage::ChartTypesPage(Program& p) : WizardPage(p, "ChartTypes", "Projec
     NumbertheSymbolText.onClick = [this] {
         this->p.startup.numbersymboltext = static_cast<short>(NumbertheSymbolText.value());
     };
+}
+
+bool ChartTypesPage::takeentry(platform::forms::ComboBox& box, const std::string& chosen, bool saying)
+{
+    // What the page put into the box, or the planner picked from the list, is the one chosen.
+    if (!typedinto.count(&box)) return true;
+    const std::string typed = box.text();
+    if (!takelistedentry(box)) {
+        if (saying)
+            saynotlisted(p, &box == &MajorType ? "Category" : "Chart type", typed,
+                         &box == &MajorType ? "a category" : "a chart type");
+        return false;
+    }
+    typedinto.erase(&box);
+    // The entry the box names is the one the chart is built of: picked, unless it already is.
+    if (common::keyOf(box.text()) != common::keyOf(chosen))
+        reportingErrors(p, [&] {
+            if (&box == &MajorType)
+                categoryChosen();
+            else
+                typeChosen();
+        });
+    return true;
+}
+
+bool ChartTypesPage::boxesaccepted()
+{
+    return takeentry(MajorType, p.wizard.majortypestring, true) &&
+           takeentry(MinorType, p.wizard.minortypestring, true);
 }
 
 void ChartTypesPage::checkcharttextfields()
@@ -189,6 +232,7 @@ void ChartTypesPage::timelineDates()
 void ChartTypesPage::categoryChosen()
 {
     auto& w = p.wizard;
+    typedinto.erase(&MinorType);
     MinorType.clear();
     ExtraList.setVisible(false);
     EV.setVisible(false);

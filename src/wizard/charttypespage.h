@@ -7,6 +7,7 @@ class DraylineObject;
 }
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ class ChartTypesPage : public WizardPage {
   private:
     void categoryChosen();
     void typeChosen();
+    // Whether the category or type box names an entry of its list; the box then shows it as the
+    // list spells it, and a different one than `chosen` is picked. `saying`: a box that names none
+    // says so.
+    bool takeentry(platform::forms::ComboBox& box, const std::string& chosen, bool saying);
+    // Both boxes name entries of their lists (Next and Finish go on only then).
+    bool boxesaccepted();
+    // The boxes the planner typed into since an entry was last taken.
+    std::set<const platform::forms::ComboBox*> typedinto;
     // The coded presentation timeline's page starts from the plan's dates.
     void timelineDates();
 };

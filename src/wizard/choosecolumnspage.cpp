@@ -8,6 +8,7 @@
 #include "startup/currentfunction.h"
 #include "startup/objects.h"
 #include "wizard/fieldfillers.h"
+#include "wizard/listedentries.h"
 #include "wizard/pages.h"
 #include "wizard/preview.h"
 #include "wizard/wizardservices.h"
@@ -37,10 +38,15 @@ ChooseColumnsPage::ChooseColumnsPage(Program& p)
             setfields(this->p, static_cast<std::int16_t>(k));
             setallfields();
         };
-        // A text that is no entry of the list goes back to the column's setting, silently.
-        list.onLostFocus = [this, k] { keepListedText(box(k), setting(k)); };
+        // A field typed into the box stands as the list spells it; one the list does not hold
+        // stays to be mended, and the page does not go on with it.
+        list.onLostFocus = [this, k] { fieldlisted(k); };
+        list.onChange = [this, k] { typedinto.insert(k); };
         // A field picked stands in the preview as the build will set its column up.
-        list.onClick = [this] { reportingErrors(this->p, [this] { showcolumns(); }); };
+        list.onClick = [this, k] {
+            typedinto.erase(k);
+            reportingErrors(this->p, [this] { showcolumns(); });
+        };
     }
     Next.onClick = [this] {
         const bool stepByStep = this->p.wizard.minortypestring == "ganttstepbystep";
@@ -50,6 +56,37 @@ ChooseColumnsPage::ChooseColumnsPage(Program& p)
         if (this->p.wizard.wizardpath == "full") startsymbologypreview(this->p);
         press(Button::Next);
     };
+    for (auto* button : {&Next, &Back, &Finish}) {
+        auto pressed = std::move(button->onClick);
+        button->onClick = [this, pressed] {
+            if (fieldslisted() && pressed) pressed();
+        };
+    }
+}
+
+bool ChooseColumnsPage::fieldlisted(int k)
+{
+    auto& list = box(k);
+    // What the page or the template put there, or the planner picked, stands; an emptied box
+    // shows no column.
+    if (!typedinto.count(k) || !list.enabled()) return true;
+    if (common::trim(list.text()).empty()) list.setText("none");
+    setallfields();
+    if (!takelistedentry(list)) return false;
+    typedinto.erase(k);
+    reportingErrors(p, [this] { showcolumns(); });
+    return true;
+}
+
+bool ChooseColumnsPage::fieldslisted()
+{
+    for (int k = 1; k <= 10; ++k) {
+        if (fieldlisted(k)) continue;
+        saynotlisted(p, (k <= 5 ? "Left column " : "Right column ") + std::to_string(k <= 5 ? k : k - 5),
+                     box(k).text(), "a field");
+        return false;
+    }
+    return true;
 }
 
 platform::forms::ComboBox& ChooseColumnsPage::box(int k)

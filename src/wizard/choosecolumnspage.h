@@ -4,6 +4,7 @@
 #include "wizard/wizardpage.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace wizard {
@@ -43,6 +44,12 @@ class ChooseColumnsPage : public WizardPage {
     void formLoad() override;
 
   private:
+    // Whether box k holds a field of its list (shown then as the list spells it), "none" for an
+    // emptied box; a box the template fills always does.
+    bool fieldlisted(int k);
+    // Every box does, or the first that does not says so (Next, Back and Finish go on only then).
+    bool fieldslisted();
+    std::set<int> typedinto;                     // the boxes typed into since an entry was taken
     std::map<short, std::string> previewcolumns; // the columns showcolumns set up, their fields
 };
 

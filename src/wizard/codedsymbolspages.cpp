@@ -107,7 +107,8 @@ CodedSymbolsWithSlipsPage::CodedSymbolsWithSlipsPage(Program& p)
 // The page starts afresh in every run and keeps what the user chose while the run lasts. Its
 // row and level boxes open empty (the chart's own fields, Text 1 and Number 1); the symbols' text
 // opens at the task's name, which labels each symbol as the chart always has: an empty box would
-// leave every symbol bare, with nothing to say which task it stands for.
+// leave every symbol bare, with nothing to say which task it stands for. The column heading opens
+// at the chart's own, which an empty box would take away.
 void CodedSymbolsWithSlipsPage::formLoad()
 {
     WizardPage::formLoad();
@@ -120,6 +121,8 @@ void CodedSymbolsWithSlipsPage::formLoad()
     }
     setenterprisefields(p, 14);
     SymbolText.setText(slipsopeningtext);
+    // The heading the chart's first column has until the planner types another.
+    codedsymbolscolumnheading.setText(slipsopeningheading);
 }
 
 void CodedSymbolsWithSlipsPage::getcodedslipsettings()

@@ -44,6 +44,8 @@ class CodedSymbolsPage : public WizardPage {
 
 // The symbols' text field the coded symbols with slips page opens at.
 inline constexpr const char* slipsopeningtext = "Name";
+// The heading of the rows' column it opens at, the chart's own.
+inline constexpr const char* slipsopeningheading = "Projects";
 
 class CodedSymbolsWithSlipsPage : public WizardPage {
   public:

@@ -7,6 +7,7 @@
 #include "startup/fieldlists.h"
 #include "startup/registry.h"
 #include "wizard/graphpreview.h"
+#include "wizard/listedentries.h"
 #include "wizard/pageflow.h"
 #include "wizard/pages.h"
 #include "wizard/preview.h"
@@ -99,11 +100,13 @@ bool GraphValuesPage::valuesetslisted()
 {
     for (int i = 1; i <= 3; ++i) {
         auto& list = valueSetList(i);
-        if (listed(list)) continue;
-        p.os.desktop->messageBox("Value set " + std::to_string(i) + " of graph " + std::to_string(graph_) +
-                                     ": \"" + list.text() +
-                                     "\" is not in the list. Pick a field from the list.",
-                                 platform::MessageButtons::OK);
+        if (listed(list)) {
+            // The value set goes to the graph and its legend as the list spells it.
+            if (!common::trim(list.text()).empty()) takelistedentry(list);
+            continue;
+        }
+        saynotlisted(p, "Value set " + std::to_string(i) + " of graph " + std::to_string(graph_), list.text(),
+                     "a field");
         return false;
     }
     return true;

@@ -52,6 +52,29 @@ std::vector<std::string> linekeys(Program& p, const std::string& field, short le
     return keys;
 }
 
+// The text with each line that opens with a code of `keys` that holds a blank, typed bare, written
+// with that code in quotes: the title typed after it reads back whole.
+std::string withquotedcodes(const std::string& text, const std::vector<std::string>& keys)
+{
+    std::string kept;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, next - at);
+        for (const std::string& key : keys) {
+            const std::string bare = key + " ";
+            if (key.find(' ') == std::string::npos || line.size() < bare.size() ||
+                !common::iequals(line.substr(0, bare.size()), bare))
+                continue;
+            line = startup::codenameline(line.substr(0, key.size())) + line.substr(bare.size());
+            break;
+        }
+        kept += line;
+        at = next;
+    }
+    return kept;
+}
+
 // The text without the lines that are still a bare proposed key (the key and a blank), so that
 // what the planner left untitled is not stored; the line breaks of the other lines stay.
 std::string withoutuntitled(const std::string& text, const std::set<std::string>& proposed)
@@ -126,7 +149,7 @@ void takerollup(Program& p, const RollupChoices& choices)
 }
 
 SetCodeNamesDialog::SetCodeNamesDialog(Program& p)
-    : WizardDialog(p, "SetCodeNames", "Set Code Names for Dynamic Rollup", {0, 0, 5040, 4020})
+    : WizardDialog(p, "SetCodeNames", "Set Code Names for Dynamic Rollup", {0, 0, 5040, 4320})
 {
     // The box shows the table as stored, so that Done on an untouched dialog keeps it.
     onLoad = [this] {
@@ -139,14 +162,22 @@ SetCodeNamesDialog::SetCodeNamesDialog(Program& p)
     // Done on an untouched dialog keeps the table as it was stored.
     Done.onClick = [this] {
         move(this->p.startup.wizardleft, this->p.startup.wizardtop);
-        this->p.wizard.dynamiccodenames = withoutuntitled(Codenames.text(), proposed_);
+        this->p.wizard.dynamiccodenames =
+            withquotedcodes(withoutuntitled(Codenames.text(), proposed_), keys_);
         startup::saveregistrysetting(this->p, "dynamiccodenames", this->p.wizard.dynamiccodenames);
-        hide();
-        // The page comes forward again with the focus on its first box, not on the button that
-        // opened the dialog, so that Enter goes on as on every page.
-        if (auto& page = DynamicRollup(this->p); page.visible()) page.show();
+        backtothepage();
     };
+    // Esc and the close box leave the table as it was.
+    onQueryUnload = [this](int&, int) { backtothepage(); };
     Helpbutton.onClick = [this] { this->p.os.desktop->showHelp(this->p.startup.helpfile, 11); };
+}
+
+void SetCodeNamesDialog::backtothepage()
+{
+    hide();
+    // The page comes forward again with the focus on its first box, not on the button that
+    // opened the dialog, so that Enter goes on as on every page.
+    if (auto& page = DynamicRollup(p); page.visible()) page.show();
 }
 
 void SetCodeNamesDialog::offerkeys(const std::string& field, short length)
@@ -159,11 +190,12 @@ void SetCodeNamesDialog::offerkeys(const std::string& field, short length)
     const auto keyof = [length](const std::string& code) {
         return startup::rowkeyof(code, startup::codelengthfor(length));
     };
-    for (const std::string& key : linekeys(p, field, length)) {
+    keys_ = linekeys(p, field, length);
+    for (const std::string& key : keys_) {
         if (!startup::getcodetitle(p, key, keyof).empty()) continue;
         if (!text.empty() && text.back() != '\n') text += "\r\n";
-        text += key + " ";
-        proposed_.insert(key + " ");
+        text += startup::codenameline(key);
+        proposed_.insert(startup::codenameline(key));
     }
     Codenames.setText(text);
 }

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace wizard {
 
@@ -51,23 +52,28 @@ class SetCodeNamesDialog : public WizardDialog {
 
     // What to type, above the box: the dialog is otherwise a bare text area. It says how a line
     // of the chart finds its title, as the lines are keyed: by the leading part of the codes.
-    platform::forms::Label Instructions{*this,
-                                        "Instructions",
-                                        {120, 120, 4680, 1440},
-                                        "One code a line: the code, a blank, then the name the chart "
-                                        "shows for it, for example \"A100 Design phase\". A line of the "
-                                        "chart stands for the first characters of its codes, as many as "
-                                        "the Code Field Length, and takes the title of the first code "
-                                        "here that begins with them. Below the table stands each key of "
-                                        "this plan's lines without a title: type its title after it."};
+    platform::forms::Label Instructions{
+        *this,
+        "Instructions",
+        {120, 120, 4680, 1740},
+        "One code a line: the code, a blank, then the name the chart "
+        "shows for it, for example \"A100 Design phase\"; a code with a blank "
+        "stands in quotes. A line of the "
+        "chart stands for the first characters of its codes, as many as "
+        "the Code Field Length, and takes the title of the first code "
+        "here that begins with them. Below the table stands each key of "
+        "this plan's lines without a title: type its title after it."};
     // One line per code: the code, a blank and its title.
-    platform::forms::TextBox Codenames{*this, "Codenames", {120, 1620, 4680, 1440}, "", true};
-    platform::forms::CommandButton Done{*this, "Done", {2520, 3180, 1080, 375}, "Done"};
-    platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 3180, 1080, 375}, "Help"};
-    platform::forms::PictureBox Picture4{*this, "Picture4", {120, 3180, 1200, 375}};
+    platform::forms::TextBox Codenames{*this, "Codenames", {120, 1920, 4680, 1440}, "", true};
+    platform::forms::CommandButton Done{*this, "Done", {2520, 3480, 1080, 375}, "Done"};
+    platform::forms::CommandButton Helpbutton{*this, "Helpbutton", {3720, 3480, 1080, 375}, "Help"};
+    platform::forms::PictureBox Picture4{*this, "Picture4", {120, 3480, 1200, 375}};
 
   private:
+    // Hides the dialog and brings the page that opened it forward.
+    void backtothepage();
     std::set<std::string> proposed_; // the key lines the box offers, as long as nothing is typed after them
+    std::vector<std::string> keys_;  // the keys of the plan's lines the box last offered
 };
 
 } // namespace wizard

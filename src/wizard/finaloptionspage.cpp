@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "program/program.h"
 #include "startup/objects.h"
@@ -24,8 +25,10 @@ namespace {
 
 const char* const legendToolTip = "If enabled, this will let you choose whether or not to display a legend.";
 
-// The rows-per-page scroll bar's range, which the rows a page loads with are kept in.
-constexpr int fewestRows = 2;
+// The rows per page the page offers, which the rows a page loads with are kept in. The build sets
+// fewer than 4 rows a page to 12: the page offers no fewer, so that the preview shows the rows the
+// chart gets.
+constexpr int fewestRows = 4;
 constexpr int mostRows = 55;
 
 // The rows-per-page box as a whole number, halves to even; a text that is no number gives 0.
@@ -55,6 +58,11 @@ void takesize(double& size, const std::string& text)
 {
     const double typed = common::val(text);
     if (typed > 0) size = typed;
+}
+
+bool rowsoffered(long rows)
+{
+    return rows >= fewestRows && rows <= mostRows;
 }
 
 } // namespace
@@ -95,9 +103,30 @@ FinalOptionsPage::FinalOptionsPage(Program& p)
         LinesPerPage.setText(std::to_string(VScroll1.value()));
         showfinal();
     };
+    // Rows typed into the box move the scroll bar, and with it the preview.
+    LinesPerPage.onLostFocus = [this] {
+        const long rows = rowsOf(LinesPerPage.text());
+        if (rowsoffered(rows) && rows != VScroll1.value()) VScroll1.setValue(static_cast<int>(rows));
+    };
     Next.onClick = [this] { next(); };
     // Next saves as it prepares the final options page; Main leaves unsaved.
     setSaveStep([this] { getfinaloptions(); }, {.next = SaveWhen::never});
+    // The rows the box holds are the chart's only when the page offers them.
+    for (auto* button : {&Next, &Back, &Finish}) {
+        auto pressed = std::move(button->onClick);
+        button->onClick = [this, pressed] {
+            if (rowsaccepted() && pressed) pressed();
+        };
+    }
+}
+
+bool FinalOptionsPage::rowsaccepted()
+{
+    if (rowsoffered(rowsOf(LinesPerPage.text()))) return true;
+    p.os.desktop->messageBox("Rows per page: \"" + LinesPerPage.text() + "\" is not a number from " +
+                                 std::to_string(fewestRows) + " to " + std::to_string(mostRows) + ".",
+                             platform::MessageButtons::OK);
+    return false;
 }
 
 // The page is first touched by the start-up, before the settings are read and before the wizard's
@@ -149,7 +178,9 @@ void FinalOptionsPage::showfinal()
     common::ignoringErrors([this] {
         auto& chart = startup::wizardChart(p);
         chart.setpagesize(common::Variant(pagesizex.text()), common::Variant(pagesizey.text()));
-        chart.setlinesperpage(common::Variant(LinesPerPage.text()));
+        // Rows the page does not offer never reach the preview, as they never reach the chart.
+        const long rows = rowsOf(LinesPerPage.text());
+        if (rowsoffered(rows)) chart.setlinesperpage(common::Variant(rows));
         showpreviewpicture(p, picture2);
     });
 }
@@ -168,7 +199,7 @@ void FinalOptionsPage::bestfitchosen()
         // without a preview of its own.
         const long rows = rowsOf(LinesPerPage.text());
         auto design = designing();
-        if (rows >= fewestRows && rows <= mostRows) VScroll1.setValue(static_cast<int>(rows));
+        if (rowsoffered(rows)) VScroll1.setValue(static_cast<int>(rows));
     }
 }
 

@@ -68,6 +68,8 @@ class FinalOptionsPage : public WizardPage {
     void papersizechosen();
     void bestfitchosen();
     void legendchosen();
+    // Whether the rows-per-page box holds rows the page offers; else it says which it offers.
+    bool rowsaccepted();
     // Prepares the final options page for the chart type and opens it.
     void next();
 };

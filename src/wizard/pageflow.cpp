@@ -40,10 +40,6 @@ bool graph1Shown(Program& p)
 {
     return Datagraphs(p).ShowGraph1.value() == 1;
 }
-bool graph2Shown(Program& p)
-{
-    return DataGraph2(p).ShowGraph2.value() == 1;
-}
 bool notPercentComplete(Program& p)
 {
     return p.wizard.wizardpath != "percentcompletebargraph";
@@ -77,7 +73,8 @@ const std::vector<Transition>& transitions()
         {"DataGraph2", B::Next, {}, nullptr, "stops"},
         {"DataGraph2", B::Back, {}, nullptr, "Datagraphs"},
         {"stops", B::Next, {}, nullptr, "charttext"},
-        {"stops", B::Back, {}, graph2Shown, "DataGraph2"},
+        // Back comes through the second graph's page as Next went: whenever graph 1 is shown.
+        {"stops", B::Back, {}, graph1Shown, "DataGraph2"},
         {"stops", B::Back, {}, nullptr, "Datagraphs"},
         {"charttext", B::Next, {"standard", "nocolumns", "full"}, nullptr, "FinalOptions"},
         {"charttext", B::Next, {"nosize"}, nullptr, "FinalOptions2"},

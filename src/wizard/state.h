@@ -93,17 +93,17 @@ struct State {
     bool finaloptions2check2 = false;       // the status field is shown (and the layout page's legend box)
     bool legendenabled = true;              // the legend check box can be used
     std::array<bool, 21> fieldlistfilled{}; // list code k (1 to 20) holds its field list
-    std::string columnleft1 = "name";  // field of left column 1 ("none" = not used)
-    std::string columnleft2 = "none";  // field of left column 2
-    std::string columnleft3 = "none";  // field of left column 3
-    std::string columnleft4 = "none";  // field of left column 4
-    std::string columnleft5 = "none";  // field of left column 5 (always chart column 5)
-    std::string columnright1 = "none"; // field of right column 1 (chart column 11)
-    std::string columnright2 = "none"; // field of right column 2
-    std::string columnright3 = "none"; // field of right column 3
-    std::string columnright4 = "none"; // field of right column 4
-    std::string columnright5 = "none"; // field of right column 5
-    std::string columnright6 = "none"; // fields of right columns 6-10 (not set up)
+    std::string columnleft1 = "name";       // field of left column 1 ("none" = not used)
+    std::string columnleft2 = "none";       // field of left column 2
+    std::string columnleft3 = "none";       // field of left column 3
+    std::string columnleft4 = "none";       // field of left column 4
+    std::string columnleft5 = "none";       // field of left column 5 (always chart column 5)
+    std::string columnright1 = "none";      // field of right column 1 (chart column 11)
+    std::string columnright2 = "none";      // field of right column 2
+    std::string columnright3 = "none";      // field of right column 3
+    std::string columnright4 = "none";      // field of right column 4
+    std::string columnright5 = "none";      // field of right column 5
+    std::string columnright6 = "none";      // fields of right columns 6-10 (not set up)
     std::string columnright7 = "none";
     std::string columnright8 = "none";
     std::string columnright9 = "none";
@@ -178,9 +178,10 @@ struct State {
     std::string codedsymbolsizefield = "number4";          // its size 0.25-5 ("none" = 1)
     std::string codedsymboldateplacementfield = "number5"; // where its date stands 1-13 ("none" = 1)
     std::string codedsymboltextplacementfield = "number6"; // where its text stands 1-13 ("none" = 1)
-    std::string codedsymbolscolumnheading = "Projects";    // the page's column heading (kept, not drawn)
-    int codedsymbolsshowbar = 1;                           // 1: a bar joins each row's symbols
-    std::string codedsymboltextfield = "name";             // its text field (final options page)
+    std::string codedsymbolscolumnheading =
+        "Projects";                            // the heading of the rows' column of the coded symbols charts
+    int codedsymbolsshowbar = 1;               // 1: a bar joins each row's symbols
+    std::string codedsymboltextfield = "name"; // its text field (final options page)
     // The dynamic rollup page and its code names
     short codelength = 0;         // leading characters of the code that form a line (set by the page)
     std::string dynamiccodenames; // the code-name table as last stored in this run

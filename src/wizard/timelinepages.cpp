@@ -22,6 +22,10 @@ constexpr const char* perRowKey = "codedpresentationtimelinemilestonesperrow";
 constexpr const char* startKey = "codedpresentationtimelinestartdate";
 constexpr const char* finishKey = "codedpresentationtimelinefinishdate";
 
+// The milestones a row the chart keeps; it puts 20 a row in place of any other number.
+constexpr int fewestperrow = 5;
+constexpr int mostperrow = 250;
+
 // A number typed or stored for the symbols per line: its leading number, rounded down; a text that
 // is no number gives 0, which the builder turns into its own default.
 short wholenumberof(const std::string& text)
@@ -69,22 +73,22 @@ CodedPresentationTimelinePage::CodedPresentationTimelinePage(Program& p)
             SymbologyTypeField.addItem("Number " + std::to_string(i));
             SymbolText.addItem("Number " + std::to_string(i));
         }
-        VScroll1.setMin(5);
-        VScroll1.setMax(250);
+        VScroll1.setMin(fewestperrow);
+        VScroll1.setMax(mostperrow);
         StartDateButton.setToolTip("Pick the timeline's start date from a calendar.");
         FinishDateButton.setToolTip("Pick the timeline's finish date from a calendar.");
     }
     // Back and Main go without saving; Next and Finish first read both dates.
     setSaveStep([this] { savetimelinesettings(); }, {.next = SaveWhen::never, .back = SaveWhen::never});
     Next.onClick = [this] {
-        if (!datesread()) return;
+        if (!perrowread() || !datesread()) return;
         savetimelinesettings();
         FinalOptions(this->p).SetBestFit.setValue(0);
         press(Button::Next);
     };
     auto finish = Finish.onClick;
     Finish.onClick = [this, finish] {
-        if (datesread()) finish();
+        if (perrowread() && datesread()) finish();
     };
     VScroll1.onChange = [this] { MilestonesPerRow.setText(std::to_string(VScroll1.value())); };
     StartDateButton.onClick = [this] { pickdate(1); };
@@ -120,6 +124,17 @@ bool CodedPresentationTimelinePage::datesread()
         return false;
     }
     return true;
+}
+
+bool CodedPresentationTimelinePage::perrowread()
+{
+    // Read as the page saves it: the leading number, rounded down.
+    const short perrow = wholenumberof(MilestonesPerRow.text());
+    if (perrow >= fewestperrow && perrow <= mostperrow) return true;
+    p.os.desktop->messageBox("Milestones per row: \"" + MilestonesPerRow.text() + "\" is not a number from " +
+                                 std::to_string(fewestperrow) + " to " + std::to_string(mostperrow) + ".",
+                             platform::MessageButtons::OK);
+    return false;
 }
 
 void CodedPresentationTimelinePage::savetimelinesettings()
@@ -167,6 +182,10 @@ SelectDateDialog::SelectDateDialog(Program& p)
         hide();
     };
     Cancel.onClick = [this] { hide(); };
+    {
+        auto design = designing();
+        Cancel.setCancel(true);
+    }
 }
 
 } // namespace wizard

@@ -48,6 +48,9 @@ class CodedPresentationTimelinePage : public WizardPage {
   private:
     // Both date boxes hold dates; otherwise the user is told which does not and the page stays.
     bool datesread();
+    // Whether the milestones per row are a whole number the chart keeps (5 to 250); else the page
+    // says its range.
+    bool perrowread();
 };
 
 // Modal over the timeline page; a click on a day sets the date the page asked for.

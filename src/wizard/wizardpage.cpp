@@ -88,6 +88,8 @@ WizardDialog::WizardDialog(Program& p, std::string name, std::string caption, pl
     auto design = designing();
     setCaption(caption);
     move(size.left, size.top, size.width, size.height);
+    // Esc closes a dialog as its close box does, taking nothing of it.
+    setClosesOnEscape(true);
 }
 
 } // namespace wizard

@@ -236,6 +236,7 @@ TEST(Symbology, OptionalSymbolsOfTheStepByStepGantt)
         p.wizard.ganttoptionalsymbols2 = "Baseline Finish";
         p.wizard.ganttoptionalsymbols2type = 21;
         p.wizard.optionalconnector1 = 4;
+        p.wizard.ganttshowoptionalbar1 = 1; // the bar's box ticked: bar 1 is drawn
         p.wizard.ganttoptionalsymbols3 = "Late Finish";
         p.wizard.ganttoptionalsymbols3type = -3;   // counts as 1
         p.wizard.ganttoptionalsymbols4 = "Text 1"; // no date: no symbol

@@ -438,18 +438,29 @@ TEST_F(ChartTypesTest, TheColumnPageOffersEveryFieldOnceAndTakesOnlyAListedName)
         EXPECT_EQ(columns.box(k).entries().front(), "none");
         EXPECT_EQ(columns.box(k).entries().back(), "special");
     }
-    // The comparison counts case; the setting comes back, silently.
+    // A field typed in another case or with other blanks stands as the list spells it; one the
+    // list does not hold stays in the box, and Next says so and keeps the page.
     user.type(columns.columnleft4, "name");
     user.leave(columns.columnleft4);
-    EXPECT_EQ(columns.columnleft4.text(), "none");
-    user.type(columns.columnleft4, "Actual Cost");
+    EXPECT_EQ(columns.columnleft4.text(), "Name");
+    user.type(columns.columnleft4, "actualcost");
     user.leave(columns.columnleft4);
     EXPECT_EQ(columns.columnleft4.text(), "Actual Cost");
+    user.type(columns.columnright5, "Costt");
+    user.leave(columns.columnright5);
+    EXPECT_EQ(columns.columnright5.text(), "Costt");
+    user.click(columns.Next);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              "Right column 5: \"Costt\" is not in the list. Pick a field from the list.");
+    EXPECT_EQ(shownPages(), Entries{"choosecolumns"});
+    user.type(columns.columnright5, "");
     EXPECT_FALSE(user.type(columns.columnleft1, "Cost")); // the template's own column
     user.click(columns.Next);
+    EXPECT_EQ(columns.columnright5.text(), "none");
     EXPECT_EQ(p.wizard.columnleft4, "actualcost");
     EXPECT_EQ(shownPages(), Entries{"charttext"});
-    EXPECT_TRUE(desktop.messages.empty()) << desktop.messages.front().text;
+    EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 TEST_F(ChartTypesTest, MainKeepsTheColumnEditAndFinishOnTheFirstPageBuildsWithIt)

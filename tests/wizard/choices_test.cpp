@@ -6,11 +6,13 @@
 #include "wizard/choosecolumnspage.h"
 #include "wizard/datagraphpages.h"
 #include "wizard/finaloptionspage.h"
+#include "wizard/optionalsymbols.h"
 #include "wizard/stopspage.h"
 #include "wizard/symbologypages.h"
 #include "wizardfixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ struct Choice {
     const char* finishFrom; // the page whose Finish ends the road
     std::function<void(ChoicesTest&)> make;
     std::function<void(ChoicesTest&, const Doc&)> check;
+    std::string plan = wizardtest::examplePlan;
+    std::function<void(ChoicesTest&)> before = nullptr; // settings a caller left before the start
 };
 
 void PrintTo(const Choice& choice, std::ostream* out)
@@ -52,10 +56,11 @@ struct ChoicesTest : WizardTest, ::testing::WithParamInterface<Choice> {
     // Next from page to page, the choice made on its page, Finish on the row's last page.
     const Doc* walk(const Choice& choice)
     {
-        settings.set("msprojectfilename", wizardtest::examplePlan);
+        settings.set("msprojectfilename", choice.plan);
         settings.set("powerpoint", "no");
         settings.set("majortypestring", "gantt");
         settings.set("minortypestring", "ganttstepbystep");
+        if (choice.before) choice.before(*this);
         if (ends([&] { startup::main(p); })) return nullptr;
         for (int step = 0; step < 12; ++step) {
             const auto shown = shownPages();
@@ -99,6 +104,96 @@ size_t symbolsOf(const Doc& doc, int toolbox)
             static_cast<size_t>(std::count_if(line.symbols.begin(), line.symbols.end(),
                                               [&](const auto& symbol) { return symbol.toolbox == toolbox; }));
     return count;
+}
+
+// A plan whose tasks Flag1 to Flag20 each have their own flag set, one flag a task.
+const std::string flagsPlan = std::string(PRW_SHARED_PLANS) + "/task-flags-2019.xml";
+
+// The names of the chart's task lines.
+std::vector<std::string> lineNames(const Doc& doc)
+{
+    std::vector<std::string> names;
+    for (const auto& line : doc.lines)
+        if (!line.cells.empty() && !line.cells[0].text.empty()) names.push_back(line.cells[0].text);
+    return names;
+}
+
+// The stoplight column's heading stands over a shown column, and each task line has its light.
+void checkStoplight(const Doc& doc, const char* heading)
+{
+    const auto column = std::find_if(doc.columns.begin(), doc.columns.end(), [&](const auto& each) {
+        return each.heading1 == heading && !each.hidden && each.width > 0;
+    });
+    ASSERT_NE(column, doc.columns.end()) << heading;
+    const size_t at = static_cast<size_t>(column - doc.columns.begin());
+    size_t lit = 0;
+    for (const auto& line : doc.lines)
+        if (at < line.cells.size() && !line.cells[at].text.empty()) ++lit;
+    EXPECT_GT(lit, 1u) << heading;
+}
+
+// The stoplight column switched on in a mode with its fields and heading, Finish at the end.
+Choice stoplightRow(const char* name, platform::forms::OptionButton wizard::StopsPage::*mode, const char* a,
+                    const char* b, const char* heading)
+{
+    return {name, "stops", "FinalOptions2",
+            [=](ChoicesTest& t) {
+                auto& lights = wizard::stops(t.p);
+                t.user.click(lights.Stoplight);
+                t.user.click(lights.*mode);
+                t.choose(lights.stoplightA, a);
+                if (b) t.choose(lights.stoplightB, b);
+                t.user.type(lights.ColumnHeading, heading);
+            },
+            [=](ChoicesTest&, const Doc& doc) { checkStoplight(doc, heading); }};
+}
+
+// The optional symbols dialog from the symbology page: two pairs of date symbols, each shape
+// stepped on, bar 1 ticked (bar 2 as `bar2`) with its connector stepped on, then Done.
+void optionalDates(ChoicesTest& t, bool bar2)
+{
+    auto& page = wizard::ChooseSymbology(t.p);
+    ASSERT_TRUE(t.user.click(page.OptionalSymbols));
+    auto& dialog = wizard::OptionalSymbology(t.p);
+    ASSERT_TRUE(dialog.visible());
+    t.choose(dialog.GanttOptionalSymbols1, "Baseline Start");
+    t.choose(dialog.GanttOptionalSymbols2, "Baseline Finish");
+    t.choose(dialog.GanttOptionalSymbols3, "Start");
+    t.choose(dialog.GanttOptionalSymbols4, "Finish");
+    t.user.scroll(dialog.VScrollOptionalSymbol1, 20);
+    t.user.scroll(dialog.VScrollOptionalSymbol2, 22);
+    t.user.scroll(dialog.VScrollOptionalSymbol3, 24);
+    t.user.scroll(dialog.VScrollOptionalSymbol4, 26);
+    if (dialog.GanttShowOptionalBar1.value() == 0) t.user.click(dialog.GanttShowOptionalBar1);
+    if (dialog.GanttShowOptionalBar2.value() != (bar2 ? 1 : 0)) t.user.click(dialog.GanttShowOptionalBar2);
+    t.user.scroll(dialog.vscrolloptionalconnector1, 5);
+    t.user.scroll(dialog.VScrolloptionalconnector2, 9);
+    ASSERT_TRUE(t.user.click(dialog.Command1));
+    EXPECT_FALSE(dialog.visible());
+}
+
+// The symbols of every line with the toolbox symbol and the connector of their first bar.
+std::vector<int> barsOf(const Doc& doc, int toolbox)
+{
+    std::vector<int> bars;
+    for (const auto& line : doc.lines)
+        for (const auto& symbol : line.symbols)
+            if (symbol.toolbox == toolbox) bars.push_back(symbol.bars[0].connector);
+    return bars;
+}
+
+void checkOptionalDates(const Doc& doc, bool bar2)
+{
+    const auto first = barsOf(doc, 20);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](int bar) { return bar == 5; }))
+        << ::testing::PrintToString(first);
+    EXPECT_FALSE(barsOf(doc, 22).empty());
+    const auto third = barsOf(doc, 24);
+    ASSERT_FALSE(third.empty());
+    EXPECT_TRUE(std::all_of(third.begin(), third.end(), [&](int bar) { return bar == (bar2 ? 9 : 0); }))
+        << ::testing::PrintToString(third);
+    EXPECT_FALSE(barsOf(doc, 26).empty());
 }
 
 void graphWith(ChoicesTest& t, const char* set, bool bar)
@@ -294,6 +389,71 @@ std::vector<Choice> choices()
              ASSERT_GT(doc.lines.size(), 1u);
              EXPECT_EQ(doc.lines[1].cells[0].tag, "2");
          }},
+        {"GraphOverTheSchedule", "Datagraphs", "FinalOptions2",
+         [](ChoicesTest& t) {
+             graphWith(t, "Actual Cost", false);
+             t.user.click(wizard::Datagraphs(t.p).Dg1overlay);
+         },
+         [](ChoicesTest&, const Doc& doc) { EXPECT_TRUE(doc.graphs.at(0).inSchedule); }},
+        {"HighlightsAndShadowsOff", "FinalOptions", "FinalOptions2",
+         [](ChoicesTest& t) {
+             auto& layout = wizard::FinalOptions(t.p);
+             if (layout.Highlights.value() == 1) t.user.click(layout.Highlights);
+         },
+         [](ChoicesTest&, const Doc& doc) {
+             EXPECT_TRUE(
+                 std::none_of(doc.toolboxSymbols.begin(), doc.toolboxSymbols.end(), [](const auto& entry) {
+                     return entry.second.highlight || entry.second.shadow;
+                 }));
+         }},
+        {"HighlightsAndShadowsOn", "FinalOptions", "FinalOptions2",
+         [](ChoicesTest& t) {
+             auto& layout = wizard::FinalOptions(t.p);
+             if (layout.Highlights.value() == 0) t.user.click(layout.Highlights);
+         },
+         [](ChoicesTest&, const Doc& doc) {
+             EXPECT_TRUE(
+                 std::any_of(doc.toolboxSymbols.begin(), doc.toolboxSymbols.end(), [](const auto& entry) {
+                     return entry.second.highlight || entry.second.shadow;
+                 }));
+         }},
+        // The stoplight page in each of its modes: the column, its heading and a light a task.
+        stoplightRow("StoplightOneNumberColumn", &wizard::StopsPage::SingleNumber, "Cost", nullptr, "Money"),
+        stoplightRow("StoplightTwoNumberColumns", &wizard::StopsPage::CompareTwoNumberColumns, "Cost",
+                     "Baseline Cost", "Budget"),
+        stoplightRow("StoplightTwoDateColumnsLit", &wizard::StopsPage::CompareTwoDateColumns, "Finish",
+                     "Baseline Finish", "On time"),
+        // The optional date symbols: every pair, shape and connector; a bar whose box is not
+        // ticked is not drawn.
+        {"OptionalDatesAndBothBars", "ChooseSymbology", "FinalOptions2",
+         [](ChoicesTest& t) { optionalDates(t, true); },
+         [](ChoicesTest&, const Doc& doc) { checkOptionalDates(doc, true); }},
+        {"OptionalDatesWithoutTheSecondBar", "ChooseSymbology", "ChooseSymbology",
+         [](ChoicesTest& t) { optionalDates(t, false); },
+         [](ChoicesTest&, const Doc& doc) { checkOptionalDates(doc, false); }},
+        // The final options' flag filter keeps the tasks with that flag set.
+        {"FlagFilter", "FinalOptions2", "FinalOptions2",
+         [](ChoicesTest& t) { t.choose(wizard::FinalOptions2(t.p).Flagged, "Flag3"); },
+         [](ChoicesTest&, const Doc& doc) { EXPECT_EQ(lineNames(doc), std::vector<std::string>{"Flag3"}); },
+         flagsPlan},
+        // The Custom category: the planner's own template, built with its flag filter.
+        {"CustomTemplateWithItsFlag", "ChartTypes", "ChartTypes",
+         [](ChoicesTest& t) {
+             auto& first = wizard::ChartTypes(t.p);
+             t.choose(first.MajorType, "Custom");
+             ASSERT_TRUE(first.Finish.enabled());
+             t.choose(first.MinorType, "basicgantt.dya");
+             t.choose(first.ExtraList, "Flag  5");
+         },
+         [](ChoicesTest& t, const Doc& doc) {
+             EXPECT_EQ(lineNames(doc), std::vector<std::string>{"Flag5"});
+             EXPECT_NE(doc.scheduleTag.find("custom"), std::string::npos) << doc.scheduleTag;
+             EXPECT_EQ(t.p.wizard.customptemplatename, wizardtest::systemFolder + "msp/basicgantt.dya");
+         },
+         flagsPlan,
+         [](ChoicesTest& t) {
+             t.settings.set("customtemplates", wizardtest::systemFolder + "msp/basicgantt.dya|");
+         }},
         // The column picked stays picked across Back and Next, and is the chart's.
         {"ColumnsKeptAcrossBack", "choosecolumns", "FinalOptions2",
          [](ChoicesTest& t) {
@@ -316,6 +476,7 @@ std::vector<Choice> choices()
 TEST_P(ChoicesTest, ReachesTheChart)
 {
     const Choice& choice = GetParam();
+    if (!std::filesystem::exists(choice.plan)) GTEST_SKIP() << "no plan " << choice.plan;
     const Doc* doc = walk(choice);
     ASSERT_NE(doc, nullptr);
     choice.check(*this, *doc);

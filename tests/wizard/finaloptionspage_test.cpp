@@ -112,7 +112,8 @@ TEST_F(LayoutPageTest, TheScrollBarShowsTheRowsAtOnceAndTheSettingFollowsOnlyOnL
 
 TEST_F(LayoutPageTest, TheRowsALoadFindsAreKeptToTheScrollBarsRange)
 {
-    for (const auto& [stored, kept] : {std::pair{0L, 2L}, std::pair{12L, 12L}, std::pair{300L, 55L}}) {
+    for (const auto& [stored, kept] :
+         {std::pair{0L, 4L}, std::pair{3L, 4L}, std::pair{12L, 12L}, std::pair{300L, 55L}}) {
         Program fresh{services};
         fresh.builder.linesperpage = stored;
         auto& layout = wizard::FinalOptions(fresh);

@@ -74,8 +74,9 @@ TEST_F(WizardTest, EveryButtonOpensThePageOfTheFlowTable)
         {"full", "DataGraph2", "Next", "stops"},
         {"full", "DataGraph2", "Back", "Datagraphs"},
         {"full", "stops", "Next", "charttext"},
-        {"full", "stops", "Back", "DataGraph2", checkGraph2},
-        {"full", "stops", "Back", "Datagraphs", checkGraph1},
+        // Back comes through the second graph's page as Next goes, by graph 1 alone.
+        {"full", "stops", "Back", "DataGraph2", checkGraph1},
+        {"full", "stops", "Back", "Datagraphs", checkGraph2},
         {"standard", "charttext", "Next", "FinalOptions"},
         {"nocolumns", "charttext", "Next", "FinalOptions"},
         {"full", "charttext", "Next", "FinalOptions"},

@@ -216,7 +216,8 @@ bool UserInput::pressEnter(Form& form)
 
 bool UserInput::pressEscape(Form& form)
 {
-    return pressButton(form, &CommandButton::isCancel);
+    if (pressButton(form, &CommandButton::isCancel)) return true;
+    return form.closesOnEscape() && form.visible() && close(form);
 }
 
 bool UserInput::close(Form& form)

@@ -80,6 +80,8 @@ class QtDesktop : public Desktop {
     QWidget* statusWindow() const { return statusWindow_.get(); }
     QLabel* statusLabel() const { return statusLabel_; }
     QPushButton* statusCancel() const { return statusCancel_; }
+    // The work that showed the status window is over: the window goes, and its Cancel with it.
+    void endStatus() { hideStatusWindow(); }
 
   private:
     void waitingOn(const std::string& title);
