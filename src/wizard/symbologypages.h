@@ -75,12 +75,11 @@ class OptionalSymbologyDialog : public WizardDialog {
     void ShowTheconnectorPicture(platform::forms::PictureBox& box, platform::forms::VScrollBar& bar);
     void ShowTheconnectorPicture2(platform::forms::PictureBox& box, platform::forms::VScrollBar& bar);
 
-    // A pair's bar is drawn wherever its connector is chosen; the boxes say whether the legend keys
-    // the pair as one item with its bar or as two symbols.
+    // A pair's bar is drawn, and keyed in the legend with its symbols, only when its box is ticked.
     platform::forms::TextBox Text1{*this,
                                    "Text1",
                                    {120, 120, 6120, 315},
-                                   "Optional Symbols and Bars (Check to key the bar in the legend)"};
+                                   "Optional Symbols and Bars (Check to include the bar)"};
     platform::forms::ComboBox GanttOptionalSymbols1{
         *this, "GanttOptionalSymbols1", {120, 600, 2400, 315}, "none"};
     platform::forms::PictureBox GanttOptionalSymbols1Type{
