@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "platform/files/regularfile.h"
+#include "common/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -346,11 +348,16 @@ void cannotBeRead(const std::string& path)
 }
 
 // What follows a chart's lines, and what comes before them: its tree, and its value sets when they
-// were read straight from the text (the tree's list of them is empty then).
+// are read straight from the text once the rest is (the tree's list of them is empty then), with
+// the text the tree was parsed from.
 struct NotLines {
     json file;
-    std::optional<std::vector<ValueSet>> valueSets;
+    std::optional<linetext::CutValueSets> valueSets;
+    std::string text;
 };
+
+// Which value sets a reading takes: every one, or those a drawn graph includes (all a page shows).
+enum class Sets { All, Drawn };
 
 // The rest of the chart from its tree, with the lines taken on the way.
 ChartDocument withLines(json& file, const std::string& path, LineList& lines)
@@ -364,11 +371,32 @@ ChartDocument withLines(json& file, const std::string& path, LineList& lines)
     return readDocument(file, path, &lines);
 }
 
-ChartDocument withLines(NotLines& rest, const std::string& path, LineList& lines)
+// Whether a set of that name is one a graph of `doc` draws: as the graphs find their sets by name.
+bool drawnSet(const ChartDocument& doc, std::string_view name)
+{
+    const std::string trimmed = common::trim(name);
+    if (trimmed.empty()) return false;
+    for (const DataGraph& graph : doc.graphs)
+        if (graph.drawn())
+            for (const std::string& included : graph.sets)
+                if (common::iequals(trimmed, common::trim(included))) return true;
+    return false;
+}
+
+ChartDocument withLines(NotLines& rest, const std::string& path, LineList& lines, Sets sets = Sets::All)
 {
     ChartDocument doc = withLines(rest.file, path, lines);
-    if (rest.valueSets) doc.valueSets = std::move(*rest.valueSets);
-    return doc;
+    if (!rest.valueSets) return doc;
+    const auto keep = [&](std::string_view name) { return sets == Sets::All || drawnSet(doc, name); };
+    if (linetext::readValueSets(*rest.valueSets, keep, doc.valueSets)) return doc;
+    // Sets not as the writer writes them: the JSON reader reads (or refuses) the chart with them.
+    lines = std::move(doc.lines);
+    linetext::putBack(rest.text, *rest.valueSets);
+    rest.valueSets.reset();
+    LineStream stream;
+    rest.file = stream.parse(rest.text);
+    if (rest.file.is_discarded()) badFile(path, "not valid JSON");
+    return withLines(rest.file, path, lines);
 }
 
 // The whole text through the JSON reader, each line a tree as it is parsed.
@@ -417,7 +445,7 @@ NotLines readAfterLines(FileText& text, std::istream& in, const std::string& pat
     if (in.bad()) cannotBeRead(path);
     if (!valid) badFile(path, "not valid JSON");
     NotLines read;
-    if (std::vector<ValueSet> sets; linetext::takeValueSets(rest, sets)) read.valueSets = std::move(sets);
+    read.valueSets = linetext::cutValueSets(rest);
     LineStream stream;
     read.file = stream.parse(rest);
     if (read.file.is_discarded())
@@ -426,6 +454,7 @@ NotLines readAfterLines(FileText& text, std::istream& in, const std::string& pat
     if (read.file.is_discarded()) badFile(path, "not valid JSON");
     checkFormat(read.file, path);
     if (refused) badFile(path, *refused);
+    if (read.valueSets) read.text = std::move(rest);
     return read;
 }
 
@@ -564,7 +593,7 @@ std::optional<PartialChart> readByIndex(std::istream& in, const std::string& pat
     NotLines file = readAfterLines(after, in, path, rest, true, std::nullopt);
     PartialChart chart;
     LineList none;
-    chart.doc = withLines(file, path, none);
+    chart.doc = withLines(file, path, none, Sets::Drawn);
     chart.sketch = std::move(index.sketch);
     return chart;
 }
@@ -611,7 +640,7 @@ PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedF
             index.linesEnd = text.offset();
             NotLines file = readAfterLines(text, in, path, rest, valid, refused);
             LineList none;
-            chart.doc = withLines(file, path, none);
+            chart.doc = withLines(file, path, none, Sets::Drawn);
             // The index of the bytes just sketched, when they are the bytes measured before (a file
             // changed in between is left without one).
             const bool keep = indexed && sketched.hash() == measured.hash();

@@ -225,6 +225,8 @@ struct DataGraph {
     std::vector<std::string> sets; // included value-set names, as included
     double lowY = 0, incY = 0, highY = 0;
     PropBag extra; // any other property name
+    // Whether the graph is drawn: shown, and of a height.
+    bool drawn() const { return show && height > 0; }
 };
 
 // A named series of values keyed by period.

@@ -73,41 +73,29 @@ class Body {
     std::string text_;
 };
 
-// Takes the body's numbers in order from the file a block at a time, hashing each byte as it is read
-// in: the index's body is never held whole beside the sketch made of it. A body that ends early
-// leaves it failed (its numbers then read as zeros).
+// Takes the body's columns in order from the file, hashing each byte as it is read in: the index's
+// body is never held whole beside the sketch made of it. A body that ends early leaves it failed (its
+// numbers then read as zeros).
 class Reader {
   public:
-    explicit Reader(std::istream& in) : in_(in), block_(1 << 18) {}
-    template <typename T> T take()
+    explicit Reader(std::istream& in) : in_(in) {}
+    // The next `count` numbers of type T, as the writer put them.
+    template <typename T> std::vector<T> column(size_t count)
     {
-        T value{};
-        if (size_ - at_ < sizeof value && !fill(sizeof value)) return value;
-        std::memcpy(&value, block_.data() + at_, sizeof value);
-        at_ += sizeof value;
-        return value;
+        std::vector<T> values(count);
+        char* bytes = reinterpret_cast<char*>(values.data());
+        const size_t want = count * sizeof(T);
+        in_.read(bytes, static_cast<std::streamsize>(want));
+        const auto read = static_cast<size_t>(in_.gcount());
+        hasher_.add(bytes, read);
+        failed_ = failed_ || read < want;
+        return values;
     }
     bool failed() const { return failed_; }
     ChartHash hash() const { return hasher_.hash(); }
 
   private:
-    bool fill(size_t want)
-    {
-        std::copy(block_.begin() + static_cast<std::ptrdiff_t>(at_),
-                  block_.begin() + static_cast<std::ptrdiff_t>(size_), block_.begin());
-        size_ -= at_;
-        at_ = 0;
-        in_.read(block_.data() + size_, static_cast<std::streamsize>(block_.size() - size_));
-        const auto read = static_cast<size_t>(in_.gcount());
-        hasher_.add(block_.data() + size_, read);
-        size_ += read;
-        failed_ = failed_ || size_ < want;
-        return !failed_;
-    }
-
     std::istream& in_;
-    std::vector<char> block_;
-    size_t at_ = 0, size_ = 0;
     bool failed_ = false;
     ChartHasher hasher_;
 };
@@ -203,42 +191,44 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     const auto n = static_cast<size_t>(header.lines), m = static_cast<size_t>(header.symbols);
     LineIndex index;
     index.linesEnd = header.linesEnd;
-    index.offsets.resize(n);
-    std::vector<LineSketch> lines(n);
-    std::vector<SymbolSketch> symbols(m);
     Reader read(in);
-    for (size_t i = 0; i < n; ++i) {
-        index.offsets[i] = read.take<std::uint64_t>();
-        // Each line starts after the one before it and before the list ends.
-        if ((i > 0 && index.offsets[i] <= index.offsets[i - 1]) || index.offsets[i] >= header.linesEnd)
-            return std::nullopt;
-    }
-    for (auto& line : lines)
-        line.outline = read.take<std::int32_t>();
-    for (auto& line : lines)
-        if (!restored(read.take<double>(), linetext::kLongestInches, line.height)) return std::nullopt;
-    for (auto& line : lines)
-        line.rolledUp = read.take<std::uint8_t>() != 0;
-    std::uint32_t before = 0;
-    for (auto& line : lines) {
-        line.symbolsEnd = read.take<std::uint32_t>();
-        if (line.symbolsEnd < before || line.symbolsEnd > m) return std::nullopt;
-        before = line.symbolsEnd;
-    }
-    if (before != m) return std::nullopt;
-    for (auto& symbol : symbols) {
-        symbol.when = DateTime(std::chrono::minutes(read.take<std::int64_t>()));
-        if (symbol.when < kEarliest || symbol.when > kLatest) return std::nullopt;
-    }
-    for (auto& symbol : symbols)
-        symbol.toolbox = read.take<std::int32_t>();
-    for (auto& symbol : symbols)
-        if (!restored(read.take<double>(), linetext::kLargestFactor, symbol.size)) return std::nullopt;
+    index.offsets = read.column<std::uint64_t>(n);
+    const auto outlines = read.column<std::int32_t>(n);
+    const auto heights = read.column<double>(n);
+    const auto rolledUp = read.column<std::uint8_t>(n);
+    const auto symbolEnds = read.column<std::uint32_t>(n);
+    const auto whens = read.column<std::int64_t>(m);
+    const auto toolboxes = read.column<std::int32_t>(m);
+    const auto sizes = read.column<double>(m);
     // The body is the index's as its own hash says, every byte of it and no more.
     const ChartHash body = read.hash();
     if (read.failed() || body.size != bodySize || body.low != header.bodyLow ||
         body.high != header.bodyHigh || in.peek() != std::char_traits<char>::eof())
         return std::nullopt;
+    for (size_t i = 0; i < n; ++i)
+        // Each line starts after the one before it and before the list ends.
+        if ((i > 0 && index.offsets[i] <= index.offsets[i - 1]) || index.offsets[i] >= header.linesEnd)
+            return std::nullopt;
+    std::vector<LineSketch> lines;
+    lines.reserve(n);
+    std::uint32_t before = 0;
+    for (size_t i = 0; i < n; ++i) {
+        std::optional<double> height;
+        if (!restored(heights[i], linetext::kLongestInches, height)) return std::nullopt;
+        if (symbolEnds[i] < before || symbolEnds[i] > m) return std::nullopt;
+        before = symbolEnds[i];
+        lines.push_back(LineSketch{outlines[i], height, rolledUp[i] != 0, symbolEnds[i]});
+    }
+    if (before != m) return std::nullopt;
+    const auto earliest = kEarliest.time_since_epoch().count(), latest = kLatest.time_since_epoch().count();
+    std::vector<SymbolSketch> symbols;
+    symbols.reserve(m);
+    for (size_t i = 0; i < m; ++i) {
+        std::optional<double> size;
+        if (whens[i] < earliest || whens[i] > latest) return std::nullopt;
+        if (!restored(sizes[i], linetext::kLargestFactor, size)) return std::nullopt;
+        symbols.push_back(SymbolSketch{DateTime(std::chrono::minutes(whens[i])), toolboxes[i], size});
+    }
     index.sketch = ChartSketch(std::move(lines), std::move(symbols));
     return index;
 }

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -610,9 +611,9 @@ class Reader {
     }
 
   public:
-    // The one list of value sets of the chart's one "document", read whole, with where its text
-    // starts and ends; the rest of the chart stepped over by its brackets.
-    bool chartValueSets(std::vector<ValueSet>& sets, const char*& from, const char*& to)
+    // Where the one list of value sets of the chart's one "document" starts and ends, found by its
+    // brackets; the rest of the chart stepped over so too.
+    bool chartValueSets(const char*& from, const char*& to)
     {
         int documents = 0, lists = 0;
         const bool read = members([&](std::string_view name) {
@@ -620,14 +621,35 @@ class Reader {
             if (++documents > 1 || !next() || *at_ != '{') return false;
             return members([&](std::string_view member) {
                 if (member != "valueSets") return skip();
-                if (++lists > 1 || !next()) return false;
+                if (++lists > 1 || !next() || *at_ != '[') return false;
                 from = at_;
-                if (!list(SIZE_MAX, [&](size_t) { return valueSet(sets.emplace_back()); })) return false;
+                if (!skip()) return false;
                 to = at_;
                 return true;
             });
         });
         return read && lists == 1 && blanks(at_, end_) == end_;
+    }
+
+    // A list of value sets, those whose name `keep` keeps read whole (as valueSet reads them), the
+    // others stepped over: a set's name is looked for first, among its members stepped over.
+    bool keptValueSets(const std::function<bool(std::string_view)>& keep, std::vector<ValueSet>& sets)
+    {
+        const bool read = list(SIZE_MAX, [&](size_t) {
+            const char* start = at_;
+            std::string name;
+            bool named = false;
+            if (!members([&](std::string_view member) {
+                    if (member != "name") return skip();
+                    named = !named && text(name);
+                    return named;
+                }))
+                return false;
+            if (!keep(name)) return true;
+            at_ = start;
+            return valueSet(sets.emplace_back());
+        });
+        return read && blanks(at_, end_) == end_;
     }
 
   private:
@@ -692,10 +714,36 @@ std::optional<std::string> withLoneSurrogatesMended(std::string_view text)
 
 bool takeValueSets(std::string& text, std::vector<ValueSet>& sets)
 {
-    std::vector<ValueSet> read;
+    std::optional<CutValueSets> cut = cutValueSets(text);
+    if (!cut) return false;
+    if (readValueSets(
+            *cut, [](std::string_view) { return true; }, sets))
+        return true;
+    putBack(text, *cut);
+    return false;
+}
+
+std::optional<CutValueSets> cutValueSets(std::string& text)
+{
     const char *from = nullptr, *to = nullptr;
-    if (!Reader(text.data(), text.data() + text.size()).chartValueSets(read, from, to)) return false;
-    text.replace(static_cast<size_t>(from - text.data()), static_cast<size_t>(to - from), "[]");
+    if (!Reader(text.data(), text.data() + text.size()).chartValueSets(from, to)) return std::nullopt;
+    CutValueSets cut;
+    cut.at = static_cast<size_t>(from - text.data());
+    cut.list.assign(from, to);
+    text.replace(cut.at, cut.list.size(), "[]");
+    return cut;
+}
+
+void putBack(std::string& text, const CutValueSets& cut)
+{
+    text.replace(cut.at, 2, cut.list);
+}
+
+bool readValueSets(const CutValueSets& cut, const std::function<bool(std::string_view)>& keep,
+                   std::vector<ValueSet>& sets)
+{
+    std::vector<ValueSet> read;
+    if (!Reader(cut.list.data(), cut.list.data() + cut.list.size()).keptValueSets(keep, read)) return false;
     sets = std::move(read);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/drayline/document.h"
 #include "platform/drayline/linesketch.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,5 +62,22 @@ bool takeValueSets(std::string& text, std::vector<ValueSet>& sets);
 // a broken text is mended wherever it is read: one such text refuses no chart. Nothing when the
 // text has none.
 std::optional<std::string> withLoneSurrogatesMended(std::string_view text);
+
+// The text of a chart's one list of value sets, cut from the rest of its text.
+struct CutValueSets {
+    std::string list; // "[...]", as the chart has it
+    size_t at = 0;    // where the list stood in the text, now an empty list ("[]")
+};
+// Cuts the one list of value sets out of `text` (as takeValueSets takes it), found by its brackets
+// alone and left empty there, so that the rest is read before the sets; nothing, and `text` as it
+// was, when the text is not plainly members with one such list.
+std::optional<CutValueSets> cutValueSets(std::string& text);
+// Puts the list back where it was cut from.
+void putBack(std::string& text, const CutValueSets& cut);
+// The value sets of a cut list read straight, when they are as the writer writes them: those whose
+// name `keep` keeps into `sets` in their order, every other one stepped over by its brackets. False
+// otherwise.
+bool readValueSets(const CutValueSets& cut, const std::function<bool(std::string_view)>& keep,
+                   std::vector<ValueSet>& sets);
 
 } // namespace platform::drayline::linetext

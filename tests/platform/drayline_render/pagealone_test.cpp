@@ -38,6 +38,34 @@ std::string bytesOf(const fs::path& file)
     return text.str();
 }
 
+// Sets whose values run from long before every line's date to long after it, graphed in part: a
+// page reads only the sets a shown graph names (one included by another case of its name), among
+// sets of the same name and sets no drawn graph names. The last, `last`, is graphed over the lines.
+void someSetsGraphed(platform::DraylineObject& e, const std::string& last)
+{
+    e.setvaluesetdatealignment("weekly");
+    const std::string names[] = {"Cost", "PV", "Hidden", "EV", "pv", last};
+    for (int slot = 1; slot <= 6; ++slot) {
+        const std::string& name = names[slot - 1];
+        e.Setvaluesetname(slot, name);
+        e.setvaluesetproperty(Variant(slot), "LineColor", Variant(slot * 0x203040L));
+        for (const int year : {2024, 2025, 2026})
+            for (int month = 1; month <= 12; ++month)
+                e.SetglobalValueSetValue(name, Variant(std::to_string(month) + "/3/" + std::to_string(year)),
+                                         slot * 100 + month * 7 + (year - 2024) * 50);
+    }
+    e.setdatagraphproperty(1, "Height", Variant(1));
+    e.setdatagraphproperty(1, "IncludeValueSet", Variant(" ev"));
+    e.setdatagraphproperty(1, "IncludeValueSet", Variant("PV"));
+    e.setdatagraphproperty(2, "Height", Variant(0.5));
+    e.setdatagraphproperty(2, "PlotInScheduleArea", Variant("on"));
+    e.setdatagraphproperty(2, "linebar", Variant("bar"));
+    e.setdatagraphproperty(2, "IncludeValueSet", Variant(last));
+    e.setdatagraphproperty(3, "IncludeValueSet", Variant("Hidden")); // of no height: not drawn
+    e.setdatagraphproperty(3, "IncludeValueSet", Variant("Cost"));
+    e.setdatagraphproperty(1, "IncludeValueSet", Variant("Cost"));
+}
+
 class PageAloneTest : public ChartTest {
   protected:
     // 30 lines, 4 to a page: phases of five tasks, each task a bar, neighbours linked (some links
@@ -121,6 +149,10 @@ TEST_F(PageAloneTest, EveryPageDrawnFromItsOwnLinesIsThePageOfTheWholeChart)
              e.setoutlinelevel(2, 1);
              e.SetSummaryBarDisplay(2);
          }},
+        {"graphs of some of the chart's sets, their values far from the pages' lines", true,
+         [](platform::DraylineObject& e) { someSetsGraphed(e, "Work"); }},
+        {"the same with a set's name the chart file writes with escapes", true,
+         [](platform::DraylineObject& e) { someSetsGraphed(e, "Work \"A\""); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

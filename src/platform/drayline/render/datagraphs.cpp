@@ -457,7 +457,7 @@ class GraphPainter {
 
 bool graphShown(const DataGraph& graph)
 {
-    return graph.show && graph.height > 0;
+    return graph.drawn();
 }
 
 double dataGraphBands(const ChartDocument& doc)
