@@ -6,6 +6,7 @@
 #include "startup/errorroutine.h"
 #include "startup/palette.h"
 #include "startup/registry.h"
+#include "startup/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 struct ErrorRoutineTest : ::testing::Test {
     ErrorRoutineTest()
     {
+        startup::fillupward(p);
         services.settings = &settings;
         services.desktop = &desktop;
     }

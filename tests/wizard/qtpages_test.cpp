@@ -70,6 +70,7 @@ bool endedTheProgram(platform::qt::QtDesktop& desktop)
 struct QtWizard {
     QtWizard()
     {
+        startup::fillupward(p);
         services.settings = &settings;
         services.desktop = &desktop;
         services.drayline = &drayline;
