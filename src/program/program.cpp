@@ -35,6 +35,10 @@ template <typename Result, typename... Args, EntryName name> struct Unfilled<Res
 
 #define PRW_UNFILLED(entry) up.entry = Unfilled<decltype(up.entry), #entry>::call
 
+// Every entry of the table starts unfilled: a new entry joins the list below, as it joins the top's.
+constexpr std::size_t upwardEntries = 6;
+static_assert(sizeof(Upward) == upwardEntries * sizeof(void (*)()), "list the new entry of Upward below");
+
 Program::Program(platform::Services& os) : os(os)
 {
     PRW_UNFILLED(logrefresherror);
