@@ -83,6 +83,7 @@ int runOne(const std::string& phase, const fs::path& folder, int tasks, const st
     std::shared_ptr<platform::DraylineObject> chart;
     {
         Program p(os);
+        startup::fillupward(p);
         try {
             startup::main(p);
             // Nobody presses a button here: the export dialog is taken as it opens.

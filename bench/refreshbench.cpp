@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     std::shared_ptr<platform::DraylineObject> chart;
     const double build = secondsOf([&] {
         Program p(os);
+        startup::fillupward(p);
         try {
             startup::main(p);
         } catch (const common::ProgramEnd&) {

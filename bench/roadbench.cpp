@@ -117,6 +117,7 @@ int runOne(const fs::path& folder, int tasks, const std::string& type)
     std::shared_ptr<platform::DraylineObject> built;
     f.build = secondsOf([&] {
         Program p(os);
+        startup::fillupward(p);
         try {
             startup::main(p);
         } catch (const common::ProgramEnd&) {

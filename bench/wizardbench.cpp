@@ -59,6 +59,7 @@ struct Figure {
 struct Wizard {
     explicit Wizard(const std::string& plan)
     {
+        startup::fillupward(p);
         services.settings = &settings;
         services.desktop = &desktop;
         services.drayline = &drayline;

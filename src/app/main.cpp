@@ -318,6 +318,7 @@ int run()
     common::EndReason reason = common::EndReason::failed;
     {
         Program p(os);
+        startup::fillupward(p);
         // The symbol bitmaps go however the run ends, an error message's end included.
         struct BitmapsGone {
             Program& p;

@@ -241,7 +241,7 @@ void RefreshTheUsersChart(Program& p)
             writerefreshreport(p, "Microsoft Project file name: " + p.startup.MSProjectFilename);
         }
         // A resource chart follows no task line by line: it is built again from the plan.
-        if (p.up.refreshbybuildingagain) p.up.refreshbybuildingagain(p);
+        p.up.refreshbybuildingagain(p);
         chart.ResetEscapeKey();
         builder::getdateformat(p);
         const long lines = chart.getnumberoflines().toLong();

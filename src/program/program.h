@@ -11,7 +11,8 @@
 #include "wizard/state.h"
 
 struct Program {
-    // Defined at the top of the line (startup/programparts.cpp): it fills in `up`.
+    // Leaves `up` unfilled (a call made through it stops the program): the top fills it in
+    // (startup::fillupward), a test fills what it needs.
     explicit Program(platform::Services& os);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -2,7 +2,7 @@
 // The few calls that go up the line of libraries. A lower library that must reach a higher one
 // (the error routine the refresh report, the task line the value sets and the indicator writers,
 // the pages the Finish routine) calls through these, so that it never links the library above
-// it. Program's constructor, at the top of the line (startup/programparts.cpp), fills them in.
+// it. The top of the line fills them in (startup::fillupward, startup/programparts.cpp).
 #include "common/errors.h"
 
 struct Program;

@@ -1,5 +1,5 @@
-// Program is made here, at the top of the line of libraries, because only the top links every
-// library whose procedures the lower ones reach through `Program::up`.
+// The calls that go up the line of libraries are filled in here, at the top, because only the top
+// links every library whose procedures the lower ones reach through `Program::up`.
 #include "chartfamilies/indicatorwriters.h"
 #include "existingchart/refreshreport.h"
 #include "program/program.h"
@@ -7,13 +7,13 @@
 #include "timephased/valuesets.h"
 #include "wizard/optionalsymbols.h"
 
-Program::Program(platform::Services& os) : os(os)
+void startup::fillupward(Program& p)
 {
-    up.logrefresherror = existingchart::logrefresherror;
-    up.PutOutValueSets = timephased::PutOutValueSets;
-    up.putouttasksindicatorType2 = chartfamilies::putouttasksindicatorType2;
-    up.putouttasksindicatorType3 = chartfamilies::putouttasksindicatorType3;
-    up.KillTempFiles = wizard::KillTempFiles;
-    up.makedraylinechart = startup::makedraylinechart;
-    up.refreshbybuildingagain = startup::refreshbybuildingagain;
+    p.up.logrefresherror = existingchart::logrefresherror;
+    p.up.PutOutValueSets = timephased::PutOutValueSets;
+    p.up.putouttasksindicatorType2 = chartfamilies::putouttasksindicatorType2;
+    p.up.putouttasksindicatorType3 = chartfamilies::putouttasksindicatorType3;
+    p.up.KillTempFiles = wizard::KillTempFiles;
+    p.up.makedraylinechart = startup::makedraylinechart;
+    p.up.refreshbybuildingagain = startup::refreshbybuildingagain;
 }

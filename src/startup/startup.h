@@ -7,6 +7,9 @@ struct Program;
 
 namespace startup {
 
+// Fills in the calls that go up the line of libraries (Program::up) with the procedures above;
+// whoever makes the whole program's Program calls it first.
+void fillupward(Program& p);
 // The entry point, run once per process.
 void main(Program& p);
 // Starts one operation by the mode and by who asked for it.

@@ -2,7 +2,7 @@
 // The unattended road for one chart type: a settings store that names the plan, the chart type
 // and its template, the program started over it, and the kept chart read back through the
 // chart's own members.
-#include "../common/programfixture.h"
+#include "../common/wholeprogram.h"
 #include "platform/drayline/engine.h"
 #include "startup/startup.h"
 
@@ -37,7 +37,7 @@ struct Desktop : platform::scripted::ScriptedDesktop {
     }
 };
 
-struct MilestoneRun : programtest::ProgramRig<Desktop> {
+struct MilestoneRun : programtest::WholeProgramRig<Desktop> {
 
     // The road's keys for the chart type on its own template, or on a template of the user's
     // ("majortypestring" "custom"). A key that the wizard does not list has no template of its own

@@ -2,6 +2,8 @@
 // The program the tests build on: a scripted desktop, an in-memory settings store, our chart
 // engine with the build tree's templates and the plan-file server, wired into one Program. Every
 // harness of the tests assembles its program from ProgramRig and adds what its tests read back.
+// Its Program's upward calls are unfilled: a test of a lower library fills the few it needs with
+// procedures of the libraries it links; the roads from the top take wholeprogram.h.
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"
@@ -32,26 +34,6 @@ template <typename Desktop = platform::scripted::ScriptedDesktop> struct Program
     platform::planfile::PlanFileFactory plans{&desktop};
     platform::Services services{&settings, &desktop, &charts, &plans, nullptr};
     Program p{services};
-};
-
-// The ground of the start-up and wizard tests: the program, its system folder in the settings.
-struct ProgramTest : ProgramRig<>, ::testing::Test {
-    ProgramTest()
-    {
-        desktop.maximumMessages = 20;
-        settings.set("sysfolder", systemFolder);
-    }
-
-    // Runs the step; true when it ended the program.
-    template <typename Step> bool ends(Step&& step)
-    {
-        try {
-            step();
-            return false;
-        } catch (const common::ProgramEnd&) {
-            return true;
-        }
-    }
 };
 
 } // namespace programtest

@@ -1,7 +1,7 @@
 #pragma once
 // A program over the scripted desktop, an in-memory settings store, the chart engine, the plan
 // reader and the presentation program, in a scratch folder of its own.
-#include "../common/programfixture.h"
+#include "../common/wholeprogram.h"
 #include "slidesfixture.h"
 
 #include "common/errors.h"
@@ -23,8 +23,8 @@ using programtest::examplePlan;
 using programtest::systemFolder;
 
 // The program with the presentation program among its services.
-struct Rig : programtest::ProgramRig<> {
-    Rig() : ProgramRig(PRW_SYSTEM_FOLDER)
+struct Rig : programtest::WholeProgramRig<> {
+    Rig() : WholeProgramRig(PRW_SYSTEM_FOLDER)
     {
         services.powerpoint = &slides;
         desktop.maximumMessages = 20;

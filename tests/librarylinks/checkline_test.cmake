@@ -5,11 +5,13 @@ cmake_minimum_required(VERSION 3.25)
 set(failures "")
 
 # One case: FILES is a list of path=include[,include...] ("-" for none), LINKS of lib=link[,link...];
-# every library's folder is its name, every file .h or .cpp. EXPECT is "" for a pass, else a text
-# the check's message must hold.
+# every library's folder is its name, every file .h or .cpp; a path tests/<folder>/... is a file of
+# the test program of that folder. EXPECT is "" for a pass, else a text the check's message must
+# hold. Further arguments are test programs, program@folder=link[,link...], each made of the .cpp
+# files of its folder (program@folder+=... runs the whole program).
 function(check_case name files links expect)
     set(root ${SCRATCH}/${name})
-    file(REMOVE_RECURSE ${root})
+    file(REMOVE_RECURSE ${root} ${root}.tests)
     set(graph "")
     set(libraries "")
     foreach(entry IN LISTS links)
@@ -36,6 +38,15 @@ function(check_case name files links expect)
                 string(APPEND text "#include \"${included}\"\n")
             endforeach()
         endif()
+        if(path MATCHES "^tests/")
+            string(REGEX REPLACE "^tests/" "" path ${path})
+            file(WRITE ${root}.tests/${path} "${text}")
+            if(path MATCHES "\\.cpp$")
+                string(REGEX REPLACE "/.*" "" folder ${path})
+                list(APPEND TESTFILES_${folder} ${root}.tests/${path})
+            endif()
+            continue()
+        endif()
         file(WRITE ${root}/${path} "${text}")
         string(REGEX REPLACE "/.*" "" lib ${path})
         if(path MATCHES "\\.cpp$")
@@ -46,7 +57,22 @@ function(check_case name files links expect)
         string(APPEND graph "set(LIB_${lib}_FILES \"${FILES_${lib}}\")\nset(LIB_${lib}_MULTIPLICITY \"\")\n")
     endforeach()
     file(WRITE ${root}/graph.cmake "set(LIBRARIES \"${libraries}\")\n${graph}")
-    execute_process(COMMAND ${CMAKE_COMMAND} -DGRAPH=${root}/graph.cmake -DSOURCES=${root} -P ${CHECK}
+    set(tests "")
+    set(testgraph "")
+    foreach(entry IN LISTS ARGN)
+        string(REGEX MATCH "^([^@]+)@([^=+]+)(\\+?)=(.*)$" matched "${entry}")
+        set(program ${CMAKE_MATCH_1})
+        set(folder ${CMAKE_MATCH_2})
+        set(whole ${CMAKE_MATCH_3})
+        string(REPLACE "," ";" testlinks "${CMAKE_MATCH_4}")
+        list(APPEND tests ${program})
+        string(APPEND testgraph "set(TEST_${program}_DIR \"${root}.tests/${folder}\")\n"
+               "set(TEST_${program}_FILES \"${TESTFILES_${folder}}\")\n"
+               "set(TEST_${program}_LINKS \"${testlinks}\")\nset(TEST_${program}_WHOLE \"${whole}\")\n")
+    endforeach()
+    file(WRITE ${root}/testgraph.cmake "set(TESTS \"${tests}\")\n${testgraph}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -DGRAPH=${root}/graph.cmake -DTEST_GRAPH=${root}/testgraph.cmake
+                            -DTESTS_ROOT=${root}.tests -DTOP=top -DSOURCES=${root} -P ${CHECK}
                     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
     string(REGEX REPLACE "[ \t\r\n]+" " " said "${out}${err}")
     if(expect STREQUAL "")
@@ -85,6 +111,29 @@ check_case(upward_through_a_state_header
 check_case(state_includes_a_header_above
     "${sound};common/text.h=-;top/rules.h=-;base/state.h=top/rules.h" "${links}"
     "base/state.h (library program) includes top/rules.h of top, which program does not link")
+
+# A test program of the base, on a rig header of the tests that the program's own tests share: the
+# sound form links the base and below and takes their headers only.
+set(rig "tests/common/rig.h=program/program.h" "top/build.h=-" "top/build.cpp=top/build.h")
+set(tested "tests/base/money_test.cpp=../common/rig.h,base/money.h" "tests/top/build_test.cpp=../common/rig.h,top/build.h")
+check_case(tests_keep_to_the_line "${sound};common/text.h=-;${rig};${tested}" "${links}" ""
+    "base_tests@base=base,program,common" "top_tests@top=top,base")
+
+# A test of the base that links the top: it reaches above its library like a library would.
+check_case(test_links_above "${sound};common/text.h=-;${rig};${tested}" "${links}"
+    "test program base_tests (tests/base) links top, which is above base"
+    "base_tests@base=base,top" "top_tests@top=top,base")
+
+# A test of the base that includes a header of the top through a test header of its own.
+check_case(test_includes_above
+    "${sound};common/text.h=-;${rig};${tested};tests/base/roads.h=top/build.h;tests/base/road_test.cpp=roads.h"
+    "${links}" "tests/base/roads.h (test program base_tests) takes top/build.h of top, which is above base"
+    "base_tests@base=base")
+
+# The same test program, said to run the whole program, is held to the top's line instead.
+check_case(whole_program_test
+    "${sound};common/text.h=-;${rig};${tested};tests/base/roads.h=top/build.h;tests/base/road_test.cpp=roads.h"
+    "${links}" "" "base_tests@base+=base,top")
 
 if(failures)
     message(FATAL_ERROR "The line check misjudged:${failures}")

@@ -40,7 +40,7 @@ TEST_F(StartupTest, EveryModeReachesItsRoad)
         {"somethingelse", nullptr, false, false},
     };
     for (const auto& c : cases) {
-        programtest::ProgramRig<> rig{PRW_SYSTEM_FOLDER};
+        programtest::WholeProgramRig<> rig{PRW_SYSTEM_FOLDER};
         auto& store = rig.settings;
         auto& screen = rig.desktop;
         Program& program = rig.p;
@@ -78,7 +78,7 @@ TEST_F(StartupTest, TheDispatcherFollowsModeInvokerAndPowerPoint)
         {"nosuchmode", "", "yes", "nosuchmode", false},
     };
     for (const auto& c : cases) {
-        programtest::ProgramRig<> rig{PRW_SYSTEM_FOLDER};
+        programtest::WholeProgramRig<> rig{PRW_SYSTEM_FOLDER};
         auto& store = rig.settings;
         auto& screen = rig.desktop;
         Program& program = rig.p;
@@ -132,7 +132,7 @@ TEST_F(StartupTest, TheWizardStartFallsBackToItsOwnChart)
         {"nosuchtype", "basicgantt.dya"},
     };
     for (const auto& c : cases) {
-        programtest::ProgramRig<> rig{PRW_SYSTEM_FOLDER};
+        programtest::WholeProgramRig<> rig{PRW_SYSTEM_FOLDER};
         auto& store = rig.settings;
         auto& screen = rig.desktop;
         Program& program = rig.p;
@@ -250,7 +250,7 @@ TEST_F(StartupTest, TheUnattendedBuildReportsWhatStopsIt)
         {"drayline", nullptr, "Error #: "},
     };
     for (const auto& c : cases) {
-        programtest::ProgramRig<> rig{PRW_SYSTEM_FOLDER};
+        programtest::WholeProgramRig<> rig{PRW_SYSTEM_FOLDER};
         auto& store = rig.settings;
         auto& screen = rig.desktop;
         Program& program = rig.p;

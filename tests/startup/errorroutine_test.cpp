@@ -6,6 +6,7 @@
 #include "startup/errorroutine.h"
 #include "startup/palette.h"
 #include "startup/registry.h"
+#include "startup/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,23 @@ TEST_F(ErrorRoutineTest, RegistrationErrorsEndTheProgramOthersReturn)
     EXPECT_NO_THROW(startup::handleerror(p, common::AppError(440, "x", "y")));
     EXPECT_EQ(desktop.messages.back().text,
               "Error #:  440 Desc: x Source: y  Task: 0 Function:  finish  ctx");
+}
+
+// A Program made without the top has its upward calls unfilled: a call through one stops the run
+// and names the entry, so that a test that needed it says which, and never goes on half done.
+TEST_F(ErrorRoutineTest, AnUpwardCallLeftUnfilledStopsTheRunNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    p.startup.tempfilesmade = true;
+    EXPECT_DEATH(startup::cleanup(p, common::EndReason::done),
+                 "Program::up\\.KillTempFiles was called but never filled in");
+    p.startup.projectinterfacetype = "refresh";
+    EXPECT_DEATH(startup::handleerror(p, common::AppError(440, "x", "y")),
+                 "Program::up\\.logrefresherror was called but never filled in");
+    // Filled as the program fills it, the same end goes through.
+    startup::fillupward(p);
+    p.startup.projectinterfacetype.clear();
+    EXPECT_THROW(startup::cleanup(p, common::EndReason::done), common::ProgramEnd);
 }
 
 TEST_F(ErrorRoutineTest, SettingsReadTheirDefaultOnlyWhenAbsent)

@@ -1,6 +1,6 @@
 #pragma once
 // The start-up tests' program (see programfixture.h), with what they read back of a run.
-#include "../common/programfixture.h"
+#include "../common/wholeprogram.h"
 #include "platform/drayline/engine.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Builds one resource chart type of a plan file on its own template through the chart driver, as
 // the wizard's Finish does after the plan and its resources are bound.
-#include "../common/programfixture.h"
+#include "../common/wholeprogram.h"
 #include "builder/chartdriver.h"
 #include "builder/planconnection.h"
 #include "common/errors.h"
@@ -39,7 +39,7 @@ const std::vector<std::string> resourceKeys = {
     "overallocated",   "tasksbyresource2",
 };
 
-struct Harness : programtest::ProgramRig<> {
+struct Harness : programtest::WholeProgramRig<> {
     std::string systemFolder = programtest::systemFolder;
     std::shared_ptr<platform::DraylineObject> chart;
     std::shared_ptr<platform::Project> plan;

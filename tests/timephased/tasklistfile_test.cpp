@@ -37,6 +37,7 @@ struct TaskListRun {
 
     TaskListRun(const fs::path& temp, const std::string& plan)
     {
+        startup::fillupward(p);
         desktop.temp = temp.string();
         settings.set("ProjectInterfaceType", "GenerateTaskFile");
         if (!plan.empty()) settings.set("msprojectfilename", plan);
