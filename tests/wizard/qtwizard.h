@@ -59,6 +59,7 @@ inline bool endedTheProgram(platform::qt::QtDesktop& desktop)
 struct QtWizard {
     QtWizard()
     {
+        startup::fillupward(p);
         services.settings = &settings;
         services.desktop = &desktop;
         services.drayline = &drayline;
