@@ -384,6 +384,9 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
         spanthetasks(plan, chart, dated);
         previews(chart, plan, places, linetasks, e.tagforrefresh);
         if (e.tagforrefresh) tagelsewhere(chart, places, linetasks);
+    } else {
+        // A chart without lines still says over which days its plan ran, where it keeps that.
+        spanthetasks(plan, chart, {});
     }
     finishplan(p, plan, chart);
 }
