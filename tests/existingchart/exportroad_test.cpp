@@ -1207,6 +1207,20 @@ long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& 
         if (uid != 0) {
             EXPECT_FALSE(common::trim(task.child_value("Name")).empty()) << "task " << uid << " has no name";
         }
+    // No task comes out a second time untraced (a group's line whose cells carry no key) beside the
+    // task traced to it: an exported task that no tag names has no traced task's name, unless the
+    // source holds that name more than once.
+    std::map<std::string, long> sourceNames;
+    for (long n = 1; n <= source.tasks()->count(); ++n)
+        if (auto task = source.tasks()->Item(n)) ++sourceNames[common::trim(task->get("Name").toText())];
+    std::set<std::string> tracedNames;
+    for (const auto& [uid, sources] : trace.sourcesOf)
+        if (written.count(uid)) tracedNames.insert(common::trim(written.at(uid).child_value("Name")));
+    for (const auto& [uid, task] : written) {
+        const std::string name = common::trim(task.child_value("Name"));
+        if (uid == 0 || trace.sourcesOf.count(uid) || !tracedNames.count(name)) continue;
+        EXPECT_GT(sourceNames[name], 1) << "the export holds " << name << " a second time, task " << uid;
+    }
     long traced = 0;
     for (const auto& [from, made] : trace.newOf) {
         auto was = source.tasks()->UniqueID(from);
