@@ -182,6 +182,24 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
     std::set<std::string> ownlines;
     for (long line = 1; line <= lastline; ++line)
         if (const Row& row = rows[static_cast<size_t>(line)]; !row.key.empty()) ownlines.insert(row.key);
+    // A summary's group whose cells carry no key (a Space Saver's) is the line of the task its parent's
+    // group draws under the summary's name: that bar is the summary, no second task.
+    std::map<std::string, std::string> labelled; // a label drawn for one task only -> that task
+    std::set<std::string> twice;
+    for (long line = 1; line <= lastline; ++line)
+        for (const Mark& m : rows[static_cast<size_t>(line)].marks) {
+            if (m.label.empty() || m.key.empty()) continue;
+            auto [at, added] = labelled.emplace(m.label, m.key);
+            if (!added && at->second != m.key) twice.insert(m.label);
+        }
+    for (long line = 1; line <= lastline; ++line) {
+        const Row& row = rows[static_cast<size_t>(line)];
+        if (!row.key.empty() || !row.shows || !namesasummary(row) || twice.count(row.name)) continue;
+        const auto drawn = labelled.find(row.name);
+        if (drawn == labelled.end() || ownlines.count(drawn->second)) continue;
+        places[static_cast<size_t>(line)].key = drawn->second;
+        ownlines.insert(drawn->second);
+    }
     for (long line = 1; line <= lastline; ++line) {
         const Row& row = rows[static_cast<size_t>(line)];
         const bool own = !row.key.empty() && std::any_of(row.marks.begin(), row.marks.end(),

@@ -184,10 +184,18 @@ int dayfinish(const platform::WorkingCalendar& calendar)
 }
 
 // The plan starts with its first task and finishes with its last, as a plan application has it: the
-// days the chart shows before and after them are the chart's own margin.
-void spanthetasks(platform::Project& plan, const DatedTasks& dated)
+// days the chart shows before and after them are the chart's own margin. Where the chart keeps the
+// span of the plan it was built from, the new plan runs over that span too (a chart of its finishes
+// or its milestones alone does not draw where it starts).
+void spanthetasks(platform::Project& plan, platform::DraylineObject& chart, const DatedTasks& dated)
 {
     std::optional<common::DateTime> first, last;
+    const std::vector<std::string> kept = common::split(chart.getmiscproperty("PlanSpan").toText(), "\t");
+    if (kept.size() == 2) {
+        first = common::parseDate(kept[0], common::DateOrder::YearMonthDay);
+        last = common::parseDate(kept[1], common::DateOrder::YearMonthDay);
+        if (!first || !last || *last < *first) first = last = std::nullopt;
+    }
     auto tasks = plan.tasks();
     for (const long uid : dated) {
         auto task = tasks->UniqueID(uid);
@@ -373,9 +381,12 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
             SetTaskDatesFromSymbols(p, plan, chart, line, task, task->get("OutlineLevel").toLong(),
                                     symbolcount, place, dated);
         }
-        spanthetasks(plan, dated);
+        spanthetasks(plan, chart, dated);
         previews(chart, plan, places, linetasks, e.tagforrefresh);
         if (e.tagforrefresh) tagelsewhere(chart, places, linetasks);
+    } else {
+        // A chart without lines still says over which days its plan ran, where it keeps that.
+        spanthetasks(plan, chart, {});
     }
     finishplan(p, plan, chart);
 }

@@ -413,8 +413,13 @@ void SetTaskDatesFromSymbols(Program& p, platform::Project& plan, platform::Dray
         setdate(dated, *own, "Finish", Variant(*last));
         own->set("milestone", Variant(*first == *last));
     }
-    // A line that is one task (a milestone, a bar among many symbols) keeps its progress too.
-    if (onetask) setpercentcomplete(chart, line, *own);
+    // A line that is one task (a milestone, a bar among many symbols) keeps its progress too; so does
+    // a line over subtasks, and a line that names a summary beside its children takes the percent
+    // its cells show: the chart's figure, not one worked out again from the subtasks.
+    if (onetask || role == LineRole::own) setpercentcomplete(chart, line, *own);
+    if (role == LineRole::summary)
+        if (const auto shown = shownpercent(chart, line))
+            linetask->set("percentcomplete", Variant(static_cast<long>(std::clamp(*shown, 0.0, 100.0))));
 }
 
 void sethelddates(Program& p, platform::Task& task, const HeldDates& held, DatedTasks& dated)

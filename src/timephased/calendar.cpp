@@ -118,6 +118,13 @@ void keepplancalendar(Program& p)
         const std::string exceptions = exceptionstext(listed->dayexceptions());
         if (!exceptions.empty()) chart.setmiscproperty("PlanExceptions", common::Variant(exceptions));
     }
+    // The plan's own start and finish: a chart that draws only some of its dates (its finishes, its
+    // milestones) still says over which days the plan runs.
+    const common::Variant planstart = plan.start(), planfinish = plan.Finish();
+    if (planstart.isDate() && planfinish.isDate())
+        chart.setmiscproperty(
+            "PlanSpan", common::Variant(common::formatDate(planstart.date(), "yyyy-mm-dd hh:nn") + "\t" +
+                                        common::formatDate(planfinish.date(), "yyyy-mm-dd hh:nn")));
     chart.setmiscproperty("PlanMinutesPerDay", common::Variant(std::lround(plan.HoursPerDay() * 60)));
     chart.setmiscproperty("PlanMinutesPerWeek",
                           common::Variant(std::lround(plan.get("hoursperweek").toDouble() * 60)));

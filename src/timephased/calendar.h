@@ -22,7 +22,8 @@ void setcalendarproperties(Program& p);
 // the day, "480-720,780-1020", the first working weekday's; "PlanWeekdayTimes", each weekday's own,
 // Sunday first, split by ";", a day off empty), default times ("PlanDefaultTimes", "540-1050") and
 // minutes per day and week, as chart properties. The export makes its new plan's calendar from them.
-// The plan calendar's exceptions too ("PlanExceptions"), whatever days the chart shows: a line each.
+// The plan calendar's exceptions too ("PlanExceptions"), whatever days the chart shows: a line each;
+// and the plan's start and finish ("PlanSpan", "2027-03-01 08:00<tab>2027-03-19 17:00").
 void keepplancalendar(Program& p);
 // The exceptions as the chart keeps them, a line each: first and last moment ("2027-12-24 00:00"),
 // working (0 or 1), the rule's numbers (type, period, days of week, month, month day, month item,

@@ -536,6 +536,14 @@ TEST(ExportCells, AChartWithoutLinesGivesAnEmptyPlanAndEscStopsAtALine)
     EXPECT_EQ(empty.plan->projectstart().date(), common::addMinutes(day(6, 1), 8 * 60));
     ASSERT_TRUE(empty.plan->projectfinish().isDate());
     EXPECT_EQ(empty.plan->projectfinish().date(), common::addMinutes(day(7, 31), 17 * 60));
+    // One that keeps the span of the plan it was built from spans that.
+    Export kept;
+    kept.chart->setmiscproperty("PlanSpan", Variant("2026-06-10 09:00\t2026-06-12 13:00"));
+    kept.convert();
+    ASSERT_TRUE(kept.plan->projectstart().isDate());
+    EXPECT_EQ(kept.plan->projectstart().date(), common::addMinutes(day(6, 10), 9 * 60));
+    ASSERT_TRUE(kept.plan->projectfinish().isDate());
+    EXPECT_EQ(kept.plan->projectfinish().date(), common::addMinutes(day(6, 12), 13 * 60));
 
     Export x;
     for (long line = 1; line <= 6; ++line)

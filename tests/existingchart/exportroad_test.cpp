@@ -946,19 +946,17 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                     undated.insert(keys[n]);
             }
             // The plan starts with its first dated task (the chart's margin before it is the chart's
-            // own; a dated task is held at its start, a summary has its own dates or its subtasks'); a
-            // chart whose lines draw no dates leaves it on the chart's first day.
+            // own; a dated task is held at its start, a summary has its own dates or its subtasks'), or
+            // with the source where it starts earlier (a chart of its finishes draws no start).
             std::optional<common::DateTime> planStart;
+            if (from->start().isDate()) planStart = from->start().date();
             for (const auto& [uid, task] : written)
                 if (uid != 0 &&
                     (task.child("ConstraintType") || task.child("Summary").text().as_int() == 1) &&
                     isoDate(task.child("Start")))
                     planStart = std::min(planStart.value_or(*isoDate(task.child("Start"))),
                                          *isoDate(task.child("Start")));
-            const bool anyDated = std::any_of(written.begin(), written.end(), [](const auto& entry) {
-                return entry.second.child("ConstraintType");
-            });
-            if (!chart.lines.empty() && planStart && anyDated) {
+            if (!chart.lines.empty() && planStart) {
                 EXPECT_EQ(isoDate(file.child("Project").child("StartDate")), planStart);
             }
             long shallowest = 0;
@@ -1128,6 +1126,8 @@ struct ExportTrace {
     std::map<long, std::set<long>> sourcesOf; // new task -> the source tasks
     std::map<std::string, std::vector<common::DateTime>> dated; // "uid,field" -> the dates drawn
     std::set<std::string> shownTexts;                           // every text the chart shows
+    std::map<long, std::set<long>>
+        percentShown; // source task -> the percents its lines' percent columns show
 };
 
 long numberOf(const std::string& key)
@@ -1170,10 +1170,14 @@ ExportTrace traceExport(const platform::drayline::ChartDocument& before,
                 trace.dated[std::to_string(from) + "," + common::lcase(common::trim(fields[1]))].push_back(
                     s.when);
         }
-        for (size_t c = 0; c < was.cells.size(); ++c)
-            if (!before.columns[c].hidden && before.columns[c].width > 0 &&
-                !common::trim(was.cells[c].text).empty())
-                trace.shownTexts.insert(common::trim(was.cells[c].text));
+        for (size_t c = 0; c < was.cells.size(); ++c) {
+            const std::string text = common::trim(was.cells[c].text);
+            if (before.columns[c].hidden || before.columns[c].width <= 0 || text.empty()) continue;
+            trace.shownTexts.insert(text);
+            const long key = numberOf(keyOf(was.cells[c].tag));
+            if (before.columns[c].tag == "percentcomplete" && key > 0 && common::isNumeric(text))
+                trace.percentShown[key].insert(common::val(text));
+        }
         // A line of texts alone names its task by its cells.
         if (!dates && was.cells[0].tag != now.cells[0].tag)
             link(numberOf(keyOf(was.cells[0].tag)), numberOf(keyOf(now.cells[0].tag)));
@@ -1203,6 +1207,20 @@ long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& 
         if (uid != 0) {
             EXPECT_FALSE(common::trim(task.child_value("Name")).empty()) << "task " << uid << " has no name";
         }
+    // No task comes out a second time untraced (a group's line whose cells carry no key) beside the
+    // task traced to it: an exported task that no tag names has no traced task's name, unless the
+    // source holds that name more than once.
+    std::map<std::string, long> sourceNames;
+    for (long n = 1; n <= source.tasks()->count(); ++n)
+        if (auto task = source.tasks()->Item(n)) ++sourceNames[common::trim(task->get("Name").toText())];
+    std::set<std::string> tracedNames;
+    for (const auto& [uid, sources] : trace.sourcesOf)
+        if (written.count(uid)) tracedNames.insert(common::trim(written.at(uid).child_value("Name")));
+    for (const auto& [uid, task] : written) {
+        const std::string name = common::trim(task.child_value("Name"));
+        if (uid == 0 || trace.sourcesOf.count(uid) || !tracedNames.count(name)) continue;
+        EXPECT_GT(sourceNames[name], 1) << "the export holds " << name << " a second time, task " << uid;
+    }
     long traced = 0;
     for (const auto& [from, made] : trace.newOf) {
         auto was = source.tasks()->UniqueID(from);
@@ -1224,6 +1242,12 @@ long expectEachShownTaskOnce(const std::string& chartBefore, const std::string& 
             return at->second.front();
         };
         const bool summary = task.child("Summary").text().as_int() == 1;
+        // The percent complete its line shows, a summary's too.
+        if (auto shownPercent = trace.percentShown.find(from);
+            shownPercent != trace.percentShown.end() && shownPercent->second.size() == 1) {
+            EXPECT_EQ(task.child("PercentComplete").text().as_llong(), *shownPercent->second.begin())
+                << "the percent complete its line shows";
+        }
         if (!summary && drawn("start") && drawn("finish")) {
             EXPECT_EQ(isoDate(task.child("Start")), drawn("start"));
             EXPECT_EQ(isoDate(task.child("Finish")), drawn("finish"));

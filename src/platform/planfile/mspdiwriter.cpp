@@ -222,7 +222,8 @@ std::vector<WrittenTask> writtenTasks(PlanDocument& plan, const WrittenWeek& wee
         if (rolledUp && !w.baselineStart.isDate() && !w.baselineFinish.isDate() && own.baselineFirst &&
             own.baselineLast)
             w.baselineStart = Variant(*own.baselineFirst), w.baselineFinish = Variant(*own.baselineLast);
-        if (rolledUp) {
+        // A summary given a percent complete of its own (the one its chart line shows) keeps it.
+        if (rolledUp && !hasPercent(plan, at)) {
             if (own.leaves > 0 && own.anyPercent)
                 w.percent =
                     std::lround(own.minutes > 0 ? own.weighted / own.minutes : own.percents / own.leaves);
