@@ -1,0 +1,105 @@
+#pragma once
+// Where a line's symbol texts and dates go: round their symbols or bars, clear of the line's other
+// symbols and bars and of the texts the page holds, near enough to be read as their own symbol's.
+// For the layout's own files only.
+#include "platform/drayline/document.h"
+#include "platform/drayline/render/displaylist.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::drayline::render::detail {
+
+// A symbol of a line as the layout placed it.
+struct PlacedSymbol {
+    double x, y, size;
+    const ToolboxSymbol* tb;
+    double lo, hi;                   // what the symbol and the bars it starts cover
+    double textLo, textHi;           // what its texts go round: also a bar it ends
+    std::optional<Box> bar;          // its first bar as drawn
+    std::optional<Colour> barColour; // that bar's fill
+    double split = 0;                // where its fill gives way to the colour after status
+    Colour afterColour;
+};
+
+// Two symbols stand for one task when their task keys are the same or one of them has none; they
+// carry one task's key when both have the same, non-empty key.
+inline bool sameTask(const std::vector<std::string>& keys, size_t a, size_t b)
+{
+    return keys[a].empty() || keys[b].empty() || keys[a] == keys[b];
+}
+inline bool keyedAlike(const std::vector<std::string>& keys, size_t a, size_t b)
+{
+    return !keys[a].empty() && keys[a] == keys[b];
+}
+
+// Where a text position code puts a text, as the hour of a clock round the symbol (see the
+// definition); any other code is no clock position.
+int clockHourOf(int code);
+
+// What one line's labels are placed among.
+struct LabelScene {
+    const ChartDocument& doc;
+    Box schedule;             // the time scale's area
+    int rowNumber;            // the chart line
+    double rowTop, rowHeight; // its row
+    bool framed;              // the row or one beside it draws frames or shades of its own
+    double points, lineH;     // the texts' size, and the height of one text line
+    const Line& line;         // the line as drawn (with the summary bar the chart draws)
+    const std::vector<PlacedSymbol>& placed;
+    const std::vector<std::string>& keys;                 // every symbol's task key
+    const std::vector<std::pair<Box, size_t>>& lineBars;  // the bars drawn, by starting symbol
+    const std::vector<std::pair<double, double>>& groups; // x from, x to of each symbol's group
+};
+
+// Places the texts of one line's symbols, symbol by symbol, on `labels`, which holds the texts of
+// the lines above.
+class LineLabels {
+  public:
+    LineLabels(const LabelScene& scene, PageList& labels);
+    // Symbol `i`'s texts and its date.
+    void label(size_t i);
+
+  private:
+    // Where a block of texts goes for a text position: its box (x and width), its top, its
+    // alignment and colour, and whether the texts fit it whole.
+    struct Arrangement {
+        Box box;
+        double top = 0;
+        Align align = Align::Left;
+        Colour colour;
+        bool whole = true;
+        bool insideBar = false; // on the bar, in the colour that reads on it
+    };
+
+    Arrangement arrange(const std::vector<std::string>& texts, int position, Colour colour,
+                        bool intoBar) const;
+    std::vector<Box> inkBoxes(const std::vector<std::string>& texts, const Arrangement& a) const;
+    bool clearOf(const Box& block, const std::optional<Box>& own) const;
+    std::optional<double> thinBarRoom(const Box& bar, double widest, double blockH) const;
+    bool isFree(const std::vector<std::string>& texts, const Arrangement& a, bool inRow) const;
+    bool overNeighbour(const std::vector<std::string>& texts, const Arrangement& a, bool clock) const;
+    bool place(const std::vector<std::string>& texts, int position, Colour colour);
+    // What the texts being placed go round.
+    void around(double from, double to);
+
+    const LabelScene& scene_;
+    PageList& labels_;
+    double left_, right_;
+    // The symbol texts the page holds so far, this line's and those of the lines above.
+    std::vector<Box> taken_;
+    // The texts each symbol shows, and the symbols at the other end of its own task's bars.
+    std::vector<std::vector<std::string>> shownTexts_;
+    std::vector<std::vector<size_t>> partners_;
+    // The symbol being labelled.
+    size_t i_ = 0;
+    double lo_ = 0, hi_ = 0;
+    std::vector<std::pair<Box, size_t>> others_;
+    std::vector<Box> nearOthers_;
+    Box ownBox_;
+};
+
+} // namespace platform::drayline::render::detail
