@@ -43,6 +43,36 @@ bool blank(const std::string& t)
 
 } // namespace
 
+std::vector<std::pair<double, double>> symbolGroups(std::vector<PlacedSymbol>& placed,
+                                                    const std::vector<std::string>& keys, double baseSize)
+{
+    std::vector<std::pair<double, double>> groups(placed.size());
+    std::vector<size_t> order(placed.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return placed[a].x < placed[b].x; });
+    for (size_t from = 0; from < order.size();) {
+        double lo = placed[order[from]].textLo, hi = placed[order[from]].textHi;
+        size_t to = from + 1;
+        while (to < order.size() && keyedAlike(keys, order[from], order[to]) &&
+               placed[order[to]].textLo <= hi + baseSize) {
+            lo = std::min(lo, placed[order[to]].textLo);
+            hi = std::max(hi, placed[order[to]].textHi);
+            ++to;
+        }
+        for (size_t k = from; k < to; ++k) {
+            groups[order[k]] = {lo, hi};
+            if (to - from > 1) {
+                placed[order[k]].textLo = lo;
+                placed[order[k]].textHi = hi;
+            }
+        }
+        from = to;
+    }
+    return groups;
+}
+
 LineLabels::LineLabels(const LabelScene& scene, PageList& labels)
     : scene_(scene), labels_(labels), left_(scene.schedule.x - 1e-9), right_(scene.schedule.right() + 1e-9),
       shownTexts_(scene.line.symbols.size()), partners_(scene.line.symbols.size())

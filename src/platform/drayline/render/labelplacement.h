@@ -40,6 +40,14 @@ inline bool keyedAlike(const std::vector<std::string>& keys, size_t a, size_t b)
 // definition); any other code is no clock position.
 int clockHourOf(int code);
 
+// A task's symbols side by side on the line, with no other task's between them and no room for a
+// symbol between them (a start and a finish a few hours apart, a bar and its baseline), stand as
+// one group: a text goes round the group, as round a bar, not over its neighbour of the same task.
+// Symbols of a task further apart keep the room between them for their texts. Gives each symbol's
+// group (x from, x to) and widens the texts' span of the grouped symbols to their group's.
+std::vector<std::pair<double, double>> symbolGroups(std::vector<PlacedSymbol>& placed,
+                                                    const std::vector<std::string>& keys, double baseSize);
+
 // What one line's labels are placed among.
 struct LabelScene {
     const ChartDocument& doc;

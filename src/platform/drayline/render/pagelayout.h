@@ -6,10 +6,17 @@
 #include "platform/drayline/linesketch.h"
 #include "platform/drayline/render/displaylist.h"
 
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::drayline::render {
+
+namespace detail {
+struct PlacedSymbol;
+}
 
 // Fixed parts of the page, in inches.
 inline constexpr double kMargin = 0.5;
@@ -74,6 +81,18 @@ class ChartLayout {
     // `spots` gets where the line's symbols were drawn.
     void symbols(PageList& bars, PageList& grounds, PageList& glyphs, PageList& labels,
                  std::vector<SymbolSpot>& spots, const Row& row, const Line& line) const;
+    // The steps of symbols(). The bars of a line's symbols go first, so that the symbols sit on
+    // top of them; `placed` learns what each symbol's bars and texts cover, and what comes back
+    // is the bars as drawn, each with the symbol that starts it, which the texts keep off.
+    std::vector<std::pair<Box, size_t>> symbolBars(PageList& bars, std::vector<detail::PlacedSymbol>& placed,
+                                                   const Row& row, const Line& line,
+                                                   const std::vector<std::string>& keys,
+                                                   std::optional<double> percent, bool barsFill) const;
+    // A symbol within the window with its shadow, highlight and link; beyond it, once a side, the
+    // mark at the frame that tells that the line goes on.
+    void symbolGlyph(PageList& grounds, PageList& glyphs, PageList& labels, const Symbol& s,
+                     const detail::PlacedSymbol& p, int rowNumber, Colour fill, bool highlightMarked,
+                     bool& markedLeft, bool& markedRight) const;
     // The links between the symbols of the page's rows (`spots` row by row), clear of the
     // texts in `labels`.
     void links(PageList& list, const std::vector<Row>& rows, int first,

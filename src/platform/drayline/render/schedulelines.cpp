@@ -117,20 +117,14 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
     keys.reserve(line.symbols.size());
     for (const Symbol& s : line.symbols)
         keys.push_back(taskKey(s.tag));
-    const auto sameTask = [&](size_t a, size_t b) {
-        return keys[a].empty() || keys[b].empty() || keys[a] == keys[b];
-    };
-    const auto keyedAlike = [&](size_t a, size_t b) { return !keys[a].empty() && keys[a] == keys[b]; };
     // Whether this line or one beside it draws frames or shades of its own.
     const auto styled = [&](size_t at) {
         return at < static_cast<size_t>(lineCount_) && !this->line(static_cast<int>(at) + 1).elements.empty();
     };
     const bool framed = styled(index) || styled(index + 1) || (index > 0 && styled(index - 1));
     const double baseSize = symbolBase(row.height);
-    const double left = schedule_.x - 1e-9, right = schedule_.right() + 1e-9;
 
-    using Placed = PlacedSymbol;
-    std::vector<Placed> placed;
+    std::vector<PlacedSymbol> placed;
     placed.reserve(line.symbols.size());
     double low = 0, high = 0;
     bool any = false;
@@ -141,18 +135,18 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
         const double y =
             row.top + row.height * levelShare(s.verticalLevel.value_or(tb.verticalLevel), baseline);
         const double size = symbolSize(baseSize, row.height, s, baseline);
-        placed.push_back(Placed{x,
-                                y,
-                                size,
-                                &tb,
-                                x - size / 2,
-                                x + size / 2,
-                                x - size / 2,
-                                x + size / 2,
-                                std::nullopt,
-                                std::nullopt,
-                                0,
-                                {}});
+        placed.push_back(PlacedSymbol{x,
+                                      y,
+                                      size,
+                                      &tb,
+                                      x - size / 2,
+                                      x + size / 2,
+                                      x - size / 2,
+                                      x + size / 2,
+                                      std::nullopt,
+                                      std::nullopt,
+                                      0,
+                                      {}});
         if (!baseline) {
             low = any ? std::min(low, x) : x;
             high = any ? std::max(high, x) : x;
@@ -169,7 +163,51 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
     const bool done = percent && *percent >= 100;
 
     // Bars first, so that their symbols sit on top of them.
-    // The line's bars as drawn, which its texts keep off, each with the symbol that starts it.
+    const std::vector<std::pair<Box, size_t>> lineBars =
+        symbolBars(bars, placed, row, line, keys, percent, barsFill);
+    const std::vector<std::pair<double, double>> groups = symbolGroups(placed, keys, baseSize);
+
+    for (size_t i = 0; i < line.symbols.size(); ++i) {
+        const Symbol& s = line.symbols[i];
+        spots.push_back(
+            SymbolSpot{s.id, {placed[i].x, placed[i].y}, placed[i].size, s.when >= start_ && s.when <= end_});
+    }
+
+    // Symbols from the point the percent complete reaches on are not reached yet; at 0 % even
+    // the first one is not.
+    const double statusX =
+        any && percent ? *percent <= 0 ? low - 1 : low + std::max(0.0, *percent) / 100 * (high - low) : 0;
+    const double points = std::max(kLegibleFloor, std::min({cellPoints_ * 0.9, row.height * 72 * 0.6,
+                                                            std::max(kLegibleFloor, baseSize * 72 * 0.8)}));
+    const double lineH = points / 72 * 1.25;
+    bool markedLeft = false, markedRight = false;
+    const LabelScene scene{doc_,  schedule_, row.number, row.top, row.height, framed, points,
+                           lineH, line,      placed,     keys,    lineBars,   groups};
+    LineLabels labelsOf{scene, labels};
+    for (size_t i = 0; i < line.symbols.size(); ++i) {
+        const Symbol& s = line.symbols[i];
+        const PlacedSymbol& p = placed[i];
+        const ToolboxSymbol& tb = *p.tb;
+        // What this pass adds draws or labels this symbol, whichever way the pass leaves.
+        const Owned owned{{&grounds, &glyphs, &labels}, s.id};
+        Colour fill = colourOf(s.color ? *s.color : tb.fill);
+        if (symbolsFill && percent && !done && !isBaseline(tb) && p.x >= statusX)
+            fill = colourOf(tb.fillAfterStatus);
+        symbolGlyph(grounds, glyphs, labels, s, p, row.number, fill, highlightMarked, markedLeft,
+                    markedRight);
+        labelsOf.label(i);
+    }
+}
+
+std::vector<std::pair<Box, size_t>> ChartLayout::symbolBars(PageList& bars, std::vector<PlacedSymbol>& placed,
+                                                            const Row& row, const Line& line,
+                                                            const std::vector<std::string>& keys,
+                                                            std::optional<double> percent,
+                                                            bool barsFill) const
+{
+    const double baseSize = symbolBase(row.height);
+    const double left = schedule_.x - 1e-9, right = schedule_.right() + 1e-9;
+    const bool done = percent && *percent >= 100;
     std::vector<std::pair<Box, size_t>> lineBars;
     for (size_t i = 0; i < line.symbols.size(); ++i) {
         const Symbol& s = line.symbols[i];
@@ -182,7 +220,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 bar.connector == doc_.baselineSummarySymbols[1])
                 continue;
             const ToolboxConnector& tc = toolboxConnector(doc_, bar.connector);
-            Placed& end = placed[static_cast<size_t>(to - 1)];
+            PlacedSymbol& end = placed[static_cast<size_t>(to - 1)];
             double x0 = placed[i].x, x1 = end.x;
             if (x1 < x0) std::swap(x0, x1);
             // A bar shorter than its symbols (a task of a day) is drawn as long as a symbol,
@@ -191,11 +229,11 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
                 const double mid = (x0 + x1) / 2;
                 x0 = mid - baseSize / 2;
                 x1 = mid + baseSize / 2;
-                Placed& first = placed[i].x <= end.x ? placed[i] : end;
-                Placed& last = placed[i].x <= end.x ? end : placed[i];
+                PlacedSymbol& first = placed[i].x <= end.x ? placed[i] : end;
+                PlacedSymbol& last = placed[i].x <= end.x ? end : placed[i];
                 first.x = x0;
                 last.x = x1;
-                for (Placed* q : {&first, &last}) {
+                for (PlacedSymbol* q : {&first, &last}) {
                     q->size = std::min(q->size, baseSize * 0.6);
                     q->lo = q->textLo = q->x - q->size / 2;
                     q->hi = q->textHi = q->x + q->size / 2;
@@ -205,7 +243,7 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             // symbols (a row's bar) belongs to neither, and each keeps its texts by its symbol.
             // The symbol that ends the bar places its texts (not its date) round the whole bar
             // too, so that a name on a finish may stand before the bar's start, by its own bar.
-            const bool ownTask = sameTask(i, static_cast<size_t>(to - 1));
+            const bool ownTask = sameTask(keys, i, static_cast<size_t>(to - 1));
             if (ownTask) {
                 placed[i].lo = std::min(placed[i].lo, end.lo);
                 placed[i].hi = std::max(placed[i].hi, end.hi);
@@ -256,103 +294,49 @@ void ChartLayout::symbols(PageList& bars, PageList& grounds, PageList& glyphs, P
             }
         }
     }
+    return lineBars;
+}
 
-    // A task's symbols side by side on the line, with no other task's between them and no room
-    // for a symbol between them (a start and a finish a few hours apart, a bar and its baseline),
-    // stand as one group: a text goes round the group, as round a bar, not over its neighbour of
-    // the same task. Symbols of a task further apart keep the room between them for their texts.
-    std::vector<std::pair<double, double>> groups(placed.size()); // x from, x to, by symbol
-    {
-        std::vector<size_t> order(placed.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return placed[a].x < placed[b].x; });
-        for (size_t from = 0; from < order.size();) {
-            double lo = placed[order[from]].textLo, hi = placed[order[from]].textHi;
-            size_t to = from + 1;
-            while (to < order.size() && keyedAlike(order[from], order[to]) &&
-                   placed[order[to]].textLo <= hi + baseSize) {
-                lo = std::min(lo, placed[order[to]].textLo);
-                hi = std::max(hi, placed[order[to]].textHi);
-                ++to;
-            }
-            for (size_t k = from; k < to; ++k) {
-                groups[order[k]] = {lo, hi};
-                if (to - from > 1) {
-                    placed[order[k]].textLo = lo;
-                    placed[order[k]].textHi = hi;
-                }
-            }
-            from = to;
+void ChartLayout::symbolGlyph(PageList& grounds, PageList& glyphs, PageList& labels, const Symbol& s,
+                              const PlacedSymbol& p, int rowNumber, Colour fill, bool highlightMarked,
+                              bool& markedLeft, bool& markedRight) const
+{
+    const ToolboxSymbol& tb = *p.tb;
+    if (s.when < start_ || s.when > end_) {
+        // Beyond the window: a mark at the frame tells that the line goes on.
+        const bool before = s.when < start_;
+        bool& marked = before ? markedLeft : markedRight;
+        if (!marked && !isBaseline(tb)) {
+            marked = true;
+            const double edge = before ? schedule_.x : schedule_.right();
+            const double inward = before ? kMark : -kMark;
+            add(glyphs, Role::Symbol, rowNumber,
+                PolygonShape{
+                    {{edge, p.y}, {edge + inward, p.y - kMark / 2}, {edge + inward, p.y + kMark / 2}},
+                    fill,
+                    colourOf(tb.outline)});
         }
-    }
-
-    for (size_t i = 0; i < line.symbols.size(); ++i) {
-        const Symbol& s = line.symbols[i];
-        spots.push_back(
-            SymbolSpot{s.id, {placed[i].x, placed[i].y}, placed[i].size, s.when >= start_ && s.when <= end_});
-    }
-
-    // Symbols from the point the percent complete reaches on are not reached yet; at 0 % even
-    // the first one is not.
-    const double statusX =
-        any && percent ? *percent <= 0 ? low - 1 : low + std::max(0.0, *percent) / 100 * (high - low) : 0;
-    const double points = std::max(kLegibleFloor, std::min({cellPoints_ * 0.9, row.height * 72 * 0.6,
-                                                            std::max(kLegibleFloor, baseSize * 72 * 0.8)}));
-    const double lineH = points / 72 * 1.25;
-    bool markedLeft = false, markedRight = false;
-    const LabelScene scene{doc_,  schedule_, row.number, row.top, row.height, framed, points,
-                           lineH, line,      placed,     keys,    lineBars,   groups};
-    LineLabels labelsOf{scene, labels};
-    for (size_t i = 0; i < line.symbols.size(); ++i) {
-        const Symbol& s = line.symbols[i];
-        const Placed& p = placed[i];
-        const ToolboxSymbol& tb = *p.tb;
-        // What this pass adds draws or labels this symbol, whichever way the pass leaves.
-        const Owned owned{{&grounds, &glyphs, &labels}, s.id};
-        Colour fill = colourOf(s.color ? *s.color : tb.fill);
-        if (symbolsFill && percent && !done && !isBaseline(tb) && p.x >= statusX)
-            fill = colourOf(tb.fillAfterStatus);
-        if (s.when < start_ || s.when > end_) {
-            // Beyond the window: a mark at the frame tells that the line goes on.
-            const bool before = s.when < start_;
-            bool& marked = before ? markedLeft : markedRight;
-            if (!marked && !isBaseline(tb)) {
-                marked = true;
-                const double edge = before ? schedule_.x : schedule_.right();
-                const double inward = before ? kMark : -kMark;
-                add(glyphs, Role::Symbol, row.number,
-                    PolygonShape{
-                        {{edge, p.y}, {edge + inward, p.y - kMark / 2}, {edge + inward, p.y + kMark / 2}},
-                        fill,
-                        colourOf(tb.outline)});
-            }
-        } else {
-            // The shadow and the highlight's ground lie under the symbols: a layer of their own,
-            // drawn before the symbols' (within a layer items are ordered by colour).
-            const GlyphShape glyph{glyphOfShape(tb.shape), {p.x, p.y}, p.size, fill, colourOf(tb.outline)};
-            if (tb.shadow)
-                add(grounds, Role::Symbol, row.number,
-                    shadowOf(glyph, tb.shadowSize, colourOf(tb.shadowColor)));
-            // A symbol the refresh moved shows on a yellow ground while the chart asks for it.
-            if (s.highlight && highlightMarked) {
-                const double halo = p.size * 1.7;
-                add(grounds, Role::Symbol, row.number,
-                    RectShape{{p.x - halo / 2, p.y - halo / 2, halo, halo},
-                              Colour{255, 230, 0},
-                              Colour{230, 160, 0}});
-            }
-            add(glyphs, Role::Symbol, row.number, glyph);
-            // The highlight's gleam lies over every symbol: it goes with the texts, which stand
-            // clear of the symbols.
-            if (tb.highlight)
-                if (const auto gleam = highlightOf(glyph)) add(labels, Role::Symbol, row.number, *gleam);
-            if (!s.hyperlink.empty())
-                glyphs.links.push_back(
-                    LinkArea{Box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size}, s.hyperlink});
+    } else {
+        // The shadow and the highlight's ground lie under the symbols: a layer of their own,
+        // drawn before the symbols' (within a layer items are ordered by colour).
+        const GlyphShape glyph{glyphOfShape(tb.shape), {p.x, p.y}, p.size, fill, colourOf(tb.outline)};
+        if (tb.shadow)
+            add(grounds, Role::Symbol, rowNumber, shadowOf(glyph, tb.shadowSize, colourOf(tb.shadowColor)));
+        // A symbol the refresh moved shows on a yellow ground while the chart asks for it.
+        if (s.highlight && highlightMarked) {
+            const double halo = p.size * 1.7;
+            add(grounds, Role::Symbol, rowNumber,
+                RectShape{
+                    {p.x - halo / 2, p.y - halo / 2, halo, halo}, Colour{255, 230, 0}, Colour{230, 160, 0}});
         }
-        labelsOf.label(i);
+        add(glyphs, Role::Symbol, rowNumber, glyph);
+        // The highlight's gleam lies over every symbol: it goes with the texts, which stand
+        // clear of the symbols.
+        if (tb.highlight)
+            if (const auto gleam = highlightOf(glyph)) add(labels, Role::Symbol, rowNumber, *gleam);
+        if (!s.hyperlink.empty())
+            glyphs.links.push_back(
+                LinkArea{Box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size}, s.hyperlink});
     }
 }
 
