@@ -14,7 +14,7 @@
 #include "program/program.h"
 #include "startup/startup.h"
 #include "wizard/optionalsymbols.h"
-#include "wizard/pages.h"
+#include "wizard/showing.h"
 #ifdef PRW_HAVE_QT
 #include "platform/qt/qtdesktop.h"
 #endif

@@ -12,9 +12,8 @@
 #include "startup/startup.h"
 #include "wizard/catalogue.h"
 #include "wizard/chartoptions.h"
-#include "wizard/codedsymbolspages.h"
 #include "wizard/datagraphchoices.h"
-#include "wizard/timelinepages.h"
+#include "wizard/showing.h"
 #include "wizard/untouchedpages.h"
 
 namespace startup {

@@ -5,7 +5,7 @@
 #include "startup/settingsblock.h"
 #include "startup/startup.h"
 #include "wizard/datagraphchoices.h"
-#include "wizard/pages.h"
+#include "wizard/showing.h"
 #include "wizard/wizardservices.h"
 
 namespace startup {

@@ -14,7 +14,7 @@
 #include "startup/registry.h"
 #include "startup/settingsblock.h"
 #include "timephased/tasklistfile.h"
-#include "wizard/pages.h"
+#include "wizard/showing.h"
 #include "wizard/wizardservices.h"
 
 namespace startup {

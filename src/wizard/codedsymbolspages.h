@@ -1,12 +1,9 @@
 #pragma once
 // The two coded symbols pages: CodedSymbols and CodedSymbolsWithSlips.
+#include "wizard/showing.h"
 #include "wizard/wizardpage.h"
 
 namespace wizard {
-
-// The coded symbol settings as the coded symbols page stored them (each key's default when it is
-// missing); the page's load and a build without the wizard read them.
-void loadcodedsymbolsettings(Program& p);
 
 class CodedSymbolsPage : public WizardPage {
   public:

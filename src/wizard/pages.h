@@ -8,6 +8,7 @@
 #include "wizard/datagraphpages.h"
 #include "wizard/dynamicrolluppages.h"
 #include "wizard/finaloptionspage.h"
+#include "wizard/showing.h"
 #include "wizard/stopspage.h"
 #include "wizard/symbologypages.h"
 #include "wizard/timelinepages.h"
@@ -44,18 +45,5 @@ platform::forms::Form* pageNamed(Program& p, std::string_view name);
 const std::vector<std::string_view>& pageNames();
 // The pages made so far; none is made or loaded by asking.
 std::vector<platform::forms::Form*> madePages(Program& p);
-// Whether a page or dialog of the wizard is shown.
-bool anyPageShown(Program& p);
-// The first page's type list shows the text (a custom template's name, a type's display name).
-void showtypeonfirstpage(Program& p, const std::string& text);
-// Opens the wizard on its first page.
-void showfirstpage(Program& p);
-// The pages the start of a road that may show the wizard prepares before the settings are read:
-// the layout page with its highlights on, whose Load loads the final options page and fills the
-// coded pages' field lists.
-void preparepages(Program& p);
-// Hides every page and dialog that is loaded, before a build; none is made or loaded by it, since
-// a page's Load at build time would change the chart being built.
-void hidepages(Program& p);
 
 } // namespace wizard

@@ -1,12 +1,9 @@
 #pragma once
 // The coded presentation timeline page, CodedPresentationTimeline, and its date picker, SelectDate.
+#include "wizard/showing.h"
 #include "wizard/wizardpage.h"
 
 namespace wizard {
-
-// The timeline settings as the page stored them, each key's default when it is missing (the plan's
-// dates for the two dates); the page's load and a build without the wizard read them.
-void loadtimelinesettings(Program& p);
 
 class CodedPresentationTimelinePage : public WizardPage {
   public:

@@ -65,6 +65,27 @@ foreach(file IN LISTS all_files)
     endif()
 endforeach()
 
+# The wizard's pages are its own: no file outside wizard/ includes a page header (wizard/pages.h,
+# wizard/wizardpage.h and each page's header that wizard/pages.h gathers). What the rest of the
+# program asks of the pages stands in a header that declares no page (wizard/showing.h).
+set(page_headers ${SOURCES}/wizard/pages.h ${SOURCES}/wizard/wizardpage.h)
+if(DEFINED "INCLUDES_${SOURCES}/wizard/pages.h")
+    list(APPEND page_headers ${INCLUDES_${SOURCES}/wizard/pages.h})
+endif()
+foreach(file IN LISTS all_files)
+    string(FIND "${file}" "${SOURCES}/wizard/" in_wizard)
+    if(in_wizard EQUAL 0)
+        continue()
+    endif()
+    foreach(included IN LISTS "INCLUDES_${file}")
+        if(included IN_LIST page_headers)
+            file(RELATIVE_PATH shown ${SOURCES} ${file})
+            file(RELATIVE_PATH header ${SOURCES} ${included})
+            list(APPEND faults "${shown} includes the wizard's page header ${header}: ask the pages through wizard/showing.h")
+        endif()
+    endforeach()
+endforeach()
+
 # Each file includes only headers of its own library and of the libraries that library links;
 # each link is used by some include.
 foreach(lib IN LISTS LIBRARIES)

@@ -135,6 +135,21 @@ check_case(whole_program_test
     "${sound};common/text.h=-;${rig};${tested};tests/base/roads.h=top/build.h;tests/base/road_test.cpp=roads.h"
     "${links}" "" "base_tests@base+=base,top")
 
+# The wizard's pages stay its own: a library above it asks them through a header that names no page.
+set(wizard_links "common=" "program=common" "wizard=program" "top=wizard,program")
+set(wizard_tree
+    "common/text.cpp=-" "common/text.h=-" "program/program.h=common/text.h" "wizard/stopspage.h=-" "wizard/wizardpage.h=-"
+    "wizard/pages.h=wizard/stopspage.h,wizard/wizardpage.h" "wizard/pages.cpp=wizard/pages.h,program/program.h"
+    "wizard/showing.h=-" "wizard/showing.cpp=wizard/showing.h,wizard/pages.h,program/program.h")
+check_case(pages_asked_through_their_header
+    "${wizard_tree};top/start.cpp=wizard/showing.h,program/program.h" "${wizard_links}" "")
+check_case(a_page_header_outside_the_wizard
+    "${wizard_tree};top/start.cpp=wizard/stopspage.h,program/program.h" "${wizard_links}"
+    "top/start.cpp includes the wizard's page header wizard/stopspage.h")
+check_case(the_pages_header_outside_the_wizard
+    "${wizard_tree};top/start.cpp=wizard/pages.h,program/program.h" "${wizard_links}"
+    "top/start.cpp includes the wizard's page header wizard/pages.h")
+
 if(failures)
     message(FATAL_ERROR "The line check misjudged:${failures}")
 endif()
