@@ -139,7 +139,7 @@ check_case(whole_program_test
 set(wizard_links "common=" "program=common" "wizard=program" "top=wizard,program")
 set(wizard_tree
     "common/text.cpp=-" "common/text.h=-" "program/program.h=common/text.h" "wizard/stopspage.h=-" "wizard/wizardpage.h=-"
-    "wizard/pages.h=wizard/stopspage.h,wizard/wizardpage.h" "wizard/pages.cpp=wizard/pages.h,program/program.h"
+    "wizard/pages.h=wizard/stopspage.h,wizard/wizardpage.h,wizard/showing.h" "wizard/pages.cpp=wizard/pages.h,program/program.h"
     "wizard/showing.h=-" "wizard/showing.cpp=wizard/showing.h,wizard/pages.h,program/program.h")
 check_case(pages_asked_through_their_header
     "${wizard_tree};top/start.cpp=wizard/showing.h,program/program.h" "${wizard_links}" "")
