@@ -106,9 +106,14 @@ class Runs {
   public:
     void start(const std::filesystem::path& folder, const std::string& arguments)
     {
-        const std::string script = "cd '" + folder.string() + "' && exec " + drayline + " " + arguments +
-                                   " > '" + (folder / "out.txt").string() + "' 2> '" +
-                                   (folder / "err.txt").string() + "'";
+        startCommand(folder, drayline + " " + arguments);
+    }
+    // The same for a whole command line (another installation's drayline, say).
+    void startCommand(const std::filesystem::path& folder, const std::string& commandLine)
+    {
+        const std::string script = "cd '" + folder.string() + "' && exec " + commandLine + " > '" +
+                                   (folder / "out.txt").string() + "' 2> '" + (folder / "err.txt").string() +
+                                   "'";
         const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
         pid_t pid = 0;
         if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;

@@ -38,45 +38,6 @@ using frontfiles::readText;
 using frontfiles::typeKeys;
 using frontfiles::writeText;
 
-struct Finished {
-    int exitCode = -1;
-    std::string out, errors;
-};
-
-// Command lines started at once through the shell, each in its own folder with its own output
-// files; the environment is the test's, with XDG_CONFIG_HOME pointing into the scratch folder.
-class Batch {
-  public:
-    void start(const fs::path& folder, const std::string& commandLine)
-    {
-        const std::string script = "cd '" + folder.string() + "' && exec " + commandLine + " > '" +
-                                   (folder / "out.txt").string() + "' 2> '" + (folder / "err.txt").string() +
-                                   "'";
-        const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
-        runs_.push_back({pid, folder});
-    }
-    std::vector<Finished> wait()
-    {
-        std::vector<Finished> done;
-        for (const auto& [pid, folder] : runs_) {
-            Finished f;
-            int status = 0;
-            if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-                f.exitCode = WEXITSTATUS(status);
-            f.out = readText(folder / "out.txt");
-            f.errors = readText(folder / "err.txt");
-            done.push_back(f);
-        }
-        runs_.clear();
-        return done;
-    }
-
-  private:
-    std::vector<std::pair<pid_t, fs::path>> runs_;
-};
-
 struct RunsTest : ::testing::Test {
     RunsTest()
     {
@@ -95,10 +56,10 @@ struct RunsTest : ::testing::Test {
         ::unsetenv("DRAYLINE_DESKTOP");
         fs::remove_all(folder);
     }
-    Finished run(const std::string& arguments, const fs::path& where = {})
+    frontfiles::Ended run(const std::string& arguments, const fs::path& where = {})
     {
-        Batch batch;
-        batch.start(where.empty() ? folder : where, drayline + " " + arguments);
+        frontfiles::Runs batch;
+        batch.startCommand(where.empty() ? folder : where, drayline + " " + arguments);
         return batch.wait().front();
     }
     fs::path folder, store;
@@ -125,7 +86,7 @@ std::string chartTexts(const fs::path& chart)
 // also how a planner's `make -j` runs them.
 TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
 {
-    const Finished listing = run("types --all");
+    const frontfiles::Ended listing = run("types --all");
     ASSERT_EQ(listing.exitCode, 0) << listing.errors;
     const std::vector<std::string> keys = typeKeys(listing.out);
     ASSERT_FALSE(keys.empty());
@@ -137,13 +98,13 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
         EXPECT_GE(parts.size(), 3u) << line;
     }
     // Each type is built over a Basic Gantt, which it keeps as .bak however often it saves.
-    const Finished gantt = run("new '" + examplePlan + "' -o found.dya");
+    const frontfiles::Ended gantt = run("new '" + examplePlan + "' -o found.dya");
     ASSERT_EQ(gantt.exitCode, 0) << gantt.errors;
     const std::string foundChart = readText(folder / "found.dya"),
                       foundPages = readText(folder / "found.pdf");
-    std::vector<std::pair<std::string, Finished>> results;
+    std::vector<std::pair<std::string, frontfiles::Ended>> results;
     for (size_t first = 0; first < keys.size(); first += 8) {
-        Batch batch;
+        frontfiles::Runs batch;
         std::vector<std::string> started;
         for (size_t i = first; i < std::min(keys.size(), first + 8); ++i) {
             const fs::path own = folder / ("type-" + std::to_string(i));
@@ -151,8 +112,8 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
             writeText(own / "chart.dya", foundChart);
             writeText(own / "chart.pdf", foundPages);
             std::string extra = keys[i] == "singleresource" ? " --resource 'Facilities team'" : "";
-            batch.start(own, drayline + " new '" + examplePlan + "' --type '" + keys[i] + "' -o chart.dya" +
-                                 extra);
+            batch.startCommand(own, drayline + " new '" + examplePlan + "' --type '" + keys[i] +
+                                        "' -o chart.dya" + extra);
             started.push_back(keys[i]);
         }
         const auto finished = batch.wait();
@@ -176,18 +137,18 @@ TEST_F(RunsTest, EveryChartTypeTheProgramBuildsBuildsThroughNew)
 // no line says why, so that no empty grid passes for a build that lost the plan's tasks.
 TEST_F(RunsTest, EveryChartTypeOnAPlanWithNoTasksSaysSoAndKeepsTheChart)
 {
-    const Finished listing = run("types --all");
+    const frontfiles::Ended listing = run("types --all");
     ASSERT_EQ(listing.exitCode, 0) << listing.errors;
     const std::vector<std::string> keys = typeKeys(listing.out);
     const std::string plan = std::string(PRW_TEST_DATA) + "/front/no-tasks.xml";
-    std::vector<std::pair<std::string, Finished>> results;
+    std::vector<std::pair<std::string, frontfiles::Ended>> results;
     for (size_t first = 0; first < keys.size(); first += 8) {
-        Batch batch;
+        frontfiles::Runs batch;
         for (size_t i = first; i < std::min(keys.size(), first + 8); ++i) {
             const fs::path own = folder / ("empty-" + keys[i]);
             fs::create_directories(own);
-            batch.start(own, drayline + " new '" + plan + "' --type '" + keys[i] + "' -o chart.dya" +
-                                 (keys[i] == "singleresource" ? " --resource Ann" : ""));
+            batch.startCommand(own, drayline + " new '" + plan + "' --type '" + keys[i] + "' -o chart.dya" +
+                                        (keys[i] == "singleresource" ? " --resource Ann" : ""));
         }
         const auto finished = batch.wait();
         for (size_t k = 0; k < finished.size(); ++k)
@@ -219,7 +180,7 @@ TEST_F(RunsTest, RunsSideBySideEachBuildTheirOwnPlan)
     const std::string example = readText(examplePlan);
     const std::string firstName = "<Name>Agree budget</Name>";
     ASSERT_NE(example.find(firstName), std::string::npos);
-    Batch batch;
+    frontfiles::Runs batch;
     for (int i = 0; i < 8; ++i) {
         const fs::path own = folder / ("run-" + std::to_string(i));
         fs::create_directories(own);
@@ -227,7 +188,8 @@ TEST_F(RunsTest, RunsSideBySideEachBuildTheirOwnPlan)
         plan.replace(plan.find(firstName), firstName.size(),
                      "<Name>Marker plan " + std::to_string(i) + "</Name>");
         writeText(own / "plan.xml", plan);
-        batch.start(own, drayline + " new plan.xml --type " + (i % 2 ? "criticaltasks" : "basicgantt"));
+        batch.startCommand(own,
+                           drayline + " new plan.xml --type " + (i % 2 ? "criticaltasks" : "basicgantt"));
     }
     const auto finished = batch.wait();
     for (int i = 0; i < 8; ++i) {
@@ -248,10 +210,10 @@ TEST_F(RunsTest, RunsSideBySideEachBuildTheirOwnPlan)
 
     // Renders and exports of the charts at once; a refresh of a chart another run is changing is
     // refused, and the chart is left to that run.
-    Batch more;
+    frontfiles::Runs more;
     for (int i = 0; i < 8; ++i) {
         const fs::path own = folder / ("run-" + std::to_string(i));
-        more.start(own, drayline + (i % 2 ? " export plan.dya" : " render plan.dya pages.pdf"));
+        more.startCommand(own, drayline + (i % 2 ? " export plan.dya" : " render plan.dya pages.pdf"));
     }
     for (const auto& f : more.wait())
         EXPECT_EQ(f.exitCode, 0) << f.errors;
@@ -260,12 +222,12 @@ TEST_F(RunsTest, RunsSideBySideEachBuildTheirOwnPlan)
     const int held = ::open(busy.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    const Finished refused = run("refresh plan.dya plan.xml", folder / "run-0");
+    const frontfiles::Ended refused = run("refresh plan.dya plan.xml", folder / "run-0");
     ::close(held);
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.errors.find("another drayline run"), std::string::npos) << refused.errors;
     EXPECT_EQ(readText(busy), before);
-    const Finished refreshed = run("refresh plan.dya plan.xml", folder / "run-1");
+    const frontfiles::Ended refreshed = run("refresh plan.dya plan.xml", folder / "run-1");
     EXPECT_EQ(refreshed.exitCode, 0) << refreshed.errors;
 }
 
@@ -300,7 +262,7 @@ TEST_F(RunsTest, CommandLinesAreRefusedWithAReasonBeforeAnythingIsWritten)
     for (const auto& c : refused) {
         SCOPED_TRACE(c.arguments);
         const std::string storeBefore = readText(store);
-        const Finished r = run(c.arguments);
+        const frontfiles::Ended r = run(c.arguments);
         EXPECT_EQ(r.exitCode, 2) << r.errors;
         EXPECT_EQ(countOf(r.errors, c.message), 1) << r.errors;
         EXPECT_EQ(countOf(r.errors, "\n"), 1) << r.errors; // one line
@@ -330,7 +292,7 @@ TEST_F(RunsTest, CommandLinesAreRefusedWithAReasonBeforeAnythingIsWritten)
     };
     for (const auto& c : accepted) {
         SCOPED_TRACE(c.arguments);
-        const Finished r = run(c.arguments);
+        const frontfiles::Ended r = run(c.arguments);
         EXPECT_EQ(r.exitCode, 0) << r.errors;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
     }
@@ -338,11 +300,11 @@ TEST_F(RunsTest, CommandLinesAreRefusedWithAReasonBeforeAnythingIsWritten)
     EXPECT_EQ(storedKeys(store).value("chartfontsize", ""), "12");
     // A failure says its cause once, in one line; the detail only with --verbose.
     writeText(folder / "broken.xml", "<Project>");
-    const Finished failed = run("new broken.xml -o broken.dya");
+    const frontfiles::Ended failed = run("new broken.xml -o broken.dya");
     EXPECT_EQ(failed.exitCode, 4);
     EXPECT_EQ(countOf(failed.errors, "broken.xml"), 1) << failed.errors;
     EXPECT_EQ(failed.errors.find("Source:"), std::string::npos) << failed.errors;
-    const Finished detailed = run("new broken.xml -o broken.dya --verbose");
+    const frontfiles::Ended detailed = run("new broken.xml -o broken.dya --verbose");
     EXPECT_EQ(detailed.exitCode, 4);
     EXPECT_NE(detailed.errors.find("Source:"), std::string::npos) << detailed.errors;
     EXPECT_FALSE(fs::exists(folder / "broken.dya"));
@@ -351,7 +313,7 @@ TEST_F(RunsTest, CommandLinesAreRefusedWithAReasonBeforeAnythingIsWritten)
 namespace {
 
 // A run on a pseudo-terminal: what it wrote there, and its exit code.
-Finished onTerminal(const fs::path& folder, const std::vector<std::string>& arguments)
+frontfiles::Ended onTerminal(const fs::path& folder, const std::vector<std::string>& arguments)
 {
     const frontfiles::TerminalRun run = frontfiles::onTerminal(folder, arguments, "terminal-out.txt");
     return {run.exitCode, readText(folder / "terminal-out.txt"), run.shown};
@@ -365,7 +327,7 @@ TEST_F(RunsTest, ProgressIsOneLineOnATerminalAndThePhasesOnAPipe)
 {
     constexpr int tasks = 3000; // a new phase is drawn at once, so its first count shows however fast
     writeText(folder / "big.xml", bench::generatePlan(tasks));
-    const Finished terminal = onTerminal(folder, {"new", "big.xml", "-o", "tty.dya"});
+    const frontfiles::Ended terminal = onTerminal(folder, {"new", "big.xml", "-o", "tty.dya"});
     EXPECT_EQ(terminal.exitCode, 0) << terminal.errors;
     EXPECT_LE(countOf(terminal.errors, "\n"), 3) << terminal.errors; // the line, closed at the end
     EXPECT_GE(countOf(terminal.errors, "\r"), 2) << terminal.errors; // rewritten in place
@@ -385,7 +347,7 @@ TEST_F(RunsTest, ProgressIsOneLineOnATerminalAndThePhasesOnAPipe)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
-        const Finished piped = run("new big.xml -o pipe.dya" + c.options);
+        const frontfiles::Ended piped = run("new big.xml -o pipe.dya" + c.options);
         EXPECT_EQ(piped.exitCode, 0) << piped.errors;
         const long lines = countOf(piped.errors, "\n");
         EXPECT_LE(lines, c.mostLines) << piped.errors.substr(0, 2000);
@@ -413,10 +375,10 @@ TEST_F(RunsTest, AnInstalledCommandWorksFromAnyFolder)
     const fs::path elsewhere = folder / "elsewhere";
     fs::create_directories(elsewhere);
     fs::copy_file(examplePlan, elsewhere / "plan.xml");
-    Batch batch;
-    batch.start(elsewhere,
-                "'" + (prefix / "bin" / "drayline").string() + "' new plan.xml --type criticaltasks");
-    const Finished r = batch.wait().front();
+    frontfiles::Runs batch;
+    batch.startCommand(elsewhere,
+                       "'" + (prefix / "bin" / "drayline").string() + "' new plan.xml --type criticaltasks");
+    const frontfiles::Ended r = batch.wait().front();
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(fs::exists(elsewhere / "plan.dya"));
     EXPECT_TRUE(fs::exists(elsewhere / "plan.pdf"));
@@ -428,7 +390,7 @@ TEST_F(RunsTest, AnInstalledCommandWorksFromAnyFolder)
 // tasks the plan holds once each, draws the same texts.
 TEST_F(RunsTest, ASummaryChartBuiltAgainFromItsExportShowsTheSameDays)
 {
-    const Finished listing = run("types");
+    const frontfiles::Ended listing = run("types");
     ASSERT_EQ(listing.exitCode, 0) << listing.errors;
     std::vector<std::string> keys;
     std::istringstream lines(listing.out);
@@ -446,11 +408,12 @@ TEST_F(RunsTest, ASummaryChartBuiltAgainFromItsExportShowsTheSameDays)
         SCOPED_TRACE(key);
         const fs::path own = folder / ("again-" + key);
         fs::create_directories(own);
-        const Finished first = run("new '" + examplePlan + "' --type " + key + " -o first.dya -q", own);
+        const frontfiles::Ended first =
+            run("new '" + examplePlan + "' --type " + key + " -o first.dya -q", own);
         ASSERT_EQ(first.exitCode, 0) << first.errors;
-        const Finished made = run("export first.dya -q", own);
+        const frontfiles::Ended made = run("export first.dya -q", own);
         ASSERT_EQ(made.exitCode, 0) << made.errors;
-        const Finished again = run("new first-export.xml --type " + key + " -o second.dya -q", own);
+        const frontfiles::Ended again = run("new first-export.xml --type " + key + " -o second.dya -q", own);
         ASSERT_EQ(again.exitCode, 0) << again.errors;
         const auto before = platform::drayline::loadDocument((own / "first.dya").string());
         const auto after = platform::drayline::loadDocument((own / "second.dya").string());
