@@ -147,10 +147,13 @@ bool dayWorks(const PlanData& plan, long calendarUid, int year, int month, int d
     return works ? *works : weekdayWorks(plan, calendarUid, common::weekdayOf(date));
 }
 
-WorkingDays::WorkingDays(const PlanData& plan, long calendarUid) : plan_(plan), calendarUid_(calendarUid)
+WorkingDays::WorkingDays(const PlanData& plan, long calendarUid)
+    : plan_(plan), calendarUid_(calendarUid), standardDay_{{8 * 60, 12 * 60}, {13 * 60, 17 * 60}}
 {
-    for (int weekday = 1; weekday <= 7; ++weekday)
+    for (int weekday = 1; weekday <= 7; ++weekday) {
         weekdays_[static_cast<std::size_t>(weekday)] = weekdayWorks(plan, calendarUid, weekday);
+        weekdayHours_[static_cast<std::size_t>(weekday)] = weekdayHours(plan, calendarUid, weekday);
+    }
     // Every calendar's, not only the chain's: a day outside them all is one no exception covers.
     for (const auto& [uid, calendar] : plan.calendars)
         for (const CalendarException& exception : calendar.exceptions)
@@ -178,6 +181,30 @@ bool WorkingDays::works(common::DateTime day) const
                         static_cast<int>(static_cast<unsigned>(ymd.day())));
     }
     return weekdays_[static_cast<std::size_t>(common::weekdayOf(day))];
+}
+
+const std::vector<std::pair<int, int>>& WorkingDays::hours(common::DateTime day) const
+{
+    static const std::vector<std::pair<int, int>> none;
+    const auto& ownHours = weekdayHours_[static_cast<std::size_t>(common::weekdayOf(day))];
+    auto after = std::upper_bound(reached_.begin(), reached_.end(), day,
+                                  [](common::DateTime when, const auto& span) { return when < span.first; });
+    if (after == reached_.begin() || day > std::prev(after)->second) return ownHours;
+    // The calendar's own exceptions win over those of its base calendars, a later one over an
+    // earlier one, as dayWorks answers.
+    const CalendarException* covering = nullptr;
+    eachOfChain(plan_, calendarUid_, [&](const CalendarData& calendar) {
+        for (auto rule = calendar.exceptions.rbegin(); rule != calendar.exceptions.rend(); ++rule)
+            if (exceptionCovers(*rule, day)) {
+                covering = &*rule;
+                return false;
+            }
+        return true;
+    });
+    if (!covering) return ownHours;
+    if (!covering->working) return none;
+    if (!covering->hours.empty()) return covering->hours;
+    return ownHours.empty() ? standardDay_ : ownHours;
 }
 
 std::string dayOffName(const PlanData& plan, long calendarUid, int year, int month, int day)

@@ -32,11 +32,17 @@ class WorkingDays {
   public:
     WorkingDays(const PlanData& plan, long calendarUid);
     bool works(common::DateTime day) const; // day: its midnight
+    // The working times of a day (minutes of the day, in order; empty when it does not work): a
+    // working exception's own times, else its weekday's.
+    const std::vector<std::pair<int, int>>& hours(common::DateTime day) const;
 
   private:
     const PlanData& plan_;
     long calendarUid_;
     std::array<bool, 8> weekdays_{}; // by weekday, 1 Sunday .. 7 Saturday
+    std::array<std::vector<std::pair<int, int>>, 8> weekdayHours_{};
+    // The times of a working day whose weekday has none: the standard day.
+    std::vector<std::pair<int, int>> standardDay_;
     // The days exceptions reach, joined where they overlap: each from its first midnight to its
     // end, in order.
     std::vector<std::pair<common::DateTime, common::DateTime>> reached_;

@@ -3,10 +3,12 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "platform/planfile/calendar.h"
+#include "platform/planfile/mspdireader.h"
 #include "platform/planfile/plandocument.h"
 #include "platform/planfile/timephasedrecords.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace platform::planfile {
@@ -70,40 +72,79 @@ enum class Measure {
 // The periods of a series: their starts, the last entry the end of the last period.
 using Periods = std::vector<DateTime>;
 
+// The working times a spread follows: an owner's calendar, and a second one whose times it also
+// keeps to (a task's own calendar beside its resource's), or none.
+struct WorkCalendar {
+    long uid = -1;
+    long also = -1;
+};
+
+// A task's or a resource's own calendar, when the file names one it holds; else -1.
+long ownCalendar(const PlanData& data, pugi::xml_node node)
+{
+    if (!node) return -1;
+    const pugi::xml_node uid = node.child("CalendarUID");
+    const long calendar = uid ? wholeNumberText(uid.child_value()).value_or(-1) : -1;
+    return calendar >= 0 && data.calendars.count(calendar) ? calendar : -1;
+}
+
+// A task works in its own calendar, else in the plan's.
+WorkCalendar taskCalendar(const PlanData& data, long row)
+{
+    const long own = ownCalendar(data, data.tasks[static_cast<size_t>(row)].node);
+    return {own >= 0 ? own : data.calendarUid};
+}
+
+// An assignment works when its resource does and, where its task has a calendar of its own, when
+// the task does too (only the task's when the task ignores its resources' calendars).
+WorkCalendar assignmentCalendar(const PlanData& data, long index)
+{
+    const AssignmentData& a = data.assignments[static_cast<size_t>(index)];
+    const long resource =
+        a.resourceRow >= 0 ? ownCalendar(data, data.resources[static_cast<size_t>(a.resourceRow)].node) : -1;
+    if (a.taskRow < 0) return {resource >= 0 ? resource : data.calendarUid};
+    const pugi::xml_node taskNode = data.tasks[static_cast<size_t>(a.taskRow)].node;
+    const long task = ownCalendar(data, taskNode);
+    if (resource < 0 || (task >= 0 && taskNode.child("IgnoreResourceCalendar").text().as_int() != 0))
+        return taskCalendar(data, a.taskRow);
+    return {resource, task};
+}
+
 class Spreader {
   public:
     // With `until`, only what lies up to that moment is added: earned value and actual cost end at
     // the status date, inside the period that holds it too.
     Spreader(PlanDocument& plan, const Periods& starts, std::vector<double>& values,
              std::optional<DateTime> until = std::nullopt)
-        : starts_(starts), values_(values), until_(until), days_(plan.data(), plan.data().calendarUid)
+        : starts_(starts), values_(values), until_(until), data_(plan.data()), calendar_{data_.calendarUid}
     {
-        // Work happens in the plan's default working hours of each working day.
-        dayStart_ = common::hourOf(plan.defaultstarttime().date()) * 60 +
-                    common::minuteOf(plan.defaultstarttime().date());
-        dayFinish_ = common::hourOf(plan.defaultfinishtime().date()) * 60 +
-                     common::minuteOf(plan.defaultfinishtime().date());
-        if (dayFinish_ <= dayStart_) dayStart_ = 0, dayFinish_ = 24 * 60;
     }
 
-    // Adds `total` over the working time between two dates, in proportion to each working day's share.
+    // The calendar the spreads that follow keep to.
+    void follow(WorkCalendar calendar) { calendar_ = calendar; }
+
+    // Adds `total` over the working times between two dates, in proportion to each working time's
+    // share: work happens when the owner's calendar says, its lunch hour and night shifts as well.
     void spread(double total, DateTime from, DateTime to)
     {
         if (total == 0) return;
         shares_.clear();
         double sum = 0;
+        const WorkingDays& days = daysOf(calendar_.uid);
+        const WorkingDays* also = calendar_.also >= 0 ? &daysOf(calendar_.also) : nullptr;
         for (DateTime day = common::startOfDay(from); day < to; day = common::addDays(day, 1)) {
-            if (!days_.works(day)) continue;
-            DateTime begin = std::max(common::addMinutes(day, dayStart_), from);
-            DateTime end = std::min(common::addMinutes(day, dayFinish_), to);
-            double minutes = static_cast<double>((end - begin).count());
-            if (minutes > 0) {
-                shares_.push_back({begin, end});
-                sum += minutes;
+            for (const auto& [open, close] : hoursOf(days, also, day)) {
+                const DateTime begin = std::max(common::addMinutes(day, open), from);
+                const DateTime end = std::min(common::addMinutes(day, close), to);
+                const double minutes = static_cast<double>((end - begin).count());
+                if (minutes > 0) {
+                    shares_.push_back({begin, end});
+                    sum += minutes;
+                }
             }
         }
         if (sum == 0) {
-            at(from, total); // a milestone, or dates on non-working days only
+            at(from, total); // a milestone, or dates outside the working times only
             return;
         }
         for (const auto& [begin, end] : shares_) {
@@ -119,6 +160,25 @@ class Spreader {
     }
 
   private:
+    const WorkingDays& daysOf(long uid)
+    {
+        auto found = calendars_.find(uid);
+        if (found == calendars_.end()) found = calendars_.try_emplace(uid, data_, uid).first;
+        return found->second;
+    }
+    // A day's working times in one calendar, or in both of two.
+    const std::vector<std::pair<int, int>>& hoursOf(const WorkingDays& days, const WorkingDays* also,
+                                                    DateTime day)
+    {
+        const auto& own = days.hours(day);
+        if (!also) return own;
+        both_.clear();
+        for (const auto& [a0, a1] : own)
+            for (const auto& [b0, b1] : also->hours(day))
+                if (std::min(a1, b1) > std::max(a0, b0))
+                    both_.emplace_back(std::max(a0, b0), std::min(a1, b1));
+        return both_;
+    }
     void add(DateTime when, double value)
     {
         if (when < starts_.front() || when >= starts_.back()) return;
@@ -137,11 +197,12 @@ class Spreader {
     const Periods& starts_;
     std::vector<double>& values_;
     std::optional<DateTime> until_;
-    WorkingDays days_;
-    std::vector<Share> shares_; // the working days of one spread, kept for the next
+    const PlanData& data_;
+    WorkCalendar calendar_;
+    std::map<long, WorkingDays> calendars_; // each calendar a spread followed, by UID
+    std::vector<Share> shares_;             // the working times of one spread, kept for the next
+    std::vector<std::pair<int, int>> both_; // a day's times in two calendars
     size_t period_ = 0;
-    long dayStart_ = 0;
-    long dayFinish_ = 24 * 60;
 };
 
 void leavesOf(PlanDocument& plan, long row, std::vector<long>& leaves)
@@ -204,6 +265,7 @@ class RecordReader {
         const double fixed = figures.fixedCost;
         const auto start = figures.start, finish = figures.finish;
         if (fixed == 0 || !start || !finish) return fixed;
+        forTask();
         switch (accrual(figures)) {
         case Accrual::Start:
             spreader_.at(*start, fixed);
@@ -254,9 +316,10 @@ class RecordReader {
             minutes += recordMinutes(index, true);
         if (minutes > 0) {
             for (long index : assignments_)
-                spreadRecords(assignment(index).timephased, {record::actualWork}, accrued / minutes);
+                spreadRecordsOf(index, {record::actualWork}, accrued / minutes);
             return accrued;
         }
+        forTask();
         const auto& own = plan_.taskAt(row).timephased;
         double percent = 0;
         for (const auto& r : own)
@@ -284,6 +347,7 @@ class RecordReader {
     void select(long row)
     {
         row_ = row;
+        forTask();
         assignments_.clear();
         const bool taskWorks = task(row).work != 0;
         for (long index : plan_.taskAt(row).assignments) {
@@ -304,6 +368,15 @@ class RecordReader {
             if (hasRecord(assignment(index).timephased, types)) return true;
         return false;
     }
+    // What follows is spread over the working times of the task, or of one of its assignments.
+    void forTask() { spreader_.follow(taskCalendar(plan_.data(), row_)); }
+    void forAssignment(long index) { spreader_.follow(assignmentCalendar(plan_.data(), index)); }
+    // An assignment's records, over its own working times.
+    void spreadRecordsOf(long index, std::initializer_list<int> types, double scale = 1)
+    {
+        forAssignment(index);
+        spreadRecords(assignment(index).timephased, types, scale);
+    }
     void spreadRecords(const std::vector<TimephasedRecord>& records, std::initializer_list<int> types,
                        double scale = 1)
     {
@@ -319,6 +392,7 @@ class RecordReader {
             start = task(row_).start;
             finish = task(row_).finish;
         }
+        forAssignment(index);
         if (start && finish) spreader_.spread(total, *start, *finish);
     }
     // Remaining plus actual work, or the actual work alone. Work belongs to the assignments: a
@@ -331,7 +405,7 @@ class RecordReader {
             const auto& records = assignment(index).timephased;
             if (hasRecord(records, {record::remainingWork, record::actualWork})) {
                 if (actualOnly)
-                    spreadRecords(records, {record::actualWork});
+                    spreadRecordsOf(index, {record::actualWork});
                 else
                     spreadAssignmentWork(index, 1);
             } else if (!actualOnly) {
@@ -346,7 +420,7 @@ class RecordReader {
     void spreadAssignmentWork(long index, double scale)
     {
         const auto& records = assignment(index).timephased;
-        spreadRecords(records, {record::remainingWork, record::actualWork}, scale);
+        spreadRecordsOf(index, {record::remainingWork, record::actualWork}, scale);
         const double rest = figuresOf(index).work - recordMinutes(index, false);
         if (rest < 1) return;
         std::optional<DateTime> from;
@@ -411,16 +485,14 @@ class RecordReader {
     {
         if (anyWithRecords({record::actualCost})) {
             for (long index : assignments_)
-                spreadRecords(assignment(index).timephased, {record::actualCost});
+                spreadRecordsOf(index, {record::actualCost});
             return true;
         }
         if (!anyWithRecords({record::actualWork})) return false;
         const auto costs = assignmentCosts(row, true);
         for (size_t i = 0; i < assignments_.size(); ++i) {
             const double minutes = recordMinutes(assignments_[i], true);
-            if (minutes > 0)
-                spreadRecords(assignment(assignments_[i]).timephased, {record::actualWork},
-                              costs[i] / minutes);
+            if (minutes > 0) spreadRecordsOf(assignments_[i], {record::actualWork}, costs[i] / minutes);
         }
         return true;
     }
@@ -447,7 +519,7 @@ class RecordReader {
         std::optional<DateTime> last;
         for (long index : assignments_) {
             const auto& records = assignment(index).timephased;
-            spreadRecords(records, {assignmentType});
+            spreadRecordsOf(index, {assignmentType});
             const double inRecords = recorded(records, assignmentType);
             const BaselineFigures assignmentBaseline = figures_.assignmentBaseline(plan_, index, baseline);
             const double rest = (costs ? assignmentBaseline.cost : assignmentBaseline.work) - inRecords;
@@ -457,6 +529,7 @@ class RecordReader {
             spread += inRecords + std::max(0.0, rest);
             if (after) last = last ? std::max(*last, *after) : after;
         }
+        forTask();
         spreadRest(taskTotal - spread, last, taskSpan);
         return true;
     }
@@ -525,6 +598,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
         const TaskFigures task = figures.task(plan, row);
         const auto start = task.start, finish = task.finish;
         if (!start || !finish) continue;
+        spreader.follow(taskCalendar(plan.data(), row));
         // Without records a task's progress is its actual work.
         const Measure spreadAs = measure == Measure::Progress ? Measure::ActualWork : measure;
         switch (spreadAs) {

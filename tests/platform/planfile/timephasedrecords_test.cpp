@@ -139,3 +139,63 @@ TEST(TimephasedRecords, RecordsOfOneTaskGiveItsDays)
     auto task = plan->tasks()->Item(2);
     EXPECT_EQ(numbersOf(task->TimeScaleData("1/4/2016", "1/6/2016", 21, 4, 1)), (Days{10, 20, 25}));
 }
+
+// A record over several days is spread over its owner's working times within its span: the
+// lunch hour, a resource's night shift, a short day of its calendar, and a task's own calendar
+// that its resource's times are kept to. The plan's default start and finish (09:00-17:30) are
+// not the calendars' and say nothing of when work is done.
+TEST(TimephasedRecords, RecordsOverSeveralDaysKeepToTheirOwnersWorkingTimes)
+{
+    PlanFileFactory factory;
+    auto plan = factory.bindDocument(fixture("working-times.xml"));
+    const struct {
+        long id;   // 0 the whole plan
+        Days days; // minutes, Monday 1 to Friday 5 March 2027
+    } cases[] = {
+        // 13:00 to 13:00: the afternoon and the next morning, 4 hours each; the short Wednesday
+        // holds two hours of the second record, Thursday morning the third.
+        {1, {240, 480, 120, 240, 0}},
+        // 20:00 to 20:00 on nights of 20:00-04:00: 4 hours before midnight, 4 after.
+        {2, {240, 480, 240, 0, 0}},
+        // 08:00-12:00 of the task's calendar, Friday's of those from 10:00 as Ann's calendar says.
+        {3, {0, 0, 0, 320, 160}},
+        {0, {480, 960, 360, 560, 160}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto task = c.id == 0 ? plan->projectsummarytask() : plan->tasks()->Item(c.id);
+        EXPECT_EQ(numbersOf(task->TimeScaleData("3/1/2027", "3/5/2027", 0, 4, 1)), c.days);
+    }
+}
+
+// Records of a day that run from the time the work began to that time the next day, as this plan
+// keeps them: Task 1's resource works 08:00-12:00 and 13:00-17:00 from Thursday 20 November 2008,
+// 09:00, to Wednesday 3 December, 12:00; Task 9's works nights (Monday 23:00 to Saturday 08:00,
+// 03:00-04:00 free) from Thursday 20 November, 23:00, to Thursday 4 December, 02:00. Each day holds
+// what its working times hold, and nothing falls on a day off.
+TEST(TimephasedRecords, DayRecordsOfASharedPlanGiveTheCalendarsDays)
+{
+    if (!std::filesystem::exists(sharedPlan("mspditimephased.xml"))) GTEST_SKIP() << "no shared sample plans";
+    PlanFileFactory factory;
+    auto plan = factory.bindDocument(sharedPlan("mspditimephased.xml"));
+    const struct {
+        long id;
+        Days hours; // 20 November to 4 December
+        Days weeks; // the weeks from Monday 17 November
+    } cases[] = {
+        {1, {7, 8, 0, 0, 8, 8, 8, 8, 8, 0, 0, 8, 8, 4, 0}, {15, 40, 20}},
+        {9, {1, 8, 7, 0, 1, 8, 8, 8, 8, 7, 0, 1, 8, 8, 2}, {16, 40, 19}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto task = plan->tasks()->Item(c.id);
+        Days hours;
+        for (double minutes : numbersOf(task->TimeScaleData("11/20/2008", "12/4/2008", 0, 4, 1)))
+            hours.push_back(std::round(minutes / 60 * 100) / 100);
+        EXPECT_EQ(hours, c.hours);
+        Days weeks;
+        for (double minutes : numbersOf(task->TimeScaleData("11/17/2008", "12/4/2008", 0, 3, 1)))
+            weeks.push_back(std::round(minutes / 60 * 100) / 100);
+        EXPECT_EQ(weeks, c.weeks);
+    }
+}

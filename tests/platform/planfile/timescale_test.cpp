@@ -44,19 +44,20 @@ TEST(PlanTimeScale, PeriodsAndValues)
         std::vector<std::string> values;
     };
     const Case cases[] = {
-        // Days: the survey's 24 hours of work fall on its two days, nothing on the rest.
+        // Days: the survey works in its own calendar, which takes Mondays off: its 24 hours of work
+        // fall on the Tuesday of its two days, nothing on the rest.
         {"3/3/2025",
          "3/7/2025",
          0,
          4,
          {"03/04/2025", "03/05/2025", "03/06/2025", "03/07/2025", "03/08/2025"},
-         {"720", "720", "0", "0", "0"}},
+         {"0", "1440", "0", "0", "0"}},
         {"3/3/2025",
          "3/7/2025",
          2,
          4,
          {"03/04/2025", "03/05/2025", "03/06/2025", "03/07/2025", "03/08/2025"},
-         {"720", "1440", "1440", "1440", "1440"}},
+         {"0", "1440", "1440", "1440", "1440"}},
         // Weeks start on the plan's week start day (Monday); the move's 40 hours are the second week.
         {"3/4/2025", "3/14/2025", 0, 3, {"03/10/2025", "03/17/2025"}, {"1440", "2400"}},
         // Months: the baseline cost fell in February, half the survey is earned in March; planned
