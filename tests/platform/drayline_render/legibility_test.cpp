@@ -491,6 +491,52 @@ TEST_F(ChartTest, ATaskOfADayStillShowsABar)
     EXPECT_LE(ends[0].centre.x + ends[0].size / 2, ends[1].centre.x - ends[1].size / 2 + 1e-9);
 }
 
+// A bar shorter than its symbols stays a bar: its end symbols stand beside it, not over it (a week
+// of a plan of 17 months read as a triangle between two), and all of it inside the schedule's frame
+// where the task starts on the window's first day.
+TEST_F(ChartTest, AShortBarShowsWholeBetweenItsEndSymbols)
+{
+    const struct {
+        const char* what;
+        const char *from, *to;        // the chart's window
+        unsigned startDay, finishDay; // of March 2025, from 08:00 to 17:00
+        bool atEdge;                  // the task starts where the window does
+    } cases[] = {
+        {"a day of a month", "03/01/2025", "03/31/2025", 12, 12, false},
+        {"a week of 17 months", "01/01/2025", "05/31/2026", 10, 14, false},
+        {"two weeks of 17 months", "01/01/2025", "05/31/2026", 10, 21, false},
+        {"a week on the first day of 17 months", "03/10/2025", "08/31/2026", 10, 14, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearChart();
+        smallChart();
+        engine.setstartandenddates(Variant(c.from), Variant(c.to));
+        const auto date = [](unsigned day) { return "03/" + std::to_string(day) + "/2025"; };
+        engine.AddSymbol(1, Variant(date(c.startDay)), 3, 2, 2, 0, 0, 0, 8, 0);
+        engine.AddSymbol(1, Variant(date(c.finishDay)), 4, 0, 0, 0, 0, 0, 17, 0);
+        const ChartLayout layout(doc());
+        const PageList page = layout.page(1);
+        const auto bar = shapes<RectShape>(page, Role::Bar, 1);
+        const auto ends = shapes<GlyphShape>(page, Role::Symbol, 1);
+        ASSERT_EQ(bar.size(), 1u);
+        ASSERT_EQ(ends.size(), 2u);
+        const double start = layout.xOf(common::addMinutes(makeDate(2025, 3, c.startDay), 8 * 60));
+        const double finish = layout.xOf(common::addMinutes(makeDate(2025, 3, c.finishDay), 17 * 60));
+        // Shorter than its symbols on the page, so it is drawn as long as one, where its days are.
+        ASSERT_LT(finish - start, bar[0].box.w);
+        if (!c.atEdge) {
+            EXPECT_NEAR(bar[0].box.x + bar[0].box.w / 2, (start + finish) / 2, 1e-9);
+        }
+        const bool inOrder = ends[0].centre.x < ends[1].centre.x;
+        const GlyphShape& left = inOrder ? ends[0] : ends[1];
+        const GlyphShape& right = inOrder ? ends[1] : ends[0];
+        EXPECT_LE(left.centre.x + left.size / 2, bar[0].box.x + 1e-9);
+        EXPECT_GE(right.centre.x - right.size / 2, bar[0].box.right() - 1e-9);
+        EXPECT_GE(left.centre.x - left.size / 2, layout.schedule().x - 1e-9);
+    }
+}
+
 } // namespace
 } // namespace render_test
 

@@ -223,18 +223,25 @@ std::vector<std::pair<Box, size_t>> ChartLayout::symbolBars(PageList& bars, std:
             PlacedSymbol& end = placed[static_cast<size_t>(to - 1)];
             double x0 = placed[i].x, x1 = end.x;
             if (x1 < x0) std::swap(x0, x1);
-            // A bar shorter than its symbols (a task of a day) is drawn as long as a symbol,
-            // with smaller end symbols at its ends, so that it shows as a bar.
+            // A bar shorter than its symbols (a task of a day, a week of a long plan) is drawn as
+            // long as a symbol, with smaller end symbols just outside its ends: centred on its ends
+            // they would cover most of it, and the bar would read as one more triangle between two.
             if (x1 - x0 < baseSize && !isBaseline(*placed[i].tb)) {
-                const double mid = (x0 + x1) / 2;
-                x0 = mid - baseSize / 2;
-                x1 = mid + baseSize / 2;
+                double mid = (x0 + x1) / 2;
                 PlacedSymbol& first = placed[i].x <= end.x ? placed[i] : end;
                 PlacedSymbol& last = placed[i].x <= end.x ? end : placed[i];
-                first.x = x0;
-                last.x = x1;
+                first.size = std::min(first.size, baseSize * 0.6);
+                last.size = std::min(last.size, baseSize * 0.6);
+                // Within the window the whole of it stays inside the schedule's frame.
+                if (mid >= schedule_.x && mid <= schedule_.right()) {
+                    const double lo = mid - baseSize / 2 - first.size, hi = mid + baseSize / 2 + last.size;
+                    if (hi - lo <= schedule_.w)
+                        mid += std::max(0.0, schedule_.x - lo) + std::min(0.0, schedule_.right() - hi);
+                }
+                x0 = mid - baseSize / 2;
+                x1 = mid + baseSize / 2;
                 for (PlacedSymbol* q : {&first, &last}) {
-                    q->size = std::min(q->size, baseSize * 0.6);
+                    q->x = q == &first ? x0 - q->size / 2 : x1 + q->size / 2;
                     q->lo = q->textLo = q->x - q->size / 2;
                     q->hi = q->textHi = q->x + q->size / 2;
                 }
