@@ -212,6 +212,42 @@ TEST(PresentationTimeline, APlanOfOneLevelNamesEveryTaskOnItsPage)
     EXPECT_EQ(named, 110);
 }
 
+// A page of the timeline holds every line that fits it while lines remain, save the one line the
+// page before the last gives a last page that would hold it alone: twenty tasks of one level that
+// fit nineteen to a page came out as two pages of ten, the lower half of both empty.
+TEST(PresentationTimeline, EveryPageIsFilledWhileLinesRemain)
+{
+    for (const char* name :
+         {"task-flags-2019.xml", "task-text-2019.xml", "link-types.xml", "legacy-sample.xml"}) {
+        SCOPED_TRACE(name);
+        const auto path = familyroad::sharedplan(name);
+        if (!path) GTEST_SKIP() << "the shared plans are not here";
+        Harness h;
+        ASSERT_TRUE(familyroad::build(h, "presentationtimeline", *path));
+        const dl::ChartDocument& doc = h.document();
+        const double area = dl::scheduleHeight(doc);
+        const auto height = [&](int line) {
+            const dl::Line& l = doc.lines[static_cast<size_t>(line - 1)];
+            if (l.rolledUp) return 0.0;
+            return l.height && *l.height > 0 ? *l.height : area / std::max(1, doc.linesPerPage);
+        };
+        const int pages = dl::pageCount(doc);
+        ASSERT_GE(pages, 2);
+        const auto [lastFirst, lastEnd] = dl::pageLines(doc, pages);
+        for (int page = 1; page < pages; ++page) {
+            const auto [first, end] = dl::pageLines(doc, page);
+            double used = 0;
+            for (int line = first; line < end; ++line)
+                used += height(line);
+            const bool full = used + height(end) > area + 1e-9;
+            const bool gave = page == pages - 1 && lastEnd - lastFirst == 2 &&
+                              used + height(end) + height(end + 1) > area + 1e-9;
+            EXPECT_TRUE(full || gave) << "page " << page << " of " << pages << " holds " << end - first
+                                      << " lines, " << used << " in of " << area;
+        }
+    }
+}
+
 // The outline limit leaves deeper tasks off as lines, but a summary still shows them as children.
 TEST(PresentationTimeline, ChildrenShowWhateverTheOutlineLimit)
 {

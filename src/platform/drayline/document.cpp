@@ -68,23 +68,25 @@ void PageCutter::take(int number, bool rolledUp, const std::optional<double>& he
     last_.push_back(h);
 }
 
-// A last page holding one line of several pages shows that line alone: the last two pages share
-// their lines as evenly as their heights let them, the earlier one holding the larger half. The
-// page before could not hold the line (it would have taken it), so the pages stay as many.
+// A last page holding one line of several pages shows that line alone: the page before gives it
+// its own last line, where both fit there, and keeps the rest. It gives no more, so that it stays
+// filled to its rows but one and no page is left half empty, and it gives nothing when it would
+// keep one line alone itself. The page before could not hold the line (it
+// would have taken it), so the pages stay as many.
 void PageCutter::finish()
 {
-    if (starts_.size() < 2 || last_.size() != 1 || before_.size() < 2) return;
-    std::vector<double> both = before_;
-    both.insert(both.end(), last_.begin(), last_.end());
-    const size_t n = both.size();
-    for (size_t split = (n + 1) / 2; split + 1 < n; ++split) {
-        double rest = 0;
-        for (size_t k = split; k < n; ++k)
-            rest += both[k];
-        if (rest > area_ + 1e-9) continue;
-        starts_.back() -= static_cast<int>(n - 1 - split);
+    if (starts_.size() < 2 || last_.size() != 1) return;
+    // Its last line drawn, with the rolled-up lines after it, which take no room.
+    size_t kept = before_.size();
+    while (kept > 0 && before_[kept - 1] <= 0)
+        --kept;
+    if (kept == 0) return;
+    const double given = before_[--kept];
+    if (std::count_if(before_.begin(), before_.begin() + static_cast<long>(kept),
+                      [](double h) { return h > 0; }) < 2)
         return;
-    }
+    if (given + last_.front() > area_ + 1e-9) return;
+    starts_.back() -= static_cast<int>(before_.size() - kept);
 }
 
 void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts)
@@ -99,13 +101,13 @@ void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts)
 namespace {
 
 // The first line of page `page` (1 to the page count) of `lines` lines cut by lines per page: a
-// page holds `perPage` lines, but where the last page would hold one line alone the last two
-// share theirs, the earlier holding the larger half (13 lines at 12 a page: 7 and 6).
+// page holds `perPage` lines, but where the last page would hold one line alone the page before
+// gives it one, where it keeps two or more (13 lines at 12 a page: 11 and 2).
 long evenPageFirst(long lines, long perPage, long page)
 {
     const long pages = (lines + perPage - 1) / perPage;
-    const bool lone = pages >= 2 && perPage >= 2 && lines - (pages - 1) * perPage == 1;
-    if (lone && page == pages) return (pages - 2) * perPage + 1 + (perPage + 2) / 2;
+    const bool lone = pages >= 2 && perPage >= 3 && lines - (pages - 1) * perPage == 1;
+    if (lone && page == pages) return (pages - 1) * perPage;
     return (page - 1) * perPage + 1;
 }
 

@@ -205,9 +205,9 @@ TEST_F(DraylineCellsTest, PagesFollowLinesPerPage)
 }
 
 // Lines per page is a page's most. A last page that would hold one line alone (the example's
-// thirteen tasks at twelve a page) shares the lines of the page before, so both read as pages
-// of the chart; the pages stay as many. Lines of their own heights share them as their heights
-// let them.
+// thirteen tasks at twelve a page) takes the last line of the page before, so both read as pages
+// of the chart and the page before stays filled but for that line; the pages stay as many. Lines
+// of their own heights do so where the two lines fit a page.
 TEST(DraylinePageStarts, ALastPageHoldsNoLoneLineWhereThePageBeforeCanShare)
 {
     using platform::drayline::ChartDocument;
@@ -219,13 +219,15 @@ TEST(DraylinePageStarts, ALastPageHoldsNoLoneLineWhereThePageBeforeCanShare)
         double last = 0; // the last line's own height in quarters, where it differs
     };
     const Case cases[] = {
-        {"thirteen at twelve", 13, 12, 0, {7, 6}},
-        {"twenty-five at twelve", 25, 12, 0, {12, 7, 6}},
+        {"thirteen at twelve", 13, 12, 0, {11, 2}},
+        {"twenty-five at twelve", 25, 12, 0, {12, 11, 2}},
         {"two full pages", 24, 12, 0, {12, 12}},
         {"two over", 14, 12, 0, {12, 2}},
         {"three at two a page", 3, 2, 0, {2, 1}}, // the page before has nothing to share
+        {"four at three a page", 4, 3, 0, {2, 2}},
         {"one a page", 3, 1, 0, {1, 1, 1}},
         {"own heights, four a page", 9, 12, 1, {4, 3, 2}},
+        {"own heights, ten a page", 21, 12, 0.4, {10, 9, 2}},
         {"own heights, the last tall", 5, 12, 1, {4, 1}, 3.6},
     };
     for (const auto& c : cases) {
@@ -249,6 +251,64 @@ TEST(DraylinePageStarts, ALastPageHoldsNoLoneLineWhereThePageBeforeCanShare)
     }
 }
 
+// Every page holds as many lines as fit it while lines remain (a chart of twenty lines that fit
+// nineteen to a page came out as two pages of ten, half empty), save the one line the page
+// before the last gives a last page that would hold it alone. By lines per page and by lines'
+// own heights, one height or several.
+TEST(DraylinePageStarts, EveryPageHoldsTheLinesThatFitItWhileLinesRemain)
+{
+    using platform::drayline::ChartDocument;
+    struct Case {
+        const char* name;
+        int linesPerPage;
+        std::vector<double> heights; // inches, taken in turn line by line; none: lines per page
+    };
+    const Case cases[] = {
+        {"twelve a page", 12, {}},
+        {"five a page", 5, {}},
+        {"three a page", 3, {}},
+        {"lines of 0.3 in", 5, {0.3}},
+        {"lines of 0.3 and 0.5 in", 5, {0.3, 0.5}},
+        {"lines of 0.3 in and some without", 5, {0.3, 0.3, 0}},
+    };
+    for (const auto& c : cases) {
+        for (int lines = 1; lines <= 60; ++lines) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(lines) + " lines");
+            ChartDocument doc;
+            doc.linesPerPage = c.linesPerPage;
+            doc.lines.resize(static_cast<size_t>(lines));
+            for (size_t i = 0; i < doc.lines.size() && !c.heights.empty(); ++i)
+                if (const double h = c.heights[i % c.heights.size()]; h > 0) doc.lines[i].height = h;
+            const double area = platform::drayline::scheduleHeight(doc);
+            const auto height = [&](int line) {
+                const auto& own = doc.lines[static_cast<size_t>(line - 1)].height;
+                return own && *own > 0 ? *own : area / c.linesPerPage;
+            };
+            const int pages = platform::drayline::pageCount(doc);
+            for (int page = 1; page < pages; ++page) {
+                const auto [first, end] = platform::drayline::pageLines(doc, page);
+                const auto [lastFirst, lastEnd] = platform::drayline::pageLines(doc, pages);
+                double used = 0;
+                for (int line = first; line < end; ++line)
+                    used += height(line);
+                ASSERT_LE(used, area + 1e-9) << "page " << page;
+                const bool full = used + height(end) > area + 1e-9;
+                // The one line given: the last page would hold line `lines` alone without it.
+                const bool gave = page == pages - 1 && lastEnd - lastFirst == 2 &&
+                                  used + height(end) + height(end + 1) > area + 1e-9;
+                EXPECT_TRUE(full || gave) << "page " << page << " holds " << end - first << " lines";
+            }
+            if (pages >= 2) {
+                const auto [first, end] = platform::drayline::pageLines(doc, pages);
+                const auto [beforeFirst, beforeEnd] = platform::drayline::pageLines(doc, pages - 1);
+                if (beforeEnd - beforeFirst >= 3) {
+                    EXPECT_GE(end - first, 2) << "the last page";
+                }
+            }
+        }
+    }
+}
+
 // The renderer works out every page's lines once; it must cut the pages as the questions asked
 // of the chart page by page do, with lines of their own heights and rolled-up lines too.
 TEST(DraylinePageStarts, CutThePagesAsEachPageIsAskedFor)
@@ -268,8 +328,8 @@ TEST(DraylinePageStarts, CutThePagesAsEachPageIsAskedFor)
         {"no lines", 0, 12, {}, {}, {}},
         {"one line", 1, 12, {}, {}, {1}},
         {"a full page", 12, 12, {}, {}, {1}},
-        // Line 13 alone on a page: the last two pages share the lines, the first the larger half.
-        {"one over", 13, 12, {}, {}, {1, 8}},
+        // Line 13 alone on a page: it takes line 12 with it.
+        {"one over", 13, 12, {}, {}, {1, 12}},
         {"five a page", 25, 5, {}, {}, {1, 6, 11, 16, 21}},
         // 0.525 a line: lines 1-8 fill 6.175 (line 2 takes 2.5), line 9 (0.2) is over; line 17
         // (6.0) does not go after 9-16 (3.875), line 18 (20.0) fills a page of its own.
