@@ -168,33 +168,55 @@ TEST(TimephasedRecords, RecordsOverSeveralDaysKeepToTheirOwnersWorkingTimes)
     }
 }
 
-// Records of a day that run from the time the work began to that time the next day, as this plan
-// keeps them: Task 1's resource works 08:00-12:00 and 13:00-17:00 from Thursday 20 November 2008,
-// 09:00, to Wednesday 3 December, 12:00; Task 9's works nights (Monday 23:00 to Saturday 08:00,
-// 03:00-04:00 free) from Thursday 20 November, 23:00, to Thursday 4 December, 02:00. Each day holds
+// Records of a day that run from the time the work began to that time the next day, as these plans
+// keep them. In mspditimephased, Task 1's resource works 08:00-12:00 and 13:00-17:00 from Thursday
+// 20 November 2008, 09:00, to Wednesday 3 December, 12:00; Task 9's works nights (Monday 23:00 to
+// Saturday 08:00, 03:00-04:00 free) from Thursday 20 November, 23:00, to Thursday 4 December,
+// 02:00. In assignment-assignments-2019, Task 2's resource works 4 January 2016 to Wednesday
+// 6 January, 12:00, and its remaining work from 13:00 in records of 13:00 to 13:00. Each day holds
 // what its working times hold, and nothing falls on a day off.
-TEST(TimephasedRecords, DayRecordsOfASharedPlanGiveTheCalendarsDays)
+TEST(TimephasedRecords, DayRecordsOfSharedPlansGiveTheCalendarsDays)
 {
     if (!std::filesystem::exists(sharedPlan("mspditimephased.xml"))) GTEST_SKIP() << "no shared sample plans";
-    PlanFileFactory factory;
-    auto plan = factory.bindDocument(sharedPlan("mspditimephased.xml"));
     const struct {
+        const char* plan;
         long id;
-        Days hours; // 20 November to 4 December
-        Days weeks; // the weeks from Monday 17 November
+        const char *from, *to; // the days; the weeks from the Monday before `from`
+        const char* monday;
+        Days hours, weeks;
     } cases[] = {
-        {1, {7, 8, 0, 0, 8, 8, 8, 8, 8, 0, 0, 8, 8, 4, 0}, {15, 40, 20}},
-        {9, {1, 8, 7, 0, 1, 8, 8, 8, 8, 7, 0, 1, 8, 8, 2}, {16, 40, 19}},
+        {"mspditimephased.xml",
+         1,
+         "11/20/2008",
+         "12/4/2008",
+         "11/17/2008",
+         {7, 8, 0, 0, 8, 8, 8, 8, 8, 0, 0, 8, 8, 4, 0},
+         {15, 40, 20}},
+        {"mspditimephased.xml",
+         9,
+         "11/20/2008",
+         "12/4/2008",
+         "11/17/2008",
+         {1, 8, 7, 0, 1, 8, 8, 8, 8, 7, 0, 1, 8, 8, 2},
+         {16, 40, 19}},
+        {"assignment-assignments-2019.xml",
+         2,
+         "1/4/2016",
+         "1/15/2016",
+         "1/4/2016",
+         {8, 8, 8, 8, 8, 0, 0, 8, 8, 8, 8, 8},
+         {40, 40}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        auto task = plan->tasks()->Item(c.id);
+        SCOPED_TRACE(std::string(c.plan) + ", task " + std::to_string(c.id));
+        PlanFileFactory factory;
+        auto task = factory.bindDocument(sharedPlan(c.plan))->tasks()->Item(c.id);
         Days hours;
-        for (double minutes : numbersOf(task->TimeScaleData("11/20/2008", "12/4/2008", 0, 4, 1)))
+        for (double minutes : numbersOf(task->TimeScaleData(c.from, c.to, 0, 4, 1)))
             hours.push_back(std::round(minutes / 60 * 100) / 100);
         EXPECT_EQ(hours, c.hours);
         Days weeks;
-        for (double minutes : numbersOf(task->TimeScaleData("11/17/2008", "12/4/2008", 0, 3, 1)))
+        for (double minutes : numbersOf(task->TimeScaleData(c.monday, c.to, 0, 3, 1)))
             weeks.push_back(std::round(minutes / 60 * 100) / 100);
         EXPECT_EQ(weeks, c.weeks);
     }
