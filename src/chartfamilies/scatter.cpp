@@ -9,6 +9,7 @@
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
+#include "chartfamilies/labelroom.h"
 #include "chartfamilies/pagefitting.h"
 #include "chartfamilies/palettes.h"
 #include "chartfamilies/symboltext.h"
@@ -40,9 +41,8 @@ constexpr double taskLineHeight = 0.25;
 // apart and each label finds a place where it stands whole by its own symbol.
 constexpr double bandLineHeight = 0.6;
 constexpr double crowdedChildHeight = 0.3;
-// The time scale taken as this many characters of the band's labels wide (a letter of a band
-// label is about 0.055" on a time scale of 7.5").
-constexpr double scaleCharacters = 140;
+// The size of a band label: a symbol text a tenth under the cells' 8 points.
+constexpr double labelPoints = 7.2;
 constexpr long maximumChildren = 120;
 constexpr int defaultGroupSize = 10;
 constexpr long navy = 128L * 65536;                        // RGB 0, 0, 128
@@ -60,16 +60,14 @@ struct Child {
     DateTime finish{};
 };
 
-// The height of a band line for its children's finishes and labels, sorted by day over a time
-// scale of `span` days: children crowd when a label reaches past the next child's finish; the
+// The height of a band line for its children's finishes and labels, sorted by day, on a time
+// scale of `daysPerInch`: children crowd when a label reaches past the next child's finish; the
 // longest run of children crowding one another sets the height.
-double bandheight(const std::vector<const Child*>& children, long span)
+double bandheight(const std::vector<const Child*>& children, double daysPerInch)
 {
-    const double daysPerCharacter = static_cast<double>(std::max(span, 1L)) / scaleCharacters;
     long run = 1, longest = 1;
     for (size_t i = 1; i < children.size(); ++i) {
-        const double reach =
-            static_cast<double>(common::charCount(children[i - 1]->text) + 2) * daysPerCharacter;
+        const double reach = (labelInches(children[i - 1]->text, labelPoints) + labelGapInches) * daysPerInch;
         const double apart =
             static_cast<double>(common::daysBetween(children[i - 1]->finish, children[i]->finish));
         run = apart < reach ? run + 1 : 1;
@@ -243,6 +241,7 @@ class Scatter {
         const long first = b_.currentrow;
         const DateTime windowstart = projectstart(p_), windowend = projectfinish(p_);
         const int span = static_cast<int>(daysbetween(windowstart, windowend));
+        const double daysperinch = scaledaysperinch();
         const Variant name = task.get("Name");
         // Each child's band line, dealt in turn, and each line's children in order of day.
         std::vector<long> offsets;
@@ -257,7 +256,7 @@ class Scatter {
             const Child& child = kept[k];
             place = place >= group ? 1 : place + 1;
             long line = first + offsets[k];
-            chart_.settasklineheight(line, bandheight(onLine[static_cast<size_t>(offsets[k])], span));
+            chart_.settasklineheight(line, bandheight(onLine[static_cast<size_t>(offsets[k])], daysperinch));
             chart_.putcell(line, 2, name);
             chart_.setoutlinelevel(line, level);
             add(line, child.finish, 1, 1, 0, hourof(child.finish), minuteof(child.finish), child.text,
@@ -276,6 +275,17 @@ class Scatter {
         for (long line = first; line < first + lines; ++line)
             chart_.sortsymbols(line);
         b_.currentrow = first + lines - 1;
+    }
+
+    // The days an inch of the chart's time scale holds: its window, margins included, over its width.
+    double scaledaysperinch()
+    {
+        const auto start = builder::chartdate(p_, chart_.getstartdate());
+        const auto end = builder::chartdate(p_, chart_.getenddate());
+        const double days = start && end
+                                ? static_cast<double>(common::daysBetween(*start, *end))
+                                : static_cast<double>(daysbetween(projectstart(p_), projectfinish(p_)));
+        return std::max(days, 1.0) / std::max(timeScaleInches(chart_), 1.0);
     }
 
     Program& p_;
