@@ -34,6 +34,10 @@ using common::DateTime;
 using common::Variant;
 
 constexpr double taskLineHeight = 0.25;
+// A task's line whose label has no room beside its bar on either side is this much taller, for a
+// text line over the bar: inside it, the label hid the bar it names; beside it, it was cut short.
+constexpr double labelOverBarHeight = 0.2;
+constexpr int overTheBar = 12; // the text position centred over a symbol or its bar
 // A band line deals its symbols over three levels, which at its usual height stand closer than
 // a text line, so that a label cannot pass the symbol or label of a neighbour on the next level.
 // Where children's labels crowd, the line takes 0.3" for each child of the longest run crowding
@@ -126,6 +130,7 @@ class Scatter {
 
     void outputpass()
     {
+        readscale();
         const std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
         walk_.eachentry(*tasks, [&](const std::shared_ptr<platform::Task>& task) {
             if (!task) return true;
@@ -187,14 +192,18 @@ class Scatter {
         const DateTime finish = taskdatetime(task, "Finish");
         const long uniqueid = task.get("UniqueID").toLong();
 
-        add(line, start, 15, 8, 2, 8, minuteof(finish), "(" + blanksigned(level) + ") " + label,
-            uniqueidtag(uniqueid, ",Start"));
+        const std::string tasklabel = "(" + blanksigned(level) + ") " + label;
+        add(line, start, 15, 8, 2, 8, minuteof(finish), tasklabel, uniqueidtag(uniqueid, ",Start"));
+        const bool overbar = !roombeside(tasklabel, start, finish);
+        if (overbar)
+            chart_.setsymbolproperty(line, static_cast<int>(symbolsin(line)), "Symboltextposition",
+                                     Variant(overTheBar));
         add(line, finish, 16, 0, 0, hourof(finish), minuteof(finish), "", uniqueidtag(uniqueid, ",Finish"));
         if (nchild > 1 && line > 0) {
             shade(line);
             if (line > 1) grid(line - 1);
         }
-        chart_.settasklineheight(line, taskLineHeight);
+        chart_.settasklineheight(line, overbar ? taskLineHeight + labelOverBarHeight : taskLineHeight);
         chart_.setsymbolproperty(line, 1, "Connector1Color", Variant(lightpalette(level)));
 
         escaped_ = walk_.poll();
@@ -241,7 +250,6 @@ class Scatter {
         const long first = b_.currentrow;
         const DateTime windowstart = projectstart(p_), windowend = projectfinish(p_);
         const int span = static_cast<int>(daysbetween(windowstart, windowend));
-        const double daysperinch = scaledaysperinch();
         const Variant name = task.get("Name");
         // Each child's band line, dealt in turn, and each line's children in order of day.
         std::vector<long> offsets;
@@ -256,7 +264,7 @@ class Scatter {
             const Child& child = kept[k];
             place = place >= group ? 1 : place + 1;
             long line = first + offsets[k];
-            chart_.settasklineheight(line, bandheight(onLine[static_cast<size_t>(offsets[k])], daysperinch));
+            chart_.settasklineheight(line, bandheight(onLine[static_cast<size_t>(offsets[k])], daysperinch_));
             chart_.putcell(line, 2, name);
             chart_.setoutlinelevel(line, level);
             add(line, child.finish, 1, 1, 0, hourof(child.finish), minuteof(child.finish), child.text,
@@ -277,15 +285,29 @@ class Scatter {
         b_.currentrow = first + lines - 1;
     }
 
-    // The days an inch of the chart's time scale holds: its window, margins included, over its width.
-    double scaledaysperinch()
+    // The chart's time scale: its window (margins included), its inches and the days an inch holds.
+    void readscale()
     {
         const auto start = builder::chartdate(p_, chart_.getstartdate());
         const auto end = builder::chartdate(p_, chart_.getenddate());
-        const double days = start && end
-                                ? static_cast<double>(common::daysBetween(*start, *end))
-                                : static_cast<double>(daysbetween(projectstart(p_), projectfinish(p_)));
-        return std::max(days, 1.0) / std::max(timeScaleInches(chart_), 1.0);
+        scalestart_ = start.value_or(projectstart(p_));
+        const DateTime scaleend = end.value_or(projectfinish(p_));
+        scaleinches_ = std::max(timeScaleInches(chart_), 1.0);
+        daysperinch_ = std::max(daysfrom(scalestart_, scaleend), 1.0) / scaleinches_;
+    }
+
+    static double daysfrom(DateTime from, DateTime to)
+    {
+        return static_cast<double>((to - from).count()) / 1440;
+    }
+
+    // Whether a task's label has room beside its bar, after its finish or before its start.
+    bool roombeside(const std::string& text, DateTime start, DateTime finish) const
+    {
+        const double need = labelInches(text, labelPoints) + labelGapInches;
+        const double before = daysfrom(scalestart_, start) / daysperinch_;
+        const double after = scaleinches_ - daysfrom(scalestart_, finish) / daysperinch_;
+        return need <= std::max(before, after);
     }
 
     Program& p_;
@@ -295,6 +317,8 @@ class Scatter {
     FamilyWalk walk_;
     bool escaped_ = false;
     long lastchildline_ = 0; // the line of the build's most recent child symbol
+    DateTime scalestart_{};
+    double scaleinches_ = 1, daysperinch_ = 1;
 };
 
 } // namespace
