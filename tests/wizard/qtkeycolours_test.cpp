@@ -148,7 +148,7 @@ TEST(KeyColoursInWindows, TheWizardsSummaryChartsKeyAndDrawTheColoursOfABuildWit
     };
     const std::vector<Case> cases{
         {"presentationtimeline", true},
-        {"spacesaver", false},
+        {"spacesaver", true},
         {"compactsequentialtasks", false},
         {"condensedfinishdates", false},
         {"compactgantt", false},
