@@ -161,9 +161,21 @@ void finishvariance2(Program& p)
     chart.setcolumnproperty(11, "hidden", Variant("yes"));
 }
 
+// The colours are what these charts tell (and what their keys show): bars and symbols are not filled to show
+// progress, which would draw an unstarted task's bar in the after-status grey. A user's own template keeps
+// its say.
+void colourcodedfills(Program& p)
+{
+    chartof(p).setconnectorfilltostatus("off");
+    chartof(p).setsymbolfilltostatus("off");
+}
+
+// Drawn in the colours its key shows: filled to progress, an unstarted task's bar would be grey
+// beside a key of light blue ones.
 void spacesaver(Program& p)
 {
     setupchartpage(p);
+    if (!custom(p)) colourcodedfills(p);
     cf::PutOutTasksSpaceSaver(p);
 }
 
@@ -173,15 +185,6 @@ void compactsequentialtasks(Program& p)
     chartof(p).settoolboxHorizontalConnectorProperty(1, "fillcolor", Variant(paleyellow));
     cf::PutOutTaskssummary1(p);
     chartof(p).settoolboxHorizontalConnectorProperty(1, "fillcolor", Variant(paleyellow));
-}
-
-// The colours are what these charts tell (and what their keys show): bars and symbols are not filled to show
-// progress, which would draw an unstarted task's bar in the after-status grey. A user's own template keeps
-// its say.
-void colourcodedfills(Program& p)
-{
-    chartof(p).setconnectorfilltostatus("off");
-    chartof(p).setsymbolfilltostatus("off");
 }
 
 // Drawn in the colours its key shows: filled to progress, an unstarted task's bar would be grey and

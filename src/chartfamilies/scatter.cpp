@@ -9,6 +9,7 @@
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
+#include "chartfamilies/labelroom.h"
 #include "chartfamilies/pagefitting.h"
 #include "chartfamilies/palettes.h"
 #include "chartfamilies/symboltext.h"
@@ -33,6 +34,10 @@ using common::DateTime;
 using common::Variant;
 
 constexpr double taskLineHeight = 0.25;
+// A task's line whose label has no room beside its bar on either side is this much taller, for a
+// text line over the bar: inside it, the label hid the bar it names; beside it, it was cut short.
+constexpr double labelOverBarHeight = 0.2;
+constexpr int overTheBar = 12; // the text position centred over a symbol or its bar
 // A band line deals its symbols over three levels, which at its usual height stand closer than
 // a text line, so that a label cannot pass the symbol or label of a neighbour on the next level.
 // Where children's labels crowd, the line takes 0.3" for each child of the longest run crowding
@@ -40,9 +45,8 @@ constexpr double taskLineHeight = 0.25;
 // apart and each label finds a place where it stands whole by its own symbol.
 constexpr double bandLineHeight = 0.6;
 constexpr double crowdedChildHeight = 0.3;
-// The time scale taken as this many characters of the band's labels wide (a letter of a band
-// label is about 0.055" on a time scale of 7.5").
-constexpr double scaleCharacters = 140;
+// The size of a band label: a symbol text a tenth under the cells' 8 points.
+constexpr double labelPoints = 7.2;
 constexpr long maximumChildren = 120;
 constexpr int defaultGroupSize = 10;
 constexpr long navy = 128L * 65536;                        // RGB 0, 0, 128
@@ -60,16 +64,14 @@ struct Child {
     DateTime finish{};
 };
 
-// The height of a band line for its children's finishes and labels, sorted by day over a time
-// scale of `span` days: children crowd when a label reaches past the next child's finish; the
+// The height of a band line for its children's finishes and labels, sorted by day, on a time
+// scale of `daysPerInch`: children crowd when a label reaches past the next child's finish; the
 // longest run of children crowding one another sets the height.
-double bandheight(const std::vector<const Child*>& children, long span)
+double bandheight(const std::vector<const Child*>& children, double daysPerInch)
 {
-    const double daysPerCharacter = static_cast<double>(std::max(span, 1L)) / scaleCharacters;
     long run = 1, longest = 1;
     for (size_t i = 1; i < children.size(); ++i) {
-        const double reach =
-            static_cast<double>(common::charCount(children[i - 1]->text) + 2) * daysPerCharacter;
+        const double reach = (labelInches(children[i - 1]->text, labelPoints) + labelGapInches) * daysPerInch;
         const double apart =
             static_cast<double>(common::daysBetween(children[i - 1]->finish, children[i]->finish));
         run = apart < reach ? run + 1 : 1;
@@ -128,6 +130,7 @@ class Scatter {
 
     void outputpass()
     {
+        readscale();
         const std::shared_ptr<platform::TaskList> tasks = b_.objtasks;
         walk_.eachentry(*tasks, [&](const std::shared_ptr<platform::Task>& task) {
             if (!task) return true;
@@ -189,14 +192,18 @@ class Scatter {
         const DateTime finish = taskdatetime(task, "Finish");
         const long uniqueid = task.get("UniqueID").toLong();
 
-        add(line, start, 15, 8, 2, 8, minuteof(finish), "(" + blanksigned(level) + ") " + label,
-            uniqueidtag(uniqueid, ",Start"));
+        const std::string tasklabel = "(" + blanksigned(level) + ") " + label;
+        add(line, start, 15, 8, 2, 8, minuteof(finish), tasklabel, uniqueidtag(uniqueid, ",Start"));
+        const bool overbar = !roombeside(tasklabel, start, finish);
+        if (overbar)
+            chart_.setsymbolproperty(line, static_cast<int>(symbolsin(line)), "Symboltextposition",
+                                     Variant(overTheBar));
         add(line, finish, 16, 0, 0, hourof(finish), minuteof(finish), "", uniqueidtag(uniqueid, ",Finish"));
         if (nchild > 1 && line > 0) {
             shade(line);
             if (line > 1) grid(line - 1);
         }
-        chart_.settasklineheight(line, taskLineHeight);
+        chart_.settasklineheight(line, overbar ? taskLineHeight + labelOverBarHeight : taskLineHeight);
         chart_.setsymbolproperty(line, 1, "Connector1Color", Variant(lightpalette(level)));
 
         escaped_ = walk_.poll();
@@ -257,7 +264,7 @@ class Scatter {
             const Child& child = kept[k];
             place = place >= group ? 1 : place + 1;
             long line = first + offsets[k];
-            chart_.settasklineheight(line, bandheight(onLine[static_cast<size_t>(offsets[k])], span));
+            chart_.settasklineheight(line, bandheight(onLine[static_cast<size_t>(offsets[k])], daysperinch_));
             chart_.putcell(line, 2, name);
             chart_.setoutlinelevel(line, level);
             add(line, child.finish, 1, 1, 0, hourof(child.finish), minuteof(child.finish), child.text,
@@ -278,6 +285,31 @@ class Scatter {
         b_.currentrow = first + lines - 1;
     }
 
+    // The chart's time scale: its window (margins included), its inches and the days an inch holds.
+    void readscale()
+    {
+        const auto start = builder::chartdate(p_, chart_.getstartdate());
+        const auto end = builder::chartdate(p_, chart_.getenddate());
+        scalestart_ = start.value_or(projectstart(p_));
+        const DateTime scaleend = end.value_or(projectfinish(p_));
+        scaleinches_ = std::max(timeScaleInches(chart_), 1.0);
+        daysperinch_ = std::max(daysfrom(scalestart_, scaleend), 1.0) / scaleinches_;
+    }
+
+    static double daysfrom(DateTime from, DateTime to)
+    {
+        return static_cast<double>((to - from).count()) / 1440;
+    }
+
+    // Whether a task's label has room beside its bar, after its finish or before its start.
+    bool roombeside(const std::string& text, DateTime start, DateTime finish) const
+    {
+        const double need = labelInches(text, labelPoints) + labelGapInches;
+        const double before = daysfrom(scalestart_, start) / daysperinch_;
+        const double after = scaleinches_ - daysfrom(scalestart_, finish) / daysperinch_;
+        return need <= std::max(before, after);
+    }
+
     Program& p_;
     builder::State& b_;
     wizard::State& w_;
@@ -285,6 +317,8 @@ class Scatter {
     FamilyWalk walk_;
     bool escaped_ = false;
     long lastchildline_ = 0; // the line of the build's most recent child symbol
+    DateTime scalestart_{};
+    double scaleinches_ = 1, daysperinch_ = 1;
 };
 
 } // namespace

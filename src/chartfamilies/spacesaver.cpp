@@ -8,6 +8,7 @@
 #include "builder/taskloop.h"
 #include "chartfamilies/familybuilders.h"
 #include "chartfamilies/familysteps.h"
+#include "chartfamilies/labelroom.h"
 #include "chartfamilies/pagefitting.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
@@ -30,13 +31,9 @@ using common::DateTime;
 using common::Variant;
 
 constexpr double lineHeight = 0.3;
-// The room a child's name takes right of its bar or symbol on the time scale: a letter of a
-// symbol text at the chart's size stands a little under 0.05" wide, and the name keeps a blank
-// from its own symbol and from the next one.
-constexpr double letterInches = 0.05;
-constexpr double nameGapInches = 0.1;
-// The page's margin on either side of the columns and the time scale.
-constexpr double pageMarginInches = 0.5;
+// The size of a child's name beside its bar or symbol: the chart's symbols stand at half size,
+// and their texts with them.
+constexpr double namePoints = 6;
 
 // A kept child of a group.
 struct Child {
@@ -327,12 +324,11 @@ class SpaceSaver {
     {
         const std::string name = common::trim(child.text);
         if (name.empty()) return 0;
-        const double inches = static_cast<double>(common::charCount(name)) * letterInches + nameGapInches;
+        const double inches = labelInches(name, namePoints) + labelGapInches;
         return static_cast<long>(std::ceil(inches * daysperinch_ * 24 * 60));
     }
 
-    // The chart's window start, and the days an inch of its time scale holds: the window over the
-    // page's width left of the margins and the columns.
+    // The chart's window start, and the days an inch of its time scale holds.
     void readscale()
     {
         daysperinch_ = 0;
@@ -340,10 +336,7 @@ class SpaceSaver {
         const auto end = builder::chartdate(p_, chart_.getenddate());
         windowstart_ = start.value_or(projectstart(p_));
         if (!start || !end) return;
-        double columns = 0;
-        for (int column = 1; column <= 20; ++column)
-            columns += std::max(0.0, common::cdbl(chart_.getcolumnproperty(column, "width")));
-        const double inches = common::cdbl(chart_.getpagewidth()) - 2 * pageMarginInches - columns;
+        const double inches = timeScaleInches(chart_);
         const long days = common::daysBetween(*start, *end);
         if (inches > 0 && days > 0) daysperinch_ = static_cast<double>(days) / inches;
     }

@@ -296,22 +296,10 @@ void ChartTypesPage::typeChosen()
     setchartoptions(p);
     setcolumnfields(p);
     getsettemplatesettings(p, 0);
-    checktbcolors(p, chart);
     chart.setdebugmode("off");
     p.builder.pagesizex = common::val(chart.getpagewidth().toText());
     p.builder.pagesizey = common::val(chart.getpageheight().toText());
     ShowPreview3(p);
-}
-
-void checktbcolors(Program& p, platform::DraylineObject& chart)
-{
-    startup::setcurrentfunction(p, "checktbcolors");
-    const std::string& type = p.wizard.minortypestring;
-    constexpr long lightGrey = 192 + 256 * 192 + 65536 * 192;
-    if (type == "presentationtimeline")
-        chart.settoolboxHorizontalConnectorProperty(1, "fillcolor", lightGrey);
-    if (type == "spacesaver" || type == "compactsequentialtasks")
-        chart.settoolboxHorizontalConnectorProperty(1, "FillColor", lightGrey);
 }
 
 } // namespace wizard

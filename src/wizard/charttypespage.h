@@ -71,7 +71,4 @@ class ChartTypesPage : public WizardPage {
     void timelineDates();
 };
 
-// The light-grey bar of the summary chart types that draw one.
-void checktbcolors(Program& p, platform::DraylineObject& chart);
-
 } // namespace wizard

@@ -135,9 +135,9 @@ void ShowPreview3(Program& p)
         clearoutschedule(p, chart);
         if (custom) w.templatefilename = w.customptemplatename;
         if (w.minortypestring.size() > 5) {
+            // The bars keep the template's colours, which its key shows and a build without the
+            // wizard draws: a grey of the page's own keyed the wizard's bars apart from `new`'s.
             chart.loadfile(w.templatefilename);
-            // The type's own bar colour, which the load has just replaced.
-            if (!custom) checktbcolors(p, chart);
         }
         for (short symbol = 1; symbol <= 32; ++symbol)
             chart.settoolboxsymbolproperty(symbol, "Highlight", "0");

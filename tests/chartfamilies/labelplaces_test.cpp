@@ -375,14 +375,19 @@ TEST(LabelPlaces, LabelsNearTheScalesEdgesStandWholeInsideIt)
 }
 
 // The scatter chart's band lines crowd their children's finishes where a summary's work ends
-// within days (the plan's first weeks most of all). On every page of every shared plan, each
-// finish drawn on a band line shows its label, whole wherever the time scale has room for it
-// beside its symbol on one side or the other: none cut short to the room a neighbour leaves it.
-TEST(LabelPlaces, ScatterBandLabelsStandWholeWhereTheScaleHasRoom)
+// within days (the plan's first weeks most of all), and a summary's bar may reach over most of the
+// time scale. On every page of every shared plan and of a plan of work bands (long names finishing
+// a day apart at the plan's start and end), each finish drawn on a band line shows its label, whole
+// wherever the time scale has room for it beside its symbol on one side or the other: none cut
+// short to the room a neighbour leaves it. Each task's "(level) label" stands whole where the
+// scale is wide enough for it, and no label stands on its own bar, where it hid the bar it names.
+TEST(LabelPlaces, ScatterLabelsStandWholeOffTheirBarsWhereTheScaleHasRoom)
 {
     if (!std::filesystem::is_directory(PRW_SHARED_PLANS)) GTEST_SKIP() << "no shared plans";
-    long checked = 0;
-    for (const std::string& plan : plans()) {
+    std::vector<std::string> paths = plans();
+    paths.push_back(fixture("work-bands.xml"));
+    long children = 0, tasks = 0;
+    for (const std::string& plan : paths) {
         SCOPED_TRACE(nameOfPlan(plan));
         buildtest::Harness h;
         familyroad::build(h, "scatterchart", plan);
@@ -393,19 +398,24 @@ TEST(LabelPlaces, ScatterBandLabelsStandWholeWhereTheScaleHasRoom)
             ASSERT_TRUE(page.clip);
             const render::Box& scale = *page.clip;
             std::map<std::pair<int, std::uint32_t>, const render::TextRun*> texts;
+            std::map<std::pair<int, std::uint32_t>, render::Box> bars;
             for (const render::Item& item : page.items)
                 if (const auto* run = std::get_if<render::TextRun>(&item.shape);
                     run && item.role == render::Role::SymbolText)
                     texts[{item.line, item.symbol}] = run;
+                else if (const auto* bar = std::get_if<render::RectShape>(&item.shape);
+                         bar && item.role == render::Role::Bar)
+                    bars[{item.line, item.symbol}] = bar->box;
             for (const render::Item& item : page.items) {
                 const auto* glyph = std::get_if<render::GlyphShape>(&item.shape);
                 if (!glyph || item.role != render::Role::Symbol || item.line < 1 ||
                     static_cast<size_t>(item.line) > doc.lines.size())
                     continue;
-                // A child's finish on a band line: its tag names the label field after the date.
                 for (const dl::Symbol& s : doc.lines[static_cast<size_t>(item.line - 1)].symbols) {
-                    if (s.id != item.symbol || std::count(s.tag.begin(), s.tag.end(), ',') < 2) continue;
-                    ++checked;
+                    if (s.id != item.symbol || common::trim(s.text[0]).empty()) continue;
+                    // A child's finish on a band line: its tag names the label field after the date.
+                    const bool child = std::count(s.tag.begin(), s.tag.end(), ',') >= 2;
+                    ++(child ? children : tasks);
                     const std::string where = "page " + std::to_string(number) + " line " +
                                               std::to_string(item.line) + ": \"" + s.text[0] + "\"";
                     const auto text = texts.find({item.line, item.symbol});
@@ -418,16 +428,23 @@ TEST(LabelPlaces, ScatterBandLabelsStandWholeWhereTheScaleHasRoom)
                         render::TextShaper::shared().shape(s.text[0], run.points, run.bold)->width /
                         render::kPointsPerInch;
                     const double reach = glyph->size / 2 + 2 * kTouch;
-                    const double room =
-                        std::max(glyph->centre.x - reach - scale.x, scale.right() - glyph->centre.x - reach);
+                    const double room = child ? std::max(glyph->centre.x - reach - scale.x,
+                                                         scale.right() - glyph->centre.x - reach)
+                                              : scale.w;
                     if (width <= room) {
                         EXPECT_EQ(run.text, s.text[0]) << where << " is cut";
+                    }
+                    const auto bar = bars.find({item.line, item.symbol});
+                    const auto label = labelOf(item, run, doc);
+                    if (bar != bars.end() && label) {
+                        EXPECT_FALSE(over(label->ink, bar->second)) << where << " stands on its own bar";
                     }
                 }
             }
         }
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_GT(children, 0);
+    EXPECT_GT(tasks, 0);
 }
 
 // A name that reaches into the line above or below is read with that line: on the compact

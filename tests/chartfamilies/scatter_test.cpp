@@ -108,12 +108,15 @@ void expectscatter(Harness& h, const std::string& path, const Scatter& s = {})
         const int level = static_cast<int>(task->get("OutlineLevel").toDouble());
         EXPECT_EQ(h.cell(taskline, 2), name);
         EXPECT_EQ(h.celltag(taskline, 1), uid);
-        EXPECT_EQ(own.height.value_or(0), 0.25);
         EXPECT_EQ(own.outline, std::clamp(level, 1, 20));
         const DateTime start = familyroad::date(*task, "start"), finish = familyroad::date(*task, "Finish");
         const dl::Symbol* first = symbolwithtag(own, uid + ",Start");
         const dl::Symbol* last = symbolwithtag(own, uid + ",Finish");
         ASSERT_TRUE(first && last);
+        // A label with no room beside its bar stands over it, on a line a text line taller (the
+        // labels' places are held on the pages by LabelPlaces).
+        const bool overbar = first->textPosition.value_or(13) == 12;
+        EXPECT_EQ(own.height.value_or(0), overbar ? 0.45 : 0.25);
         EXPECT_EQ(first->toolbox, 15);
         EXPECT_EQ(day(first->when), day(start));
         EXPECT_EQ(common::hourOf(first->when), 8);

@@ -405,19 +405,26 @@ TEST_F(ChartTypesTest, TheTypeListDropsDownItsCategorysRowsAndTypingEmptiesIt)
     EXPECT_EQ(first.MinorType.text(), "");
 }
 
-TEST_F(ChartTypesTest, TheSummaryBarsTakeTheirLightGrey)
+// A chosen type's bars keep the colour of its template, which the template's key shows and a build
+// without the wizard draws: the page gave three summary types a light grey of its own.
+TEST_F(ChartTypesTest, TheSummaryBarsKeepTheirTemplatesColour)
 {
     page();
-    const std::vector<std::pair<const char*, const char*>> cases{{"Presentation Timeline", "fillcolor"},
-                                                                 {"Space Saver", "FillColor"},
-                                                                 {"Compact Sequential Tasks", "FillColor"}};
-    for (const auto& [type, property] : cases) {
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"Presentation Timeline", "presentationtimeline"},
+        {"Space Saver", "spacesaver"},
+        {"Compact Sequential Tasks", "compactsequentialtasks"},
+        {"Compact Gantt", "compactgantt"}};
+    for (const auto& [type, key] : cases) {
         chooseCategory("Summary");
         chooseType(type);
-        EXPECT_EQ(chart().document().toolboxConnectors.at(1).fill, 12632256) << type << " " << property;
+        auto own = charts.create("drayline");
+        own->loadfile(wizardtest::systemFolder + "msp/" + key + ".dya");
+        const auto& templatechart = dynamic_cast<platform::drayline::ChartEngine&>(*own).document();
+        EXPECT_EQ(chart().document().toolboxConnectors.at(1).fill, templatechart.toolboxConnectors.at(1).fill)
+            << type;
+        EXPECT_NE(chart().document().toolboxConnectors.at(1).fill, 12632256) << type;
     }
-    chooseType("Compact Gantt");
-    EXPECT_NE(chart().document().toolboxConnectors.at(1).fill, 12632256);
 }
 
 TEST_F(ChartTypesTest, TheColumnPageOffersEveryFieldOnceAndTakesOnlyAListedName)
