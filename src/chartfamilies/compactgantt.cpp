@@ -48,6 +48,7 @@ struct Child {
     int level = 0;
     std::optional<DateTime> baselinestart;
     std::optional<DateTime> baselinefinish;
+    std::shared_ptr<platform::Task> task;
 };
 
 bool isdatetext(const Variant& value)
@@ -240,6 +241,7 @@ class CompactGantt {
             status("Error location 5B nchild:" + numbertext(index));
             entry.baselinestart = baselineof(*child, "baselinestart");
             entry.baselinefinish = baselineof(*child, "baselinefinish");
+            entry.task = child;
             status("Error location 5C nchild:" + numbertext(index));
             entries.push_back(std::move(entry));
         }
@@ -320,6 +322,8 @@ class CompactGantt {
         long line = b_.currentrow;
         status("Error location 7 realnumberofchildren:" + numbertext(static_cast<long>(rolled)));
         if (child.level - 1 == level) {
+            // The child's symbols share the line with no cells of its own.
+            builder::keepplantask(p_, line, *child.task);
             const std::string index = numbertext(static_cast<long>(j));
             if (datetext(child.finish) == datetext(child.start)) {
                 status("Error location 8 nchild:" + index);

@@ -1,5 +1,6 @@
 #include "existingchart/symbolrefresh.h"
 
+#include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "common/text.h"
 #include "existingchart/refreshkeys.h"
@@ -235,6 +236,8 @@ void RefreshRowOfSymbols(Program& p, long line)
     } else {
         long count = 0;
         if (!common::ignoringErrors([&] { count = chart.getnumberofsymbolsinline(line).toLong(); })) return;
+        // The plan's figures of the tasks the line now draws, in place of those it was built with.
+        std::vector<platform::PlanTaskFigures> drawn;
         for (int symbol = 1; symbol <= count; ++symbol) {
             try {
                 switch (refreshOneSymbol(p, line, symbol)) {
@@ -243,6 +246,8 @@ void RefreshRowOfSymbols(Program& p, long line)
                     break;
                 case Outcome::Refreshed:
                     restoresymboltype(p, line, symbol);
+                    if (const auto figures = builder::plantaskfigures(*p.existing.foundtask))
+                        drawn.push_back(*figures);
                     break;
                 case Outcome::Left:
                     break;
@@ -259,6 +264,7 @@ void RefreshRowOfSymbols(Program& p, long line)
             });
         }
         if (codedtimeline(p)) common::ignoringErrors([&] { placetimelinemarkers(p, line); });
+        if (!drawn.empty()) common::ignoringErrors([&] { chart.setplantasks(line, drawn); });
     }
     common::ignoringErrors([&] {
         chart.setstatusmessage("Updating symbols on task:" + common::numberText(static_cast<double>(line)));
