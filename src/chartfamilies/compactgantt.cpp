@@ -3,6 +3,7 @@
 // further one, each child with its own bar, baseline and percent complete.
 #include "chartfamilies/compactgantt.h"
 
+#include "builder/barname.h"
 #include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "builder/schedulelayout.h"
@@ -304,19 +305,6 @@ class CompactGantt {
         startup::checkpagebreak(p_);
     }
 
-    // Which of a child's two symbols carries its name: the schedule is taken as 230 characters wide.
-    bool nameatstart(const Child& child) const
-    {
-        const double length = static_cast<double>(common::charCount(child.name));
-        long bardays = common::daysBetween(child.start, child.finish);
-        if (bardays == 0) bardays = 1;
-        long projectdays = daysbetween(projectstart(p_), projectfinish(p_));
-        if (projectdays < 1) projectdays = 1;
-        const double available = common::roundHalfEven(230.0 / static_cast<double>(projectdays));
-        const double needed = common::roundHalfEven(length / static_cast<double>(bardays));
-        return needed <= available;
-    }
-
     void childline(platform::Task& task, const Child& child, int level, size_t j, size_t rolled)
     {
         long line = b_.currentrow;
@@ -345,7 +333,8 @@ class CompactGantt {
             } else {
                 status("Error location 9 nchild:" + index);
                 status("Error location 10 nchild:" + index);
-                const bool atstart = nameatstart(child);
+                const bool atstart = builder::nameatbarstart(child.name, child.start, child.finish,
+                                                             projectstart(p_), projectfinish(p_));
                 status("Error location 11 rlwizmain.currentrow:" + numbertext(b_.currentrow));
                 chart_.AddSymbol(line, Variant(datetext(child.start)), 3, 2, 2, 0, 0, 0, hourof(child.start),
                                  minuteof(child.start), atstart ? child.name : "");
