@@ -299,6 +299,7 @@ void keeprolledfigures(platform::Project& plan, const DatedTasks& dated,
         std::shared_ptr<platform::Task> task;
         long level = 0;
         std::optional<common::DateTime> first, last;
+        bool dated = false; // its own dates, which its subtasks do not widen
     };
     std::vector<Open> open;
     const auto close = [&] {
@@ -310,7 +311,7 @@ void keeprolledfigures(platform::Project& plan, const DatedTasks& dated,
             done.task->set("duration", Variant(kept->second.duration));
             done.task->set("work", Variant(kept->second.work));
         }
-        if (open.empty() || !done.first) return;
+        if (open.empty() || !done.first || open.back().dated) return;
         Open& up = open.back();
         if (!up.first || *done.first < *up.first) up.first = done.first;
         if (!up.last || *done.last > *up.last) up.last = done.last;
@@ -322,8 +323,8 @@ void keeprolledfigures(platform::Project& plan, const DatedTasks& dated,
         const long level = task->get("OutlineLevel").toLong();
         while (!open.empty() && open.back().level >= level)
             close();
-        Open own{task, level, std::nullopt, std::nullopt};
-        if (dated.count(task->get("UniqueID").toLong())) {
+        Open own{task, level, std::nullopt, std::nullopt, dated.count(task->get("UniqueID").toLong()) > 0};
+        if (own.dated) {
             const Variant start = task->get("start"), finish = task->get("Finish");
             if (start.isDate() && finish.isDate()) {
                 own.first = start.date();
