@@ -163,6 +163,14 @@ Outcome refreshOneSymbol(Program& p, long line, int symbol)
     return Outcome::Refreshed;
 }
 
+// The task the line's cells name, found as a refresh finds the tasks of its symbols' tags.
+std::shared_ptr<platform::Task> celltask(Program& p, long line)
+{
+    const std::string tag = common::trim(p.builder.objdrayline->getcelltag(line, 1).toText());
+    if (tag.empty()) return nullptr;
+    return linesbyuniqueid(p) ? taskbyuniqueid(p, tag) : taskbykey(p, keyfromtag(tag));
+}
+
 // A Compact Gantt group line names its child at the end of the bar a build gives it on the plan as
 // it is now: the bar's length or the plan's span may have changed since.
 void placebarname(Program& p, long line)
@@ -264,8 +272,13 @@ void RefreshRowOfSymbols(Program& p, long line)
     } else {
         long count = 0;
         if (!common::ignoringErrors([&] { count = chart.getnumberofsymbolsinline(line).toLong(); })) return;
-        // The plan's figures of the tasks the line now draws, in place of those it was built with.
+        // The plan's figures of the tasks the line now draws, in place of those it was built with:
+        // the task its cells name, as the build keeps it, and those of its symbols.
         std::vector<platform::PlanTaskFigures> drawn;
+        common::ignoringErrors([&] {
+            if (const auto own = celltask(p, line))
+                if (const auto figures = builder::plantaskfigures(*own)) drawn.push_back(*figures);
+        });
         for (int symbol = 1; symbol <= count; ++symbol) {
             try {
                 switch (refreshOneSymbol(p, line, symbol)) {

@@ -129,7 +129,8 @@ TEST_F(SplitTasksTest, EveryTypeExportsATaskWithTheDurationAndWorkOfItsPlan)
 
 // Refreshed from a plan in which the floor's work stops for longer (it now finishes two days later,
 // after 88 h), the chart draws the new span and its export gives the task the new plan's 88 h, not
-// the 120 h of its bar nor the figures the chart was built with.
+// the 120 h of its bar nor the figures the chart was built with; every other task, the summary
+// among them, keeps the new plan's figures too.
 TEST_F(SplitTasksTest, ARefreshedChartExportsTheChangedPlansDurationAndWork)
 {
     std::string changed = readText(splitTasks);
@@ -140,6 +141,12 @@ TEST_F(SplitTasksTest, ARefreshedChartExportsTheChangedPlansDurationAndWork)
     changed.replace(at, was.size(),
                     "<Finish>2027-03-19T17:00:00</Finish><Duration>PT88H0M0S</Duration>"
                     "<DurationFormat>7</DurationFormat><Work>PT88H0M0S</Work>");
+    // The summaries work what their subtasks now work.
+    for (size_t summary; (summary = changed.find("<Work>PT220H0M0S</Work>")) != std::string::npos;)
+        changed.replace(summary, 23, "<Work>PT228H0M0S</Work>");
+    std::map<std::string, PlanTask> plan;
+    for (const PlanTask& task : tasksOf(changed))
+        if (task.name != "Fit-out") plan[task.name] = task;
     for (const char* type : {"basicgantt", "compactgantt"}) {
         SCOPED_TRACE(type);
         const fs::path own = folder / type;
@@ -156,6 +163,11 @@ TEST_F(SplitTasksTest, ARefreshedChartExportsTheChangedPlansDurationAndWork)
         }
         bool found = false;
         for (const PlanTask& task : tasksOf(readText(own / "chart-export.xml"))) {
+            const auto was = plan.find(task.name);
+            if (was != plan.end() && overTheDaysOf(task, was->second)) {
+                EXPECT_EQ(task.duration, was->second.duration) << task.name;
+                EXPECT_EQ(task.work, was->second.work) << task.name;
+            }
             if (task.name != "Strip the floor") continue;
             found = true;
             EXPECT_EQ(task.finish, "2027-03-19T17:00:00");
