@@ -5,6 +5,7 @@
 #include "commandfiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -176,4 +177,31 @@ TEST_F(SplitTasksTest, ARefreshedChartExportsTheChangedPlansDurationAndWork)
         }
         EXPECT_TRUE(found);
     }
+}
+
+// A chart built before the lines kept their tasks' figures reads as it did, and its export gives
+// each task the working time of its bar and no work: the floor's 104 h.
+TEST_F(SplitTasksTest, AChartThatKeepsNoFiguresExportsItsBarsWorkingTime)
+{
+    writeText(folder / "plan.xml", readText(splitTasks));
+    Runs runs;
+    runs.start(folder, "-q new plan.xml --type basicgantt -o chart.dya");
+    ASSERT_EQ(runs.wait().front().exitCode, 0);
+    auto chart = nlohmann::json::parse(readText(folder / "chart.dya"));
+    bool kept = false;
+    for (auto& line : chart["document"]["lines"])
+        kept = line.erase("planTasks") > 0 || kept;
+    ASSERT_TRUE(kept);
+    writeText(folder / "older.dya", chart.dump());
+    runs.start(folder, "-q export older.dya");
+    const auto ended = runs.wait().front();
+    ASSERT_EQ(ended.exitCode, 0) << ended.errors;
+    bool found = false;
+    for (const PlanTask& task : tasksOf(readText(folder / "older-export.xml"))) {
+        if (task.name != "Strip the floor") continue;
+        found = true;
+        EXPECT_EQ(task.duration, "PT104H0M0S");
+        EXPECT_EQ(task.work, "(none)");
+    }
+    EXPECT_TRUE(found);
 }
