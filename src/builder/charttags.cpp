@@ -1,8 +1,10 @@
 #include "builder/charttags.h"
 
+#include "common/dates.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "platform/drayline.h"
+#include "platform/msproject.h"
 #include "program/program.h"
 
 namespace builder {
@@ -112,6 +114,29 @@ void putouttaskcelltags(Program& p, long& line, platform::Task& task)
     if (chart.getlastusedline().toDouble() < static_cast<double>(line)) chart.putcell(line, 1, std::string());
     for (int column = 1; column <= 20; ++column)
         chart.putcelltag(line, column, value);
+    keepplantask(p, line, task);
+}
+
+std::optional<platform::PlanTaskFigures> plantaskfigures(platform::Task& task)
+{
+    const common::Variant start = task.get("start"), finish = task.get("Finish");
+    if (!start.isDate() || !finish.isDate()) return std::nullopt;
+    // To the minute, as the chart draws a symbol's time.
+    const auto minute = [](common::DateTime when) {
+        return common::addMinutes(common::startOfDay(when),
+                                  common::hourOf(when) * 60 + common::minuteOf(when));
+    };
+    platform::PlanTaskFigures figures;
+    figures.start = minute(start.date());
+    figures.finish = minute(finish.date());
+    figures.duration = task.get("duration").toDouble();
+    figures.work = task.get("work").toDouble();
+    return figures;
+}
+
+void keepplantask(Program& p, long line, platform::Task& task)
+{
+    if (const auto figures = plantaskfigures(task)) p.builder.objdrayline->addplantask(line, *figures);
 }
 
 void setcolumntags(Program& p)

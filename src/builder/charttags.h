@@ -2,6 +2,9 @@
 // The tags a built chart carries so that a later refresh, export or build can find out what it was
 // built from: the schedule tag of the whole chart, the cell tags of each task line and the column
 // tags. The symbol tags are made by the symbology rows from tagvalue() and the words below.
+#include "platform/drayline.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +35,14 @@ std::string tagvalue(Program& p, platform::Task& task);
 void writescheduletag(Program& p);
 // Reads the schedule tag of the chart in objdrayline (a custom template) into the build's settings.
 void readscheduletag(Program& p);
-// Tags every cell of the line with the task's tag value.
+// Tags every cell of the line with the task's tag value, and keeps the task's plan figures there.
 void putouttaskcelltags(Program& p, long& line, platform::Task& task);
+// Keeps on the line what the plan says of a task the line draws: its dates, its working time and
+// its work, which the chart's bar cannot say of a task whose work stops and starts again. An export
+// gives them back to the task while the chart still draws it over those dates.
+void keepplantask(Program& p, long line, platform::Task& task);
+// What keepplantask keeps of the task; nothing for a task without dates.
+std::optional<platform::PlanTaskFigures> plantaskfigures(platform::Task& task);
 // Tags the columns of the wizard's ten columns with their field names.
 void setcolumntags(Program& p);
 void setnewcolumntags(Program& p, int& column, std::string& field);

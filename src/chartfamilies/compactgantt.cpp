@@ -3,6 +3,7 @@
 // further one, each child with its own bar, baseline and percent complete.
 #include "chartfamilies/compactgantt.h"
 
+#include "builder/barname.h"
 #include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "builder/schedulelayout.h"
@@ -48,6 +49,7 @@ struct Child {
     int level = 0;
     std::optional<DateTime> baselinestart;
     std::optional<DateTime> baselinefinish;
+    std::shared_ptr<platform::Task> task;
 };
 
 bool isdatetext(const Variant& value)
@@ -240,6 +242,7 @@ class CompactGantt {
             status("Error location 5B nchild:" + numbertext(index));
             entry.baselinestart = baselineof(*child, "baselinestart");
             entry.baselinefinish = baselineof(*child, "baselinefinish");
+            entry.task = child;
             status("Error location 5C nchild:" + numbertext(index));
             entries.push_back(std::move(entry));
         }
@@ -302,24 +305,13 @@ class CompactGantt {
         startup::checkpagebreak(p_);
     }
 
-    // Which of a child's two symbols carries its name: the schedule is taken as 230 characters wide.
-    bool nameatstart(const Child& child) const
-    {
-        const double length = static_cast<double>(common::charCount(child.name));
-        long bardays = common::daysBetween(child.start, child.finish);
-        if (bardays == 0) bardays = 1;
-        long projectdays = daysbetween(projectstart(p_), projectfinish(p_));
-        if (projectdays < 1) projectdays = 1;
-        const double available = common::roundHalfEven(230.0 / static_cast<double>(projectdays));
-        const double needed = common::roundHalfEven(length / static_cast<double>(bardays));
-        return needed <= available;
-    }
-
     void childline(platform::Task& task, const Child& child, int level, size_t j, size_t rolled)
     {
         long line = b_.currentrow;
         status("Error location 7 realnumberofchildren:" + numbertext(static_cast<long>(rolled)));
         if (child.level - 1 == level) {
+            // The child's symbols share the line with no cells of its own.
+            builder::keepplantask(p_, line, *child.task);
             const std::string index = numbertext(static_cast<long>(j));
             if (datetext(child.finish) == datetext(child.start)) {
                 status("Error location 8 nchild:" + index);
@@ -341,7 +333,8 @@ class CompactGantt {
             } else {
                 status("Error location 9 nchild:" + index);
                 status("Error location 10 nchild:" + index);
-                const bool atstart = nameatstart(child);
+                const bool atstart = builder::nameatbarstart(child.name, child.start, child.finish,
+                                                             projectstart(p_), projectfinish(p_));
                 status("Error location 11 rlwizmain.currentrow:" + numbertext(b_.currentrow));
                 chart_.AddSymbol(line, Variant(datetext(child.start)), 3, 2, 2, 0, 0, 0, hourof(child.start),
                                  minuteof(child.start), atstart ? child.name : "");

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -249,6 +250,93 @@ void previews(platform::DraylineObject& chart, platform::Project& plan, const st
     }
 }
 
+// Whether the chart draws the kept task over its days: its start and finish on the task's days (a
+// chart may draw them at another hour, or at none), a milestone as a milestone.
+bool drawnover(const platform::PlanTaskFigures& kept, common::DateTime start, common::DateTime finish)
+{
+    return common::startOfDay(kept.start) == common::startOfDay(start) &&
+           common::startOfDay(kept.finish) == common::startOfDay(finish) &&
+           (kept.start == kept.finish) == (start == finish);
+}
+
+// The tasks a line made that the chart draws over the days their plan gave them take that plan's
+// duration and work: the bar of a task whose work stops and starts again spans days it did not
+// work. Where two tasks the line kept over those days disagree, or the chart was changed since
+// (other days), the span stands.
+void keepplanfigures(platform::Project& plan, platform::DraylineObject& chart, long line, long firstuid,
+                     const DatedTasks& dated, std::map<long, platform::PlanTaskFigures>& rolled)
+{
+    const std::vector<platform::PlanTaskFigures> kept = chart.getplantasks(line);
+    if (kept.empty()) return;
+    auto tasks = plan.tasks();
+    for (auto uid = dated.lower_bound(firstuid); uid != dated.end(); ++uid) {
+        auto task = tasks->UniqueID(*uid);
+        const Variant start = task->get("start"), finish = task->get("Finish");
+        if (!start.isDate() || !finish.isDate()) continue;
+        std::optional<platform::PlanTaskFigures> found;
+        bool agree = true;
+        for (const platform::PlanTaskFigures& figures : kept) {
+            if (!drawnover(figures, start.date(), finish.date())) continue;
+            if (found && (found->duration != figures.duration || found->work != figures.work)) agree = false;
+            found = figures;
+        }
+        if (!found || !agree) continue;
+        task->set("duration", Variant(found->duration));
+        task->set("work", Variant(found->work));
+    }
+    // A line without dates of its own spans the tasks below it in the new plan (a summary): the one
+    // task it kept is weighed against that span once every line is a task.
+    if (kept.size() == 1 && !dated.count(firstuid)) rolled.emplace(firstuid, kept[0]);
+}
+
+// The tasks without dates of their own span their subtasks in the new plan, as its writer rolls
+// them up; over the days their line kept, they take its plan's duration and work.
+void keeprolledfigures(platform::Project& plan, const DatedTasks& dated,
+                       const std::map<long, platform::PlanTaskFigures>& rolled)
+{
+    if (rolled.empty()) return;
+    struct Open {
+        std::shared_ptr<platform::Task> task;
+        long level = 0;
+        std::optional<common::DateTime> first, last;
+        bool dated = false; // its own dates, which its subtasks do not widen
+    };
+    std::vector<Open> open;
+    const auto close = [&] {
+        Open done = std::move(open.back());
+        open.pop_back();
+        const long uid = done.task->get("UniqueID").toLong();
+        if (const auto kept = rolled.find(uid); kept != rolled.end() && done.first && done.last &&
+                                                drawnover(kept->second, *done.first, *done.last)) {
+            done.task->set("duration", Variant(kept->second.duration));
+            done.task->set("work", Variant(kept->second.work));
+        }
+        if (open.empty() || !done.first || open.back().dated) return;
+        Open& up = open.back();
+        if (!up.first || *done.first < *up.first) up.first = done.first;
+        if (!up.last || *done.last > *up.last) up.last = done.last;
+    };
+    auto tasks = plan.tasks();
+    for (long row = 1, rows = tasks->count(); row <= rows; ++row) {
+        auto task = tasks->Item(row);
+        if (!task) continue;
+        const long level = task->get("OutlineLevel").toLong();
+        while (!open.empty() && open.back().level >= level)
+            close();
+        Open own{task, level, std::nullopt, std::nullopt, dated.count(task->get("UniqueID").toLong()) > 0};
+        if (own.dated) {
+            const Variant start = task->get("start"), finish = task->get("Finish");
+            if (start.isDate() && finish.isDate()) {
+                own.first = start.date();
+                own.last = finish.date();
+            }
+        }
+        open.push_back(std::move(own));
+    }
+    while (!open.empty())
+        close();
+}
+
 void finishplan(Program& p, platform::Project& plan, platform::DraylineObject& chart)
 {
     auto& e = p.existing;
@@ -330,7 +418,8 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
         chart.RemoveSymbolCommands("On");
         const std::vector<LinePlace> places = outlineplaces(chart, lastline, e.namecolumn);
         DatedTasks dated;
-        std::map<std::string, long> linetasks; // the new task of each line's old key
+        std::map<std::string, long> linetasks;            // the new task of each line's old key
+        std::map<long, platform::PlanTaskFigures> rolled; // the one task each undated line kept
         for (long line = 1; line <= lastline; ++line) {
             startup::showstatus(p, "Scanning Row: " + common::str(static_cast<double>(line)));
             if (common::ucase(chart.CheckForEscapeKey().toText()) == "TRUE") {
@@ -380,8 +469,11 @@ void convert(Program& p, platform::Project& plan, platform::DraylineObject& char
             // Its subtasks stand one below the task, wherever the plan's outline put it.
             SetTaskDatesFromSymbols(p, plan, chart, line, task, task->get("OutlineLevel").toLong(),
                                     symbolcount, place, dated);
+            // The line's tasks are the newest: their unique ids count on from its own.
+            keepplanfigures(plan, chart, line, task->get("UniqueID").toLong(), dated, rolled);
         }
         spanthetasks(plan, chart, dated);
+        keeprolledfigures(plan, dated, rolled);
         previews(chart, plan, places, linetasks, e.tagforrefresh);
         if (e.tagforrefresh) tagelsewhere(chart, places, linetasks);
     } else {

@@ -127,6 +127,7 @@ void appendtask(Program& p, platform::Task& task)
         chart.AddSymbol(line, finish, finishtype, 0, 0, 0, 0, 0, common::hourOf(*finishwhen),
                         common::minuteOf(*finishwhen), symboltext(w.finishtextfield), " ", " ", finishtag);
     chart.setoutlinelevel(line, chartlevel(task.get("OutlineLevel").toLong()));
+    builder::keepplantask(p, line, task);
     e.chartkeys.insert(keyfromtag(linekey));
     // The new line's cells come from its task as every other line's did.
     if (e.refreshallcolumns == 1 || e.refreshpc == 1) RefreshColumnsOnTaskRow(p, line);

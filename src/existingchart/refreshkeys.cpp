@@ -49,6 +49,11 @@ bool slipschart(const Program& p)
     return type == "cdsywslps" || type == "codedsymbolswithslips";
 }
 
+bool compactganttchart(const Program& p)
+{
+    return common::keyOf(p.wizard.minortypestring) == "compactgantt";
+}
+
 std::string keyfromtag(const std::string& tagField)
 {
     return builder::tagvaluefromtag(common::keyOf(tagField));

@@ -21,6 +21,8 @@ bool linesbyuniqueid(const Program& p);
 bool symbolsbyuniqueid(const Program& p);
 // The coded-symbols-with-slips chart, whose lines are rebuilt whole.
 bool slipschart(const Program& p);
+// The Compact Gantt, whose group lines draw the bar of a task their cells do not name.
+bool compactganttchart(const Program& p);
 
 // A key as a tag holds it, in the index's form: lower case, blanks removed, "%2c" and "%25" decoded.
 std::string keyfromtag(const std::string& tagField);

@@ -135,6 +135,53 @@ void refreshspibar(Program& p, platform::Task& task, long line)
     });
 }
 
+// The task of a key as the line's tags hold it, by unique ID or through the index.
+std::shared_ptr<platform::Task> taskOfKey(Program& p, const std::string& tag)
+{
+    if (!linesbyuniqueid(p)) {
+        const std::string key = keyfromtag(tag);
+        return key.empty() ? nullptr : taskbykey(p, key);
+    }
+    const double key = common::roundHalfEven(common::val(common::trim(tag)));
+    return key > 0 ? taskbyuniqueid(p, common::numberText(key)) : nullptr;
+}
+
+// The task whose bar the line draws: the one its first tagged symbol names.
+std::shared_ptr<platform::Task> taskOfBar(Program& p, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    const long symbols = chart.getnumberofsymbolsinline(line).toLong();
+    for (int symbol = 1; symbol <= symbols; ++symbol) {
+        const std::string tag = chart.getsymbolproperty(line, symbol, "SymbolTag").toText();
+        const size_t comma = tag.find(',');
+        if (comma != std::string::npos && comma > 0) return taskOfKey(p, tag.substr(0, comma));
+    }
+    return nullptr;
+}
+
+// The progress a line shows, as the build gives it: its task's percent complete on a line with
+// symbols. A Compact Gantt line shows the progress of the task whose bar it draws (on a group's
+// line a child's, whatever task its cells name, or none), and a task's own line shows none for a
+// task not begun.
+void refreshlinepercent(Program& p, long line, const std::shared_ptr<platform::Task>& task)
+{
+    auto& chart = *p.builder.objdrayline;
+    if (chart.getnumberofsymbolsinline(line).toLong() < 1) return;
+    std::shared_ptr<platform::Task> shown = task;
+    if (compactganttchart(p)) {
+        shown = taskOfBar(p, line);
+        if (!shown) return;
+    }
+    const long old = static_cast<long>(std::trunc(chart.getpercentcomplete(line).toDouble()));
+    const long now = static_cast<long>(std::trunc(shown->get("percentcomplete").toDouble()));
+    if (now == old || now < 0 || now > 100) return;
+    const bool ownline = task && task->get("UniqueID").toLong() == shown->get("UniqueID").toLong();
+    if (compactganttchart(p) && ownline && now == 0 && !chart.haspercentcomplete(line).toBool()) return;
+    chart.setpercentcomplete(line, static_cast<double>(now));
+    reportpercent(p, old, now);
+    chart.sortsymbols(line);
+}
+
 } // namespace
 
 void RefreshColumnsOnTaskRow(Program& p, long line)
@@ -143,6 +190,9 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
     auto& e = p.existing;
     startup::setcurrentfunction(p, "RefreshColumnsOnTaskRow");
     const auto task = taskOfLine(p, line);
+    // A group line of the Compact Gantt names no task in its cells but shows its child's progress.
+    if (!task && e.refreshpc == 1 && compactganttchart(p))
+        common::ignoringErrors([&] { refreshlinepercent(p, line, nullptr); });
     if (!task) return; // no task: nothing is written and nothing flagged
 
     if (builder::percentbarchart(p.wizard.minortypestring)) {
@@ -179,16 +229,7 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
         computedcells(p, *task, line, false);
     }
 
-    if (e.refreshpc == 1 && !spibars)
-        common::ignoringErrors([&] {
-            const long old = static_cast<long>(std::trunc(chart.getpercentcomplete(line).toDouble()));
-            const long now = static_cast<long>(std::trunc(task->get("percentcomplete").toDouble()));
-            if (chart.getnumberofsymbolsinline(line).toLong() >= 1 && now != old && now >= 0 && now <= 100) {
-                chart.setpercentcomplete(line, static_cast<double>(now));
-                reportpercent(p, old, now);
-                chart.sortsymbols(line);
-            }
-        });
+    if (e.refreshpc == 1 && !spibars) common::ignoringErrors([&] { refreshlinepercent(p, line, task); });
 
     common::ignoringErrors([&] { setrefreshflag(p, *task, true); });
 }

@@ -1,5 +1,7 @@
 #include "existingchart/symbolrefresh.h"
 
+#include "builder/barname.h"
+#include "builder/charttags.h"
 #include "builder/datetext.h"
 #include "common/text.h"
 #include "existingchart/refreshkeys.h"
@@ -161,6 +163,41 @@ Outcome refreshOneSymbol(Program& p, long line, int symbol)
     return Outcome::Refreshed;
 }
 
+// The task the line's cells name, found as a refresh finds the tasks of its symbols' tags.
+std::shared_ptr<platform::Task> celltask(Program& p, long line)
+{
+    const std::string tag = common::trim(p.builder.objdrayline->getcelltag(line, 1).toText());
+    if (tag.empty()) return nullptr;
+    return linesbyuniqueid(p) ? taskbyuniqueid(p, tag) : taskbykey(p, keyfromtag(tag));
+}
+
+// A Compact Gantt group line names its child at the end of the bar a build gives it on the plan as
+// it is now: the bar's length or the plan's span may have changed since.
+void placebarname(Program& p, long line)
+{
+    auto& chart = *p.builder.objdrayline;
+    const auto planstart = builder::chartdate(p, p.builder.objproject->start());
+    const auto planfinish = builder::chartdate(p, p.builder.objproject->Finish());
+    if (!planstart || !planfinish) return;
+    const long count = chart.getnumberofsymbolsinline(line).toLong();
+    for (int start = 1; start <= count; ++start) {
+        // The build marks a child's bar on a group line so: its start's text stands at position 11.
+        if (chart.getsymbolproperty(line, start, "SymbolTextPosition").toLong() != 11) continue;
+        const int finish =
+            static_cast<int>(chart.getsymbolproperty(line, start, "HorizontalConnection", 1).toLong());
+        if (finish < 1 || finish > count || finish == start) continue;
+        const std::string atstart = chart.getsymbolproperty(line, start, "SymbolText", 1).toText();
+        const std::string atfinish = chart.getsymbolproperty(line, finish, "SymbolText", 1).toText();
+        const std::string name = atstart.empty() ? atfinish : atstart;
+        const auto from = builder::chartdate(p, chart.getsymbolproperty(line, start, "date"));
+        const auto to = builder::chartdate(p, chart.getsymbolproperty(line, finish, "date"));
+        if (name.empty() || !from || !to || (!atstart.empty() && !atfinish.empty())) continue;
+        const bool first = builder::nameatbarstart(name, *from, *to, *planstart, *planfinish);
+        chart.setsymbolproperty(line, start, "SymbolText", first ? name : std::string(), 1);
+        chart.setsymbolproperty(line, finish, "SymbolText", first ? std::string() : name, 1);
+    }
+}
+
 } // namespace
 
 std::optional<std::string> datefieldproperty(const std::string& datefield)
@@ -235,6 +272,13 @@ void RefreshRowOfSymbols(Program& p, long line)
     } else {
         long count = 0;
         if (!common::ignoringErrors([&] { count = chart.getnumberofsymbolsinline(line).toLong(); })) return;
+        // The plan's figures of the tasks the line now draws, in place of those it was built with:
+        // the task its cells name, as the build keeps it, and those of its symbols.
+        std::vector<platform::PlanTaskFigures> drawn;
+        common::ignoringErrors([&] {
+            if (const auto own = celltask(p, line))
+                if (const auto figures = builder::plantaskfigures(*own)) drawn.push_back(*figures);
+        });
         for (int symbol = 1; symbol <= count; ++symbol) {
             try {
                 switch (refreshOneSymbol(p, line, symbol)) {
@@ -243,6 +287,8 @@ void RefreshRowOfSymbols(Program& p, long line)
                     break;
                 case Outcome::Refreshed:
                     restoresymboltype(p, line, symbol);
+                    if (const auto figures = builder::plantaskfigures(*p.existing.foundtask))
+                        drawn.push_back(*figures);
                     break;
                 case Outcome::Left:
                     break;
@@ -259,6 +305,8 @@ void RefreshRowOfSymbols(Program& p, long line)
             });
         }
         if (codedtimeline(p)) common::ignoringErrors([&] { placetimelinemarkers(p, line); });
+        if (compactganttchart(p)) common::ignoringErrors([&] { placebarname(p, line); });
+        if (!drawn.empty()) common::ignoringErrors([&] { chart.setplantasks(line, drawn); });
     }
     common::ignoringErrors([&] {
         chart.setstatusmessage("Updating symbols on task:" + common::numberText(static_cast<double>(line)));

@@ -20,6 +20,14 @@ struct ValueSetEntry {
     int graph = 0; // the data graph that shows it, 0 for none
 };
 
+// A task of the plan as a chart line draws it, kept when the chart is built: a task whose work stops
+// and starts again lasts less than the span its bar draws, and only the plan says by how much.
+struct PlanTaskFigures {
+    common::DateTime start{}, finish{};
+    double duration = 0; // working minutes
+    double work = 0;     // minutes
+};
+
 class DraylineObject {
   public:
     virtual ~DraylineObject() = default;
@@ -62,10 +70,14 @@ class DraylineObject {
     virtual void setpercentcomplete(long line, const Variant& percent) = 0;
     virtual Variant getpercentcomplete(long line) = 0; // 0 for a line given none
     virtual Variant haspercentcomplete(long line) = 0; // true once setpercentcomplete gave it one
-    virtual Variant gettaskstartdate(long line) = 0; // date text; shorter than 3 characters = none
+    virtual Variant gettaskstartdate(long line) = 0;   // date text; shorter than 3 characters = none
     virtual Variant gettaskenddate(long line) = 0;
     virtual void addtaskusingduration(long line, const Variant& start, int a, int b, int c, int d,
                                       int duration, const std::string& unit) = 0;
+    // The plan's figures of the tasks a line draws; a task kept twice over the same dates is kept once.
+    virtual void addplantask(long line, const PlanTaskFigures& task) = 0;
+    virtual std::vector<PlanTaskFigures> getplantasks(long line) = 0; // none for a chart that kept none
+    virtual void setplantasks(long line, const std::vector<PlanTaskFigures>& tasks) = 0; // replaces them
 
     // Cells and cell tags; writing a line beyond the last makes that line exist
     virtual void putcell(long line, int column, const Variant& value) = 0;

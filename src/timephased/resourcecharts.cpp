@@ -155,7 +155,7 @@ void tasksbyresource(Program& p, bool unstarted)
                     chart.putcell(line, 12, workstringof(p, assignment, assignment.get("work"), 1));
                 }
                 if (!detailed) chart.setoutlinelevel(line, 2);
-                assignmentbar(p, line, read.start, read.finish);
+                assignmentbar(p, line, assignment, read.start, read.finish);
             });
         });
 
@@ -267,7 +267,7 @@ void tasksforeachresource2(Program& p)
                 if (c.start) chart.putcell(line, c.start, read.start);
                 if (c.finish) chart.putcell(line, c.finish, read.finish);
                 if (!detailed) chart.setoutlinelevel(line, 2);
-                assignmentbar(p, line, read.start, read.finish);
+                assignmentbar(p, line, assignment, read.start, read.finish);
             });
         });
 
@@ -350,7 +350,7 @@ void resourcegraph1(Program& p)
                 chart.setoutlinelevel(line, 2);
                 chart.putcell(line, 11, blanksigned(assignment.get("COST").toDouble()));
                 chart.putcell(line, 12, workstringof(p, assignment, assignment.get("work"), 1));
-                assignmentbar(p, line, read.start, read.finish);
+                assignmentbar(p, line, assignment, read.start, read.finish);
             });
         }
 

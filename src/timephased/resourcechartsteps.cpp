@@ -354,10 +354,35 @@ void rowstatus(Program& p, long line)
     startup::showstatus(p, "row: " + blanksigned(static_cast<double>(line)));
 }
 
-void assignmentbar(Program& p, long line, const common::Variant& start, const common::Variant& finish,
-                   int finishsymbol)
+// A material's work is its units and a cost resource has none: only a work resource's assignment
+// keeps figures an export takes as its task's.
+void keepassignment(Program& p, long line, platform::Assignment& assignment, const common::Variant& start,
+                    const common::Variant& finish)
+{
+    const auto from = builder::chartdate(p, start);
+    const auto to = builder::chartdate(p, finish);
+    const auto resource = resourceof(p, assignment);
+    if (!from || !to || !resource) return;
+    const long kind = resource->get("type").toLong();
+    if (kind == kMaterialResource || kind == kCostResource) return;
+    std::shared_ptr<platform::Task> task;
+    common::ignoringErrors([&] {
+        task = p.builder.objproject->tasks()->UniqueID(common::clng(assignment.get("taskuniqueid")));
+    });
+    if (!task) return; // an assignment of no task of the plan: its bar's span stands
+    platform::PlanTaskFigures figures;
+    figures.start = *from;
+    figures.finish = *to;
+    figures.duration = task->get("duration").toDouble();
+    figures.work = assignment.get("work").toDouble();
+    p.builder.objdrayline->addplantask(line, figures);
+}
+
+void assignmentbar(Program& p, long line, platform::Assignment& assignment, const common::Variant& start,
+                   const common::Variant& finish, int finishsymbol)
 {
     addbar(p, line, start, finish, finishsymbol);
+    keepassignment(p, line, assignment, start, finish);
     linegrid(p, line, 1);
     rowstatus(p, line);
 }

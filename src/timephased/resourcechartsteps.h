@@ -106,9 +106,14 @@ void addbar(Program& p, long line, const common::Variant& start, const common::V
             int finishsymbol = 3);
 // "row: " and the line, in the status line.
 void rowstatus(Program& p, long line);
-// The end of an assignment line: its bar (see addbar), its grid and its row in the status line.
-void assignmentbar(Program& p, long line, const common::Variant& start, const common::Variant& finish,
-                   int finishsymbol = 3);
+// The end of an assignment line: its bar (see addbar), its grid and its row in the status line. The
+// line keeps the plan's figures of a work resource's assignment: its task's duration and its work,
+// which an export gives back to the task the line becomes.
+void assignmentbar(Program& p, long line, platform::Assignment& assignment, const common::Variant& start,
+                   const common::Variant& finish, int finishsymbol = 3);
+// What assignmentbar keeps of the assignment drawn from `start` to `finish` on the line.
+void keepassignment(Program& p, long line, platform::Assignment& assignment, const common::Variant& start,
+                    const common::Variant& finish);
 // The closing steps: refresh, keep the chart open, statustext "finish".
 void closeresourcechart(Program& p);
 

@@ -3,6 +3,7 @@
 // which lists the plan task by task with one line per assignment.
 #include "timephased/resourcecharts.h"
 
+#include "builder/charttags.h"
 #include "builder/columns.h"
 #include "builder/datetext.h"
 #include "builder/planconnection.h"
@@ -166,7 +167,7 @@ void ResourceVariance(Program& p)
                 }
                 chart.setoutlinelevel(line, 3);
                 putworkcells(p, line, assignment);
-                assignmentbar(p, line, start, finish, 4);
+                assignmentbar(p, line, assignment, start, finish, 4);
             });
             if (escapetest(p)) {
                 escaped = true;
@@ -244,7 +245,7 @@ void overallocated(Program& p)
                 chart.setoutlinelevel(line, 2);
                 chart.putcell(line, 11, percenttext(assignment.get("peak")));
                 chart.putcell(line, 12, workstringof(p, assignment, assignment.get("work"), 1));
-                assignmentbar(p, line, start, finish);
+                assignmentbar(p, line, assignment, start, finish);
             });
         }
 
@@ -274,6 +275,7 @@ struct ReportLine {
     int level = 1;
     Variant start, finish, actualstart, actualfinish;
     bool assignment = false;
+    std::shared_ptr<platform::Assignment> source; // an assignment line's
 };
 
 // The lines of one task, read in full before any is put out, so that a task that cannot be read
@@ -307,6 +309,7 @@ std::vector<ReportLine> reportlines(Program& p, platform::Task& task)
         line.finish = assignment->get("Finish");
         line.actualstart = assignment->get("actualstart");
         line.actualfinish = assignment->get("Actualfinish");
+        line.source = assignment;
         lines.push_back(line);
     }
     return lines;
@@ -342,6 +345,7 @@ void resourcereport2(Program& p)
             chart.putcell(line, 14, item.percent);
             if (item.assignment) {
                 addbar(p, line, item.start, item.finish);
+                keepassignment(p, line, *item.source, item.start, item.finish);
                 chart.setoutlinelevel(line, item.level);
                 if (!isNA(item.actualstart) && !isNA(item.actualfinish)) {
                     if (auto from = builder::chartdate(p, item.actualstart))
@@ -351,6 +355,7 @@ void resourcereport2(Program& p)
                 }
             } else {
                 chart.setoutlinelevel(line, item.level);
+                builder::keepplantask(p, line, *task); // the task's line spans its assignments'
             }
         }
     }

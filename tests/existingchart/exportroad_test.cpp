@@ -453,29 +453,10 @@ void expectTheSourcesCalendar(platform::Project& made, platform::Project& source
     EXPECT_EQ(made.defaultfinishtime(), source.defaultfinishtime());
 }
 
-// The working minutes of a span, counted day by day: each working day's hours in the plan.
-long writtenMinutes(platform::Project& plan, common::DateTime from, common::DateTime to)
-{
-    long minutes = 0;
-    for (auto day = common::startOfDay(from); day < to; day = common::addDays(day, 1)) {
-        const auto ymd = common::dayOf(day);
-        if (!plan.Calendar()->dayWorking(static_cast<int>(ymd.year()),
-                                         static_cast<int>(unsigned(ymd.month())),
-                                         static_cast<int>(unsigned(ymd.day()))))
-            continue;
-        for (const auto& [start, finish] : plan.Calendar()->weekdayHours(common::weekdayOf(day))) {
-            const auto a = std::max(from, common::addMinutes(day, start));
-            const auto b = std::min(to, common::addMinutes(day, finish));
-            if (a < b) minutes += (b - a).count();
-        }
-    }
-    return minutes;
-}
-
 // Real plans saved by the plan application, built as a basic Gantt (summary lines with bars of their
 // own) and as a chart whose summary lines have none, exported with tagging and read back: each line's
 // task stands in the source's outline, a summary without a bar spans its subtasks, and in the Gantt
-// every task has the source's dates, working time, progress and milestone flag; the plan has the
+// every task has the source's dates, duration, progress and milestone flag; the plan has the
 // source's working days, and every element stands in the schema's sequence.
 TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
 {
@@ -502,7 +483,6 @@ TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
             expectTheSourcesCalendar(*made, *from);
 
             long shift = -1;
-            const bool example = source == refreshtest::examplePlan();
             for (size_t n = 0; n < sourceKeys.size(); ++n) {
                 if (sourceKeys[n] <= 0 || newKeys[n] <= 0) continue;
                 auto was = from->tasks()->UniqueID(sourceKeys[n]);
@@ -515,14 +495,10 @@ TEST(ExportRealPlans, TheNewPlanSaysWhatTheChartShows)
                 if (!gantt) continue;
                 EXPECT_EQ(now->get("Start"), was->get("Start"));
                 EXPECT_EQ(now->get("Finish"), was->get("Finish"));
-                // The example's tasks keep the standard week; real plans' tasks may work by calendars
-                // of their own, which the chart does not keep: theirs is the written calendar's time.
-                const long expected =
-                    example ? minutesOf(*was, "Duration")
-                    : now->get("Milestone").toBool()
-                        ? 0
-                        : writtenMinutes(*made, now->get("Start").date(), now->get("Finish").date());
-                EXPECT_EQ(minutesOf(*now, "Duration"), expected);
+                // Each task lasts what its plan says, which the chart keeps: a task whose work
+                // stops and starts again, or that works by a calendar of its own (a night shift),
+                // lasts other than the written calendar's time between its start and finish.
+                EXPECT_EQ(minutesOf(*now, "Duration"), minutesOf(*was, "Duration"));
                 EXPECT_EQ(now->get("PercentComplete").toLong(), was->get("PercentComplete").toLong());
                 EXPECT_EQ(now->get("Milestone"), was->get("Milestone"));
             }

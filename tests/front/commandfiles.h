@@ -180,6 +180,17 @@ class ScratchRunTest : public ::testing::Test {
         ::unsetenv("DRAYLINE_DESKTOP");
         if (!HasFailure()) std::filesystem::remove_all(folder);
     }
+    // The type keys `drayline types --all` lists, asked in a folder of its own.
+    std::vector<std::string> listedTypes()
+    {
+        const std::filesystem::path own = folder / "types";
+        std::filesystem::create_directories(own);
+        Runs runs;
+        runs.start(own, "types --all");
+        const auto listing = runs.wait().front();
+        EXPECT_EQ(listing.exitCode, 0) << listing.errors;
+        return typeKeys(listing.out);
+    }
     std::filesystem::path folder;
 };
 

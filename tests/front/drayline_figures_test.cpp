@@ -98,23 +98,12 @@ std::string firstResource(const std::string& plan)
 struct FiguresTest : frontfiles::ScratchRunTest {
     FiguresTest() : ScratchRunTest("prw-figures") {}
 
-    std::vector<std::string> typeKeys()
-    {
-        const fs::path own = folder / "types";
-        fs::create_directories(own);
-        Runs runs;
-        runs.start(own, "types --all");
-        const auto listing = runs.wait().front();
-        EXPECT_EQ(listing.exitCode, 0) << listing.errors;
-        return frontfiles::typeKeys(listing.out);
-    }
-
     // Every type built on the plan (and refreshed from it, when `refresh`), each page checked.
     void expectFiguresOnEveryType(const fs::path& planPath, bool refresh)
     {
         const std::string plan = readText(planPath);
         ASSERT_FALSE(plan.empty()) << planPath;
-        const std::vector<std::string> keys = typeKeys();
+        const std::vector<std::string> keys = listedTypes();
         ASSERT_GT(keys.size(), 50u);
         const std::string name = planPath.stem().string();
         const std::string resource = firstResource(plan);

@@ -49,6 +49,8 @@ DRAWN_AS_BUILT = ("a task's symbols stay as the build drew them: a fresh build d
                   "finish now fall on other days otherwise", None)
 TEXTS_IN_PLACE = ("a symbol's text stays in the slot the build gave it", None)
 LINES_AS_BUILT = ("the lines stay as built: a task that started stays on the chart", None)
+PROGRESS_GONE = ("a task's own line shows 0 % once its task has gone back to no progress; a build of a task not "
+                 "begun gives the line none", "RefreshPC=0")
 
 FINISH_FAMILY = {"percents where the build gives none": PERCENT_NONE, "symbol texts": NAME_LABELS}
 PERCENTS_ONLY = {"percents where the build gives none": PERCENT_NONE}
@@ -63,17 +65,13 @@ KEPT = {
     "presentationtimeline": {**PERCENTS_ONLY, "symbols drawn otherwise": DRAWN_AS_BUILT,
                              "symbol text positions": TEXTS_IN_PLACE},
     "spacesaver": {**PERCENTS_ONLY, "symbols drawn otherwise": DRAWN_AS_BUILT},
+    "compactgantt": {"percents where the build gives none": PROGRESS_GONE, "symbols drawn otherwise": DRAWN_AS_BUILT},
     "unstartedtasks": {"lines": LINES_AS_BUILT, "symbols drawn otherwise": LINES_AS_BUILT},
 }
 
-# Differences a refresh should not show, worked on apart: Compact Gantt's percents and symbols
-# after a refresh (its group lines roll several tasks onto one line). Each goes when its refresh is
-# mended.
-APART = ("the refresh of this chart is worked on apart", None)
-PENDING = {
-    "compactgantt": {kind: APART for kind in ("percents", "percents where the build gives none",
-                                              "symbol texts", "symbols drawn otherwise")},
-}
+# Differences a refresh should not show, worked on apart, by type ({kind: (why, None)}): each goes
+# when its refresh is mended. None now.
+PENDING = {}
 
 
 def allowed(key, refresh_keys):

@@ -323,6 +323,19 @@ Symbol symbolFrom(const json& j)
     return s;
 }
 
+// A task of the plan a line keeps: every member there, its dates as a symbol's.
+PlanTask planTaskFrom(const json& j)
+{
+    for (const char* key : {"duration", "finish", "start", "work"})
+        if (!j.contains(key)) throw BadMember("\"" + std::string(key) + "\" is missing");
+    PlanTask task;
+    task.start = dateFrom(j.at("start"), "start");
+    task.finish = dateFrom(j.at("finish"), "finish");
+    read(j, "duration", task.duration);
+    read(j, "work", task.work);
+    return task;
+}
+
 } // namespace
 
 Line lineFrom(const json& j)
@@ -348,6 +361,8 @@ Line lineFrom(const json& j)
         line.elements[n] = element;
     });
     read(j, "rolledUp", line.rolledUp);
+    eachObject(j, "planTasks", "plan task",
+               [&](const json& t, size_t) { line.planTasks.push_back(planTaskFrom(t)); });
     return line;
 }
 

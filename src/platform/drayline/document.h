@@ -5,6 +5,7 @@
 // are kept 1-based in maps; fixed arrays are 0-based (column 1 is columns[0]).
 #include "common/dates.h"
 #include "common/variant.h"
+#include "platform/drayline.h"
 
 #include <array>
 #include <cstdint>
@@ -112,6 +113,8 @@ struct LineElement {
     int gridStyle = -1;             // settasklinegrid style; -1 = none set
 };
 
+using PlanTask = platform::PlanTaskFigures;
+
 // One task line.
 struct Line {
     std::array<Cell, kColumns> cells;    // columns 1..20
@@ -122,6 +125,7 @@ struct Line {
     std::optional<double> percent;       // setpercentcomplete
     std::map<int, LineElement> elements; // element number -> style
     bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
+    std::vector<PlanTask> planTasks;     // addplantask; none in charts built before they were kept
 };
 
 // The lines of a chart. A chart of 100,000 lines holds 140 MB of them; a vector growing to that

@@ -112,6 +112,9 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     Variant gettaskenddate(long line) override;
     void addtaskusingduration(long line, const Variant& start, int a, int b, int c, int d, int duration,
                               const std::string& unit) override;
+    void addplantask(long line, const PlanTaskFigures& task) override;
+    std::vector<PlanTaskFigures> getplantasks(long line) override;
+    void setplantasks(long line, const std::vector<PlanTaskFigures>& tasks) override;
     void putcell(long line, int column, const Variant& value) override;
     Variant getcelltext(long line, int column) override;
     void putcelltag(long line, int column, const std::string& tag) override;

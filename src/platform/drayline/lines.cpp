@@ -233,6 +233,30 @@ void ChartEngine::addtaskusingduration(long line, const Variant& start, int a, i
     AddSymbol(line, Variant(to), d, 0, 0, c, 0, 0, common::hourOf(to), common::minuteOf(to), {}, {}, {}, {});
 }
 
+void ChartEngine::addplantask(long line, const PlanTaskFigures& task)
+{
+    Line* l = lineForWrite(line);
+    if (!l) return;
+    const auto same = [&](const PlanTask& kept) {
+        return kept.start == task.start && kept.finish == task.finish && kept.duration == task.duration &&
+               kept.work == task.work;
+    };
+    if (std::none_of(l->planTasks.begin(), l->planTasks.end(), same)) l->planTasks.push_back(task);
+}
+
+std::vector<PlanTaskFigures> ChartEngine::getplantasks(long line)
+{
+    const Line* l = std::as_const(*this).lineAt(line);
+    return l ? l->planTasks : std::vector<PlanTaskFigures>{};
+}
+
+void ChartEngine::setplantasks(long line, const std::vector<PlanTaskFigures>& tasks)
+{
+    if (Line* l = lineForWrite(line)) l->planTasks.clear();
+    for (const PlanTaskFigures& task : tasks)
+        addplantask(line, task);
+}
+
 void ChartEngine::putcell(long line, int column, const Variant& value)
 {
     if (column < 1 || column > kColumns) return;

@@ -456,6 +456,20 @@ class Reader {
         return read && (seen & (1u << 20)); // a symbol without its date is refused by the reader
     }
 
+    // A task of the plan as the line keeps it: all four members, its dates as a symbol's.
+    bool planTask(PlanTask& task)
+    {
+        std::uint32_t seen = 0;
+        const bool read = members([&](std::string_view name) {
+            if (name == "duration") return once(seen, 0) && real(task.duration);
+            if (name == "finish") return once(seen, 1) && date(task.finish);
+            if (name == "start") return once(seen, 2) && date(task.start);
+            if (name == "work") return once(seen, 3) && real(task.work);
+            return false;
+        });
+        return read && seen == 0xFu;
+    }
+
     // A symbol's date, as the writer writes it or as the reader reads it.
     bool date(DateTime& out)
     {
@@ -606,6 +620,9 @@ class Reader {
             if (name == "percent") return once(seen, 5) && optionalReal(line.percent);
             if (name == "elements") return once(seen, 6) && elements(line.elements);
             if (name == "rolledUp") return once(seen, 7) && flag(line.rolledUp);
+            if (name == "planTasks")
+                return once(seen, 8) &&
+                       list(SIZE_MAX, [&](size_t) { return planTask(line.planTasks.emplace_back()); });
             return false;
         });
     }

@@ -150,6 +150,24 @@ class LineWriter {
             m.key("percent");
             optional(line.percent);
         }
+        if (!line.planTasks.empty()) {
+            m.key("planTasks");
+            text_ += '[';
+            for (size_t n = 0; n < line.planTasks.size(); ++n) {
+                if (n) text_ += ',';
+                const PlanTask& task = line.planTasks[n];
+                Members t(text_);
+                t.key("duration");
+                text_ += jsonText(json(task.duration));
+                t.key("finish");
+                string(dateKey(task.finish));
+                t.key("start");
+                string(dateKey(task.start));
+                t.key("work");
+                text_ += jsonText(json(task.work));
+            }
+            text_ += ']';
+        }
         if (line.rolledUp) {
             m.key("rolledUp");
             boolean(line.rolledUp);

@@ -172,16 +172,22 @@ class WrittenWeek {
 struct WrittenTask {
     Variant start, finish, baselineStart, baselineFinish;
     double minutes = 0;
+    std::optional<double> work; // minutes, where the task was given its work
     std::optional<long> percent;
     bool undated = false;
 };
+
+// Whether the task's field was set since the plan was read or the task added.
+bool wasSet(const TaskData& task, const std::string& key)
+{
+    return task.written.count(writtenKey(taskField(key), key)) > 0;
+}
 
 // Whether the task was given a percent complete: a task of a new plan has none until one is set.
 bool hasPercent(PlanDocument& plan, long row)
 {
     const TaskData& task = plan.taskAt(row);
-    return task.written.count(writtenKey(taskField("percentcomplete"), "percentcomplete")) > 0 ||
-           (task.node && task.node.child("PercentComplete"));
+    return wasSet(task, "percentcomplete") || (task.node && task.node.child("PercentComplete"));
 }
 
 std::vector<WrittenTask> writtenTasks(PlanDocument& plan, const WrittenWeek& week)
@@ -191,6 +197,8 @@ std::vector<WrittenTask> writtenTasks(PlanDocument& plan, const WrittenWeek& wee
         double weighted = 0, minutes = 0, percents = 0;
         long leaves = 0;
         bool anyPercent = false;
+        double work = 0;
+        bool allWork = true; // every subtask given its work, so that their sum is the summary's
     };
     auto widen = [](std::optional<common::DateTime>& first, std::optional<common::DateTime>& last,
                     const Variant& from, const Variant& to) {
@@ -215,8 +223,16 @@ std::vector<WrittenTask> writtenTasks(PlanDocument& plan, const WrittenWeek& wee
         w.finish = rolledUp ? Variant(*own.last) : plan.taskValue(at, "finish");
         if (w.undated && planStart.isDate())
             w.start = w.finish = Variant(week.firstWorkingFrom(planStart.date()));
-        if (!milestone && !w.undated && w.start.isDate() && w.finish.isDate())
+        // A task given its own duration over its dates (a task whose work stops and starts again
+        // works less than its span) keeps it.
+        if (task.ownDuration && !w.undated)
+            w.minutes = plan.taskValue(at, "duration").toDouble();
+        else if (!milestone && !w.undated && w.start.isDate() && w.finish.isDate())
             w.minutes = week.minutesBetween(w.start.date(), w.finish.date());
+        if (!w.undated && wasSet(task, "work"))
+            w.work = plan.taskValue(at, "work").toDouble();
+        else if (rolledUp && own.allWork)
+            w.work = own.work; // a summary works what its subtasks work
         w.baselineStart = plan.taskValue(at, "baselinestart");
         w.baselineFinish = plan.taskValue(at, "baselinefinish");
         if (rolledUp && !w.baselineStart.isDate() && !w.baselineFinish.isDate() && own.baselineFirst &&
@@ -234,6 +250,8 @@ std::vector<WrittenTask> writtenTasks(PlanDocument& plan, const WrittenWeek& wee
         Rollup& up = rollups[static_cast<size_t>(task.parent)];
         widen(up.first, up.last, w.start, w.finish);
         widen(up.baselineFirst, up.baselineLast, w.baselineStart, w.baselineFinish);
+        up.work += w.work.value_or(0);
+        up.allWork = up.allWork && w.work.has_value();
         if (rolledUp) {
             up.weighted += own.weighted, up.minutes += own.minutes;
             up.percents += own.percents, up.leaves += own.leaves;
@@ -329,6 +347,7 @@ void writeTask(PlanDocument& plan, pugi::xml_node tasks, long row, const Written
     date(task, "Finish", dates.finish);
     text(task, "Duration", durationText(dates.minutes));
     number(task, "DurationFormat", 7);
+    if (dates.work) text(task, "Work", durationText(*dates.work));
     number(task, "Estimated", plan.taskValue(row, "estimated").toBool() ? 1 : 0);
     number(task, "Milestone", plan.taskValue(row, "milestone").toBool() ? 1 : 0);
     number(task, "Summary", summary ? 1 : 0);

@@ -503,7 +503,11 @@ void PlanDocument::setTaskValue(long row, const std::string& key, const Variant&
             task.written[writtenKey(taskField("start"), "start")] = converted;
     }
     task.written[writtenKey(info, key)] = converted;
-    if (key == "start" || key == "finish") task.defaultDates = false;
+    if (key == "start" || key == "finish") {
+        task.defaultDates = false;
+        task.ownDuration = false; // new dates make a new span
+    }
+    if (key == "duration") task.ownDuration = true;
     if (info->element == "PercentComplete") {
         double percent = numberOf(converted);
         if (percent > 0 && !taskValue(row, "actualstart").isDate())

@@ -52,6 +52,7 @@ struct TaskData {
     std::vector<TimephasedRecord> timephased;                     // the task's own records, in file order
     std::unordered_map<std::string, common::Variant> written;     // fields set since reading, by key
     bool defaultDates = false; // a new task's dates, its start and finish not set since it was added
+    bool ownDuration = false;  // a duration set since its dates were: the plan's own, not its span's
 };
 
 struct ResourceData {

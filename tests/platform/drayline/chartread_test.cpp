@@ -79,6 +79,8 @@ class ChartReadTest : public ::testing::Test {
             line.elements[0].shade = 65280;
             line.elements[1] = {255, 16711680, 3, 12, 1};
             line.rolledUp = n == 2;
+            line.planTasks = {
+                {common::makeDate(2025, 3, 10, 8, 30), common::makeDate(2025, 3, 21, 17, 0), 4800, 2400.5}};
             for (int k = 0; k < 2; ++k) {
                 Symbol& s = line.symbols.emplace_back();
                 s.id = static_cast<std::uint32_t>(2 * n + k + 1);
