@@ -7,6 +7,7 @@
 #include "common/variant.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -122,6 +123,9 @@ struct Line {
     std::optional<double> percent;       // setpercentcomplete
     std::map<int, LineElement> elements; // element number -> style
     bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
+    // The engine's own note, never written: no bar of the first this many symbols waits for its
+    // end, so that binding the bars of a line that gains a symbol a task looks at the new ones only.
+    size_t barsBound = 0;
 };
 
 // The lines of a chart. A chart of 100,000 lines holds 140 MB of them; a vector growing to that
