@@ -505,10 +505,14 @@ bool LineLabels::place(const std::vector<std::string>& texts, int position, Colo
         if (byOtherTask(inks[t])) return false;
     }
     if (!a.whole) {
-        // A text cut to its first letter or two says nothing of whose symbol it is.
+        // A text cut to its first letter or two says nothing of whose symbol it is. A short text
+        // (a date) is judged as it will be drawn: in room a hair narrower than itself it would
+        // show as the ellipsis alone.
         const auto shows = [&](const std::string& t) {
             const std::string head = common::leftChars(t, 3);
-            return head.size() >= t.size() || inchesOf(head + "\u2026", scene_.points) <= a.box.w;
+            if (head.size() >= t.size())
+                return fitText(t, a.box.w, scene_.points, false, Fit::Name).text == t;
+            return inchesOf(head + "\u2026", scene_.points) <= a.box.w;
         };
         if (!std::all_of(texts.begin(), texts.end(), shows)) return false;
     }
