@@ -8,6 +8,7 @@
 #include "platform/drayline.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -126,6 +127,9 @@ struct Line {
     std::map<int, LineElement> elements; // element number -> style
     bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
     std::vector<PlanTask> planTasks;     // addplantask; none in charts built before they were kept
+    // The engine's own note, never written: no bar of the first this many symbols waits for its
+    // end, so that binding the bars of a line that gains a symbol a task looks at the new ones only.
+    size_t barsBound = 0;
 };
 
 // The lines of a chart. A chart of 100,000 lines holds 140 MB of them; a vector growing to that

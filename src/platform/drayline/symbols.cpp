@@ -48,10 +48,12 @@ const Symbol* ChartEngine::symbolAt(long line, int symbol) const
 bool ChartEngine::bindBars(Line& line)
 {
     bool waits = false;
-    for (auto& symbol : line.symbols)
+    for (size_t at = std::min(line.barsBound, line.symbols.size()); at < line.symbols.size(); ++at) {
+        Symbol& symbol = line.symbols[at];
         for (auto& bar : symbol.bars) {
             if (bar.target != 0 || bar.pendingIndex < 1) continue;
             if (bar.pendingIndex > static_cast<int>(line.symbols.size())) {
+                if (!waits) line.barsBound = at;
                 waits = true; // its end symbol is still to come
                 continue;
             }
@@ -60,6 +62,8 @@ bool ChartEngine::bindBars(Line& line)
             // A bar that ends where it starts is no bar.
             bar.target = target == symbol.id ? 0 : target;
         }
+    }
+    if (!waits) line.barsBound = line.symbols.size();
     return waits;
 }
 
@@ -181,6 +185,7 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
             Bar& bar = s->bars[static_cast<size_t>(slot - 1)];
             bar.target = 0;
             bar.pendingIndex = std::max(0, wholeOf(value, name));
+            l.barsBound = std::min(l.barsBound, static_cast<size_t>(symbol - 1));
             bindBarsOf(line, l);
         }
     } else if (key == "connector1color" || key == "connector2color") {
@@ -306,6 +311,7 @@ void ChartEngine::sortsymbols(long line)
     bindLinks();
     std::stable_sort(l->symbols.begin(), l->symbols.end(),
                      [](const Symbol& a, const Symbol& b) { return a.when < b.when; });
+    l->barsBound = 0; // a bar that still waits may stand anywhere now
 }
 
 void ChartEngine::deletesymbol(long line, int symbol)
@@ -316,6 +322,7 @@ void ChartEngine::deletesymbol(long line, int symbol)
     bindLinks();
     const std::uint32_t id = l->symbols[static_cast<size_t>(symbol - 1)].id;
     l->symbols.erase(l->symbols.begin() + (symbol - 1));
+    l->barsBound = std::min(l->barsBound, static_cast<size_t>(symbol - 1));
     lineWritten(line, *l);
     // Bars and links that ended at the deleted symbol go with it.
     for (auto& s : l->symbols)

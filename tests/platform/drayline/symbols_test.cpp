@@ -86,6 +86,67 @@ TEST_F(DraylineSymbolsTest, ASecondBarSetAfterwardsAndASelfReference)
     EXPECT_LE(barEnd(1, 2), 0); // a bar to itself is no bar
 }
 
+// A bar whose end is given by number before that symbol exists binds to it once it comes, however
+// many symbols the line gained since and wherever on the line the bar starts: the sort after it
+// then carries the bar to its end symbol's new place. Symbols are added latest first, so that the
+// sort reverses the line.
+TEST_F(DraylineSymbolsTest, ABarWaitingAnywhereOnTheLineBindsWhenItsEndComes)
+{
+    struct Case {
+        const char* what;
+        int start;      // the symbol the bar starts at
+        int end;        // the symbol it ends at, by number before the sort
+        int setAfter;   // symbols on the line when the bar is set (0: by AddSymbol itself)
+        int deleteLast; // symbols deleted from the line's end before the rest are added
+    };
+    const Case cases[] = {
+        {"by AddSymbol, its end five symbols on", 3, 8, 0, 0},
+        {"set on the first symbol of a long line, its end still to come", 1, 30, 20, 0},
+        {"set on a middle symbol once many bars were bound", 12, 25, 20, 0},
+        {"set on the first symbol, then the line loses its last symbols", 1, 26, 20, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long line = &c - cases + 1; // a line of its own
+        const int total = 30;
+        // Every other symbol starts a bar to its neighbour, bound at once.
+        const auto add = [&](int n) {
+            const std::string day = "03/" + std::to_string(31 - n) + "/2025";
+            const bool barStart = n == c.start && c.setAfter == 0;
+            if (barStart)
+                chart->AddSymbol(line, Variant(day), 3, 2, c.end, 0, 0, 0, 8, 0, "", "", "",
+                                 "s" + std::to_string(n));
+            else if (n % 2 == 0 && n + 1 <= total && n != c.start && n + 1 != c.start)
+                chart->AddSymbol(line, Variant(day), 3, 2, n + 1, 0, 0, 0, 8, 0, "", "", "",
+                                 "s" + std::to_string(n));
+            else
+                chart->AddSymbol(line, Variant(day), 3, 0, 0, 0, 0, 0, 8, 0, "", "", "",
+                                 "s" + std::to_string(n));
+        };
+        int n = 1;
+        for (; n <= (c.setAfter ? c.setAfter : total); ++n)
+            add(n);
+        if (c.setAfter) {
+            chart->setsymbolproperty(line, c.start, "HorizontalConnectortype", Variant(2));
+            chart->setsymbolproperty(line, c.start, "HorizontalConnection", Variant(c.end));
+            for (int k = 0; k < c.deleteLast; ++k)
+                chart->deletesymbol(line, static_cast<int>(count(line)));
+            n -= c.deleteLast;
+            for (; n <= total - c.deleteLast; ++n)
+                add(n);
+        }
+        const long symbols = count(line);
+        ASSERT_GE(symbols, c.end);
+        const std::string endTag = tag(line, c.end);
+        chart->sortsymbols(line);
+        const int startAt = static_cast<int>(symbols) + 1 - c.start;
+        ASSERT_EQ(tag(line, startAt), "s" + std::to_string(c.start));
+        const long endAt = barEnd(line, startAt);
+        ASSERT_GT(endAt, 0);
+        EXPECT_EQ(tag(line, static_cast<int>(endAt)), endTag);
+    }
+}
+
 TEST_F(DraylineSymbolsTest, DeletingSymbolOneEmptiesTheLineAndDropsBarsToTheDeleted)
 {
     chart->AddSymbol(1, Variant("03/10/2025"), 3, 2, 3, 0, 0, 0, 0, 0, "", "", "", "s1");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace platform::drayline::render::detail {
@@ -21,6 +22,21 @@ namespace platform::drayline::render::detail {
 int clockHourOf(int code)
 {
     return code >= 4 && code <= 8 ? 12 - code : code;
+}
+
+SymbolNumbers::SymbolNumbers(const Line& line)
+{
+    numbers_.reserve(line.symbols.size());
+    for (size_t i = 0; i < line.symbols.size(); ++i)
+        numbers_.emplace_back(line.symbols[i].id, static_cast<int>(i) + 1);
+    std::sort(numbers_.begin(), numbers_.end());
+}
+
+int SymbolNumbers::of(std::uint32_t id) const
+{
+    if (id == 0) return 0;
+    const auto it = std::lower_bound(numbers_.begin(), numbers_.end(), std::make_pair(id, 0));
+    return it != numbers_.end() && it->first == id ? it->second : 0;
 }
 
 namespace {
@@ -39,6 +55,28 @@ double gapBetween(const Box& text, const Box& b)
 bool blank(const std::string& t)
 {
     return common::trim(t).empty();
+}
+
+// What a box's two edges, worked out two ways, may differ by: the lines' boxes are kept this much
+// wider than they are.
+constexpr double kEdge = 1e-9;
+// Further than anything on a page, in inches.
+constexpr double kFar = 1e9;
+
+Box grown(const Box& b, double by)
+{
+    return Box{b.x - by, b.y - by, b.w + 2 * by, b.h + 2 * by};
+}
+
+// A grid over the time scale fine enough that a cell of a crowded line holds a few of its `boxes`,
+// none finer than `finest`: a line of a few boxes has one cell, which is read as a list.
+BoxIndex gridFor(const Box& schedule, size_t boxes, double finest)
+{
+    const auto most = [&](double length) {
+        return static_cast<size_t>(std::clamp(std::floor(length / finest), 1.0, 4096.0));
+    };
+    return BoxIndex(schedule, std::clamp<size_t>(boxes / 8, 1, most(schedule.w)),
+                    std::clamp<size_t>(boxes / 64, 1, most(schedule.h)));
 }
 
 } // namespace
@@ -75,21 +113,38 @@ std::vector<std::pair<double, double>> symbolGroups(std::vector<PlacedSymbol>& p
 
 LineLabels::LineLabels(const LabelScene& scene, PageList& labels)
     : scene_(scene), labels_(labels), left_(scene.schedule.x - 1e-9), right_(scene.schedule.right() + 1e-9),
+      symbolsAt_(gridFor(scene.schedule, scene.placed.size(), scene.lineH / 2)),
+      spansRight_(gridFor(scene.schedule, scene.placed.size(), scene.lineH / 2)),
+      spansLeft_(gridFor(scene.schedule, scene.placed.size(), scene.lineH / 2)),
+      barsAt_(gridFor(scene.schedule, scene.lineBars.size(), scene.lineH / 2)),
+      takenAt_(gridFor(scene.schedule, labels.items.size() + 2 * scene.placed.size(), scene.lineH / 2)),
       shownTexts_(scene.line.symbols.size()), partners_(scene.line.symbols.size())
 {
     const Line& line = scene_.line;
+    const SymbolNumbers numbers(line);
     for (size_t i = 0; i < line.symbols.size(); ++i)
         for (const Bar& bar : line.symbols[i].bars) {
-            const int to =
-                bar.connector > 0 && bar.target != line.symbols[i].id ? symbolIndex(line, bar.target) : 0;
+            const int to = bar.connector > 0 && bar.target != line.symbols[i].id ? numbers.of(bar.target) : 0;
             if (to == 0 || !sameTask(scene_.keys, i, static_cast<size_t>(to - 1))) continue;
             partners_[i].push_back(static_cast<size_t>(to - 1));
             partners_[static_cast<size_t>(to - 1)].push_back(i);
         }
+    for (size_t k = 0; k < scene_.placed.size(); ++k) {
+        const PlacedSymbol& q = scene_.placed[k];
+        const Box box{q.x - q.size / 2, q.y - q.size / 2, q.size, q.size};
+        symbolsAt_.add(box, static_cast<std::uint32_t>(k), kEdge);
+        const BoxIndex::Entry span{box, q.lo, q.hi, static_cast<std::uint32_t>(k)};
+        spansRight_.add(span, kEdge);
+        spansLeft_.add(span, kEdge);
+    }
+    spansRight_.order(BoxIndex::Order::leastLoFirst);
+    spansLeft_.order(BoxIndex::Order::mostHiFirst);
+    for (size_t b = 0; b < scene_.lineBars.size(); ++b)
+        barsAt_.add(scene_.lineBars[b].first, static_cast<std::uint32_t>(b));
     // A text goes where it stands over none of the symbol texts the page holds.
     for (const Item& item : labels_.items)
         if (const auto* run = std::get_if<TextRun>(&item.shape); run && item.role == Role::SymbolText)
-            taken_.push_back(inkOf(*run));
+            takenAt_.add(inkOf(*run), 0, kTextGap + kEdge);
 }
 
 // What the texts being placed go round: the whole bar for the symbol's texts, the bar it starts
@@ -108,23 +163,6 @@ void LineLabels::label(size_t i)
     const ToolboxSymbol& tb = *p.tb;
     // A symbol beyond the window still labels the part of its bar within it.
     if (p.textHi < left_ || p.textLo > right_) return;
-    // The line's other symbols: those that neither end a bar of this one nor start a bar
-    // that ends here. A text stands over none of them, and nearer its own symbol than any
-    // of them but a baseline's, so that it is read as this symbol's.
-    others_.clear();
-    nearOthers_.clear();
-    for (size_t k = 0; k < scene_.placed.size(); ++k) {
-        if (k == i_ || scene_.placed[k].x < left_ || scene_.placed[k].x > right_) continue;
-        const Symbol& o = scene_.line.symbols[k];
-        const bool joined =
-            std::any_of(s.bars.begin(), s.bars.end(), [&](const Bar& b) { return b.target == o.id; }) ||
-            std::any_of(o.bars.begin(), o.bars.end(), [&](const Bar& b) { return b.target == s.id; });
-        if (joined) continue;
-        const PlacedSymbol& q = scene_.placed[k];
-        const Box box{q.x - q.size / 2, q.y - q.size / 2, q.size, q.size};
-        others_.emplace_back(box, k);
-        if (!isBaseline(*q.tb) && !keyedAlike(scene_.keys, i_, k)) nearOthers_.push_back(box);
-    }
     ownBox_ = [&] {
         Box box{p.x - p.size / 2, p.y - p.size / 2, p.size, p.size};
         if (p.bar) {
@@ -153,6 +191,23 @@ void LineLabels::label(size_t i)
         place({shortDate(scene_.doc, s.when)}, datePosition, textColour);
 }
 
+// The line's other symbols: those within the window that neither end a bar of the symbol being
+// labelled nor start a bar that ends there. A text stands over none of them, and nearer its own
+// symbol than any of them but a baseline's or its own task's, so that it is read as its symbol's.
+bool LineLabels::isOther(size_t k) const
+{
+    if (k == i_ || scene_.placed[k].x < left_ || scene_.placed[k].x > right_) return false;
+    const Symbol& s = scene_.line.symbols[i_];
+    const Symbol& o = scene_.line.symbols[k];
+    return std::none_of(s.bars.begin(), s.bars.end(), [&](const Bar& b) { return b.target == o.id; }) &&
+           std::none_of(o.bars.begin(), o.bars.end(), [&](const Bar& b) { return b.target == s.id; });
+}
+
+bool LineLabels::isNearOther(size_t k) const
+{
+    return isOther(k) && !isBaseline(*scene_.placed[k].tb) && !keyedAlike(scene_.keys, i_, k);
+}
+
 // Whether a block of texts would stand clear of the line's bars (but the symbol's own), of its
 // other symbols and of the texts placed so far.
 bool LineLabels::clearOf(const Box& block, const std::optional<Box>& own) const
@@ -161,17 +216,21 @@ bool LineLabels::clearOf(const Box& block, const std::optional<Box>& own) const
         return own && std::abs(b.y - own->y) < 1e-9 && b.x >= own->x - 1e-9 &&
                b.right() <= own->right() + 1e-9;
     };
-    for (const auto& [b, from] : scene_.lineBars)
-        if (!ownPart(b) && overlaps(block, b)) return false;
+    using Entry = BoxIndex::Entry;
+    if (barsAt_.any(block, [&](const Entry& e) { return !ownPart(e.box) && overlaps(block, e.box); }))
+        return false;
     // Two texts on one level keep a blank's width apart, so that they read as two.
-    for (const Box& b : taken_)
-        if (overlaps(block, Box{b.x - kTextGap, b.y, b.w + 2 * kTextGap, b.h})) return false;
-    for (const auto& [b, k] : others_)
-        if (overlaps(block, b)) return false;
+    if (takenAt_.any(block, [&](const Entry& e) {
+            const Box& b = e.box;
+            return overlaps(block, Box{b.x - kTextGap, b.y, b.w + 2 * kTextGap, b.h});
+        }))
+        return false;
+    if (symbolsAt_.any(block, [&](const Entry& e) { return isOther(e.item) && overlaps(block, e.box); }))
+        return false;
     const double mine = gapBetween(block, ownBox_);
-    for (const Box& b : nearOthers_)
-        if (gapBetween(block, b) + kTouch < mine) return false;
-    return true;
+    return !symbolsAt_.any(grown(block, mine + kTouch), [&](const Entry& e) {
+        return isNearOther(e.item) && gapBetween(block, e.box) + kTouch < mine;
+    });
 }
 
 // The top of a text block centred under a thin bar, or over it, where that room lies in the row
@@ -212,18 +271,23 @@ LineLabels::Arrangement LineLabels::arrange(const std::vector<std::string>& text
     // where it would stand by someone else's symbol.
     double rightEnd = scene_.schedule.right(), leftEnd = scene_.schedule.x;
     if (std::abs(dy) <= 0.3) {
-        std::vector<std::pair<double, double>> blockers; // x from, x to
-        for (const PlacedSymbol& q : scene_.placed)
-            if (&q != &p && q.x >= left_ && q.x <= right_ && q.y + q.size / 2 > top &&
-                q.y - q.size / 2 < top + blockH)
-                blockers.emplace_back(q.lo, q.hi);
-        for (const Box& b : taken_)
-            if (b.bottom() > top + kTouch && b.y < top + blockH - kTouch)
-                blockers.emplace_back(b.x, b.right());
-        for (const auto& [from, to] : blockers) {
-            if (to > hi_) rightEnd = std::min(rightEnd, from - kTextGap);
-            if (from < lo_) leftEnd = std::max(leftEnd, to + kTextGap);
-        }
+        // The blockers: the symbols (with the bars they start) and texts level with the block.
+        using Entry = BoxIndex::Entry;
+        const auto symbolBeside = [&](const Entry& e) {
+            const PlacedSymbol& q = scene_.placed[e.item];
+            return e.item != i_ && q.x >= left_ && q.x <= right_ && q.y + q.size / 2 > top &&
+                   q.y - q.size / 2 < top + blockH;
+        };
+        const auto textBeside = [&](const Entry& e) {
+            return e.box.bottom() > top + kTouch && e.box.y < top + blockH - kTouch;
+        };
+        constexpr double none = std::numeric_limits<double>::infinity();
+        const double nextFrom = std::min(spansRight_.leastLoPast(hi_, top, top + blockH, none, symbolBeside),
+                                         takenAt_.leastLoPast(hi_, top, top + blockH, none, textBeside));
+        const double lastTo = std::max(spansLeft_.mostHiBefore(lo_, top, top + blockH, -none, symbolBeside),
+                                       takenAt_.mostHiBefore(lo_, top, top + blockH, -none, textBeside));
+        if (nextFrom != none) rightEnd = std::min(rightEnd, nextFrom - kTextGap);
+        if (lastTo != -none) leftEnd = std::max(leftEnd, lastTo + kTextGap);
     }
     const Box nearRight{hi_ + kTextGap, 0, rightEnd - (hi_ + kTextGap), 0};
     const Box nearLeft{leftEnd, 0, lo_ - kTextGap - leftEnd, 0};
@@ -340,14 +404,37 @@ bool LineLabels::overNeighbour(const std::vector<std::string>& texts, const Arra
 {
     if (clock) return false;
     const std::vector<Box> inks = inkBoxes(texts, a);
-    for (size_t k = 0; k < scene_.placed.size(); ++k) {
-        if (k == i_ || keyedAlike(scene_.keys, i_, k)) continue;
-        const double from = scene_.placed[k].x - scene_.placed[k].size / 2,
-                     to = scene_.placed[k].x + scene_.placed[k].size / 2;
-        for (size_t t = 0; t < texts.size(); ++t)
-            if (!blank(texts[t]) && inks[t].x < to && from < inks[t].right()) return true;
+    for (size_t t = 0; t < texts.size(); ++t) {
+        if (blank(texts[t])) continue;
+        const Box& ink = inks[t];
+        // Over a symbol at any height of the line.
+        if (symbolsAt_.any(Box{ink.x, -kFar, ink.w, 2 * kFar}, [&](const BoxIndex::Entry& e) {
+                const size_t k = e.item;
+                if (k == i_ || keyedAlike(scene_.keys, i_, k)) return false;
+                const double from = scene_.placed[k].x - scene_.placed[k].size / 2,
+                             to = scene_.placed[k].x + scene_.placed[k].size / 2;
+                return ink.x < to && from < ink.right();
+            }))
+            return true;
     }
     return false;
+}
+
+bool LineLabels::byOtherTask(const Box& ink) const
+{
+    using Entry = BoxIndex::Entry;
+    const auto otherTask = [&](size_t k) { return isOther(k) && !sameTask(scene_.keys, i_, k); };
+    if (barsAt_.any(ink, [&](const Entry& e) {
+            return !sameTask(scene_.keys, i_, scene_.lineBars[e.item].second) && overlaps(ink, e.box);
+        }))
+        return true;
+    if (symbolsAt_.any(ink, [&](const Entry& e) { return otherTask(e.item) && overlaps(ink, e.box); }))
+        return true;
+    const double mine = gapBetween(ink, ownBox_);
+    return symbolsAt_.any(grown(ink, mine + kTouch), [&](const Entry& e) {
+        return otherTask(e.item) && !isBaseline(*scene_.placed[e.item].tb) &&
+               gapBetween(ink, e.box) + kTouch < mine;
+    });
 }
 
 // Texts at their position: 13 is right of the symbol for texts and "not shown" for the
@@ -415,20 +502,17 @@ bool LineLabels::place(const std::vector<std::string>& texts, int position, Colo
     const std::vector<Box> inks = inkBoxes(texts, a);
     for (size_t t = 0; t < texts.size(); ++t) {
         if (blank(texts[t])) continue;
-        const Box& ink = inks[t];
-        for (const auto& [b, from] : scene_.lineBars)
-            if (!sameTask(scene_.keys, i_, from) && overlaps(ink, b)) return false;
-        for (const auto& [b, k] : others_)
-            if (!sameTask(scene_.keys, i_, k) &&
-                (overlaps(ink, b) || (!isBaseline(*scene_.placed[k].tb) &&
-                                      gapBetween(ink, b) + kTouch < gapBetween(ink, ownBox_))))
-                return false;
+        if (byOtherTask(inks[t])) return false;
     }
     if (!a.whole) {
-        // A text cut to its first letter or two says nothing of whose symbol it is.
+        // A text cut to its first letter or two says nothing of whose symbol it is. A short text
+        // (a date) is judged as it will be drawn: in room a hair narrower than itself it would
+        // show as the ellipsis alone.
         const auto shows = [&](const std::string& t) {
             const std::string head = common::leftChars(t, 3);
-            return head.size() >= t.size() || inchesOf(head + "\u2026", scene_.points) <= a.box.w;
+            if (head.size() >= t.size())
+                return fitText(t, a.box.w, scene_.points, false, Fit::Name).text == t;
+            return inchesOf(head + "\u2026", scene_.points) <= a.box.w;
         };
         if (!std::all_of(texts.begin(), texts.end(), shows)) return false;
     }
@@ -448,7 +532,7 @@ bool LineLabels::place(const std::vector<std::string>& texts, int position, Colo
         // hide a text coloured to read on the bar (white on a dark one).
         if (back && !a.insideBar)
             add(labels_, Role::SymbolText, scene_.rowNumber, RectShape{inks[t], back, std::nullopt});
-        taken_.push_back(inks[t]);
+        takenAt_.add(inks[t], 0, kTextGap + kEdge);
         fitted(labels_, Role::SymbolText, scene_.rowNumber, texts[t], line, scene_.points, a.align, false,
                a.colour, Fit::Name);
     }

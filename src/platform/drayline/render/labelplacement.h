@@ -3,6 +3,7 @@
 // symbols and bars and of the texts the page holds, near enough to be read as their own symbol's.
 // For the layout's own files only.
 #include "platform/drayline/document.h"
+#include "platform/drayline/render/boxindex.h"
 #include "platform/drayline/render/displaylist.h"
 
 #include <cstddef>
@@ -35,6 +36,18 @@ inline bool keyedAlike(const std::vector<std::string>& keys, size_t a, size_t b)
 {
     return !keys[a].empty() && keys[a] == keys[b];
 }
+
+// Where each symbol of a line stands among its symbols, found by its id: counted from 1 as
+// symbolIndex counts (the first of symbols that share an id), 0 for an id the line lacks. Made once
+// a line, so that each bar finds its end without a walk over the line.
+class SymbolNumbers {
+  public:
+    explicit SymbolNumbers(const Line& line);
+    int of(std::uint32_t id) const;
+
+  private:
+    std::vector<std::pair<std::uint32_t, int>> numbers_; // by id, then by place
+};
 
 // Where a text position code puts a text, as the hour of a clock round the symbol (see the
 // definition); any other code is no clock position.
@@ -93,20 +106,27 @@ class LineLabels {
     bool place(const std::vector<std::string>& texts, int position, Colour colour);
     // What the texts being placed go round.
     void around(double from, double to);
+    // Whether symbol `k` is one of the other symbols of the line a text of the symbol being
+    // labelled stands clear of, and one it stands nearer its own symbol than.
+    bool isOther(size_t k) const;
+    bool isNearOther(size_t k) const;
+    // A text shown in `ink`, which stands over a symbol or bar of another task or nearer another
+    // task's symbol than its own.
+    bool byOtherTask(const Box& ink) const;
 
     const LabelScene& scene_;
     PageList& labels_;
     double left_, right_;
-    // The symbol texts the page holds so far, this line's and those of the lines above.
-    std::vector<Box> taken_;
+    // The line's symbols, by the box each is drawn in; the same by what each and the bars it
+    // starts cover, ordered for the nearest on the right and on the left; the line's bars; the
+    // symbol texts the page holds so far, this line's and those of the lines above.
+    BoxIndex symbolsAt_, spansRight_, spansLeft_, barsAt_, takenAt_;
     // The texts each symbol shows, and the symbols at the other end of its own task's bars.
     std::vector<std::vector<std::string>> shownTexts_;
     std::vector<std::vector<size_t>> partners_;
     // The symbol being labelled.
     size_t i_ = 0;
     double lo_ = 0, hi_ = 0;
-    std::vector<std::pair<Box, size_t>> others_;
-    std::vector<Box> nearOthers_;
     Box ownBox_;
 };
 

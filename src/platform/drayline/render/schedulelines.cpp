@@ -209,12 +209,13 @@ std::vector<std::pair<Box, size_t>> ChartLayout::symbolBars(PageList& bars, std:
     const double left = schedule_.x - 1e-9, right = schedule_.right() + 1e-9;
     const bool done = percent && *percent >= 100;
     std::vector<std::pair<Box, size_t>> lineBars;
+    const SymbolNumbers numbers(line);
     for (size_t i = 0; i < line.symbols.size(); ++i) {
         const Symbol& s = line.symbols[i];
         const Owned owned{{&bars}, s.id};
         for (const Bar& bar : s.bars) {
             if (bar.connector <= 0 || bar.target == 0 || bar.target == s.id) continue;
-            const int to = symbolIndex(line, bar.target);
+            const int to = numbers.of(bar.target);
             if (to == 0) continue;
             if (doc_.hideBaselineSummaryBar && s.toolbox == doc_.baselineSummarySymbols[0] &&
                 bar.connector == doc_.baselineSummarySymbols[1])
