@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,7 @@ TEST(Characters, CaseIsChangedAndIgnoredForLettersOfEveryScript)
     } cases[] = {
         {"Office Move 2", "office move 2", "OFFICE MOVE 2"},
         {"Öl", "öl", "ÖL"},
+        {"Main Öl Leitung", "main öl leitung", "MAIN ÖL LEITUNG"},
         {"Überprüfung", "überprüfung", "ÜBERPRÜFUNG"},
         {"Łódź Żółć", "łódź żółć", "ŁÓDŹ ŻÓŁĆ"},
         {"Ωμέγα", "ωμέγα", "ΩΜΈΓΑ"},
@@ -87,10 +89,24 @@ TEST(Characters, CaseIsChangedAndIgnoredForLettersOfEveryScript)
         EXPECT_EQ(common::foldcase(a) == common::foldcase(b), same);
     }
 
-    // Key forms: without blanks and without case.
-    EXPECT_EQ(common::keyOf("Baseline 1 Cost"), "baseline1cost");
+    // Key forms: without blanks and without case, wherever the first letter beyond ASCII stands
+    // (an ASCII head is mapped apart from the rest).
     EXPECT_EQ(common::keyOf("Öl Leitung"), common::keyOf("ÖL LEITUNG"));
-    EXPECT_EQ(common::keyOf("Öl Leitung"), "ölleitung");
+    const std::pair<std::string, std::string> keys[] = {
+        {"Baseline 1 Cost", "baseline1cost"},
+        {"Öl Leitung", "ölleitung"},
+        {"Main Öl Leitung", "mainölleitung"},
+        {"  A B  ", "ab"},
+        {"Task 8.3.1 \xff Z", "task8.3.1\xffz"},
+        {"ALREADY KEY", "alreadykey"},
+        {"", ""},
+        {"   ", ""},
+        {"Phase Ω Ωμέγα END", "phaseωωμέγαend"},
+    };
+    for (const auto& [text, key] : keys) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(common::keyOf(text), key);
+    }
 }
 
 } // namespace
