@@ -143,10 +143,11 @@ TEST(TextShaper, TextsPangoDoesNotTakeAreShapedPutRight)
 }
 
 // Every text of three characters of a set rich in kerned pairs is set as the layout sets it: a
-// text put together from its glyphs is never told apart from one shaped whole.
+// text put together from its glyphs and its pairs' kernings is never told apart from one shaped
+// whole, a glyph kerned with both neighbours included.
 TEST(TextShaper, ThreeCharactersOfKernedLettersAreSetAsTheLayoutSetsThem)
 {
-    const std::string letters = "TAVWYLPFaeoyr.,'\"- 7";
+    const std::string letters = "TAVWYLPFKaekosvy.,:'\"-/% 17";
     OneLineLayout layout;
     for (const auto& [points, bold] : {std::pair{8.0, false}, std::pair{7.3, true}})
         for (const char a : letters)

@@ -25,10 +25,11 @@ struct Pango : ShapingContext {
     // whatever its letters, so it is itemized once.
     std::map<std::tuple<int, bool, bool>, PangoItem*> asciiItems;
 
-    // A printable ASCII character's glyph as that item shapes it alone, and whether two
-    // characters side by side shape as their two glyphs alone (no kerning, no other glyph). A
-    // text whose every neighbouring pair does is put together from its characters' glyphs,
-    // glyph for glyph what shaping it whole gives: dates and numbers, most names.
+    // A printable ASCII character's glyph as that item shapes it alone, and how two characters
+    // side by side shape: as their own two glyphs, the first moved by a kerning of the pair (the
+    // second as it stands alone, so that it may kern with the one after it), or otherwise. A
+    // text whose every neighbouring pair shapes so is put together from its characters' glyphs
+    // and its pairs' kernings, glyph for glyph what shaping it whole gives: dates, numbers, names.
     struct AsciiGlyph {
         int state = 0; // 0: not shaped yet; 1: one glyph of the item's font; -1: anything else
         PangoGlyphInfo info{};
@@ -36,8 +37,12 @@ struct Pango : ShapingContext {
     };
     struct AsciiTable {
         std::array<AsciiGlyph, 95> glyphs;
-        std::array<signed char, 95 * 95> pairs{}; // 0: not tried; 1: as their glyphs alone; -1: not
-        PangoFont* font = nullptr;                // the item's, held by its model
+        struct Pair {
+            signed char state = 0;         // 0: not tried; 1: their own glyphs, kerned; -1: not
+            int width = 0, dx = 0, dy = 0; // what the pair adds to its first glyph, pango units
+        };
+        std::array<Pair, 95 * 95> pairs{};
+        PangoFont* font = nullptr; // the item's, held by its model
     };
     std::map<std::tuple<int, bool, bool>, AsciiTable> asciiTables;
 
@@ -307,22 +312,26 @@ const Pango::AsciiGlyph& asciiGlyph(Pango::AsciiTable& table, const PangoItem& m
     return entry;
 }
 
-bool asciiPair(Pango::AsciiTable& table, const PangoItem& model, char a, char b, PangoGlyphString* glyphs)
+const Pango::AsciiTable::Pair& asciiPair(Pango::AsciiTable& table, const PangoItem& model, char a, char b,
+                                         PangoGlyphString* glyphs)
 {
-    signed char& pair = table.pairs[static_cast<size_t>(a - 0x20) * 95 + static_cast<size_t>(b - 0x20)];
-    if (pair == 0) {
-        const char both[2] = {a, b};
-        shapeAsModel(model, std::string_view(both, 2), glyphs);
-        pair = glyphs->num_glyphs == 2 && sameGlyph(glyphs->glyphs[0], table.glyphs[a - 0x20].info) &&
-                       sameGlyph(glyphs->glyphs[1], table.glyphs[b - 0x20].info)
-                   ? 1
-                   : -1;
+    auto& pair = table.pairs[static_cast<size_t>(a - 0x20) * 95 + static_cast<size_t>(b - 0x20)];
+    if (pair.state != 0) return pair;
+    const char both[2] = {a, b};
+    shapeAsModel(model, std::string_view(both, 2), glyphs);
+    const PangoGlyphInfo& first = table.glyphs[static_cast<size_t>(a - 0x20)].info;
+    pair.state = -1;
+    if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == first.glyph &&
+        sameGlyph(glyphs->glyphs[1], table.glyphs[static_cast<size_t>(b - 0x20)].info)) {
+        const PangoGlyphGeometry& kerned = glyphs->glyphs[0].geometry;
+        pair = {1, kerned.width - first.geometry.width, kerned.x_offset - first.geometry.x_offset,
+                kerned.y_offset - first.geometry.y_offset};
     }
-    return pair == 1;
+    return pair;
 }
 
 // A text of printable ASCII put together from its characters' glyphs, when each shapes alone as
-// one glyph and each neighbouring pair as those two glyphs; false (nothing set) otherwise.
+// one glyph and each neighbouring pair as those two glyphs, kerned; false (nothing set) otherwise.
 bool composeAscii(Pango& p, std::string_view text, ShapedText& result)
 {
     bool letter = false;
@@ -335,7 +344,7 @@ bool composeAscii(Pango& p, std::string_view text, ShapedText& result)
     bool composes = true;
     for (size_t i = 0; i < text.size() && composes; ++i)
         composes = asciiGlyph(table, *model, text[i], glyphs).state == 1 &&
-                   (i == 0 || asciiPair(table, *model, text[i - 1], text[i], glyphs));
+                   (i == 0 || asciiPair(table, *model, text[i - 1], text[i], glyphs).state == 1);
     pango_glyph_string_free(glyphs);
     if (!composes) return false;
     cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(table.font));
@@ -345,13 +354,20 @@ bool composeAscii(Pango& p, std::string_view text, ShapedText& result)
     int width = 0, top = 0, bottom = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const Pango::AsciiGlyph& g = table.glyphs[static_cast<size_t>(text[i] - 0x20)];
-        width += g.info.geometry.width;
+        PangoGlyphGeometry at = g.info.geometry;
+        if (i + 1 < text.size()) { // a kerning of this glyph with the next
+            const auto& pair = table.pairs[static_cast<size_t>(text[i] - 0x20) * 95 +
+                                           static_cast<size_t>(text[i + 1] - 0x20)];
+            at.width += pair.width;
+            at.x_offset += pair.dx;
+            at.y_offset += pair.dy;
+        }
+        width += at.width;
         top = i == 0 ? g.top : std::min(top, g.top);
         bottom = i == 0 ? g.bottom : std::max(bottom, g.bottom);
-        run.glyphs.push_back(ShapedGlyph{g.info.glyph,
-                                         static_cast<double>(g.info.geometry.width) / PANGO_SCALE,
-                                         static_cast<double>(g.info.geometry.x_offset) / PANGO_SCALE,
-                                         static_cast<double>(g.info.geometry.y_offset) / PANGO_SCALE});
+        run.glyphs.push_back(ShapedGlyph{g.info.glyph, static_cast<double>(at.width) / PANGO_SCALE,
+                                         static_cast<double>(at.x_offset) / PANGO_SCALE,
+                                         static_cast<double>(at.y_offset) / PANGO_SCALE});
     }
     result.runs.push_back(std::move(run));
     result.width = static_cast<double>(width) / PANGO_SCALE;
