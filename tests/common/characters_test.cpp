@@ -1,5 +1,6 @@
 // Texts in any script: counted, cut and compared by characters, each case worked by hand.
 #include "common/characters.h"
+#include "common/namekeys.h"
 #include "common/text.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,20 @@ TEST(Characters, CaseIsChangedAndIgnoredForLettersOfEveryScript)
         SCOPED_TRACE(text);
         EXPECT_EQ(common::keyOf(text), key);
     }
+}
+
+// A name's key, kept once worked out, is the key keyOf gives, and stays where it is however many
+// names are asked after it: the members hold it while they go on asking.
+TEST(Characters, AKeptNameKeyIsItsKeyAndStaysPut)
+{
+    const std::string& first = common::keyOfName("Column Heading Line 1");
+    EXPECT_EQ(first, "columnheadingline1");
+    for (const char* name : {"Start", "Baseline 1 Cost", "Öl Leitung", "START", "", "  Finish  "})
+        EXPECT_EQ(common::keyOfName(name), common::keyOf(name)) << name;
+    for (int i = 0; i < 5000; ++i)
+        common::keyOfName("Field " + std::to_string(i));
+    EXPECT_EQ(&common::keyOfName("Column Heading Line 1"), &first);
+    EXPECT_EQ(first, "columnheadingline1");
 }
 
 } // namespace
