@@ -5,11 +5,41 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace platform::drayline::render {
+
+namespace {
+
+// The thousandths 1..999 as a number's fraction is written: ".5", ".25", ".125", ".001".
+struct Fraction {
+    char text[4];
+    unsigned char length;
+};
+const std::array<Fraction, 1000>& fractions()
+{
+    static const std::array<Fraction, 1000> table = [] {
+        std::array<Fraction, 1000> t{};
+        for (unsigned f = 1; f < 1000; ++f) {
+            unsigned digits = f, places = 3;
+            while (digits % 10 == 0) {
+                digits /= 10;
+                --places;
+            }
+            t[f].text[0] = '.';
+            for (unsigned i = places; i >= 1; --i, digits /= 10)
+                t[f].text[i] = static_cast<char>('0' + digits % 10);
+            t[f].length = static_cast<unsigned char>(places + 1);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
 
 void appendNumber(std::string& out, double value)
 {
@@ -22,31 +52,21 @@ void appendNumber(std::string& out, double value)
             out += '0';
             return;
         }
-        unsigned long long magnitude = thousandths < 0 ? 0ULL - static_cast<unsigned long long>(thousandths)
-                                                       : static_cast<unsigned long long>(thousandths);
+        const unsigned long long magnitude = thousandths < 0
+                                                 ? 0ULL - static_cast<unsigned long long>(thousandths)
+                                                 : static_cast<unsigned long long>(thousandths);
+        // Every number of every path and text of a page comes here: the digits go straight into
+        // a buffer, the fraction from a table.
         char buffer[32];
-        char* end = buffer + sizeof buffer;
-        char* at = end;
-        unsigned fraction = static_cast<unsigned>(magnitude % 1000);
-        magnitude /= 1000;
-        if (fraction != 0) {
-            int places = 3;
-            while (fraction % 10 == 0) {
-                fraction /= 10;
-                --places;
-            }
-            for (int i = 0; i < places; ++i) {
-                *--at = static_cast<char>('0' + fraction % 10);
-                fraction /= 10;
-            }
-            *--at = '.';
+        char* at = buffer;
+        if (thousandths < 0) *at++ = '-';
+        at = std::to_chars(at, buffer + sizeof buffer, magnitude / 1000).ptr;
+        if (const unsigned fraction = static_cast<unsigned>(magnitude % 1000); fraction != 0) {
+            const Fraction& f = fractions()[fraction];
+            for (unsigned i = 0; i < f.length; ++i)
+                *at++ = f.text[i];
         }
-        do {
-            *--at = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (thousandths < 0) *--at = '-';
-        out.append(at, end);
+        out.append(buffer, at);
         return;
     }
     // Beyond a million million points no page has a use for thousandths; scaling them would lose digits.
