@@ -46,9 +46,15 @@ TEST(PdfForms, NumbersHaveAtMostThreeDecimalsAndNoExponentOrNegativeZero)
                          Case{10, "10"},
                          Case{-7.1, "-7.1"},
                          Case{1e12 - 0.001, "999999999999.999"}}) {
-        std::string out;
+        std::string out = "x ";
         appendNumber(out, c.value);
-        EXPECT_EQ(out, c.written) << c.value;
+        EXPECT_EQ(out, std::string("x ") + c.written) << c.value;
+        // Written into a buffer: the same characters, the end just after them.
+        std::string buffer(kNumberRoom + 4, '#');
+        const char* start = buffer.data() + 2;
+        const char* end = writeNumber(buffer.data() + 2, c.value);
+        EXPECT_EQ(std::string(start, end), c.written) << c.value;
+        EXPECT_EQ(buffer.substr(0, 2), "##") << c.value;
     }
 }
 

@@ -179,13 +179,20 @@ class ContentWriter : public Canvas {
 
     void number(double value)
     {
-        appendNumber(out_, value);
-        out_ += ' ';
+        char buffer[kNumberRoom + 1];
+        char* end = writeNumber(buffer, value);
+        *end++ = ' ';
+        out_.append(buffer, end);
     }
+    // A path is mostly points: both numbers go into the content at once.
     void point(double x, double y)
     {
-        number(x * kPointsPerInch);
-        number(height_ - y * kPointsPerInch);
+        char buffer[2 * kNumberRoom + 2];
+        char* end = writeNumber(buffer, x * kPointsPerInch);
+        *end++ = ' ';
+        end = writeNumber(end, height_ - y * kPointsPerInch);
+        *end++ = ' ';
+        out_.append(buffer, end);
     }
 
     void colour(const Colour& c)

@@ -41,7 +41,7 @@ const std::array<Fraction, 1000>& fractions()
 
 } // namespace
 
-void appendNumber(std::string& out, double value)
+char* writeNumber(char* at, double value)
 {
     if (!std::isfinite(value)) value = 0;
     if (std::abs(value) < 1e12) {
@@ -49,35 +49,40 @@ void appendNumber(std::string& out, double value)
         // as no double below 1e12 lies half a thousandth from the thousandth it stands for.
         const auto thousandths = static_cast<long long>(std::round(value * 1000));
         if (thousandths == 0) {
-            out += '0';
-            return;
+            *at++ = '0';
+            return at;
         }
         const unsigned long long magnitude = thousandths < 0
                                                  ? 0ULL - static_cast<unsigned long long>(thousandths)
                                                  : static_cast<unsigned long long>(thousandths);
         // Every number of every path and text of a page comes here: the digits go straight into
-        // a buffer, the fraction from a table.
-        char buffer[32];
-        char* at = buffer;
+        // the caller's buffer, the fraction from a table.
         if (thousandths < 0) *at++ = '-';
-        at = std::to_chars(at, buffer + sizeof buffer, magnitude / 1000).ptr;
+        at = std::to_chars(at, at + kNumberRoom, magnitude / 1000).ptr;
         if (const unsigned fraction = static_cast<unsigned>(magnitude % 1000); fraction != 0) {
             const Fraction& f = fractions()[fraction];
             for (unsigned i = 0; i < f.length; ++i)
                 *at++ = f.text[i];
         }
-        out.append(buffer, at);
-        return;
+        return at;
     }
     // Beyond a million million points no page has a use for thousandths; scaling them would lose digits.
-    char buffer[32];
+    char buffer[kNumberRoom];
     auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, std::round(value), std::chars_format::fixed, 0);
     if (error != std::errc{}) {
-        out += '0';
-        return;
+        *at++ = '0';
+        return at;
     }
-    out.append(buffer, end);
+    for (const char* c = buffer; c != end; ++c)
+        *at++ = *c;
+    return at;
+}
+
+void appendNumber(std::string& out, double value)
+{
+    char buffer[kNumberRoom];
+    out.append(buffer, writeNumber(buffer, value));
 }
 
 namespace {
