@@ -153,15 +153,23 @@ namespace {
 
 // The text with every character put through `map`; a byte that is no whole character stays. ASCII,
 // which every map here takes to its lower case (to its upper case when `upper`), is mapped in place:
-// names and keys are looked up by this text many times a row.
+// names and keys are looked up by this text many times a row, and are nearly always ASCII, so the
+// ASCII head is written straight into a buffer of the text's size and only the rest is decoded.
 template <typename Map>
 std::string mapped(std::string_view text, Map map, bool dropBlanks = false, bool upper = false)
 {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
     const unsigned char from = upper ? 'a' : 'A', to = upper ? 'z' : 'Z';
     const int shift = upper ? -32 : 32;
-    for (size_t at = 0; at < text.size();) {
+    size_t at = 0, written = 0;
+    for (; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x80) break;
+        if (dropBlanks && byte == ' ') continue;
+        out[written++] = static_cast<char>(byte >= from && byte <= to ? byte + shift : byte);
+    }
+    out.resize(written);
+    while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
             if (!(dropBlanks && byte == ' '))

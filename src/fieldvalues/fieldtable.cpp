@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <unordered_map>
 
 namespace fieldvalues {
 
@@ -197,9 +198,15 @@ const std::map<std::string, FieldRow>& taskFieldTable()
 
 const FieldRow* findTaskField(const std::string& key)
 {
-    const auto& table = taskFieldTable();
-    auto found = table.find(key);
-    return found == table.end() ? nullptr : &found->second;
+    // Asked for every cell of every line: hashed, not a walk down the ordered table of hundreds.
+    static const std::unordered_map<std::string_view, const FieldRow*> byKey = [] {
+        std::unordered_map<std::string_view, const FieldRow*> index;
+        for (const auto& [name, row] : taskFieldTable())
+            index.emplace(name, &row);
+        return index;
+    }();
+    auto found = byKey.find(key);
+    return found == byKey.end() ? nullptr : found->second;
 }
 
 } // namespace fieldvalues

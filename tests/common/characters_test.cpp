@@ -1,10 +1,12 @@
 // Texts in any script: counted, cut and compared by characters, each case worked by hand.
 #include "common/characters.h"
+#include "common/namekeys.h"
 #include "common/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -46,6 +48,7 @@ TEST(Characters, CaseIsChangedAndIgnoredForLettersOfEveryScript)
     } cases[] = {
         {"Office Move 2", "office move 2", "OFFICE MOVE 2"},
         {"Öl", "öl", "ÖL"},
+        {"Main Öl Leitung", "main öl leitung", "MAIN ÖL LEITUNG"},
         {"Überprüfung", "überprüfung", "ÜBERPRÜFUNG"},
         {"Łódź Żółć", "łódź żółć", "ŁÓDŹ ŻÓŁĆ"},
         {"Ωμέγα", "ωμέγα", "ΩΜΈΓΑ"},
@@ -87,10 +90,38 @@ TEST(Characters, CaseIsChangedAndIgnoredForLettersOfEveryScript)
         EXPECT_EQ(common::foldcase(a) == common::foldcase(b), same);
     }
 
-    // Key forms: without blanks and without case.
-    EXPECT_EQ(common::keyOf("Baseline 1 Cost"), "baseline1cost");
+    // Key forms: without blanks and without case, wherever the first letter beyond ASCII stands
+    // (an ASCII head is mapped apart from the rest).
     EXPECT_EQ(common::keyOf("Öl Leitung"), common::keyOf("ÖL LEITUNG"));
-    EXPECT_EQ(common::keyOf("Öl Leitung"), "ölleitung");
+    const std::pair<std::string, std::string> keys[] = {
+        {"Baseline 1 Cost", "baseline1cost"},
+        {"Öl Leitung", "ölleitung"},
+        {"Main Öl Leitung", "mainölleitung"},
+        {"  A B  ", "ab"},
+        {"Task 8.3.1 \xff Z", "task8.3.1\xffz"},
+        {"ALREADY KEY", "alreadykey"},
+        {"", ""},
+        {"   ", ""},
+        {"Phase Ω Ωμέγα END", "phaseωωμέγαend"},
+    };
+    for (const auto& [text, key] : keys) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(common::keyOf(text), key);
+    }
+}
+
+// A name's key, kept once worked out, is the key keyOf gives, and stays where it is however many
+// names are asked after it: the members hold it while they go on asking.
+TEST(Characters, AKeptNameKeyIsItsKeyAndStaysPut)
+{
+    const std::string& first = common::keyOfName("Column Heading Line 1");
+    EXPECT_EQ(first, "columnheadingline1");
+    for (const char* name : {"Start", "Baseline 1 Cost", "Öl Leitung", "START", "", "  Finish  "})
+        EXPECT_EQ(common::keyOfName(name), common::keyOf(name)) << name;
+    for (int i = 0; i < 5000; ++i)
+        common::keyOfName("Field " + std::to_string(i));
+    EXPECT_EQ(&common::keyOfName("Column Heading Line 1"), &first);
+    EXPECT_EQ(first, "columnheadingline1");
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace platform::drayline {
 
 void ChartEngine::setmiscproperty(const std::string& name, const Variant& value)
 {
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "symbolsize") {
         setglobalsymbolsize(value);
     } else if (key == "worksaturday") {
@@ -25,7 +25,7 @@ void ChartEngine::setmiscproperty(const std::string& name, const Variant& value)
 
 Variant ChartEngine::getmiscproperty(const std::string& name)
 {
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "symbolsize") return numberVariant(reading().globalSymbolSize);
     if (key == "worksaturday") return Variant(reading().work.saturday ? 1 : 0);
     if (key == "worksunday") return Variant(reading().work.sunday ? 1 : 0);

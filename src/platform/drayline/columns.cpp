@@ -25,7 +25,7 @@ void ChartEngine::setcolumnproperty(int column, const std::string& name, const V
 {
     Column* c = columnAt(column);
     if (!c) return;
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "columntag")
         c->tag = value.toText();
     else if (key == "columnheadingline1" || key == "headingline1")
@@ -58,7 +58,7 @@ Variant ChartEngine::getcolumnproperty(int column, const std::string& name)
 {
     const Column* c = std::as_const(*this).columnAt(column);
     if (!c) return Variant(std::string());
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "columntag") return Variant(c->tag);
     if (key == "columnheadingline1" || key == "headingline1") return Variant(c->heading1);
     if (key == "columnheadingline2" || key == "headingline2") return Variant(c->heading2);

@@ -2,6 +2,7 @@
 // How the engine reads the values callers pass: switches, numbers and colours.
 #include "platform/drayline/document.h"
 
+#include "common/namekeys.h"
 #include "common/text.h"
 
 #include <string>
@@ -19,10 +20,11 @@ int wholeOf(const Variant& value, std::string_view property);
 Rgb colourOf(const Variant& value, std::string_view property);
 // A number as the members answer it: a whole number when it has no fraction.
 Variant numberVariant(double value);
-// The letter case does not matter and blanks are ignored in property names.
-inline std::string propertyKey(std::string_view name)
+// The letter case does not matter and blanks are ignored in property names; the program asks by
+// the same few names for every line, so each name's key is worked out once.
+inline const std::string& propertyKey(std::string_view name)
 {
-    return common::keyOf(name);
+    return common::keyOfName(name);
 }
 
 } // namespace platform::drayline

@@ -154,7 +154,7 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
     Symbol* s = symbolAt(line, symbol);
     if (!s) return;
     Line& l = *lineAt(line);
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "symboltype") {
         s->toolbox = wholeOf(value.isText() ? Variant(common::val(value.text())) : value, name);
     } else if (key == "symboltag") {
@@ -235,7 +235,7 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
     const Symbol* s = std::as_const(*this).symbolAt(line, symbol);
     if (!s) return Variant(std::string());
     const Line& l = *std::as_const(*this).lineAt(line);
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "symboltype") return Variant(s->toolbox);
     if (key == "symboltag") return Variant(s->tag);
     if (key == "symboltext") {

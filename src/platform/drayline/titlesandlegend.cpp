@@ -67,7 +67,7 @@ void ChartEngine::SetLegendHeight(const Variant& inches)
 
 Variant ChartEngine::getlegendproperty(int item, const std::string& name)
 {
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (item == 0) {
         if (key == "height") return numberVariant(reading().legendHeight);
         return Variant(std::string());

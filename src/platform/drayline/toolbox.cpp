@@ -18,7 +18,7 @@ void ChartEngine::settoolboxsymbolproperty(int toolboxSymbol, const std::string&
 {
     if (toolboxSymbol < 1 || toolboxSymbol > kMaxToolboxSymbol) return;
     ToolboxSymbol& t = doc().toolboxSymbols[toolboxSymbol];
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "type" || key == "shape")
         t.shape = wholeOf(value, name);
     else if (key == "fillcolor")
@@ -56,7 +56,7 @@ Variant ChartEngine::gettoolboxsymbolproperty(int toolboxSymbol, const std::stri
     static const ToolboxSymbol fresh;
     auto it = reading().toolboxSymbols.find(toolboxSymbol);
     const ToolboxSymbol& t = it == reading().toolboxSymbols.end() ? fresh : it->second;
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "type" || key == "shape") return Variant(t.shape);
     if (key == "fillcolor") return Variant(static_cast<long long>(t.fill));
     if (key == "outlinecolor") return Variant(static_cast<long long>(t.outline));
@@ -80,7 +80,7 @@ void ChartEngine::settoolboxHorizontalConnectorProperty(int connector, const std
 {
     if (connector < 1 || connector > kMaxConnector) return;
     ToolboxConnector& c = doc().toolboxConnectors[connector];
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "type")
         c.type = wholeOf(value, name);
     else if (key == "fillpattern")
@@ -102,7 +102,7 @@ void ChartEngine::SetToolboxVerticalConnectorProperty(int connector, const std::
 {
     if (connector < 1 || connector > kMaxConnector) return;
     ToolboxLink& l = doc().toolboxLinks[connector];
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "type")
         l.type = wholeOf(value, name);
     else if (key == "color")

@@ -53,7 +53,7 @@ void ChartEngine::setdatagraphproperty(int graph, const std::string& name, const
 {
     if (graph < 1 || graph > kGraphs) return;
     DataGraph& g = doc().graphs[static_cast<size_t>(graph - 1)];
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "includevalueset") {
         const std::string setName = value.toText();
         const ValueSet* set = valueSetByName(setName);
@@ -88,7 +88,7 @@ Variant ChartEngine::getdatagraphproperty(int graph, const std::string& name)
 {
     if (graph < 1 || graph > kGraphs) return Variant(std::string());
     const DataGraph& g = reading().graphs[static_cast<size_t>(graph - 1)];
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "showgraph" || key == "visible") return Variant(g.show ? 1 : 0);
     if (key == "height") return numberVariant(g.height);
     if (key == "plotinschedulearea") return Variant(g.inSchedule ? "on" : "off");
@@ -132,7 +132,7 @@ void ChartEngine::setvaluesetproperty(const Variant& slotOrName, const std::stri
     else
         set = valueSetByName(slotOrName.toText());
     if (!set) return;
-    const std::string key = propertyKey(name);
+    const std::string_view key = propertyKey(name);
     if (key == "type") {
         set->type = wholeOf(value, name);
     } else if (key == "type3column") {

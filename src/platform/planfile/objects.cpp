@@ -1,6 +1,7 @@
 #include "platform/planfile/objects.h"
 
 #include "common/errors.h"
+#include "common/namekeys.h"
 #include "common/text.h"
 #include "platform/planfile/calendar.h"
 #include "platform/planfile/timephasedvalues.h"
@@ -31,12 +32,12 @@ void checkDay(int day)
 
 Variant TaskObject::get(const std::string& name)
 {
-    return plan_->taskValue(row_, common::keyOf(name));
+    return plan_->taskValue(row_, common::keyOfName(name));
 }
 
 void TaskObject::set(const std::string& name, const Variant& value)
 {
-    plan_->setTaskValue(row_, common::keyOf(name), value);
+    plan_->setTaskValue(row_, common::keyOfName(name), value);
 }
 
 std::shared_ptr<AssignmentList> TaskObject::assignments()

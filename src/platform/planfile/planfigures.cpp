@@ -303,7 +303,9 @@ std::pair<std::optional<DateTime>, std::optional<DateTime>> PlanFigures::taskDat
     // A task's dates are its elements' while nothing is written to it, a summary's too: only its
     // costs are summed from its subtasks.
     if (!tasks_.known(at, plan.data().tasks.size() + 1) && !(tasks_.asInFile(at) && data.written.empty())) {
-        if (row != summaryRow && data.children.empty()) {
+        // A task read as in its file has all its figures read in one walk; a task written to
+        // would ask every figure by its key, and only its two dates are wanted here.
+        if (directTask(plan, row)) {
             const TaskFigures figures = task(plan, row);
             return {figures.start, figures.finish};
         }

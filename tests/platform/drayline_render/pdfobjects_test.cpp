@@ -20,15 +20,41 @@ TEST(PdfForms, NumbersHaveAtMostThreeDecimalsAndNoExponentOrNegativeZero)
         double value;
         const char* written;
     };
-    for (const Case c :
-         {Case{0, "0"}, Case{2, "2"}, Case{12.5, "12.5"}, Case{-3.14159, "-3.142"}, Case{0.0004, "0"},
-          Case{-0.0004, "0"}, Case{791.9996, "792"}, Case{1e-9, "0"}, Case{123456789.25, "123456789.25"},
-          Case{1e20, "100000000000000000000"}, Case{std::numeric_limits<double>::quiet_NaN(), "0"},
-          Case{std::numeric_limits<double>::infinity(), "0"}, Case{0.0005, "0.001"}, Case{-0.0005, "-0.001"},
-          Case{612.07, "612.07"}, Case{0.1, "0.1"}, Case{-1e12 - 0.4, "-1000000000000"}}) {
-        std::string out;
+    for (const Case c : {Case{0, "0"},
+                         Case{2, "2"},
+                         Case{12.5, "12.5"},
+                         Case{-3.14159, "-3.142"},
+                         Case{0.0004, "0"},
+                         Case{-0.0004, "0"},
+                         Case{791.9996, "792"},
+                         Case{1e-9, "0"},
+                         Case{123456789.25, "123456789.25"},
+                         Case{1e20, "100000000000000000000"},
+                         Case{std::numeric_limits<double>::quiet_NaN(), "0"},
+                         Case{std::numeric_limits<double>::infinity(), "0"},
+                         Case{0.0005, "0.001"},
+                         Case{-0.0005, "-0.001"},
+                         Case{612.07, "612.07"},
+                         Case{0.1, "0.1"},
+                         Case{-1e12 - 0.4, "-1000000000000"},
+                         Case{1.305, "1.305"},
+                         Case{-0.25, "-0.25"},
+                         Case{100.01, "100.01"},
+                         Case{-42.007, "-42.007"},
+                         Case{999999.999, "999999.999"},
+                         Case{0.0625, "0.063"},
+                         Case{10, "10"},
+                         Case{-7.1, "-7.1"},
+                         Case{1e12 - 0.001, "999999999999.999"}}) {
+        std::string out = "x ";
         appendNumber(out, c.value);
-        EXPECT_EQ(out, c.written) << c.value;
+        EXPECT_EQ(out, std::string("x ") + c.written) << c.value;
+        // Written into a buffer: the same characters, the end just after them.
+        std::string buffer(kNumberRoom + 4, '#');
+        const char* start = buffer.data() + 2;
+        const char* end = writeNumber(buffer.data() + 2, c.value);
+        EXPECT_EQ(std::string(start, end), c.written) << c.value;
+        EXPECT_EQ(buffer.substr(0, 2), "##") << c.value;
     }
 }
 

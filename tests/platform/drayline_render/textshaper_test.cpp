@@ -8,6 +8,7 @@
 #include <pango/pangocairo.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,18 @@ TEST(TextShaper, SetsATextAsAOneLineLayoutDoes)
         " 100",
         "(1,234.50)",
         "~`!@#$%^&*_+-=[]{}|;:,.<>?/",
+        // Texts of printable ASCII are put together from their characters' glyphs where no two
+        // neighbours shape otherwise together: kerned pairs inside and at the ends of names,
+        // doubled letters, dates, percentages, quotes.
+        "Milestone 8.3.4.1",
+        "LT Yo. F, r. P. V.",
+        "Wall-to-wall",
+        "AVAVAV",
+        "T.T",
+        "'quoted' \"A\"",
+        "11/11/2011",
+        "0%",
+        "Ty",
     };
     OneLineLayout layout;
     for (const double points : {8.0, 7.3, 16.0})
@@ -127,6 +140,28 @@ TEST(TextShaper, TextsPangoDoesNotTakeAreShapedPutRight)
         EXPECT_EQ(glyphsOf(*got), want.glyphs);
         EXPECT_GT(TextShaper::shared().width(text, 8, true), 0);
     }
+}
+
+// Every text of three characters of a set rich in kerned pairs is set as the layout sets it: a
+// text put together from its glyphs and its pairs' kernings is never told apart from one shaped
+// whole, a glyph kerned with both neighbours included.
+TEST(TextShaper, ThreeCharactersOfKernedLettersAreSetAsTheLayoutSetsThem)
+{
+    const std::string letters = "TAVWYLPFKaekosvy.,:'\"-/% 17";
+    OneLineLayout layout;
+    for (const auto& [points, bold] : {std::pair{8.0, false}, std::pair{7.3, true}})
+        for (const char a : letters)
+            for (const char b : letters)
+                for (const char c : letters) {
+                    const std::string text{a, b, c};
+                    SCOPED_TRACE("\"" + text + "\" at " + std::to_string(points));
+                    const OneLineLayout::Set want = layout.set(text, points, bold);
+                    const auto got = TextShaper::shared().shape(text, points, bold);
+                    ASSERT_EQ(got->width, want.width);
+                    ASSERT_EQ(got->height, want.height);
+                    ASSERT_EQ(got->baseline, want.baseline);
+                    ASSERT_EQ(glyphsOf(*got), want.glyphs);
+                }
 }
 
 } // namespace

@@ -377,3 +377,44 @@ TEST(PlanDates, StartAndFinishHoldEveryTask)
     }
     std::filesystem::remove(path);
 }
+
+// A task written to since the plan was read (a refresh marks every task it reads in a custom
+// field) still counts in the plan's start and finish, with the dates it now has.
+TEST(PlanDates, StartAndFinishHoldTasksWrittenTo)
+{
+    const auto path = testfiles::testFolder("prw-planfile") / "span-written.xml";
+    std::ofstream(path)
+        << "<Project xmlns=\"http://schemas.microsoft.com/project\">"
+        << "<StartDate>2025-05-12T08:00:00</StartDate><FinishDate>2025-05-16T17:00:00</FinishDate>"
+        << "<Tasks><Task><UID>1</UID><ID>1</ID><Name>Early</Name><Start>2025-05-05T08:00:00</Start>"
+        << "<Finish>2025-05-07T17:00:00</Finish></Task>"
+        << "<Task><UID>2</UID><ID>2</ID><Name>Late</Name><Start>2025-05-13T08:00:00</Start>"
+        << "<Finish>2025-05-14T17:00:00</Finish></Task></Tasks></Project>";
+    struct Case {
+        const char* field; // written on task 1 ("" for none), then on task 2
+        const char* start;
+        const char* finish;
+    };
+    const Case cases[] = {
+        {"", "2025-05-05 08:00", "2025-05-16 17:00"},
+        {"Text1", "2025-05-05 08:00", "2025-05-16 17:00"},  // a mark leaves the dates as read
+        {"Finish", "2025-05-05 08:00", "2025-05-23 17:00"}, // a finish moved out widens the plan
+        {"Start", "2025-05-01 08:00", "2025-05-16 17:00"},  // and so does a start moved ahead
+    };
+    for (const Case& c : cases) {
+        PlanFileFactory factory;
+        auto plan = factory.bindDocument(path.string());
+        const std::string field = c.field;
+        for (long uid : {1L, 2L}) {
+            auto t = plan->tasks()->UniqueID(uid);
+            ASSERT_TRUE(t);
+            if (field == "Text1") t->set("Text1", Variant(std::string("refreshed")));
+            if (field == "Finish" && uid == 2)
+                t->set("Finish", Variant(common::makeDate(2025, 5, 23, 17, 0)));
+            if (field == "Start" && uid == 1) t->set("Start", Variant(common::makeDate(2025, 5, 1, 8, 0)));
+        }
+        EXPECT_EQ(shown(plan->start()), c.start) << c.field;
+        EXPECT_EQ(shown(plan->Finish()), c.finish) << c.field;
+    }
+    std::filesystem::remove(path);
+}

@@ -4,6 +4,7 @@
 #include "platform/drayline/render/pdffonts.h"
 #include "platform/drayline/render/pdfobjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -39,9 +40,8 @@ class ContentWriter : public Canvas {
         endText();
         PdfContent content{deflated(out_), {}};
         for (size_t number = 0; number < drawn_.size(); ++number) {
-            std::vector<unsigned> glyphs;
-            for (size_t g = 0; g < drawn_[number].size(); ++g)
-                if (drawn_[number][g]) glyphs.push_back(static_cast<unsigned>(g));
+            std::vector<unsigned>& glyphs = drawn_[number].list;
+            std::sort(glyphs.begin(), glyphs.end());
             if (!glyphs.empty()) content.glyphs.emplace_back(static_cast<int>(number), std::move(glyphs));
         }
         return content;
@@ -134,7 +134,7 @@ class ContentWriter : public Canvas {
             state_.font = use.face;
             state_.points = use.points;
         }
-        std::vector<bool>& drawn = drawn_[static_cast<size_t>(use.face->number)];
+        Drawn& drawn = drawn_[static_cast<size_t>(use.face->number)];
         for (const PlacedGlyph& g : placed) {
             const auto id = static_cast<unsigned>(g.glyph);
             double x = g.x;
@@ -159,7 +159,10 @@ class ContentWriter : public Canvas {
             const double width = id < use.face->widths.size() ? use.face->widths[id] : 0;
             penX_ = x + width * use.points / 1000;
             penY_ = y;
-            if (id < drawn.size()) drawn[id] = true;
+            if (id < drawn.seen.size() && !drawn.seen[id]) {
+                drawn.seen[id] = true;
+                drawn.list.push_back(id);
+            }
         }
     }
 
@@ -176,13 +179,20 @@ class ContentWriter : public Canvas {
 
     void number(double value)
     {
-        appendNumber(out_, value);
-        out_ += ' ';
+        char buffer[kNumberRoom + 1];
+        char* end = writeNumber(buffer, value);
+        *end++ = ' ';
+        out_.append(buffer, end);
     }
+    // A path is mostly points: both numbers go into the content at once.
     void point(double x, double y)
     {
-        number(x * kPointsPerInch);
-        number(height_ - y * kPointsPerInch);
+        char buffer[2 * kNumberRoom + 2];
+        char* end = writeNumber(buffer, x * kPointsPerInch);
+        *end++ = ' ';
+        end = writeNumber(end, height_ - y * kPointsPerInch);
+        *end++ = ' ';
+        out_.append(buffer, end);
     }
 
     void colour(const Colour& c)
@@ -230,7 +240,7 @@ class ContentWriter : public Canvas {
         uses_.emplace_back(font, use);
         const auto number = static_cast<size_t>(use.face->number);
         if (drawn_.size() <= number) drawn_.resize(number + 1);
-        if (drawn_[number].empty()) drawn_[number].assign(use.face->widths.size(), false);
+        if (drawn_[number].seen.empty()) drawn_[number].seen.assign(use.face->widths.size(), false);
         return use;
     }
 
@@ -257,7 +267,13 @@ class ContentWriter : public Canvas {
     bool inText_ = false, inGlyphs_ = false;
     double penX_ = 0, penY_ = 0; // where the glyph string's next glyph would stand, in the PDF's points
     std::vector<std::pair<cairo_scaled_font_t*, PdfFonts::Use>> uses_;
-    std::vector<std::vector<bool>> drawn_; // by font number, by glyph
+    // The glyphs a page draws of each font: a mark by glyph, and the list of those marked, so that
+    // a page of a few dozen glyphs is not answered by a walk over the thousands of the typeface.
+    struct Drawn {
+        std::vector<bool> seen;
+        std::vector<unsigned> list;
+    };
+    std::vector<Drawn> drawn_; // by font number
 };
 
 } // namespace

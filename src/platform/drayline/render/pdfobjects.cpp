@@ -5,13 +5,43 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace platform::drayline::render {
 
-void appendNumber(std::string& out, double value)
+namespace {
+
+// The thousandths 1..999 as a number's fraction is written: ".5", ".25", ".125", ".001".
+struct Fraction {
+    char text[4];
+    unsigned char length;
+};
+const std::array<Fraction, 1000>& fractions()
+{
+    static const std::array<Fraction, 1000> table = [] {
+        std::array<Fraction, 1000> t{};
+        for (unsigned f = 1; f < 1000; ++f) {
+            unsigned digits = f, places = 3;
+            while (digits % 10 == 0) {
+                digits /= 10;
+                --places;
+            }
+            t[f].text[0] = '.';
+            for (unsigned i = places; i >= 1; --i, digits /= 10)
+                t[f].text[i] = static_cast<char>('0' + digits % 10);
+            t[f].length = static_cast<unsigned char>(places + 1);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+char* writeNumber(char* at, double value)
 {
     if (!std::isfinite(value)) value = 0;
     if (std::abs(value) < 1e12) {
@@ -19,45 +49,40 @@ void appendNumber(std::string& out, double value)
         // as no double below 1e12 lies half a thousandth from the thousandth it stands for.
         const auto thousandths = static_cast<long long>(std::round(value * 1000));
         if (thousandths == 0) {
-            out += '0';
-            return;
+            *at++ = '0';
+            return at;
         }
-        unsigned long long magnitude = thousandths < 0 ? 0ULL - static_cast<unsigned long long>(thousandths)
-                                                       : static_cast<unsigned long long>(thousandths);
-        char buffer[32];
-        char* end = buffer + sizeof buffer;
-        char* at = end;
-        unsigned fraction = static_cast<unsigned>(magnitude % 1000);
-        magnitude /= 1000;
-        if (fraction != 0) {
-            int places = 3;
-            while (fraction % 10 == 0) {
-                fraction /= 10;
-                --places;
-            }
-            for (int i = 0; i < places; ++i) {
-                *--at = static_cast<char>('0' + fraction % 10);
-                fraction /= 10;
-            }
-            *--at = '.';
+        const unsigned long long magnitude = thousandths < 0
+                                                 ? 0ULL - static_cast<unsigned long long>(thousandths)
+                                                 : static_cast<unsigned long long>(thousandths);
+        // Every number of every path and text of a page comes here: the digits go straight into
+        // the caller's buffer, the fraction from a table.
+        if (thousandths < 0) *at++ = '-';
+        at = std::to_chars(at, at + kNumberRoom, magnitude / 1000).ptr;
+        if (const unsigned fraction = static_cast<unsigned>(magnitude % 1000); fraction != 0) {
+            const Fraction& f = fractions()[fraction];
+            for (unsigned i = 0; i < f.length; ++i)
+                *at++ = f.text[i];
         }
-        do {
-            *--at = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (thousandths < 0) *--at = '-';
-        out.append(at, end);
-        return;
+        return at;
     }
     // Beyond a million million points no page has a use for thousandths; scaling them would lose digits.
-    char buffer[32];
+    char buffer[kNumberRoom];
     auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, std::round(value), std::chars_format::fixed, 0);
     if (error != std::errc{}) {
-        out += '0';
-        return;
+        *at++ = '0';
+        return at;
     }
-    out.append(buffer, end);
+    for (const char* c = buffer; c != end; ++c)
+        *at++ = *c;
+    return at;
+}
+
+void appendNumber(std::string& out, double value)
+{
+    char buffer[kNumberRoom];
+    out.append(buffer, writeNumber(buffer, value));
 }
 
 namespace {

@@ -12,6 +12,9 @@ namespace platform::drayline::render {
 
 // `value` in the PDF's number form: at most three decimals, no exponent, no trailing zeros.
 void appendNumber(std::string& out, double value);
+// The same written at `at`, which has room for kNumberRoom characters; answers the end.
+inline constexpr std::size_t kNumberRoom = 32;
+char* writeNumber(char* at, double value);
 
 // `value`'s low 16 bits as four hexadecimal digits, as strings of two-byte codes hold them.
 void appendHex16(std::string& out, unsigned value);

@@ -8,6 +8,7 @@
 #include "common/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -23,6 +24,27 @@ struct Pango : ShapingContext {
     // letter (its script is then Latin, else Common): such a text is one item in the typeface,
     // whatever its letters, so it is itemized once.
     std::map<std::tuple<int, bool, bool>, PangoItem*> asciiItems;
+
+    // A printable ASCII character's glyph as that item shapes it alone, and how two characters
+    // side by side shape: as their own two glyphs, the first moved by a kerning of the pair (the
+    // second as it stands alone, so that it may kern with the one after it), or otherwise. A
+    // text whose every neighbouring pair shapes so is put together from its characters' glyphs
+    // and its pairs' kernings, glyph for glyph what shaping it whole gives: dates, numbers, names.
+    struct AsciiGlyph {
+        int state = 0; // 0: not shaped yet; 1: one glyph of the item's font; -1: anything else
+        PangoGlyphInfo info{};
+        int top = 0, bottom = 0; // its logical extent, pango units from the baseline
+    };
+    struct AsciiTable {
+        std::array<AsciiGlyph, 95> glyphs;
+        struct Pair {
+            signed char state = 0;         // 0: not tried; 1: their own glyphs, kerned; -1: not
+            int width = 0, dx = 0, dy = 0; // what the pair adds to its first glyph, pango units
+        };
+        std::array<Pair, 95 * 95> pairs{};
+        PangoFont* font = nullptr; // the item's, held by its model
+    };
+    std::map<std::tuple<int, bool, bool>, AsciiTable> asciiTables;
 
     Pango() = default;
     ~Pango()
@@ -185,15 +207,20 @@ void shapeAsLayout(Pango& p, std::string_view text, ShapedText& result)
     result.width += static_cast<double>(widened) / PANGO_SCALE;
 }
 
-// A text of printable ASCII as the one item pango_itemize makes of it; none for any other text.
-GList* asciiItem(Pango& p, std::string_view text)
+// Whether every byte is printable ASCII, and whether one is a letter.
+bool printableAscii(std::string_view text, bool& letter)
 {
-    bool letter = false;
+    letter = false;
     for (const char c : text) {
-        if (c < 0x20 || c > 0x7E) return nullptr;
+        if (c < 0x20 || c > 0x7E) return false;
         letter = letter || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     }
-    if (text.empty()) return nullptr;
+    return true;
+}
+
+// The item pango_itemize makes of a printable ASCII text with a letter (`letter`) or without.
+PangoItem* asciiModel(Pango& p, bool letter)
+{
     PangoItem*& model = p.asciiItems[{pango_font_description_get_size(p.font), p.bold, letter}];
     if (!model) {
         GList* items = pango_itemize(p.context, letter ? "a" : "0", 0, 1, p.attributes, nullptr);
@@ -203,6 +230,16 @@ GList* asciiItem(Pango& p, std::string_view text)
         items->next = nullptr;
         g_list_free(items);
     }
+    return model;
+}
+
+// A text of printable ASCII as the one item pango_itemize makes of it; none for any other text.
+GList* asciiItem(Pango& p, std::string_view text)
+{
+    bool letter = false;
+    if (text.empty() || !printableAscii(text, letter)) return nullptr;
+    PangoItem* model = asciiModel(p, letter);
+    if (!model) return nullptr;
     PangoItem* item = pango_item_copy(model);
     item->offset = 0;
     item->length = static_cast<int>(text.size());
@@ -246,6 +283,99 @@ bool shapeItems(Pango& p, std::string_view text, ShapedText& result)
     return leftToRight;
 }
 
+// A short ASCII text shaped as the model item of its kind shapes it, into `glyphs`.
+void shapeAsModel(const PangoItem& model, std::string_view text, PangoGlyphString* glyphs)
+{
+    PangoAnalysis analysis = model.analysis;
+    pango_shape_full(text.data(), static_cast<int>(text.size()), text.data(), static_cast<int>(text.size()),
+                     &analysis, glyphs);
+}
+
+bool sameGlyph(const PangoGlyphInfo& a, const PangoGlyphInfo& b)
+{
+    return a.glyph == b.glyph && a.geometry.width == b.geometry.width &&
+           a.geometry.x_offset == b.geometry.x_offset && a.geometry.y_offset == b.geometry.y_offset;
+}
+
+const Pango::AsciiGlyph& asciiGlyph(Pango::AsciiTable& table, const PangoItem& model, char c,
+                                    PangoGlyphString* glyphs)
+{
+    Pango::AsciiGlyph& entry = table.glyphs[static_cast<size_t>(c - 0x20)];
+    if (entry.state != 0) return entry;
+    shapeAsModel(model, std::string_view(&c, 1), glyphs);
+    entry.state = -1;
+    if (glyphs->num_glyphs == 1 && !(glyphs->glyphs[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
+        PangoRectangle logical;
+        pango_glyph_string_extents(glyphs, table.font, nullptr, &logical);
+        entry = {1, glyphs->glyphs[0], logical.y, logical.y + logical.height};
+    }
+    return entry;
+}
+
+const Pango::AsciiTable::Pair& asciiPair(Pango::AsciiTable& table, const PangoItem& model, char a, char b,
+                                         PangoGlyphString* glyphs)
+{
+    auto& pair = table.pairs[static_cast<size_t>(a - 0x20) * 95 + static_cast<size_t>(b - 0x20)];
+    if (pair.state != 0) return pair;
+    const char both[2] = {a, b};
+    shapeAsModel(model, std::string_view(both, 2), glyphs);
+    const PangoGlyphInfo& first = table.glyphs[static_cast<size_t>(a - 0x20)].info;
+    pair.state = -1;
+    if (glyphs->num_glyphs == 2 && glyphs->glyphs[0].glyph == first.glyph &&
+        sameGlyph(glyphs->glyphs[1], table.glyphs[static_cast<size_t>(b - 0x20)].info)) {
+        const PangoGlyphGeometry& kerned = glyphs->glyphs[0].geometry;
+        pair = {1, kerned.width - first.geometry.width, kerned.x_offset - first.geometry.x_offset,
+                kerned.y_offset - first.geometry.y_offset};
+    }
+    return pair;
+}
+
+// A text of printable ASCII put together from its characters' glyphs, when each shapes alone as
+// one glyph and each neighbouring pair as those two glyphs, kerned; false (nothing set) otherwise.
+bool composeAscii(Pango& p, std::string_view text, ShapedText& result)
+{
+    bool letter = false;
+    if (text.size() < 2 || !printableAscii(text, letter)) return false;
+    const PangoItem* model = asciiModel(p, letter);
+    if (!model) return false;
+    Pango::AsciiTable& table = p.asciiTables[{pango_font_description_get_size(p.font), p.bold, letter}];
+    table.font = model->analysis.font;
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    bool composes = true;
+    for (size_t i = 0; i < text.size() && composes; ++i)
+        composes = asciiGlyph(table, *model, text[i], glyphs).state == 1 &&
+                   (i == 0 || asciiPair(table, *model, text[i - 1], text[i], glyphs).state == 1);
+    pango_glyph_string_free(glyphs);
+    if (!composes) return false;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(table.font));
+    if (!scaled) return false;
+    ShapedRun run{cairo_scaled_font_reference(keptFont(scaled)), {}};
+    run.glyphs.reserve(text.size());
+    int width = 0, top = 0, bottom = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Pango::AsciiGlyph& g = table.glyphs[static_cast<size_t>(text[i] - 0x20)];
+        PangoGlyphGeometry at = g.info.geometry;
+        if (i + 1 < text.size()) { // a kerning of this glyph with the next
+            const auto& pair = table.pairs[static_cast<size_t>(text[i] - 0x20) * 95 +
+                                           static_cast<size_t>(text[i + 1] - 0x20)];
+            at.width += pair.width;
+            at.x_offset += pair.dx;
+            at.y_offset += pair.dy;
+        }
+        width += at.width;
+        top = i == 0 ? g.top : std::min(top, g.top);
+        bottom = i == 0 ? g.bottom : std::max(bottom, g.bottom);
+        run.glyphs.push_back(ShapedGlyph{g.info.glyph, static_cast<double>(at.width) / PANGO_SCALE,
+                                         static_cast<double>(at.x_offset) / PANGO_SCALE,
+                                         static_cast<double>(at.y_offset) / PANGO_SCALE});
+    }
+    result.runs.push_back(std::move(run));
+    result.width = static_cast<double>(width) / PANGO_SCALE;
+    result.height = static_cast<double>(bottom - top) / PANGO_SCALE;
+    result.baseline = static_cast<double>(-top) / PANGO_SCALE;
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<const ShapedText> TextShaper::shapeNew(std::string_view text, double points, bool bold)
@@ -253,7 +383,7 @@ std::shared_ptr<const ShapedText> TextShaper::shapeNew(std::string_view text, do
     Pango& p = pango();
     p.setFont(points, bold);
     auto result = std::make_shared<ShapedText>();
-    if (!shapeItems(p, text, *result)) shapeAsLayout(p, text, *result);
+    if (!composeAscii(p, text, *result) && !shapeItems(p, text, *result)) shapeAsLayout(p, text, *result);
     return result;
 }
 

@@ -1,0 +1,28 @@
+#include "common/namekeys.h"
+
+#include "common/text.h"
+
+#include <functional>
+#include <unordered_map>
+
+namespace common {
+
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+} // namespace
+
+const std::string& keyOfName(std::string_view name)
+{
+    // A node of the map is never moved or freed, so a reference to its key form stays valid.
+    thread_local std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> keys;
+    auto found = keys.find(name);
+    if (found == keys.end()) found = keys.emplace(std::string(name), keyOf(name)).first;
+    return found->second;
+}
+
+} // namespace common

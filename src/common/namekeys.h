@@ -1,0 +1,14 @@
+#pragma once
+// The key form of the names the program asks by again and again: the fields of a task and the
+// properties of a chart's members, asked by the same few names for every cell of every line.
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// keyOf(name), worked out once a name and thread and kept: the answer stays valid for the
+// thread's life. For names the program itself asks by, whose number is that of its fields and
+// properties; a text read from a file is put through keyOf.
+const std::string& keyOfName(std::string_view name);
+
+} // namespace common
