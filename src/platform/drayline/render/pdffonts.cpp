@@ -167,7 +167,7 @@ std::string toUnicodeOf(const PdfFonts::Face& face)
     std::vector<std::pair<unsigned, char32_t>> pairs;
     for (size_t g = 0; g < face.drawn.size(); ++g)
         if (face.drawn[g] && face.unicode[g] != 0)
-            pairs.emplace_back(static_cast<unsigned>(g), textOfGlyph(face.unicode[g]));
+            pairs.emplace_back(static_cast<unsigned>(g), PdfFonts::textOf(face, static_cast<unsigned>(g)));
     std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
@@ -226,6 +226,11 @@ std::string PdfFonts::subsetTag(const Face& face, const std::vector<bool>& drawn
         hash /= 26;
     }
     return tag;
+}
+
+char32_t PdfFonts::textOf(const Face& face, unsigned glyph)
+{
+    return glyph < face.unicode.size() ? textOfGlyph(face.unicode[glyph]) : 0;
 }
 
 PdfFonts::~PdfFonts()

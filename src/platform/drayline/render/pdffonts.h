@@ -48,6 +48,9 @@ class PdfFonts {
     // common::AppError when the font's file cannot be read.
     Use use(cairo_scaled_font_t* font);
 
+    // The character the PDF's character map gives glyph `glyph` of `face`; 0: none.
+    static char32_t textOf(const Face& face, unsigned glyph);
+
     // Glyphs drawn in face `number`, told by the one writer thread.
     void drew(int number, const std::vector<unsigned>& glyphs);
 

@@ -4,6 +4,7 @@
 #include "platform/drayline/render/shapingcontext.h"
 
 #include "common/characters.h"
+#include "common/graphemes.h"
 #include "common/text.h"
 #include "common/utf8.h"
 
@@ -136,8 +137,47 @@ std::optional<Replacement> replacementOf(PangoFont* font)
     return Replacement{glyph, logical.width};
 }
 
+// The text each glyph of an item's string stands for: its cluster, from where the cluster starts
+// to where the next one of the item starts (glyphs run right to left in a right-to-left item, so
+// the next is found among all of the item's starts), widened to whole letters within the item: the
+// shaper gives a mark a cluster of its own, and a reader orders glyphs by their places, which for
+// marks stacked over their letter is not the text's order.
+void spanClusters(const PangoGlyphString* string, std::string_view text, int itemOffset, int itemLength,
+                  ShapedRun& run)
+{
+    std::vector<int> starts(string->log_clusters, string->log_clusters + string->num_glyphs);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const auto low = static_cast<size_t>(itemOffset), high = static_cast<size_t>(itemOffset + itemLength);
+    const bool ascii = std::all_of(text.begin() + static_cast<std::ptrdiff_t>(low),
+                                   text.begin() + static_cast<std::ptrdiff_t>(high),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const auto isContinuation = [&](size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    for (int i = 0; i < string->num_glyphs && static_cast<size_t>(i) < run.glyphs.size(); ++i) {
+        const int start = string->log_clusters[i];
+        const auto next = std::upper_bound(starts.begin(), starts.end(), start);
+        size_t from = low + static_cast<size_t>(start);
+        size_t to = low + static_cast<size_t>(next == starts.end() ? itemLength : *next);
+        if (!ascii) {
+            while (from > low && !common::endsLetter(text, from))
+                do
+                    --from;
+                while (from > low && isContinuation(from));
+            while (to < high && !common::endsLetter(text, to))
+                do
+                    ++to;
+                while (to < high && isContinuation(to));
+        }
+        run.glyphs[static_cast<size_t>(i)].from = static_cast<std::uint32_t>(from);
+        run.glyphs[static_cast<size_t>(i)].to = static_cast<std::uint32_t>(to);
+    }
+}
+
 // The run's glyphs; `widened` gains what the replacements of unknown glyphs add to its width.
-ShapedRun runOf(PangoFont* font, const PangoGlyphString* string, int& widened)
+ShapedRun runOf(PangoFont* font, const PangoGlyphString* string, std::string_view text, int itemOffset,
+                int itemLength, int& widened)
 {
     ShapedRun run{nullptr, {}};
     cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
@@ -161,6 +201,7 @@ ShapedRun runOf(PangoFont* font, const PangoGlyphString* string, int& widened)
                                          static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
                                          static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
     }
+    spanClusters(string, text, itemOffset, itemLength, run);
     return run;
 }
 
@@ -178,7 +219,8 @@ void shapeAsLayout(Pango& p, std::string_view text, ShapedText& result)
     if (PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, 0)) {
         for (GSList* run = line->runs; run; run = run->next) {
             auto* item = static_cast<PangoGlyphItem*>(run->data);
-            ShapedRun shaped = runOf(item->item->analysis.font, item->glyphs, widened);
+            ShapedRun shaped = runOf(item->item->analysis.font, item->glyphs, text, item->item->offset,
+                                     item->item->length, widened);
             if (shaped.font) result.runs.push_back(std::move(shaped));
         }
     }
@@ -234,7 +276,7 @@ bool shapeItems(Pango& p, std::string_view text, ShapedText& result)
             width += logical.width;
             top = at == items ? logical.y : std::min(top, logical.y);
             bottom = at == items ? logical.y + logical.height : std::max(bottom, logical.y + logical.height);
-            ShapedRun shaped = runOf(item->analysis.font, glyphs, widened);
+            ShapedRun shaped = runOf(item->analysis.font, glyphs, text, item->offset, item->length, widened);
             if (shaped.font) result.runs.push_back(std::move(shaped));
         }
         pango_glyph_string_free(glyphs);
@@ -253,6 +295,7 @@ std::shared_ptr<const ShapedText> TextShaper::shapeNew(std::string_view text, do
     Pango& p = pango();
     p.setFont(points, bold);
     auto result = std::make_shared<ShapedText>();
+    result->text = text;
     if (!shapeItems(p, text, *result)) shapeAsLayout(p, text, *result);
     return result;
 }
