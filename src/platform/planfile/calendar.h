@@ -2,6 +2,9 @@
 // Working days of a plan's calendars: weekdays through the base calendar chain, then exceptions.
 #include "platform/planfile/planmodel.h"
 
+#include "common/dates.h"
+
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -32,6 +35,24 @@ class WorkingDays {
   public:
     WorkingDays(const PlanData& plan, long calendarUid);
     bool works(common::DateTime day) const; // day: its midnight
+    // Calls `each(day)` for every working day from midnight `first` to before `end`, in order, as
+    // works() answers each: the weekday is counted on and the exceptions walked alongside, where a
+    // spread over a task's days asked both of every day.
+    template <typename Each>
+    void forWorkingDays(common::DateTime first, common::DateTime end, Each&& each) const
+    {
+        // The first span that ends on or after the day: only it can reach the day.
+        auto span = std::lower_bound(reached_.begin(), reached_.end(), first,
+                                     [](const auto& s, common::DateTime day) { return s.second < day; });
+        int weekday = common::weekdayOf(first);
+        for (common::DateTime day = first; day < end; day = common::addDays(day, 1)) {
+            while (span != reached_.end() && span->second < day)
+                ++span;
+            const bool reached = span != reached_.end() && span->first <= day;
+            if (reached ? works(day) : weekdays_[static_cast<std::size_t>(weekday)]) each(day);
+            weekday = weekday % 7 + 1;
+        }
+    }
 
   private:
     const PlanData& plan_;

@@ -110,8 +110,12 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
                 known.clear();
             recordedBcws_.clear();
             figures_.clear();
+            summaryLeaves_.reset();
         }
     }
+    // The tasks without subtasks of the whole plan, in outline order, blank rows left out: the
+    // time-phased values of the plan walk them for each field. Found once until the plan changes.
+    const std::vector<long>& summaryLeaves();
     // The figures the time-phased values spread, each task's and assignment's read once.
     PlanFigures& figures() { return figures_; }
     Variant resourceValue(long row, const std::string& key);
@@ -168,6 +172,7 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // until the plan changes.
     std::array<std::vector<double>, 7> workedCosts_;
     std::map<long, std::optional<double>> recordedBcws_; // likewise, by row
+    std::optional<std::vector<long>> summaryLeaves_;
     // The file's elements of each task (the summary task first) and assignment, found once.
     ElementIndex taskElements_;
     ElementIndex assignmentElements_;

@@ -43,9 +43,9 @@ DateTime periodStart(DateTime when, int unit, int weekStartDay)
 
 DateTime nextPeriod(DateTime start, int unit, int count)
 {
-    auto ymd = common::dayOf(start);
-    int months = unit == 0 ? 12 * count : unit == 1 ? 3 * count : unit == 2 ? count : 0;
+    const int months = unit == 0 ? 12 * count : unit == 1 ? 3 * count : unit == 2 ? count : 0;
     if (months == 0) return common::addDays(start, unit == 3 ? 7L * count : count);
+    const auto ymd = common::dayOf(start);
     int index =
         static_cast<int>(ymd.year()) * 12 + static_cast<int>(static_cast<unsigned>(ymd.month())) - 1 + months;
     return common::makeDate(index / 12, static_cast<unsigned>(index % 12 + 1), 1);
@@ -92,16 +92,15 @@ class Spreader {
         if (total == 0) return;
         shares_.clear();
         double sum = 0;
-        for (DateTime day = common::startOfDay(from); day < to; day = common::addDays(day, 1)) {
-            if (!days_.works(day)) continue;
-            DateTime begin = std::max(common::addMinutes(day, dayStart_), from);
-            DateTime end = std::min(common::addMinutes(day, dayFinish_), to);
-            double minutes = static_cast<double>((end - begin).count());
+        days_.forWorkingDays(common::startOfDay(from), to, [&](DateTime day) {
+            const DateTime begin = std::max(common::addMinutes(day, dayStart_), from);
+            const DateTime end = std::min(common::addMinutes(day, dayFinish_), to);
+            const double minutes = static_cast<double>((end - begin).count());
             if (minutes > 0) {
                 shares_.push_back({begin, end});
                 sum += minutes;
             }
-        }
+        });
         if (sum == 0) {
             at(from, total); // a milestone, or dates on non-working days only
             return;
@@ -200,7 +199,7 @@ class RecordReader {
     // the task's dates. Returns the fixed cost.
     double accrueFixedCost(long row)
     {
-        const TaskFigures figures = task(row);
+        const TaskFigures& figures = task(row);
         const double fixed = figures.fixedCost;
         const auto start = figures.start, finish = figures.finish;
         if (fixed == 0 || !start || !finish) return fixed;
@@ -229,7 +228,7 @@ class RecordReader {
   private:
     double actualFixedCost(long row, DateTime statusDate)
     {
-        const TaskFigures figures = task(row);
+        const TaskFigures& figures = task(row);
         const double fixed = figures.fixedCost;
         if (fixed == 0) return 0;
         const auto actualStart = figures.actualStart;
@@ -279,7 +278,19 @@ class RecordReader {
                : figures.accrual == 2 ? Accrual::End
                                       : Accrual::Prorated;
     }
-    TaskFigures task(long row) { return figures_.task(plan_, row); }
+
+  public:
+    // The figures of the task read last: each measure asks for them several times.
+    const TaskFigures& task(long row)
+    {
+        if (row != taskRow_) {
+            task_ = figures_.task(plan_, row);
+            taskRow_ = row;
+        }
+        return task_;
+    }
+
+  private:
     AssignmentFigures figuresOf(long index) { return figures_.assignment(plan_, index); }
     void select(long row)
     {
@@ -506,7 +517,9 @@ class RecordReader {
     Spreader& spreader_;
     std::vector<long> assignments_;
     long row_ = 0;
-    double actualFixed_ = 0; // what the task's fixed cost accrued, kept out of its shared actual cost
+    TaskFigures task_;
+    long taskRow_ = summaryRow - 1; // no row
+    double actualFixed_ = 0;        // what the task's fixed cost accrued, kept out of its shared actual cost
 };
 
 // Fills one measure's series from every leaf task.
@@ -522,7 +535,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
         double fixed = 0;
         if (measure == Measure::ActualCost) fixed = records.accrueActualFixedCost(row, statusDate);
         if (records.read(row, measure, baseline)) continue;
-        const TaskFigures task = figures.task(plan, row);
+        const TaskFigures& task = records.task(row);
         const auto start = task.start, finish = task.finish;
         if (!start || !finish) continue;
         // Without records a task's progress is its actual work.
@@ -587,6 +600,16 @@ DateTime statusDateOf(PlanDocument& plan)
 
 } // namespace
 
+const std::vector<long>& PlanDocument::summaryLeaves()
+{
+    if (!summaryLeaves_) {
+        summaryLeaves_.emplace();
+        summaryLeaves_->reserve(data_.tasks.size());
+        leavesOf(*this, summaryRow, *summaryLeaves_);
+    }
+    return *summaryLeaves_;
+}
+
 double earnedValueToStatus(PlanDocument& plan, long row, long type)
 {
     const Measure measure = type == 11    ? Measure::Bcwp
@@ -625,9 +648,9 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
         starts.push_back(start);
     starts.push_back(nextPeriod(starts.back(), unit, count));
 
-    std::vector<long> leaves;
-    if (row == summaryRow) leaves.reserve(plan.data().tasks.size());
-    leavesOf(plan, row, leaves);
+    std::vector<long> own;
+    if (row != summaryRow) leavesOf(plan, row, own);
+    const std::vector<long>& leaves = row == summaryRow ? plan.summaryLeaves() : own;
     const DateTime statusDate = statusDateOf(plan);
 
     auto measured = [&](Measure measure, int baseline = 0, std::optional<DateTime> until = std::nullopt) {
