@@ -207,8 +207,13 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
     if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
     if (key == "bcws")
         if (auto recorded = recordedBcws(row)) return Variant(*recorded);
-    if (auto value = indexedValue(taskElements_, indexOf(row), task.node, *info, &task.extended))
-        return *value;
+    // The file's earned values hold at the date it measured them on; at another they are worked
+    // out as the curves are.
+    const bool measuredOtherwise =
+        (key == "bcwp" || key == "bcws" || key == "acwp" || key == "cv") && statusDateMoved();
+    if (!measuredOtherwise)
+        if (auto value = indexedValue(taskElements_, indexOf(row), task.node, *info, &task.extended))
+            return *value;
     if (row == summaryRow && summarySynthesized_) {
         // A plan file without task 0: the summary answers from the plan and its top-level tasks.
         if (key == "name") return Variant(Title().empty() ? project() : Title());

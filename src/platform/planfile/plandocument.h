@@ -113,6 +113,13 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
             summaryLeaves_.reset();
         }
     }
+    // Whether the date earned values are measured on is another than the file's: a status date (or,
+    // without one, a current date) was set since the file was read.
+    bool statusDateMoved() const
+    {
+        return data_.written.count("statusdate") > 0 ||
+               (data_.written.count("currentdate") > 0 && !data_.project.child("StatusDate"));
+    }
     // The tasks without subtasks of the whole plan, in outline order, blank rows left out: the
     // time-phased values of the plan walk them for each field. Found once until the plan changes.
     const std::vector<long>& summaryLeaves();

@@ -162,6 +162,12 @@ bool hasRecord(const std::vector<TimephasedRecord>& records, std::initializer_li
     return false;
 }
 
+// What records leave out of their owner's figure is spread after them down to this (a hundredth
+// of a unit of money, less than a second of work): records kept to the second leave less than a
+// minute of work out, which at a rate is money the graph must hold; less is what adding binary
+// fractions leaves.
+constexpr double kLeftOut = 0.005;
+
 // Reads a leaf task's measure from its own records or its assignments' records. False when
 // neither holds records of that measure: the task's totals are spread instead.
 class RecordReader {
@@ -359,7 +365,7 @@ class RecordReader {
         const auto& records = assignment(index).timephased;
         spreadRecords(records, {record::remainingWork, record::actualWork}, scale);
         const double rest = figuresOf(index).work - recordMinutes(index, false);
-        if (rest < 1) return;
+        if (rest < kLeftOut) return;
         std::optional<DateTime> from;
         for (const auto& r : records)
             if (r.type == record::remainingWork || r.type == record::actualWork)
@@ -495,10 +501,9 @@ class RecordReader {
             if (r.type == type && r.value != 0) last = last ? std::max(*last, r.finish) : r.finish;
         return last;
     }
-    // Less than one (a minute of work, a unit of money) is what records of seconds and rounding leave.
     void spreadRest(double rest, std::optional<DateTime> after, const Span& span)
     {
-        if (rest < 1) return;
+        if (rest < kLeftOut) return;
         const std::optional<DateTime> from = after ? after : span.start;
         if (!from) return;
         spreader_.spread(rest, *from, span.finish ? std::max(*span.finish, *from) : *from);
