@@ -362,14 +362,6 @@ double fieldTotal(platform::Project& project, const char* field)
     return total;
 }
 
-double sumOf(const platform::TimeScaleValues& values)
-{
-    double sum = 0;
-    for (long i = 1; i <= values.count(); ++i)
-        if (values.Item(i).value.isNumber()) sum += values.Item(i).value.toDouble();
-    return sum;
-}
-
 } // namespace
 
 // On every plan with costs and at several status dates (the plan's own, then a third and two thirds
@@ -407,7 +399,8 @@ TEST(EarnedValueAtStatusDate, CurvesEndOnTheColumnsAndGraphsTotalThePlansFigures
                       {"Baseline Work", 10, false, 0.3}, {"Actual Work", 4, false, 0.3}};
         for (const auto& g : graphs) {
             const auto values = summary->TimeScaleData(from, to, g.type, 3, 1);
-            const double total = g.cumulative ? lastValue(values, values.count()) : sumOf(values);
+            const double total =
+                g.cumulative ? lastValue(values, values.count()) : planfiletest::seriesTotal(values);
             EXPECT_NEAR(total, fieldTotal(*project, g.field), g.within)
                 << name << ": the graph of " << g.field;
         }
