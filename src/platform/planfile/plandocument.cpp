@@ -521,6 +521,7 @@ void PlanDocument::setTaskValue(long row, const std::string& key, const Variant&
 void PlanDocument::rebuildOutline()
 {
     summaryLeaves_.reset();
+    span_.reset();
     std::vector<long> stack;
     std::vector<int> counters{0};
     for (TaskData& task : data_.tasks)
@@ -552,6 +553,7 @@ void PlanDocument::rebuildOutline()
 void PlanDocument::placeLastRow()
 {
     summaryLeaves_.reset();
+    span_.reset();
     // The export appends rows one at a time and sets each level once: only the last row moves, so
     // its place is found from the row before it and its parents, not by walking the whole plan.
     const long row = static_cast<long>(data_.tasks.size()) - 1;

@@ -111,6 +111,7 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
             recordedBcws_.clear();
             figures_.clear();
             summaryLeaves_.reset();
+            span_.reset();
         }
     }
     // Whether the date earned values are measured on is another than the file's: a status date (or,
@@ -180,6 +181,7 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     std::array<std::vector<double>, 7> workedCosts_;
     std::map<long, std::optional<double>> recordedBcws_; // likewise, by row
     std::optional<std::vector<long>> summaryLeaves_;
+    std::optional<std::pair<Variant, Variant>> span_; // the plan's start and finish
     // The file's elements of each task (the summary task first) and assignment, found once.
     ElementIndex taskElements_;
     ElementIndex assignmentElements_;
