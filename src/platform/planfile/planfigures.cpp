@@ -347,7 +347,7 @@ BaselineFigures PlanFigures::taskBaseline(PlanDocument& plan, long row, int base
     auto& columns = taskBaselines_[static_cast<std::size_t>(baseline)];
     const std::size_t owners = plan.data().tasks.size() + 1;
     if (baseline == 0) {
-        task(plan, row); // read with the task's figures
+        if (!columns.known(at, owners)) task(plan, row); // read with the task's figures
     } else if (!columns.known(at, owners)) {
         readBaseline(columns, at, baselineFields(baseline, true), plan.taskAt(row).node,
                      directTask(plan, row), [&](const std::string& key) { return plan.taskValue(row, key); });

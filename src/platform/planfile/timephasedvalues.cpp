@@ -193,7 +193,7 @@ class RecordReader {
         case Measure::BaselineWork:
             return baselineValues(row, measure == Measure::BaselineCost, baseline);
         case Measure::Bcwp:
-            return gained(row, figures_.taskBaseline(plan_, row, 0).cost);
+            return gained(row, baselineFigures(row, 0).cost);
         case Measure::Progress:
             return gained(row, task(row).work) || work(true);
         default:
@@ -294,6 +294,16 @@ class RecordReader {
             taskRow_ = row;
         }
         return task_;
+    }
+    // Likewise its figures of one baseline.
+    const BaselineFigures& baselineFigures(long row, int number)
+    {
+        if (row != baselineRow_ || number != baselineNumber_) {
+            baseline_ = figures_.taskBaseline(plan_, row, number);
+            baselineRow_ = row;
+            baselineNumber_ = number;
+        }
+        return baseline_;
     }
 
   private:
@@ -448,7 +458,7 @@ class RecordReader {
     // them follows.
     bool baselineValues(long row, bool costs, int baseline)
     {
-        const BaselineFigures taskBaseline = figures_.taskBaseline(plan_, row, baseline);
+        const BaselineFigures& taskBaseline = baselineFigures(row, baseline);
         const double taskTotal = costs ? taskBaseline.cost : taskBaseline.work;
         const int taskType = baselineRecordType(true, costs, baseline);
         const auto& own = plan_.taskAt(row).timephased;
@@ -524,7 +534,10 @@ class RecordReader {
     long row_ = 0;
     TaskFigures task_;
     long taskRow_ = summaryRow - 1; // no row
-    double actualFixed_ = 0;        // what the task's fixed cost accrued, kept out of its shared actual cost
+    BaselineFigures baseline_;
+    long baselineRow_ = summaryRow - 1;
+    int baselineNumber_ = -1;
+    double actualFixed_ = 0; // what the task's fixed cost accrued, kept out of its shared actual cost
 };
 
 // Fills one measure's series from every leaf task.
@@ -534,7 +547,6 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
 {
     Spreader spreader(plan, starts, values, until);
     RecordReader records(plan, spreader);
-    PlanFigures& figures = plan.figures();
     for (long row : leaves) {
         // A task's fixed cost is accrued on its own; its cost and actual cost figures hold it.
         double fixed = 0;
@@ -561,7 +573,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
             break;
         case Measure::BaselineCost:
         case Measure::BaselineWork: {
-            const BaselineFigures planned = figures.taskBaseline(plan, row, baseline);
+            const BaselineFigures& planned = records.baselineFigures(row, baseline);
             const double total = spreadAs == Measure::BaselineCost ? planned.cost : planned.work;
             spreader.spread(total, planned.start.value_or(*start), planned.finish.value_or(*finish));
             break;
@@ -585,7 +597,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
             if (percent <= 0) break;
             auto span = *finish - *start;
             DateTime done = *start + std::chrono::minutes(static_cast<long>(span.count() * percent / 100));
-            spreader.spread(figures.taskBaseline(plan, row, 0).cost * percent / 100, *start,
+            spreader.spread(records.baselineFigures(row, 0).cost * percent / 100, *start,
                             done > *start ? done : *start + std::chrono::minutes(1));
             break;
         }
@@ -658,9 +670,28 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
     const std::vector<long>& leaves = row == summaryRow ? plan.summaryLeaves() : own;
     const DateTime statusDate = statusDateOf(plan);
 
+    const auto minutesOf = [](DateTime when) {
+        return static_cast<std::int64_t>(when.time_since_epoch().count());
+    };
     auto measured = [&](Measure measure, int baseline = 0, std::optional<DateTime> until = std::nullopt) {
+        // The whole plan's series are kept, each task's not: a chart may ask every task for its own.
+        std::vector<std::int64_t> key;
+        if (row == summaryRow) {
+            key = {static_cast<std::int64_t>(measure),
+                   baseline,
+                   until ? 1 : 0,
+                   until ? minutesOf(*until) : 0,
+                   minutesOf(statusDate),
+                   unit,
+                   count,
+                   minutesOf(starts.front()),
+                   static_cast<std::int64_t>(periods)};
+            if (auto kept = plan.measuredSeries().find(key); kept != plan.measuredSeries().end())
+                return kept->second;
+        }
         std::vector<double> values(periods, 0.0);
         fill(plan, leaves, measure, baseline, statusDate, starts, values, until);
+        if (row == summaryRow) plan.measuredSeries().emplace(std::move(key), values);
         return values;
     };
     // Earned values stop at the status date.
