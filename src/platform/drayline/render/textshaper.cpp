@@ -145,9 +145,27 @@ std::optional<Replacement> replacementOf(PangoFont* font)
 void spanClusters(const PangoGlyphString* string, std::string_view text, int itemOffset, int itemLength,
                   ShapedRun& run)
 {
-    std::vector<int> starts(string->log_clusters, string->log_clusters + string->num_glyphs);
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const int* clusters = string->log_clusters;
+    const int glyphs = string->num_glyphs;
+    // Left to right the clusters run in glyph order and the next start is found going on; a
+    // right-to-left item's are looked up among them all, in order.
+    const bool inOrder = std::is_sorted(clusters, clusters + glyphs);
+    std::vector<int> starts;
+    if (!inOrder) {
+        starts.assign(clusters, clusters + glyphs);
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    }
+    const auto nextStart = [&](int i) {
+        if (inOrder) {
+            int j = i + 1;
+            while (j < glyphs && clusters[j] == clusters[i])
+                ++j;
+            return j < glyphs ? clusters[j] : itemLength;
+        }
+        const auto next = std::upper_bound(starts.begin(), starts.end(), clusters[i]);
+        return next == starts.end() ? itemLength : *next;
+    };
     const auto low = static_cast<size_t>(itemOffset), high = static_cast<size_t>(itemOffset + itemLength);
     const bool ascii = std::all_of(text.begin() + static_cast<std::ptrdiff_t>(low),
                                    text.begin() + static_cast<std::ptrdiff_t>(high),
@@ -155,11 +173,9 @@ void spanClusters(const PangoGlyphString* string, std::string_view text, int ite
     const auto isContinuation = [&](size_t at) {
         return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
     };
-    for (int i = 0; i < string->num_glyphs && static_cast<size_t>(i) < run.glyphs.size(); ++i) {
-        const int start = string->log_clusters[i];
-        const auto next = std::upper_bound(starts.begin(), starts.end(), start);
-        size_t from = low + static_cast<size_t>(start);
-        size_t to = low + static_cast<size_t>(next == starts.end() ? itemLength : *next);
+    for (int i = 0; i < glyphs && static_cast<size_t>(i) < run.glyphs.size(); ++i) {
+        size_t from = low + static_cast<size_t>(clusters[i]);
+        size_t to = low + static_cast<size_t>(nextStart(i));
         if (!ascii) {
             while (from > low && !common::endsLetter(text, from))
                 do
