@@ -167,11 +167,12 @@ class Walker {
     {
         if (t.text.empty() || t.box.w <= 0 || t.box.h <= 0 || t.points <= 0) return;
         flushPath();
-        // Held until its glyphs are drawn: they point into its text.
-        const std::shared_ptr<const ShapedText> held =
-            t.shaped ? t.shaped : TextShaper::shared().shape(t.text, t.points, t.bold);
-        const ShapedText& shape = *held;
-        shapes_.push_back(held);
+        // Its glyphs point into its text: one the list holds lives while the list is walked, one
+        // shaped here is held until they are drawn.
+        std::shared_ptr<const ShapedText> held;
+        if (!t.shaped) held = TextShaper::shared().shape(t.text, t.points, t.bold);
+        const ShapedText& shape = t.shaped ? *t.shaped : *held;
+        if (held) shapes_.push_back(held);
         const double bx = t.box.x * kPointsPerInch, by = t.box.y * kPointsPerInch;
         const double bw = t.box.w * kPointsPerInch, bh = t.box.h * kPointsPerInch;
         double x = bx;
@@ -188,7 +189,7 @@ class Walker {
                 flushText();
                 holdFont(run.font);
                 textColour_ = t.colour;
-                if (shapes_.empty()) shapes_.push_back(held);
+                if (held && shapes_.empty()) shapes_.push_back(held);
             }
             for (const ShapedGlyph& g : run.glyphs) {
                 if (penX + g.advance > limit) return; // the rest of the text lies beyond the box

@@ -200,6 +200,9 @@ class ContentWriter : public Canvas {
         const std::string_view text = placed[from].text;
         if (text.empty()) return true;
         if (to - from != 1) return false;
+        if (text.size() == 1)
+            return PdfFonts::textOf(face, static_cast<unsigned>(placed[from].glyph)) ==
+                   static_cast<unsigned char>(text[0]);
         const common::Character c = common::characterOf(text, 0);
         return c.length == text.size() &&
                PdfFonts::textOf(face, static_cast<unsigned>(placed[from].glyph)) == c.point;

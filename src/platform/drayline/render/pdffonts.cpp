@@ -156,6 +156,7 @@ constexpr ThaiForm kThaiForms[] = {
 // mark, whose text is the mark itself, so that a reader who copies or searches a name finds it.
 char32_t textOfGlyph(char32_t mapped)
 {
+    if (mapped < 0xF700 || mapped > 0xF89E) return mapped; // every glyph but those forms': at once
     for (const ThaiForm& thai : kThaiForms)
         if (thai.form == mapped) return thai.character;
     return mapped;
@@ -228,11 +229,6 @@ std::string PdfFonts::subsetTag(const Face& face, const std::vector<bool>& drawn
     return tag;
 }
 
-char32_t PdfFonts::textOf(const Face& face, unsigned glyph)
-{
-    return glyph < face.unicode.size() ? textOfGlyph(face.unicode[glyph]) : 0;
-}
-
 PdfFonts::~PdfFonts()
 {
     for (const auto& [font, use] : uses_)
@@ -259,6 +255,9 @@ PdfFonts::Use PdfFonts::add(cairo_scaled_font_t* font)
         if (!slot) {
             auto made = std::make_unique<Face>();
             readFace(ft, *made);
+            made->text.reserve(made->unicode.size());
+            for (const char32_t mapped : made->unicode)
+                made->text.push_back(textOfGlyph(mapped));
             made->number = static_cast<int>(faces_.size());
             made->resource = made->fontName;
             for (int n = 2; byResource_.count(made->resource) > 0; ++n)
