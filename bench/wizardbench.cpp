@@ -1,5 +1,5 @@
 // Times what a planner does on the wizard's pages, each action with its preview, without windows:
-// a chart type change, a symbology set step, the first choice of each of six data graph fields (the
+// a chart type change, a symbology set step, the first choice of each data graph field of the list (the
 // preview asks the plan for that field's weekly values) and a change back to a field shown before,
 // leaving a title box, a rows-per-page step and a paper size change, on the example plan and on
 // synthetic plans.
@@ -11,6 +11,7 @@
 // ends with its slowest action.
 #include "bench/plangen.h"
 #include "common/errors.h"
+#include "common/text.h"
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"
@@ -152,9 +153,12 @@ void benchPlan(const std::string& label, const std::string& plan, int runs)
     auto& graphs = wizard::Datagraphs(w.p);
     w.user.click(graphs.ShowGraph1);
     // A field the preview has not shown yet asks the plan for its values; one shown before does not.
-    // Each is timed on its own: a first choice happens once per field, and the fields differ.
-    for (const char* field : {"Cost", "Actual Cost", "Baseline Cost", "ACWP", "bcwp", "bcws"}) {
-        const std::string action = std::string("first choice of ") + field;
+    // Each is timed on its own: a first choice happens once per field, and the fields differ. Every
+    // field of the list, in its order.
+    const std::vector<std::string> listed = graphs.first.entries();
+    for (const std::string& field : listed) {
+        if (common::lcase(field) == "none") continue;
+        const std::string action = "first choice of " + field;
         report(label, action.c_str(), timed(1, [&](int) { w.choose(graphs.first, field); }));
     }
     const char* const fields[] = {"Cost", "Actual Cost"};

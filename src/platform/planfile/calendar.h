@@ -2,6 +2,9 @@
 // Working days of a plan's calendars: weekdays through the base calendar chain, then exceptions.
 #include "platform/planfile/planmodel.h"
 
+#include "common/dates.h"
+
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>

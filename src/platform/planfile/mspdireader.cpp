@@ -226,9 +226,20 @@ void readTaskElements(pugi::xml_node node, long uid, const std::string& fullname
                 const ElementRole* innerRole = roles.find(inner.name());
                 if (!innerRole) continue;
                 if (innerRole->date) check(inner, "Baseline><");
-                if (innerRole->baselineFigure < 0 || figures.has(innerRole->baselineFigure)) continue;
+                const int figure = innerRole->baselineFigure;
+                if (figure < 0) continue;
                 if (!number) number = wholeNumberText(child.child_value("Number")).value_or(0);
-                if (*number == 0) keep(innerRole->baselineFigure, inner, innerRole->date);
+                if (*number == 0) {
+                    keep(figure, inner, innerRole->date);
+                } else if (*number > 0 && *number < PlanFigures::baselines) {
+                    const int n = static_cast<int>(*number);
+                    if (figures.hasBaseline(n, figure)) continue; // the first of its number holds it
+                    if (PlanFigures::FileTask::isDate(figure))
+                        figures.setBaselineDate(n, figure,
+                                                innerRole->date ? date : parseIsoDate(inner.child_value()));
+                    else
+                        figures.setBaselineText(n, figure, inner.child_value());
+                }
             }
             continue;
         }

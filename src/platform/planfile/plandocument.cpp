@@ -207,8 +207,13 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
     if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
     if (key == "bcws")
         if (auto recorded = recordedBcws(row)) return Variant(*recorded);
-    if (auto value = indexedValue(taskElements_, indexOf(row), task.node, *info, &task.extended))
-        return *value;
+    // The file's earned values hold at the date it measured them on; at another they are worked
+    // out as the curves are.
+    const bool measuredOtherwise =
+        (key == "bcwp" || key == "bcws" || key == "acwp" || key == "cv") && statusDateMoved();
+    if (!measuredOtherwise)
+        if (auto value = indexedValue(taskElements_, indexOf(row), task.node, *info, &task.extended))
+            return *value;
     if (row == summaryRow && summarySynthesized_) {
         // A plan file without task 0: the summary answers from the plan and its top-level tasks.
         if (key == "name") return Variant(Title().empty() ? project() : Title());
@@ -519,6 +524,8 @@ void PlanDocument::setTaskValue(long row, const std::string& key, const Variant&
 
 void PlanDocument::rebuildOutline()
 {
+    summaryLeaves_.reset();
+    span_.reset();
     std::vector<long> stack;
     std::vector<int> counters{0};
     for (TaskData& task : data_.tasks)
@@ -549,6 +556,8 @@ void PlanDocument::rebuildOutline()
 
 void PlanDocument::placeLastRow()
 {
+    summaryLeaves_.reset();
+    span_.reset();
     // The export appends rows one at a time and sets each level once: only the last row moves, so
     // its place is found from the row before it and its parents, not by walking the whole plan.
     const long row = static_cast<long>(data_.tasks.size()) - 1;

@@ -9,6 +9,7 @@
 #include "platform/planweek.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,8 +111,25 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
                 known.clear();
             recordedBcws_.clear();
             figures_.clear();
+            summaryLeaves_.reset();
+            span_.reset();
+            measuredSeries_.clear();
         }
     }
+    // The whole plan's series the time-phased values worked out, by what they measure and over
+    // which periods: the wizard shows one measure under several fields (Baseline Cost and BCWS,
+    // the indices after BCWP and ACWP). Kept until the plan changes.
+    std::map<std::vector<std::int64_t>, std::vector<double>>& measuredSeries() { return measuredSeries_; }
+    // Whether the date earned values are measured on is another than the file's: a status date (or,
+    // without one, a current date) was set since the file was read.
+    bool statusDateMoved() const
+    {
+        return data_.written.count("statusdate") > 0 ||
+               (data_.written.count("currentdate") > 0 && !data_.project.child("StatusDate"));
+    }
+    // The tasks without subtasks of the whole plan, in outline order, blank rows left out: the
+    // time-phased values of the plan walk them for each field. Found once until the plan changes.
+    const std::vector<long>& summaryLeaves();
     // The figures the time-phased values spread, each task's and assignment's read once.
     PlanFigures& figures() { return figures_; }
     Variant resourceValue(long row, const std::string& key);
@@ -168,6 +186,9 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // until the plan changes.
     std::array<std::vector<double>, 7> workedCosts_;
     std::map<long, std::optional<double>> recordedBcws_; // likewise, by row
+    std::optional<std::vector<long>> summaryLeaves_;
+    std::optional<std::pair<Variant, Variant>> span_; // the plan's start and finish
+    std::map<std::vector<std::int64_t>, std::vector<double>> measuredSeries_;
     // The file's elements of each task (the summary task first) and assignment, found once.
     ElementIndex taskElements_;
     ElementIndex assignmentElements_;

@@ -349,7 +349,7 @@ BaselineFigures PlanFigures::taskBaseline(PlanDocument& plan, long row, int base
     auto& columns = taskBaselines_[static_cast<std::size_t>(baseline)];
     const std::size_t owners = plan.data().tasks.size() + 1;
     if (baseline == 0) {
-        task(plan, row); // read with the task's figures
+        if (!columns.known(at, owners)) task(plan, row); // read with the task's figures
     } else if (!columns.known(at, owners)) {
         readBaseline(columns, at, baselineFields(baseline, true), plan.taskAt(row).node,
                      directTask(plan, row), [&](const std::string& key) { return plan.taskValue(row, key); });
@@ -421,10 +421,47 @@ void PlanFigures::FileTask::setText(int figure, const char* text)
     found_ |= std::uint32_t{1} << figure;
 }
 
+namespace {
+
+// Where a figure of baseline `number` (1 to 10) is kept in a file task: `figure` counts as the
+// baseline's figures among elements() do.
+std::pair<std::size_t, std::size_t> baselineSlot(int number, int figure)
+{
+    if (number < 1 || number >= PlanFigures::baselines || figure < static_cast<int>(firstBaselineFigure) ||
+        figure >= static_cast<int>(accrualColumn))
+        throw std::logic_error("no such figure of a baseline");
+    return {static_cast<std::size_t>(number - 1), static_cast<std::size_t>(figure) - firstBaselineFigure};
+}
+
+} // namespace
+
+bool PlanFigures::FileTask::hasBaseline(int number, int figure) const
+{
+    const auto [baseline, at] = baselineSlot(number, figure);
+    return (baselinesFound_[baseline] >> at) & 1;
+}
+
+void PlanFigures::FileTask::setBaselineDate(int number, int figure, std::optional<DateTime> date)
+{
+    const auto [baseline, at] = baselineSlot(number, figure);
+    baselineWords_[baseline][at] = date ? dateWord(*date) : 0;
+    baselinesFound_[baseline] = static_cast<std::uint8_t>(baselinesFound_[baseline] | (1u << at));
+}
+
+void PlanFigures::FileTask::setBaselineText(int number, int figure, const char* text)
+{
+    const auto [baseline, at] = baselineSlot(number, figure);
+    // Each baseline's figure is of the kind of the baseline's own (its cost money, its work minutes).
+    baselineWords_[baseline][at] =
+        numberWord(valueOf(taskField(taskFigureKeys()[static_cast<std::size_t>(figure)])->kind, text));
+    baselinesFound_[baseline] = static_cast<std::uint8_t>(baselinesFound_[baseline] | (1u << at));
+}
+
 void PlanFigures::reserveFile(std::size_t tasks)
 {
     tasks_.reserve(tasks);
-    taskBaselines_[0].reserve(tasks);
+    for (Columns& columns : taskBaselines_)
+        columns.reserve(tasks);
 }
 
 void PlanFigures::keepFile(long row, const FileTask& task)
@@ -453,13 +490,24 @@ void PlanFigures::keepFileAt(std::size_t at, const FileTask& task)
     for (std::size_t figure = firstBaselineFigure; figure < accrualColumn; ++figure)
         taskBaselines_[0].set(figure - firstBaselineFigure, at, word(figure));
     taskBaselines_[0].markInFile(at);
+    for (std::size_t baseline = 1; baseline < baselines; ++baseline) {
+        Columns& columns = taskBaselines_[baseline];
+        columns.known(at, at + 1);
+        // A baseline the task leaves out has no values to keep: a row read with the file holds none.
+        if (const std::uint8_t found = task.baselinesFound_[baseline - 1])
+            for (std::size_t figure = 0; figure < 4; ++figure)
+                columns.set(figure, at,
+                            (found >> figure) & 1 ? task.baselineWords_[baseline - 1][figure] : 0);
+        columns.markInFile(at);
+    }
 }
 
 void PlanFigures::reorderFile(const std::vector<std::size_t>& order)
 {
     lastTask_.reset();
     tasks_.reorder(order, 1);
-    taskBaselines_[0].reorder(order, 1);
+    for (Columns& columns : taskBaselines_)
+        columns.reorder(order, 1);
 }
 
 void PlanFigures::clear()

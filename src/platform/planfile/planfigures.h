@@ -70,12 +70,23 @@ class PlanFigures {
         bool has(int figure) const { return (found_ >> figure) & 1; }
         void setDate(int figure, std::optional<common::DateTime> date);
         void setText(int figure, const char* text);
-        void clear() { found_ = 0; }
+        // The same of one of the baselines 1 to 10, `figure` one of the baseline's figures above:
+        // the wizard's graphs ask for each baseline of every task, which the walk has at hand.
+        bool hasBaseline(int number, int figure) const;
+        void setBaselineDate(int number, int figure, std::optional<common::DateTime> date);
+        void setBaselineText(int number, int figure, const char* text);
+        void clear()
+        {
+            found_ = 0;
+            baselinesFound_ = {};
+        }
 
       private:
         friend class PlanFigures;
         std::array<std::uint64_t, 18> words_{};
         std::uint32_t found_ = 0;
+        std::array<std::array<std::uint64_t, 4>, baselines - 1> baselineWords_{};
+        std::array<std::uint8_t, baselines - 1> baselinesFound_{}; // a bit per figure
     };
     // Room for the figures of a file of that many tasks, the summary task first.
     void reserveFile(std::size_t tasks);

@@ -210,13 +210,17 @@ std::pair<Variant, Variant> PlanDocument::spanOfPlanAndTasks()
     return {start, finish};
 }
 
+// Found once until the plan changes: the start and the finish are asked one after the other, and
+// each walks every task.
 Variant PlanDocument::start()
 {
-    return spanOfPlanAndTasks().first;
+    if (!span_) span_ = spanOfPlanAndTasks();
+    return span_->first;
 }
 Variant PlanDocument::Finish()
 {
-    return spanOfPlanAndTasks().second;
+    if (!span_) span_ = spanOfPlanAndTasks();
+    return span_->second;
 }
 Variant PlanDocument::projectstart()
 {

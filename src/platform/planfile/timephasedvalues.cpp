@@ -45,9 +45,9 @@ DateTime periodStart(DateTime when, int unit, int weekStartDay)
 
 DateTime nextPeriod(DateTime start, int unit, int count)
 {
-    auto ymd = common::dayOf(start);
-    int months = unit == 0 ? 12 * count : unit == 1 ? 3 * count : unit == 2 ? count : 0;
+    const int months = unit == 0 ? 12 * count : unit == 1 ? 3 * count : unit == 2 ? count : 0;
     if (months == 0) return common::addDays(start, unit == 3 ? 7L * count : count);
+    const auto ymd = common::dayOf(start);
     int index =
         static_cast<int>(ymd.year()) * 12 + static_cast<int>(static_cast<unsigned>(ymd.month())) - 1 + months;
     return common::makeDate(index / 12, static_cast<unsigned>(index % 12 + 1), 1);
@@ -224,6 +224,12 @@ bool hasRecord(const std::vector<TimephasedRecord>& records, std::initializer_li
     return false;
 }
 
+// What records leave out of their owner's figure is spread after them down to this (a hundredth
+// of a unit of money, less than a second of work): records kept to the second leave less than a
+// minute of work out, which at a rate is money the graph must hold; less is what adding binary
+// fractions leaves.
+constexpr double kLeftOut = 0.005;
+
 // Reads a leaf task's measure from its own records or its assignments' records. False when
 // neither holds records of that measure: the task's totals are spread instead.
 class RecordReader {
@@ -249,7 +255,7 @@ class RecordReader {
         case Measure::BaselineWork:
             return baselineValues(row, measure == Measure::BaselineCost, baseline);
         case Measure::Bcwp:
-            return gained(row, figures_.taskBaseline(plan_, row, 0).cost);
+            return gained(row, baselineFigures(row, 0).cost);
         case Measure::Progress:
             return gained(row, task(row).work) || work(true);
         default:
@@ -261,7 +267,7 @@ class RecordReader {
     // the task's dates. Returns the fixed cost.
     double accrueFixedCost(long row)
     {
-        const TaskFigures figures = task(row);
+        const TaskFigures& figures = task(row);
         const double fixed = figures.fixedCost;
         const auto start = figures.start, finish = figures.finish;
         if (fixed == 0 || !start || !finish) return fixed;
@@ -291,7 +297,7 @@ class RecordReader {
   private:
     double actualFixedCost(long row, DateTime statusDate)
     {
-        const TaskFigures figures = task(row);
+        const TaskFigures& figures = task(row);
         const double fixed = figures.fixedCost;
         if (fixed == 0) return 0;
         const auto actualStart = figures.actualStart;
@@ -342,7 +348,29 @@ class RecordReader {
                : figures.accrual == 2 ? Accrual::End
                                       : Accrual::Prorated;
     }
-    TaskFigures task(long row) { return figures_.task(plan_, row); }
+
+  public:
+    // The figures of the task read last: each measure asks for them several times.
+    const TaskFigures& task(long row)
+    {
+        if (row != taskRow_) {
+            task_ = figures_.task(plan_, row);
+            taskRow_ = row;
+        }
+        return task_;
+    }
+    // Likewise its figures of one baseline.
+    const BaselineFigures& baselineFigures(long row, int number)
+    {
+        if (row != baselineRow_ || number != baselineNumber_) {
+            baseline_ = figures_.taskBaseline(plan_, row, number);
+            baselineRow_ = row;
+            baselineNumber_ = number;
+        }
+        return baseline_;
+    }
+
+  private:
     AssignmentFigures figuresOf(long index) { return figures_.assignment(plan_, index); }
     void select(long row)
     {
@@ -422,7 +450,7 @@ class RecordReader {
         const auto& records = assignment(index).timephased;
         spreadRecordsOf(index, {record::remainingWork, record::actualWork}, scale);
         const double rest = figuresOf(index).work - recordMinutes(index, false);
-        if (rest < 1) return;
+        if (rest < kLeftOut) return;
         std::optional<DateTime> from;
         for (const auto& r : records)
             if (r.type == record::remainingWork || r.type == record::actualWork)
@@ -503,7 +531,7 @@ class RecordReader {
     // them follows.
     bool baselineValues(long row, bool costs, int baseline)
     {
-        const BaselineFigures taskBaseline = figures_.taskBaseline(plan_, row, baseline);
+        const BaselineFigures& taskBaseline = baselineFigures(row, baseline);
         const double taskTotal = costs ? taskBaseline.cost : taskBaseline.work;
         const int taskType = baselineRecordType(true, costs, baseline);
         const auto& own = plan_.taskAt(row).timephased;
@@ -557,10 +585,9 @@ class RecordReader {
             if (r.type == type && r.value != 0) last = last ? std::max(*last, r.finish) : r.finish;
         return last;
     }
-    // Less than one (a minute of work, a unit of money) is what records of seconds and rounding leave.
     void spreadRest(double rest, std::optional<DateTime> after, const Span& span)
     {
-        if (rest < 1) return;
+        if (rest < kLeftOut) return;
         const std::optional<DateTime> from = after ? after : span.start;
         if (!from) return;
         spreader_.spread(rest, *from, span.finish ? std::max(*span.finish, *from) : *from);
@@ -579,6 +606,11 @@ class RecordReader {
     Spreader& spreader_;
     std::vector<long> assignments_;
     long row_ = 0;
+    TaskFigures task_;
+    long taskRow_ = summaryRow - 1; // no row
+    BaselineFigures baseline_;
+    long baselineRow_ = summaryRow - 1;
+    int baselineNumber_ = -1;
     double actualFixed_ = 0; // what the task's fixed cost accrued, kept out of its shared actual cost
 };
 
@@ -589,13 +621,12 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
 {
     Spreader spreader(plan, starts, values, until);
     RecordReader records(plan, spreader);
-    PlanFigures& figures = plan.figures();
     for (long row : leaves) {
         // A task's fixed cost is accrued on its own; its cost and actual cost figures hold it.
         double fixed = 0;
         if (measure == Measure::ActualCost) fixed = records.accrueActualFixedCost(row, statusDate);
         if (records.read(row, measure, baseline)) continue;
-        const TaskFigures task = figures.task(plan, row);
+        const TaskFigures& task = records.task(row);
         const auto start = task.start, finish = task.finish;
         if (!start || !finish) continue;
         spreader.follow(taskCalendar(plan.data(), row));
@@ -617,7 +648,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
             break;
         case Measure::BaselineCost:
         case Measure::BaselineWork: {
-            const BaselineFigures planned = figures.taskBaseline(plan, row, baseline);
+            const BaselineFigures& planned = records.baselineFigures(row, baseline);
             const double total = spreadAs == Measure::BaselineCost ? planned.cost : planned.work;
             spreader.spread(total, planned.start.value_or(*start), planned.finish.value_or(*finish));
             break;
@@ -641,7 +672,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
             if (percent <= 0) break;
             auto span = *finish - *start;
             DateTime done = *start + std::chrono::minutes(static_cast<long>(span.count() * percent / 100));
-            spreader.spread(figures.taskBaseline(plan, row, 0).cost * percent / 100, *start,
+            spreader.spread(records.baselineFigures(row, 0).cost * percent / 100, *start,
                             done > *start ? done : *start + std::chrono::minutes(1));
             break;
         }
@@ -660,6 +691,16 @@ DateTime statusDateOf(PlanDocument& plan)
 }
 
 } // namespace
+
+const std::vector<long>& PlanDocument::summaryLeaves()
+{
+    if (!summaryLeaves_) {
+        summaryLeaves_.emplace();
+        summaryLeaves_->reserve(data_.tasks.size());
+        leavesOf(*this, summaryRow, *summaryLeaves_);
+    }
+    return *summaryLeaves_;
+}
 
 double earnedValueToStatus(PlanDocument& plan, long row, long type)
 {
@@ -699,14 +740,33 @@ TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& s
         starts.push_back(start);
     starts.push_back(nextPeriod(starts.back(), unit, count));
 
-    std::vector<long> leaves;
-    if (row == summaryRow) leaves.reserve(plan.data().tasks.size());
-    leavesOf(plan, row, leaves);
+    std::vector<long> own;
+    if (row != summaryRow) leavesOf(plan, row, own);
+    const std::vector<long>& leaves = row == summaryRow ? plan.summaryLeaves() : own;
     const DateTime statusDate = statusDateOf(plan);
 
+    const auto minutesOf = [](DateTime when) {
+        return static_cast<std::int64_t>(when.time_since_epoch().count());
+    };
     auto measured = [&](Measure measure, int baseline = 0, std::optional<DateTime> until = std::nullopt) {
+        // The whole plan's series are kept, each task's not: a chart may ask every task for its own.
+        std::vector<std::int64_t> key;
+        if (row == summaryRow) {
+            key = {static_cast<std::int64_t>(measure),
+                   baseline,
+                   until ? 1 : 0,
+                   until ? minutesOf(*until) : 0,
+                   minutesOf(statusDate),
+                   unit,
+                   count,
+                   minutesOf(starts.front()),
+                   static_cast<std::int64_t>(periods)};
+            if (auto kept = plan.measuredSeries().find(key); kept != plan.measuredSeries().end())
+                return kept->second;
+        }
         std::vector<double> values(periods, 0.0);
         fill(plan, leaves, measure, baseline, statusDate, starts, values, until);
+        if (row == summaryRow) plan.measuredSeries().emplace(std::move(key), values);
         return values;
     };
     // Earned values stop at the status date.

@@ -169,6 +169,43 @@ TEST_F(ScriptsTest, ThePdfEmbedsTheFallbackTypefacesAndKeepsTheNamesReadable)
                 << text;
 }
 
+// Names whose glyphs are not one a character: a Thai tone mark the typeface draws in a form no
+// character maps to, a syllable of a script no installed typeface has (drawn as replacement marks),
+// a letter and a combining accent the typeface draws as one precomposed letter, an emoji with its
+// skin tone and right-to-left Hebrew. A reader that copies or searches the page finds each name
+// as the plan spells it.
+TEST_F(ScriptsTest, ThePdfTextOfEveryNameIsTheNameItself)
+{
+    const char* const spelled[] = {
+        "\u0e2a\u0e31\u0e48\u0e07\u0e0b\u0e37\u0e49\u0e2d\u0e40\u0e1f\u0e2d\u0e23\u0e4c", // Thai: stacked
+                                                                                          // marks,
+                                                                                          // THANTHAKHAT
+        "\u0e1a\u0e23\u0e23\u0e08\u0e38\u0e2a\u0e33\u0e19\u0e31\u0e01\u0e07\u0e32\u0e19", // Thai, with SARA
+                                                                                          // AM
+        "\u092a\u0930\u0940\u0915\u094d\u0937\u0923",                                     // Devanagari
+        "Cafe\u0301 Re\u0301union",       // decomposed accents
+        "Launch \U0001F44D\U0001F3FD",    // emoji and skin tone
+        "\u05ea\u05db\u05e0\u05d5\u05df", // Hebrew
+    };
+    smallChart(8);
+    engine.setcolumnwidth(1, 4);
+    int line = 0;
+    for (const char* name : spelled)
+        engine.putcell(++line, 1, Variant(name));
+    const fs::path file = testfiles::testFolder("drayline-render-scripts") / "spelled.pdf";
+    writePdf(doc(), file.string());
+    // Read in the order of the drawing, in reading order and as laid out: a reader orders glyphs by
+    // their places, and a Thai tone mark stands above the vowel before it.
+    for (const char* order : {"-raw", "", "-layout"}) {
+        SCOPED_TRACE(order);
+        const std::string text = poppler(std::string("pdftotext ") + order + " '" + file.string() + "' -");
+        if (text.find("Task") == std::string::npos)
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        for (const char* name : spelled)
+            EXPECT_NE(text.find(name), std::string::npos) << name << " is not in the PDF's text:\n" << text;
+    }
+}
+
 // Each name alone on a page: its PNG differs from the page without it, and its SVG writes the name
 // in the typeface that has it.
 TEST_F(ScriptsTest, ThePngAndTheSvgDrawEachName)

@@ -340,3 +340,98 @@ TEST(EarnedValueAtStatusDate, SharedPlansSeriesEqualTheFilesOwnFigures)
     }
     EXPECT_GT(compared, 0) << "the shared plans hold no non-zero BCWP or ACWP: nothing was compared";
 }
+
+namespace {
+
+// The last value of a series that holds one at or before period `upTo` (1-based); 0 when none.
+double lastValue(const platform::TimeScaleValues& values, long upTo)
+{
+    for (long i = std::min(upTo, values.count()); i >= 1; --i)
+        if (values.Item(i).value.isNumber()) return values.Item(i).value.toDouble();
+    return 0;
+}
+
+// A field's total over the plan's tasks without subtasks, as the plan gives each (work in minutes).
+double fieldTotal(platform::Project& project, const char* field)
+{
+    double total = 0;
+    auto tasks = project.tasks();
+    for (long i = 1; i <= tasks->count(); ++i)
+        if (auto task = tasks->Item(i); task && task->outlinechildren()->count() == 0)
+            total += task->get(field).toDouble();
+    return total;
+}
+
+} // namespace
+
+// On every plan with costs and at several status dates (the plan's own, then a third and two thirds
+// into it and a week after its finish, set as a controller sets one), the earned-value curves at
+// the status date are the project line's columns to the cent: EV its BCWP, PV its BCWS, AC its
+// ACWP, daily and weekly (PV daily: it runs on to each period's end). And each data graph over the
+// plan's dates totals the plan's own figure over its tasks, to the cent and, for work, to what an
+// hour shows to the hundredth: cost, baseline cost, actual cost, work, baseline work, actual work.
+// work-seconds.xml records work to the second and leaves less than a minute of it out, which at
+// its rate is money.
+TEST(EarnedValueAtStatusDate, CurvesEndOnTheColumnsAndGraphsTotalThePlansFigures)
+{
+    std::vector<std::string> paths = {fixture("earnedvalue-accruals.xml"), fixture("timephased.xml"),
+                                      fixture("baseline-rest.xml"), fixture("work-seconds.xml")};
+    if (std::filesystem::is_directory(PRW_SHARED_PLANS))
+        for (const auto& entry : std::filesystem::directory_iterator(PRW_SHARED_PLANS))
+            if (entry.path().extension() == ".xml") paths.push_back(entry.path().string());
+    for (const std::string& path : paths) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        PlanFileFactory factory;
+        auto project = factory.bindDocument(path);
+        auto summary = project->projectsummarytask();
+        if (fieldTotal(*project, "Cost") == 0 && fieldTotal(*project, "Baseline Cost") == 0) continue;
+        const auto start = summary->get("Start"), finish = summary->get("Finish");
+        ASSERT_TRUE(start.isDate() && finish.isDate()) << name;
+        const std::string from = common::formatDate(start.date(), "m/d/yyyy");
+        const std::string to = common::formatDate(finish.date(), "m/d/yyyy");
+        const struct {
+            const char* field;
+            long type;
+            bool cumulative;
+            double within; // half of what the graph shows: a hundredth of money, of an hour
+        } graphs[] = {{"Cost", 3, true, 0.005},          {"Baseline Cost", 12, true, 0.005},
+                      {"Actual Cost", 7, false, 0.005},  {"Work", 2, true, 0.3},
+                      {"Baseline Work", 10, false, 0.3}, {"Actual Work", 4, false, 0.3}};
+        for (const auto& g : graphs) {
+            const auto values = summary->TimeScaleData(from, to, g.type, 3, 1);
+            const double total =
+                g.cumulative ? lastValue(values, values.count()) : planfiletest::seriesTotal(values);
+            EXPECT_NEAR(total, fieldTotal(*project, g.field), g.within)
+                << name << ": the graph of " << g.field;
+        }
+        const common::Variant own = project->statusdate();
+        const auto span = finish.date() - start.date();
+        // None: the plan's own, as the file gives it.
+        const std::vector<std::optional<common::DateTime>> statusDates = {
+            std::nullopt, start.date() + span / 3, start.date() + span * 2 / 3,
+            common::addDays(finish.date(), 7)};
+        for (const auto& status : statusDates) {
+            // Set at the end of a working day, as a controller sets it.
+            if (status)
+                project->statusdate(
+                    common::Variant(common::addMinutes(common::startOfDay(*status), 17 * 60)));
+            const common::Variant set = project->statusdate();
+            const common::DateTime at = set.isDate() ? set.date() : project->currentdate().date();
+            const std::string when = name + " at " + common::formatDate(at, "yyyy-mm-dd hh:nn");
+            const std::string first =
+                common::formatDate(common::addDays(std::min(start.date(), at), -7), "m/d/yyyy");
+            const std::string last =
+                common::formatDate(common::addDays(std::max(finish.date(), at), 7), "m/d/yyyy");
+            for (const auto& [field, type] : {std::pair{"BCWP", 11L}, {"BCWS", 12L}, {"ACWP", 120L}})
+                for (const int unit : {4, 3}) {
+                    if (type == 12 && unit == 3) continue;
+                    const auto values = summary->TimeScaleData(first, last, type, unit, 1);
+                    // Planned value at the start of a working day is that of the day before's end.
+                    const bool dayStart = at - common::startOfDay(at) <= std::chrono::hours(8);
+                    const long period = statusPeriod(values, at) - (type == 12 && dayStart ? 1 : 0);
+                    EXPECT_NEAR(lastValue(values, period), summary->get(field).toDouble(), 0.005)
+                        << when << ": the " << (unit == 4 ? "daily" : "weekly") << " curve against " << field;
+                }
+        }
+    }
+}

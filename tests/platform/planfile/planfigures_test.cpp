@@ -176,7 +176,8 @@ void expectSame(const TaskFigures& read, const TaskFigures& named, const std::st
 }
 
 // Rows out of ID order, a summary task, elements given twice, a baseline 0 given twice (the first
-// without a cost), another baseline first and a fixed cost with and without its accrual.
+// without a cost), baseline 1 before it and given twice (the second adds a finish and work),
+// baseline 10 with work and cost only, and a fixed cost with and without its accrual.
 const char* const shuffledPlan = R"(<?xml version="1.0"?>
 <Project xmlns="http://schemas.microsoft.com/project">
 <StartDate>2024-01-01T08:00:00</StartDate><FinishDate>2024-03-01T17:00:00</FinishDate>
@@ -185,6 +186,8 @@ const char* const shuffledPlan = R"(<?xml version="1.0"?>
 <Task><UID>0</UID><ID>0</ID><Name>Plan</Name><Start>2024-01-01T08:00:00</Start><Finish>2024-03-01T17:00:00</Finish><OutlineLevel>0</OutlineLevel><Cost>500000</Cost></Task>
 <Task><UID>3</UID><ID>3</ID><Name>C</Name><OutlineLevel>2</OutlineLevel><Start>2024-01-10T08:00:00</Start><Finish>2024-01-20T17:00:00</Finish><Start>2023-01-01T08:00:00</Start><Cost>12345</Cost><Cost>99</Cost><FixedCost>5000</FixedCost><FixedCostAccrual>1</FixedCostAccrual><PercentComplete>37.5</PercentComplete><Work>PT80H0M0S</Work>
 <Baseline><Number>1</Number><Start>2024-02-01T08:00:00</Start><Cost>777</Cost></Baseline>
+<Baseline><Number>1</Number><Start>2024-02-02T08:00:00</Start><Cost>888</Cost><Finish>2024-02-09T17:00:00</Finish><Work>PT16H0M0S</Work></Baseline>
+<Baseline><Number>10</Number><Work>PT24H0M0S</Work><Cost>10.5</Cost></Baseline>
 <Baseline><Number>0</Number><Start>2024-01-09T08:00:00</Start></Baseline>
 <Baseline><Number>0</Number><Start>2024-01-08T08:00:00</Start><Cost>4400</Cost><Finish>2024-01-22T17:00:00</Finish><Work>PT8H0M0S</Work></Baseline></Task>
 <Task><UID>1</UID><ID>1</ID><Name>A</Name><OutlineLevel>1</OutlineLevel><Start>2024-01-02T08:00:00</Start><Finish>2024-02-20T17:00:00</Finish><Cost>1</Cost></Task>
@@ -194,10 +197,19 @@ const char* const shuffledPlan = R"(<?xml version="1.0"?>
 </Tasks></Project>
 )";
 
+// A baseline's figures of a task as its fields by name give them.
+BaselineFigures baselineByName(PlanDocument& plan, long row, int baseline)
+{
+    const std::string prefix = baseline == 0 ? "baseline" : "baseline" + std::to_string(baseline);
+    auto value = [&](const char* key) { return plan.taskValue(row, prefix + key); };
+    return {dateOf(value("start")), dateOf(value("finish")), numberOf(value("cost")),
+            numberOf(value("work"))};
+}
+
 } // namespace
 
 // What the reader keeps of each task's figures is what its fields by name give: a task without
-// subtasks all of them, a summary task its dates.
+// subtasks all of them and those of every baseline, a summary task its dates.
 TEST(PlanFigures, TheFiguresReadWithThePlanAreThoseOfItsFields)
 {
     const auto folder = testfiles::testFolder("planfigures");
@@ -211,6 +223,7 @@ TEST(PlanFigures, TheFiguresReadWithThePlanAreThoseOfItsFields)
         // The fields by name first: the figures are then those read with the file, not a walk
         // the fields started.
         std::vector<TaskFigures> named;
+        std::vector<std::vector<BaselineFigures>> namedBaselines;
         std::vector<std::pair<std::optional<common::DateTime>, std::optional<common::DateTime>>> dates;
         std::vector<long> rows = {summaryRow};
         for (long row = 0; row < static_cast<long>(plan->data().tasks.size()); ++row)
@@ -218,6 +231,9 @@ TEST(PlanFigures, TheFiguresReadWithThePlanAreThoseOfItsFields)
         for (long row : rows) {
             named.push_back(byName(*plan, row));
             dates.emplace_back(named.back().start, named.back().finish);
+            namedBaselines.emplace_back();
+            for (int baseline = 0; baseline < PlanFigures::baselines; ++baseline)
+                namedBaselines.back().push_back(baselineByName(*plan, row, baseline));
         }
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const long row = rows[i];
@@ -225,6 +241,17 @@ TEST(PlanFigures, TheFiguresReadWithThePlanAreThoseOfItsFields)
             EXPECT_EQ(plan->figures().taskDates(*plan, row), dates[i]) << what;
             if (row != summaryRow && plan->taskAt(row).children.empty())
                 expectSame(plan->figures().task(*plan, row), named[i], what);
+            for (int baseline = 0; baseline < PlanFigures::baselines; ++baseline) {
+                const std::string which = what + ", baseline " + std::to_string(baseline);
+                const BaselineFigures read = plan->figures().taskBaseline(*plan, row, baseline);
+                const BaselineFigures& want = namedBaselines[i][static_cast<std::size_t>(baseline)];
+                EXPECT_EQ(read.start, want.start) << which;
+                EXPECT_EQ(read.finish, want.finish) << which;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(read.cost), std::bit_cast<std::uint64_t>(want.cost))
+                    << which;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(read.work), std::bit_cast<std::uint64_t>(want.work))
+                    << which;
+            }
         }
     }
     std::filesystem::remove_all(folder);

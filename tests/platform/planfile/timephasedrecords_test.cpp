@@ -29,10 +29,7 @@ std::vector<double> numbersOf(const platform::TimeScaleValues& values)
 
 double total(const platform::TimeScaleValues& values)
 {
-    double sum = 0;
-    for (long i = 1; i <= values.count(); ++i)
-        if (values.Item(i).value.isNumber()) sum += values.Item(i).value.toDouble();
-    return sum;
+    return planfiletest::seriesTotal(values);
 }
 
 using Days = std::vector<double>;

@@ -76,6 +76,7 @@ class Walker {
         if (glyphs_.empty()) return;
         canvas_.glyphs(textFont_, textColour_, glyphs_);
         glyphs_.clear();
+        shapes_.clear();
     }
 
     // The font of the glyphs gathered is held: the text it came from may be gone before they are drawn.
@@ -166,9 +167,12 @@ class Walker {
     {
         if (t.text.empty() || t.box.w <= 0 || t.box.h <= 0 || t.points <= 0) return;
         flushPath();
-        std::shared_ptr<const ShapedText> own;
-        const ShapedText& shape =
-            t.shaped ? *t.shaped : *(own = TextShaper::shared().shape(t.text, t.points, t.bold));
+        // Its glyphs point into its text: one the list holds lives while the list is walked, one
+        // shaped here is held until they are drawn.
+        std::shared_ptr<const ShapedText> held;
+        if (!t.shaped) held = TextShaper::shared().shape(t.text, t.points, t.bold);
+        const ShapedText& shape = t.shaped ? *t.shaped : *held;
+        if (held) shapes_.push_back(held);
         const double bx = t.box.x * kPointsPerInch, by = t.box.y * kPointsPerInch;
         const double bw = t.box.w * kPointsPerInch, bh = t.box.h * kPointsPerInch;
         double x = bx;
@@ -185,15 +189,22 @@ class Walker {
                 flushText();
                 holdFont(run.font);
                 textColour_ = t.colour;
+                if (held && shapes_.empty()) shapes_.push_back(held);
             }
             for (const ShapedGlyph& g : run.glyphs) {
                 if (penX + g.advance > limit) return; // the rest of the text lies beyond the box
                 if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
-                    glyphs_.push_back(
-                        PlacedGlyph{g.glyph, penX + g.dx, baseline + g.dy, std::exchange(first, false)});
+                    glyphs_.push_back(PlacedGlyph{g.glyph, penX + g.dx, baseline + g.dy,
+                                                  std::exchange(first, false), clusterOf(shape, g)});
                 penX += g.advance;
             }
         }
+    }
+
+    static std::string_view clusterOf(const ShapedText& shape, const ShapedGlyph& g)
+    {
+        if (g.from >= g.to || g.to > shape.text.size()) return {};
+        return std::string_view(shape.text).substr(g.from, g.to - g.from);
     }
 
     Canvas& canvas_;
@@ -201,6 +212,7 @@ class Walker {
     bool pathOpen_ = false;
     PathStyle style_;
     std::vector<PlacedGlyph> glyphs_;
+    std::vector<std::shared_ptr<const ShapedText>> shapes_; // of the glyphs gathered
     cairo_scaled_font_t* textFont_ = nullptr;
     Colour textColour_;
 };

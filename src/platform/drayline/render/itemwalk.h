@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform::drayline::render {
@@ -31,6 +32,9 @@ struct PlacedGlyph {
     unsigned long glyph;
     double x, y;
     bool startsText = false; // the first glyph drawn of its text
+    // The text of the glyph's cluster; the glyphs of one cluster share it (the same bytes), and
+    // it lives until the canvas has drawn them.
+    std::string_view text = {};
 };
 
 // What the items are drawn on. Points are in inches from the page's top left.

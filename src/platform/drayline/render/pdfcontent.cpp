@@ -4,6 +4,8 @@
 #include "platform/drayline/render/pdffonts.h"
 #include "platform/drayline/render/pdfobjects.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -116,7 +118,10 @@ class ContentWriter : public Canvas {
     }
 
     // Glyphs that follow each other at the font's own advance are one string; a small step
-    // between them is a position correction of the string; any other place starts anew.
+    // between them is a position correction of the string; any other place starts anew. A
+    // cluster whose glyphs the character map reads back as other characters than its text (a
+    // mark in a form no character maps to, letters drawn as one glyph, a character no typeface
+    // has) is marked with its text as the text a reader copies or searches.
     void glyphs(cairo_scaled_font_t* font, const Colour& colour,
                 const std::vector<PlacedGlyph>& placed) override
     {
@@ -135,38 +140,84 @@ class ContentWriter : public Canvas {
             state_.points = use.points;
         }
         Drawn& drawn = drawn_[static_cast<size_t>(use.face->number)];
-        for (const PlacedGlyph& g : placed) {
-            const auto id = static_cast<unsigned>(g.glyph);
-            double x = g.x;
-            const double y = height_ - g.y;
-            if (inGlyphs_ && std::abs(y - penY_) < 0.001 && std::abs(x - penX_) < 5) {
-                if (std::abs(x - penX_) > 0.002) {
-                    out_ += "> ";
-                    number((penX_ - x) * 1000 / use.points);
-                    out_ += "<";
-                } else {
-                    x = penX_; // where the string puts it: a difference left out is not added up
-                }
-            } else {
+        for (size_t from = 0; from < placed.size();) {
+            size_t to = from + 1;
+            while (to < placed.size() && !placed[to].startsText &&
+                   placed[to].text.data() == placed[from].text.data() &&
+                   placed[to].text.size() == placed[from].text.size())
+                ++to;
+            const bool marked = !readsBack(*use.face, placed, from, to);
+            if (marked) {
                 closeGlyphs();
-                out_ += "1 0 0 1 ";
-                number(x);
-                number(y);
-                out_ += "Tm [<";
-                inGlyphs_ = true;
+                out_ += "/Span <</ActualText " + pdfTextString(placed[from].text) + ">> BDC\n";
             }
-            appendHex16(out_, id);
-            const double width = id < use.face->widths.size() ? use.face->widths[id] : 0;
-            penX_ = x + width * use.points / 1000;
-            penY_ = y;
-            if (id < drawn.seen.size() && !drawn.seen[id]) {
-                drawn.seen[id] = true;
-                drawn.list.push_back(id);
+            for (size_t i = from; i < to; ++i)
+                glyph(use, placed[i], drawn);
+            if (marked) {
+                closeGlyphs();
+                out_ += "EMC\n";
             }
+            from = to;
         }
     }
 
   private:
+    // The glyphs a page draws of each font: a mark by glyph, and the list of those marked, so that
+    // a page of a few dozen glyphs is not answered by a walk over the thousands of the typeface.
+    struct Drawn {
+        std::vector<bool> seen;
+        std::vector<unsigned> list;
+    };
+
+    void glyph(const PdfFonts::Use& use, const PlacedGlyph& g, Drawn& drawn)
+    {
+        const auto id = static_cast<unsigned>(g.glyph);
+        double x = g.x;
+        const double y = height_ - g.y;
+        if (inGlyphs_ && std::abs(y - penY_) < 0.001 && std::abs(x - penX_) < 5) {
+            if (std::abs(x - penX_) > 0.002) {
+                out_ += "> ";
+                number((penX_ - x) * 1000 / use.points);
+                out_ += "<";
+            } else {
+                x = penX_; // where the string puts it: a difference left out is not added up
+            }
+        } else {
+            closeGlyphs();
+            out_ += "1 0 0 1 ";
+            number(x);
+            number(y);
+            out_ += "Tm [<";
+            inGlyphs_ = true;
+        }
+        appendHex16(out_, id);
+        const double width = id < use.face->widths.size() ? use.face->widths[id] : 0;
+        penX_ = x + width * use.points / 1000;
+        penY_ = y;
+        if (id < drawn.seen.size() && !drawn.seen[id]) {
+            drawn.seen[id] = true;
+            drawn.list.push_back(id);
+        }
+    }
+
+    // Whether a reader takes the text of glyphs [from, to), one cluster, from the character map
+    // as the cluster's text: one glyph that the map gives the cluster's one character (as a glyph
+    // without a cluster reads: whatever the map gives it). Several glyphs of one cluster (stacked
+    // marks) a reader puts in the order of their places, which is not always the text's.
+    static bool readsBack(const PdfFonts::Face& face, const std::vector<PlacedGlyph>& placed, size_t from,
+                          size_t to)
+    {
+        const std::string_view text = placed[from].text;
+        if (text.empty()) return true;
+        if (to - from != 1) return false;
+        if (text.size() == 1)
+            return PdfFonts::textOf(face, static_cast<unsigned>(placed[from].glyph)) ==
+                   static_cast<unsigned char>(text[0]);
+        const common::Character c = common::characterOf(text, 0);
+        return c.length == text.size() &&
+               PdfFonts::textOf(face, static_cast<unsigned>(placed[from].glyph)) == c.point;
+    }
+
     // What the operators written so far have set; unknown (none) at the start, as a shared
     // form takes the state of the page that shows it.
     struct State {
@@ -267,12 +318,6 @@ class ContentWriter : public Canvas {
     bool inText_ = false, inGlyphs_ = false;
     double penX_ = 0, penY_ = 0; // where the glyph string's next glyph would stand, in the PDF's points
     std::vector<std::pair<cairo_scaled_font_t*, PdfFonts::Use>> uses_;
-    // The glyphs a page draws of each font: a mark by glyph, and the list of those marked, so that
-    // a page of a few dozen glyphs is not answered by a walk over the thousands of the typeface.
-    struct Drawn {
-        std::vector<bool> seen;
-        std::vector<unsigned> list;
-    };
     std::vector<Drawn> drawn_; // by font number
 };
 

@@ -156,6 +156,7 @@ constexpr ThaiForm kThaiForms[] = {
 // mark, whose text is the mark itself, so that a reader who copies or searches a name finds it.
 char32_t textOfGlyph(char32_t mapped)
 {
+    if (mapped < 0xF700 || mapped > 0xF89E) return mapped; // every glyph but those forms': at once
     for (const ThaiForm& thai : kThaiForms)
         if (thai.form == mapped) return thai.character;
     return mapped;
@@ -167,7 +168,7 @@ std::string toUnicodeOf(const PdfFonts::Face& face)
     std::vector<std::pair<unsigned, char32_t>> pairs;
     for (size_t g = 0; g < face.drawn.size(); ++g)
         if (face.drawn[g] && face.unicode[g] != 0)
-            pairs.emplace_back(static_cast<unsigned>(g), textOfGlyph(face.unicode[g]));
+            pairs.emplace_back(static_cast<unsigned>(g), PdfFonts::textOf(face, static_cast<unsigned>(g)));
     std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
@@ -254,6 +255,9 @@ PdfFonts::Use PdfFonts::add(cairo_scaled_font_t* font)
         if (!slot) {
             auto made = std::make_unique<Face>();
             readFace(ft, *made);
+            made->text.reserve(made->unicode.size());
+            for (const char32_t mapped : made->unicode)
+                made->text.push_back(textOfGlyph(mapped));
             made->number = static_cast<int>(faces_.size());
             made->resource = made->fontName;
             for (int n = 2; byResource_.count(made->resource) > 0; ++n)

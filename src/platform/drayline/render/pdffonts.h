@@ -31,6 +31,7 @@ class PdfFonts {
         bool italic = false, bold = false, fixedPitch = false;
         std::vector<float> widths;     // of each glyph, in 1/1000 em
         std::vector<char32_t> unicode; // the first character each glyph stands for; 0: none
+        std::vector<char32_t> text;    // the character the PDF's text gives it (a moved mark's the mark)
         std::vector<bool> drawn;       // glyphs the pages use
     };
     // How the pages draw a shaped font: in embedded font `face`, at `points`.
@@ -47,6 +48,12 @@ class PdfFonts {
     // The embedded font that draws `font` (one of the shaper's); from any thread. Throws
     // common::AppError when the font's file cannot be read.
     Use use(cairo_scaled_font_t* font);
+
+    // The character the PDF's character map gives glyph `glyph` of `face`; 0: none.
+    static char32_t textOf(const Face& face, unsigned glyph)
+    {
+        return glyph < face.text.size() ? face.text[glyph] : 0;
+    }
 
     // Glyphs drawn in face `number`, told by the one writer thread.
     void drew(int number, const std::vector<unsigned>& glyphs);

@@ -4,6 +4,7 @@
 #include "platform/drayline/render/shapingcontext.h"
 
 #include "common/characters.h"
+#include "common/graphemes.h"
 #include "common/text.h"
 #include "common/utf8.h"
 
@@ -158,8 +159,63 @@ std::optional<Replacement> replacementOf(PangoFont* font)
     return Replacement{glyph, logical.width};
 }
 
+// The text each glyph of an item's string stands for: its cluster, from where the cluster starts
+// to where the next one of the item starts (glyphs run right to left in a right-to-left item, so
+// the next is found among all of the item's starts), widened to whole letters within the item: the
+// shaper gives a mark a cluster of its own, and a reader orders glyphs by their places, which for
+// marks stacked over their letter is not the text's order.
+void spanClusters(const PangoGlyphString* string, std::string_view text, int itemOffset, int itemLength,
+                  ShapedRun& run)
+{
+    const int* clusters = string->log_clusters;
+    const int glyphs = string->num_glyphs;
+    // Left to right the clusters run in glyph order and the next start is found going on; a
+    // right-to-left item's are looked up among them all, in order.
+    const bool inOrder = std::is_sorted(clusters, clusters + glyphs);
+    std::vector<int> starts;
+    if (!inOrder) {
+        starts.assign(clusters, clusters + glyphs);
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    }
+    const auto nextStart = [&](int i) {
+        if (inOrder) {
+            int j = i + 1;
+            while (j < glyphs && clusters[j] == clusters[i])
+                ++j;
+            return j < glyphs ? clusters[j] : itemLength;
+        }
+        const auto next = std::upper_bound(starts.begin(), starts.end(), clusters[i]);
+        return next == starts.end() ? itemLength : *next;
+    };
+    const auto low = static_cast<size_t>(itemOffset), high = static_cast<size_t>(itemOffset + itemLength);
+    const bool ascii = std::all_of(text.begin() + static_cast<std::ptrdiff_t>(low),
+                                   text.begin() + static_cast<std::ptrdiff_t>(high),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const auto isContinuation = [&](size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    for (int i = 0; i < glyphs && static_cast<size_t>(i) < run.glyphs.size(); ++i) {
+        size_t from = low + static_cast<size_t>(clusters[i]);
+        size_t to = low + static_cast<size_t>(nextStart(i));
+        if (!ascii) {
+            while (from > low && !common::endsLetter(text, from))
+                do
+                    --from;
+                while (from > low && isContinuation(from));
+            while (to < high && !common::endsLetter(text, to))
+                do
+                    ++to;
+                while (to < high && isContinuation(to));
+        }
+        run.glyphs[static_cast<size_t>(i)].from = static_cast<std::uint32_t>(from);
+        run.glyphs[static_cast<size_t>(i)].to = static_cast<std::uint32_t>(to);
+    }
+}
+
 // The run's glyphs; `widened` gains what the replacements of unknown glyphs add to its width.
-ShapedRun runOf(PangoFont* font, const PangoGlyphString* string, int& widened)
+ShapedRun runOf(PangoFont* font, const PangoGlyphString* string, std::string_view text, int itemOffset,
+                int itemLength, int& widened)
 {
     ShapedRun run{nullptr, {}};
     cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
@@ -183,6 +239,7 @@ ShapedRun runOf(PangoFont* font, const PangoGlyphString* string, int& widened)
                                          static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
                                          static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
     }
+    spanClusters(string, text, itemOffset, itemLength, run);
     return run;
 }
 
@@ -200,7 +257,8 @@ void shapeAsLayout(Pango& p, std::string_view text, ShapedText& result)
     if (PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, 0)) {
         for (GSList* run = line->runs; run; run = run->next) {
             auto* item = static_cast<PangoGlyphItem*>(run->data);
-            ShapedRun shaped = runOf(item->item->analysis.font, item->glyphs, widened);
+            ShapedRun shaped = runOf(item->item->analysis.font, item->glyphs, text, item->item->offset,
+                                     item->item->length, widened);
             if (shaped.font) result.runs.push_back(std::move(shaped));
         }
     }
@@ -271,7 +329,7 @@ bool shapeItems(Pango& p, std::string_view text, ShapedText& result)
             width += logical.width;
             top = at == items ? logical.y : std::min(top, logical.y);
             bottom = at == items ? logical.y + logical.height : std::max(bottom, logical.y + logical.height);
-            ShapedRun shaped = runOf(item->analysis.font, glyphs, widened);
+            ShapedRun shaped = runOf(item->analysis.font, glyphs, text, item->offset, item->length, widened);
             if (shaped.font) result.runs.push_back(std::move(shaped));
         }
         pango_glyph_string_free(glyphs);
@@ -367,7 +425,8 @@ bool composeAscii(Pango& p, std::string_view text, ShapedText& result)
         bottom = i == 0 ? g.bottom : std::max(bottom, g.bottom);
         run.glyphs.push_back(ShapedGlyph{g.info.glyph, static_cast<double>(at.width) / PANGO_SCALE,
                                          static_cast<double>(at.x_offset) / PANGO_SCALE,
-                                         static_cast<double>(at.y_offset) / PANGO_SCALE});
+                                         static_cast<double>(at.y_offset) / PANGO_SCALE,
+                                         static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 1)});
     }
     result.runs.push_back(std::move(run));
     result.width = static_cast<double>(width) / PANGO_SCALE;
@@ -383,6 +442,7 @@ std::shared_ptr<const ShapedText> TextShaper::shapeNew(std::string_view text, do
     Pango& p = pango();
     p.setFont(points, bold);
     auto result = std::make_shared<ShapedText>();
+    result->text = text;
     if (!composeAscii(p, text, *result) && !shapeItems(p, text, *result)) shapeAsLayout(p, text, *result);
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,10 +32,14 @@ std::string_view headOf(std::string_view text, size_t characters);
 // here does not fit whole.
 std::string_view showableHead(std::string_view text, double inches, double points);
 
-// A glyph of a shaped text, in points from the pen position.
+// A glyph of a shaped text, in points from the pen position. The shaper may draw several
+// characters as one glyph, one as several, or a mark in a form no character maps to: each glyph
+// knows the bytes [from, to) of the text its cluster stands for, so a PDF reads back the text
+// itself whatever glyphs were chosen.
 struct ShapedGlyph {
     unsigned long glyph;
     double advance, dx, dy;
+    std::uint32_t from = 0, to = 0;
 };
 
 // Glyphs in one font.
@@ -47,6 +52,7 @@ struct ShapedRun {
 struct ShapedText {
     double width = 0, height = 0, left = 0, baseline = 0;
     std::vector<ShapedRun> runs;
+    std::string text; // as shaped: what the glyphs' clusters index
 
     ShapedText() = default;
     ShapedText(const ShapedText&) = delete;
