@@ -66,8 +66,9 @@ foreach(file IN LISTS all_files)
 endforeach()
 
 # The wizard's pages are its own: no file outside wizard/ includes a page header (wizard/pages.h,
-# wizard/wizardpage.h and each page's header that wizard/pages.h gathers). What the rest of the
-# program asks of the pages stands in a header that declares no page (wizard/showing.h).
+# wizard/wizardpage.h and each page's header that wizard/pages.h gathers), nor the header of the
+# pages' workings (wizard/workings.h). What the rest of the program asks of the pages stands in a
+# header that declares no page (wizard/showing.h), the chart's choices in wizard/state.h.
 set(page_headers ${SOURCES}/wizard/pages.h ${SOURCES}/wizard/wizardpage.h)
 if(DEFINED "INCLUDES_${SOURCES}/wizard/pages.h")
     list(APPEND page_headers ${INCLUDES_${SOURCES}/wizard/pages.h})
@@ -79,10 +80,12 @@ foreach(file IN LISTS all_files)
         continue()
     endif()
     foreach(included IN LISTS "INCLUDES_${file}")
+        file(RELATIVE_PATH shown ${SOURCES} ${file})
+        file(RELATIVE_PATH header ${SOURCES} ${included})
         if(included IN_LIST page_headers)
-            file(RELATIVE_PATH shown ${SOURCES} ${file})
-            file(RELATIVE_PATH header ${SOURCES} ${included})
             list(APPEND faults "${shown} includes the wizard's page header ${header}: ask the pages through wizard/showing.h")
+        elseif(included STREQUAL "${SOURCES}/wizard/workings.h")
+            list(APPEND faults "${shown} includes the wizard's workings wizard/workings.h: read the chart's choices in wizard/state.h")
         endif()
     endforeach()
 endforeach()

@@ -149,6 +149,13 @@ check_case(a_page_header_outside_the_wizard
 check_case(the_pages_header_outside_the_wizard
     "${wizard_tree};top/start.cpp=wizard/pages.h,program/program.h" "${wizard_links}"
     "top/start.cpp includes the wizard's page header wizard/pages.h")
+# The pages' workings stay the wizard's as well: its files reach them, a library above does not.
+check_case(workings_inside_the_wizard
+    "${wizard_tree};wizard/workings.h=-;wizard/preview.cpp=wizard/workings.h,program/program.h;top/start.cpp=wizard/showing.h,program/program.h"
+    "${wizard_links}" "")
+check_case(workings_outside_the_wizard
+    "${wizard_tree};wizard/workings.h=-;top/start.cpp=wizard/workings.h,program/program.h" "${wizard_links}"
+    "top/start.cpp includes the wizard's workings wizard/workings.h")
 
 if(failures)
     message(FATAL_ERROR "The line check misjudged:${failures}")
