@@ -1,6 +1,5 @@
 // A Compact Gantt through the drayline command: its unique-ID column says what it shows, and a
 // refresh against the plan it was built from changes none of its cells.
-#include "../common/testfiles.h"
 #include "commandfiles.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
@@ -20,23 +19,9 @@ namespace {
 
 using frontfiles::readText;
 
-struct CompactGanttTest : ::testing::Test {
-    CompactGanttTest()
-    {
-        folder = testfiles::testFolder("prw-compactgantt");
-        fs::create_directories(folder / "config" / "drayline");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::unsetenv("DRAYLINE_SETTINGS");
-        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
-        ::setenv("DRAYLINE_DOCUMENTS", folder.c_str(), 1);
-    }
-    ~CompactGanttTest() override
-    {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("DRAYLINE_DESKTOP");
-        ::unsetenv("DRAYLINE_DOCUMENTS");
-        fs::remove_all(folder);
-    }
+// The runs find no settings store of the user's, and keep their documents in the folder.
+struct CompactGanttTest : frontfiles::ScratchRunTest {
+    CompactGanttTest() : ScratchRunTest("prw-compactgantt", {.emptyStore = false, .documentsHere = true}) {}
     int run(const std::string& arguments)
     {
         const std::string command = "cd '" + folder.string() + "' && " + frontfiles::drayline + " " +
@@ -44,7 +29,6 @@ struct CompactGanttTest : ::testing::Test {
         const int status = std::system(command.c_str());
         return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    fs::path folder;
 };
 
 std::vector<std::string> cells(const fs::path& chart)
