@@ -1,7 +1,7 @@
 // The resource charts: the shared steps (date headings, value-set alignment, work texts) and each
 // chart type built through the driver on the example, on small fixtures and on real plans, its
 // lines compared with the plan read on its own.
-#include "../../chartfamilies/familyroad.h"
+#include "../chartfamilies/familyroad.h"
 #include "resourceharness.h"
 
 #include "common/text.h"
