@@ -1,7 +1,7 @@
 #pragma once
 // Every chart type the program builds, with the category it is built in, for the tests that
 // build them all.
-#include "../../builder/buildharness.h"
+#include "../builder/buildharness.h"
 
 #include "builder/dispatch.h"
 #include "wizard/catalogue.h"

@@ -1,6 +1,6 @@
 // The pieces the summary chart builders share, on the real chart engine: the page fitting, the
 // symbol text placement, the coded symbol helpers and the steps of the family walks.
-#include "../../builder/buildharness.h"
+#include "../builder/buildharness.h"
 
 #include "chartfamilies/codedsymbolhelpers.h"
 #include "chartfamilies/familysteps.h"

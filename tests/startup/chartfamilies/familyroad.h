@@ -1,7 +1,7 @@
 #pragma once
 // A summary chart built the unattended way (mode "msprojectcustom" with the type's template), the
 // plan read again on its own for the checks, and page 1 kept as a picture for a developer to see.
-#include "../../builder/buildharness.h"
+#include "../builder/buildharness.h"
 
 #include "common/dates.h"
 #include "common/errors.h"

@@ -1,6 +1,6 @@
 // A chart made into a new plan: the line symbols as task dates, the line cells as task texts, the
 // plan's own settings from the chart.
-#include "../../builder/buildharness.h"
+#include "../builder/buildharness.h"
 
 #include "common/errors.h"
 #include "common/text.h"

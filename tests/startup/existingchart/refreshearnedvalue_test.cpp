@@ -1,7 +1,7 @@
 // The earned-value dashboards refreshed from a plan with more progress: their earned-value columns
 // show the new figures, and their curves, read again, end where the columns stand.
-#include "../../builder/armsbuild.h"
-#include "../../builder/earnedvaluecolumns.h"
+#include "../builder/armsbuild.h"
+#include "../builder/earnedvaluecolumns.h"
 #include "refreshharness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A refresh run in-process: a chart file bound through the engine, a plan opened through the plan
 // server, the refresh options set as the dialog would leave them.
-#include "../../builder/buildharness.h"
+#include "../builder/buildharness.h"
 
 #include "common/errors.h"
 #include "common/text.h"
