@@ -7,6 +7,7 @@
 #include "wizard/fieldfillers.h"
 #include "wizard/pages.h"
 #include "wizard/preview.h"
+#include "wizard/workings.h"
 
 namespace wizard {
 
@@ -34,11 +35,11 @@ ChartTextPage::ChartTextPage(Program& p)
     // The finish list is filled by the first page's Next; the first drop-down of the start list
     // fills both and the final options page's text field.
     StartText.onDropDown = [this] {
-        auto& w = this->p.wizard;
-        if (w.charttextfieldsfilled) return;
+        auto& filled = workings(this->p).charttextfieldsfilled;
+        if (filled) return;
         for (std::int16_t code : {11, 12, 13})
             setfields(this->p, code);
-        w.charttextfieldsfilled = true;
+        filled = true;
     };
     StartText.onLostFocus = [this] { keepListedText(StartText, this->p.wizard.starttextfield); };
     FinishText.onLostFocus = [this] { keepListedText(FinishText, this->p.wizard.finishtextfield); };

@@ -5,6 +5,7 @@
 #include "startup/registry.h"
 #include "wizard/datagraphpages.h"
 #include "wizard/pages.h"
+#include "wizard/workings.h"
 
 #include <array>
 
@@ -41,7 +42,8 @@ void takevaluesets(Program& p)
     auto& w = p.wizard;
     std::array<std::string*, 6> names = {&w.costtype1, &w.costtype2, &w.costtype3,
                                          &w.costtype4, &w.costtype5, &w.costtype6};
-    const bool shown = w.datagraphsPage && w.datagraphsPage->loaded();
+    const auto& made = workings(p).datagraphsPage;
+    const bool shown = made && made->loaded();
     // The pages' cumulative boxes and kinds of graph as they stand, whichever page Finish is on.
     if (shown) Datagraphs(p).savedgsettings();
     w.graph1valuesets = 0;

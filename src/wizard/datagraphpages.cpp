@@ -13,6 +13,7 @@
 #include "wizard/preview.h"
 #include "wizard/stopspage.h"
 #include "wizard/symbologypages.h"
+#include "wizard/workings.h"
 
 #include <algorithm>
 #include <string>
@@ -279,9 +280,9 @@ void DatagraphsPage::formLoad()
 
 void DatagraphsPage::initnums()
 {
-    auto& w = p.wizard;
-    if (w.numbersfilled) return;
-    w.numbersfilled = true;
+    auto& filled = workings(p).numbersfilled;
+    if (filled) return;
+    filled = true;
     startup::setupnumberfields(p);
     auto& two = DataGraph2(p);
     auto& lights = stops(p);

@@ -5,6 +5,7 @@
 #include "startup/registry.h"
 #include "wizard/optionalsymbols.h"
 #include "wizard/symbologypages.h"
+#include "wizard/workings.h"
 
 #include <array>
 
@@ -147,7 +148,7 @@ void OptionalSymbologyDialog::ShowThePicture(platform::forms::PictureBox& box,
                                              platform::forms::VScrollBar& bar, int symboltype)
 {
     const int number = loading_ ? symboltype : bar.value();
-    const auto& files = p.wizard.symbolbitmapfiles;
+    const auto& files = workings(p).symbolbitmapfiles;
     showBitmap(box, number >= 0 && static_cast<size_t>(number) < files.size()
                         ? files[static_cast<size_t>(number)]
                         : std::string());
@@ -157,7 +158,7 @@ void OptionalSymbologyDialog::ShowTheconnectorPicture(platform::forms::PictureBo
                                                       platform::forms::VScrollBar& bar)
 {
     const int number = bar.value();
-    const auto& files = p.wizard.connectorbitmapfiles;
+    const auto& files = workings(p).connectorbitmapfiles;
     showBitmap(box, number >= 0 && static_cast<size_t>(number) < files.size()
                         ? files[static_cast<size_t>(number)]
                         : std::string());

@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/drayline.h"
 #include "program/program.h"
+#include "wizard/workings.h"
 
 #include <filesystem>
 #include <system_error>
@@ -33,7 +34,7 @@ bool insideFolder(const fs::path& file, const fs::path& folder)
 
 void getbitmapnames(Program& p)
 {
-    auto& w = p.wizard;
+    auto& w = workings(p);
     auto& chart = *p.startup.objdraywizard;
     for (int k = 1; k <= 16; ++k) {
         w.connectorbitmapfiles.at(static_cast<size_t>(k)) = chart.Getconnectorbitmap(k).toText();
@@ -54,7 +55,7 @@ bool FileExists(const std::string& filename)
 
 void KillTempFiles(Program& p)
 {
-    auto& w = p.wizard;
+    auto& w = workings(p);
     const fs::path folder = temporaryFolder(p);
     for (const std::string& file : w.bitmapfilesmade) {
         if (!FileExists(file) || !insideFolder(file, folder)) continue;

@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "program/program.h"
 #include "wizard/pageflow.h"
+#include "wizard/workings.h"
 
 #include <functional>
 
@@ -28,12 +29,12 @@ struct Entry {
 
 template <auto member> platform::forms::Form* ifMade(Program& p)
 {
-    return (p.wizard.*member).get();
+    return (workings(p).*member).get();
 }
 
 const std::vector<Entry>& entries()
 {
-    using W = wizard::State;
+    using W = Workings;
     static const std::vector<Entry> table{
         {"ChartTypes", [](Program& p) -> platform::forms::Form& { return ChartTypes(p); },
          ifMade<&W::chartTypesPage>},
@@ -76,67 +77,67 @@ const std::vector<Entry>& entries()
 
 ChartTypesPage& ChartTypes(Program& p)
 {
-    return made(p, p.wizard.chartTypesPage);
+    return made(p, workings(p).chartTypesPage);
 }
 ChooseColumnsPage& choosecolumns(Program& p)
 {
-    return made(p, p.wizard.chooseColumnsPage);
+    return made(p, workings(p).chooseColumnsPage);
 }
 ChooseSymbologyPage& ChooseSymbology(Program& p)
 {
-    return made(p, p.wizard.chooseSymbologyPage);
+    return made(p, workings(p).chooseSymbologyPage);
 }
 DatagraphsPage& Datagraphs(Program& p)
 {
-    return made(p, p.wizard.datagraphsPage);
+    return made(p, workings(p).datagraphsPage);
 }
 DataGraph2Page& DataGraph2(Program& p)
 {
-    return made(p, p.wizard.dataGraph2Page);
+    return made(p, workings(p).dataGraph2Page);
 }
 StopsPage& stops(Program& p)
 {
-    return made(p, p.wizard.stopsPage);
+    return made(p, workings(p).stopsPage);
 }
 ChartTextPage& charttext(Program& p)
 {
-    return made(p, p.wizard.chartTextPage);
+    return made(p, workings(p).chartTextPage);
 }
 FinalOptionsPage& FinalOptions(Program& p)
 {
-    return made(p, p.wizard.finalOptionsPage);
+    return made(p, workings(p).finalOptionsPage);
 }
 FinalOptions2Page& FinalOptions2(Program& p)
 {
-    return made(p, p.wizard.finalOptions2Page);
+    return made(p, workings(p).finalOptions2Page);
 }
 DynamicRollupPage& DynamicRollup(Program& p)
 {
-    return made(p, p.wizard.dynamicRollupPage);
+    return made(p, workings(p).dynamicRollupPage);
 }
 CodedSymbolsPage& CodedSymbols(Program& p)
 {
-    return made(p, p.wizard.codedSymbolsPage);
+    return made(p, workings(p).codedSymbolsPage);
 }
 CodedSymbolsWithSlipsPage& CodedSymbolsWithSlips(Program& p)
 {
-    return made(p, p.wizard.codedSymbolsWithSlipsPage);
+    return made(p, workings(p).codedSymbolsWithSlipsPage);
 }
 CodedPresentationTimelinePage& CodedPresentationTimeline(Program& p)
 {
-    return made(p, p.wizard.codedPresentationTimelinePage);
+    return made(p, workings(p).codedPresentationTimelinePage);
 }
 OptionalSymbologyDialog& OptionalSymbology(Program& p)
 {
-    return made(p, p.wizard.optionalSymbologyDialog);
+    return made(p, workings(p).optionalSymbologyDialog);
 }
 SetCodeNamesDialog& SetCodeNames(Program& p)
 {
-    return made(p, p.wizard.setCodeNamesDialog);
+    return made(p, workings(p).setCodeNamesDialog);
 }
 SelectDateDialog& SelectDate(Program& p)
 {
-    return made(p, p.wizard.selectDateDialog);
+    return made(p, workings(p).selectDateDialog);
 }
 
 platform::forms::Form* pageNamed(Program& p, std::string_view name)

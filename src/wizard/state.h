@@ -64,22 +64,8 @@ struct SymbologySet {
 // Indexed by set number; only 1 to the set count are used.
 using SymbologyTables = std::array<SymbologySet, 81>;
 
-class ChartTypesPage;
-class ChooseColumnsPage;
-class ChooseSymbologyPage;
-class DatagraphsPage;
-class DataGraph2Page;
-class StopsPage;
-class ChartTextPage;
-class FinalOptionsPage;
-class FinalOptions2Page;
-class DynamicRollupPage;
-class CodedSymbolsPage;
-class CodedSymbolsWithSlipsPage;
-class CodedPresentationTimelinePage;
-class OptionalSymbologyDialog;
-class SetCodeNamesDialog;
-class SelectDateDialog;
+// The pages and their workings (wizard/workings.h), the wizard's own.
+struct Workings;
 
 struct State {
     std::string majortypestring = "gantt";      // chart category key
@@ -192,7 +178,6 @@ struct State {
     short codedtimelinesymbolsperrow = 25;                   // symbols on a line before it wraps
     std::string codedtimelinestartdate;                      // the timeline's start, as typed
     std::string codedtimelinefinishdate;                     // the timeline's finish, as typed
-    short datepickertarget = 1;                              // the date the picker sets: 1 start, 2 finish
     int customrollupfield = 0;                               // the custom rollup field
     int rolluplevel = 0;                                     // the rollup level
     int showalltasks = 0;                                    // 1: every task is put out
@@ -204,9 +189,8 @@ struct State {
     std::string title1; // the user's three title lines (symbol text page)
     std::string title2;
     std::string title3;
-    bool charttextfieldsfilled = false; // the start text's drop-down has filled the symbol text lists
-    std::string customptemplatename;    // the chosen custom template
-    std::string costtype1;              // value sets of data graph 1
+    std::string customptemplatename; // the chosen custom template
+    std::string costtype1;           // value sets of data graph 1
     std::string costtype2;
     std::string costtype3;
     std::string costtype4; // value sets of data graph 2
@@ -215,7 +199,6 @@ struct State {
     int titleoption = 0;                // how the chart's titles are chosen
     std::string evalignment = "Weekly"; // period of the earned-value series
     int symbologysetcount = 72;         // number of symbology sets
-    bool numbersfilled = false;         // the data-graph lists hold the number fields
     SymbologyTables symbologysets{};    // the symbology sets, filled at start-up
     int showdatagraph1 = 0;             // 1: the user showed data graph 1
     std::string scatterlabelfield;      // the scatter's label field from the chart type page, "" none
@@ -225,40 +208,10 @@ struct State {
     std::string stoplightdatefieldb = "none";
     std::string stoplightnumberfielda = "none";
     std::string stoplightnumberfieldb = "none";
-    // The chart as it was before the symbology page's preview layout
-    struct SavedLayout {
-        std::array<double, 21> columnwidths{}; // columns 1 to 20
-        std::string title1, title2, title3;
-        int linesperpage = 0;
-        double symbolsize = 0;
-        double legendheight = 0;
-        int showpagenumber = 1;
-        int showcurrentdate = 1;
-    } savedlayout;
-    bool symbologypreviewon = false; // the symbology page's preview layout is in force
-    // The optional symbols dialog's bitmaps, fetched before the dialog is loaded
-    std::array<std::string, 36> symbolbitmapfiles{};    // toolbox symbol types 1 to 32
-    std::array<std::string, 18> connectorbitmapfiles{}; // connector types 1 to 16
-    std::vector<std::string> bitmapfilesmade;           // every bitmap this run fetched, to delete at the end
-    // The pages, made on their first use (wizard/pages.h); shared so that holding them needs no
-    // more than their names here
-    std::shared_ptr<ChartTypesPage> chartTypesPage;                       // ChartTypes
-    std::shared_ptr<ChooseColumnsPage> chooseColumnsPage;                 // choosecolumns
-    std::shared_ptr<ChooseSymbologyPage> chooseSymbologyPage;             // ChooseSymbology
-    std::shared_ptr<DatagraphsPage> datagraphsPage;                       // Datagraphs
-    std::shared_ptr<DataGraph2Page> dataGraph2Page;                       // DataGraph2
-    std::shared_ptr<StopsPage> stopsPage;                                 // stops
-    std::shared_ptr<ChartTextPage> chartTextPage;                         // charttext
-    std::shared_ptr<FinalOptionsPage> finalOptionsPage;                   // FinalOptions: layout options
-    std::shared_ptr<FinalOptions2Page> finalOptions2Page;                 // FinalOptions2: final options
-    std::shared_ptr<DynamicRollupPage> dynamicRollupPage;                 // DynamicRollup
-    std::shared_ptr<CodedSymbolsPage> codedSymbolsPage;                   // CodedSymbols
-    std::shared_ptr<CodedSymbolsWithSlipsPage> codedSymbolsWithSlipsPage; // CodedSymbolsWithSlips
-    std::shared_ptr<CodedPresentationTimelinePage> codedPresentationTimelinePage; // CodedPresentationTimeline
-    std::shared_ptr<OptionalSymbologyDialog> optionalSymbologyDialog;             // OptionalSymbology
-    std::shared_ptr<SetCodeNamesDialog> setCodeNamesDialog;                       // SetCodeNames
-    std::shared_ptr<SelectDateDialog> selectDateDialog;                           // SelectDate
-    std::string MSProjectFileName;                                                // the wizard's plan file
+    std::string MSProjectFileName; // the wizard's plan file
+    // The pages and their workings, made on the wizard's first use (wizard::workings); shared so
+    // that holding them needs no more than their name here
+    std::shared_ptr<Workings> workings;
 };
 
 } // namespace wizard

@@ -14,6 +14,7 @@
 #include "wizard/preview.h"
 #include "wizard/symbologysets.h"
 #include "wizard/wizardservices.h"
+#include "wizard/workings.h"
 
 #include <algorithm>
 
@@ -194,7 +195,7 @@ void ChooseSymbologyPage::markcritical(int symboltype2, int symboltype4, int con
 void startsymbologypreview(Program& p)
 {
     auto& chart = startup::wizardChart(p);
-    auto& saved = p.wizard.savedlayout;
+    auto& saved = workings(p).savedlayout;
     for (int column = 1; column <= 20; ++column) {
         saved.columnwidths.at(static_cast<size_t>(column)) = number(chart.getcolumnproperty(column, "Width"));
         chart.setcolumnwidth(column, 0);
@@ -220,7 +221,7 @@ void startsymbologypreview(Program& p)
     saved.legendheight = number(chart.getlegendproperty(0, "height"));
     chart.SetLegendHeight(common::Variant(0.0));
     chart.setlinesperpage(10);
-    p.wizard.symbologypreviewon = true;
+    workings(p).symbologypreviewon = true;
 
     auto& page = ChooseSymbology(p);
     auto& w = p.wizard;
@@ -242,10 +243,10 @@ void startsymbologypreview(Program& p)
 void endsymbologypreview(Program& p)
 {
     // Ending a layout that was never started would give the chart zero widths and sizes.
-    if (!p.wizard.symbologypreviewon) return;
-    p.wizard.symbologypreviewon = false;
+    if (!workings(p).symbologypreviewon) return;
+    workings(p).symbologypreviewon = false;
     auto& chart = startup::wizardChart(p);
-    const auto& saved = p.wizard.savedlayout;
+    const auto& saved = workings(p).savedlayout;
     for (int column = 1; column <= 20; ++column)
         chart.setcolumnwidth(column, saved.columnwidths.at(static_cast<size_t>(column)));
     chart.setlinesperpage(saved.linesperpage);

@@ -7,6 +7,7 @@
 #include "program/program.h"
 #include "startup/registry.h"
 #include "wizard/pages.h"
+#include "wizard/workings.h"
 
 #include <cmath>
 #include <string>
@@ -157,7 +158,7 @@ void CodedPresentationTimelinePage::savetimelinesettings()
 // The calendar opens on the box's date when it holds one, else on today.
 void CodedPresentationTimelinePage::pickdate(short target)
 {
-    p.wizard.datepickertarget = target;
+    workings(p).datepickertarget = target;
     auto& picker = SelectDate(p);
     const auto shown = builder::chartdate(p, common::Variant((target == 1 ? StartDate : FinishDate).text()));
     if (shown) picker.MonthView1.setValue(*shown);
@@ -172,7 +173,7 @@ SelectDateDialog::SelectDateDialog(Program& p)
         auto& w = this->p.wizard;
         auto& page = CodedPresentationTimeline(this->p);
         const std::string text = builder::datetext(this->p, date);
-        if (w.datepickertarget == 1) {
+        if (workings(this->p).datepickertarget == 1) {
             w.codedtimelinestartdate = text;
             page.StartDate.setText(text);
         } else {

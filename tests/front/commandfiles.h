@@ -161,23 +161,34 @@ inline std::vector<std::string> typeKeys(const std::string& listing)
     return keys;
 }
 
+// What a scratch run starts from beside its folder: the settings store the runs find in the user's
+// configuration folder (an empty one, or none at all), and whether the desktop's documents folder
+// is the scratch folder.
+struct Scratch {
+    bool emptyStore = true;
+    bool documentsHere = false;
+};
+
 // A test whose runs are unattended and keep their settings in a scratch store of their own, in a
 // folder that goes when the test passed.
 class ScratchRunTest : public ::testing::Test {
   protected:
-    explicit ScratchRunTest(const std::string& name)
+    explicit ScratchRunTest(const std::string& name, Scratch scratch = {})
     {
         folder = testfiles::testFolder(name);
         std::filesystem::create_directories(folder / "config" / "drayline");
-        writeText(folder / "config" / "drayline" / "zozuve.json", R"({ "drayline": { "zozuve": {} } })");
+        if (scratch.emptyStore)
+            writeText(folder / "config" / "drayline" / "zozuve.json", R"({ "drayline": { "zozuve": {} } })");
         ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         ::unsetenv("DRAYLINE_SETTINGS");
         ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
+        if (scratch.documentsHere) ::setenv("DRAYLINE_DOCUMENTS", folder.c_str(), 1);
     }
     ~ScratchRunTest() override
     {
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("DRAYLINE_DESKTOP");
+        ::unsetenv("DRAYLINE_DOCUMENTS");
         if (!HasFailure()) std::filesystem::remove_all(folder);
     }
     // The type keys `drayline types --all` lists, asked in a folder of its own.

@@ -22,23 +22,9 @@ namespace {
 
 using frontfiles::readText;
 
-struct CompactGanttTest : ::testing::Test {
-    CompactGanttTest()
-    {
-        folder = testfiles::testFolder("prw-compactgantt");
-        fs::create_directories(folder / "config" / "drayline");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::unsetenv("DRAYLINE_SETTINGS");
-        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
-        ::setenv("DRAYLINE_DOCUMENTS", folder.c_str(), 1);
-    }
-    ~CompactGanttTest() override
-    {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("DRAYLINE_DESKTOP");
-        ::unsetenv("DRAYLINE_DOCUMENTS");
-        fs::remove_all(folder);
-    }
+// The runs find no settings store of the user's, and keep their documents in the folder.
+struct CompactGanttTest : frontfiles::ScratchRunTest {
+    CompactGanttTest() : ScratchRunTest("prw-compactgantt", {.emptyStore = false, .documentsHere = true}) {}
     int run(const std::string& arguments)
     {
         const std::string command = "cd '" + folder.string() + "' && " + frontfiles::drayline + " " +
@@ -46,7 +32,6 @@ struct CompactGanttTest : ::testing::Test {
         const int status = std::system(command.c_str());
         return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    fs::path folder;
 };
 
 std::vector<std::string> cells(const fs::path& chart)

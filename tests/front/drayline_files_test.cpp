@@ -1,7 +1,6 @@
 // What a run does with the files it reads and writes: it never writes over a file it reads, however
 // the names lead there (a link, the same name), it keeps the mode of each file it replaces and
 // replaces none its user may not write, and it never waits on a file that is no regular file.
-#include "../common/testfiles.h"
 #include "bench/plangen.h"
 #include "commandfiles.h"
 #include "platform/drayline/lineindex.h"
@@ -53,21 +52,9 @@ std::map<std::string, std::string> contentsOf(const fs::path& folder)
     return found;
 }
 
-struct FilesTest : ::testing::Test {
-    FilesTest()
-    {
-        folder = testfiles::testFolder("prw-files");
-        fs::create_directories(folder / "config" / "drayline");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::unsetenv("DRAYLINE_SETTINGS");
-        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
-    }
-    ~FilesTest() override
-    {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("DRAYLINE_DESKTOP");
-        fs::remove_all(folder);
-    }
+// The runs find no settings store of the user's: each names its own.
+struct FilesTest : frontfiles::ScratchRunTest {
+    FilesTest() : ScratchRunTest("prw-files", {.emptyStore = false}) {}
     // The command in `where`; ended (exit code 124) after `seconds`, when a test bounds it.
     Ran run(const std::string& arguments, const fs::path& where, int seconds = 0) const
     {
@@ -93,7 +80,6 @@ struct FilesTest : ::testing::Test {
         EXPECT_EQ(made.exitCode, 0) << made.errors;
         return at;
     }
-    fs::path folder;
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 // The resource charts through the drayline command: each refreshed from a changed plan shows
 // what a new chart of that plan shows, and a plan with a material, a cost and a work resource
 // reads each one's work in its own unit and never a flag as money.
-#include "../common/testfiles.h"
 #include "commandfiles.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/document.h"
@@ -32,23 +31,9 @@ struct Finished {
     std::string out, errors;
 };
 
-struct ResourcesTest : ::testing::Test {
-    ResourcesTest()
-    {
-        folder = testfiles::testFolder("prw-resources");
-        fs::create_directories(folder / "config" / "drayline");
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        ::unsetenv("DRAYLINE_SETTINGS");
-        ::setenv("DRAYLINE_DESKTOP", "scripted", 1);
-        ::setenv("DRAYLINE_DOCUMENTS", folder.c_str(), 1);
-    }
-    ~ResourcesTest() override
-    {
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("DRAYLINE_DESKTOP");
-        ::unsetenv("DRAYLINE_DOCUMENTS");
-        fs::remove_all(folder);
-    }
+// The runs find no settings store of the user's, and keep their documents in the folder.
+struct ResourcesTest : frontfiles::ScratchRunTest {
+    ResourcesTest() : ScratchRunTest("prw-resources", {.emptyStore = false, .documentsHere = true}) {}
     Finished run(const std::string& arguments)
     {
         const std::string command =
@@ -60,7 +45,6 @@ struct ResourcesTest : ::testing::Test {
         f.errors = readText(folder / "err.txt");
         return f;
     }
-    fs::path folder;
 };
 
 // The resource chart types `drayline types --all` lists.

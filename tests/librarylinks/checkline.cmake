@@ -66,8 +66,9 @@ foreach(file IN LISTS all_files)
 endforeach()
 
 # The wizard's pages are its own: no file outside wizard/ includes a page header (wizard/pages.h,
-# wizard/wizardpage.h and each page's header that wizard/pages.h gathers). What the rest of the
-# program asks of the pages stands in a header that declares no page (wizard/showing.h).
+# wizard/wizardpage.h and each page's header that wizard/pages.h gathers), nor the header of the
+# pages' workings (wizard/workings.h). What the rest of the program asks of the pages stands in a
+# header that declares no page (wizard/showing.h), the chart's choices in wizard/state.h.
 set(page_headers ${SOURCES}/wizard/pages.h ${SOURCES}/wizard/wizardpage.h)
 if(DEFINED "INCLUDES_${SOURCES}/wizard/pages.h")
     list(APPEND page_headers ${INCLUDES_${SOURCES}/wizard/pages.h})
@@ -79,10 +80,12 @@ foreach(file IN LISTS all_files)
         continue()
     endif()
     foreach(included IN LISTS "INCLUDES_${file}")
+        file(RELATIVE_PATH shown ${SOURCES} ${file})
+        file(RELATIVE_PATH header ${SOURCES} ${included})
         if(included IN_LIST page_headers)
-            file(RELATIVE_PATH shown ${SOURCES} ${file})
-            file(RELATIVE_PATH header ${SOURCES} ${included})
             list(APPEND faults "${shown} includes the wizard's page header ${header}: ask the pages through wizard/showing.h")
+        elseif(included STREQUAL "${SOURCES}/wizard/workings.h")
+            list(APPEND faults "${shown} includes the wizard's workings wizard/workings.h: read the chart's choices in wizard/state.h")
         endif()
     endforeach()
 endforeach()
@@ -152,10 +155,12 @@ list(APPEND faults ${circles})
 
 # The test programs (TEST_GRAPH, TESTS_ROOT): a program under tests/X links only X's libraries,
 # those they link and the implementations of the platform (the tests choose those), and its files,
-# with the test headers they include, include headers of those libraries only. A program that runs
-# roads from the top of the line (startup::main, DRLMain, a page's Finish) says so with the target
-# property PRW_WHOLE_PROGRAM and is held to the line as the top's. A folder with no library (the
-# two programs' tests) is not held.
+# with the test headers they include, include headers of those libraries only. The tests that run
+# roads from the top of the line (startup::main, DRLMain, a page's Finish, the chart driver of a
+# lower library's folder) stand in the top's folder (tests/startup/ and the folders under it); a
+# program there that also takes a file of a program (the command's) says so with the target
+# property PRW_WHOLE_PROGRAM, which no program below the top may say. A folder with no library
+# (the two programs' tests) is not held.
 function(reach lib)
     get_property(seen GLOBAL PROPERTY "REACH_${lib}")
     if(seen)
@@ -186,19 +191,21 @@ endif()
 set(held 0)
 foreach(test IN LISTS TESTS)
     file(RELATIVE_PATH folder ${TESTS_ROOT} ${TEST_${test}_DIR})
+    set(dir ${SOURCES}/${folder})
+    while(NOT DEFINED "FOLDER_${dir}" AND NOT dir STREQUAL SOURCES AND dir MATCHES "/")
+        get_filename_component(dir ${dir} DIRECTORY)
+    endwhile()
+    if(NOT DEFINED "FOLDER_${dir}")
+        continue()
+    endif()
+    set(base ${FOLDER_${dir}})
+    set(whole OFF)
     if(TEST_${test}_WHOLE)
-        set(base ${TOP})
-        set(whole ON)
-    else()
-        set(whole OFF)
-        set(dir ${SOURCES}/${folder})
-        while(NOT DEFINED "FOLDER_${dir}" AND NOT dir STREQUAL SOURCES AND dir MATCHES "/")
-            get_filename_component(dir ${dir} DIRECTORY)
-        endwhile()
-        if(NOT DEFINED "FOLDER_${dir}")
-            continue()
+        if(TOP IN_LIST base)
+            set(whole ON)
+        else()
+            list(APPEND faults "test program ${test} (tests/${folder}) says it runs the whole program (PRW_WHOLE_PROGRAM), which only a program of the top's test folder may say")
         endif()
-        set(base ${FOLDER_${dir}})
     endif()
     math(EXPR held "${held} + 1")
     set_property(GLOBAL PROPERTY REACHED "")

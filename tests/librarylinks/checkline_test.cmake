@@ -42,7 +42,7 @@ function(check_case name files links expect)
             string(REGEX REPLACE "^tests/" "" path ${path})
             file(WRITE ${root}.tests/${path} "${text}")
             if(path MATCHES "\\.cpp$")
-                string(REGEX REPLACE "/.*" "" folder ${path})
+                get_filename_component(folder ${path} DIRECTORY)
                 list(APPEND TESTFILES_${folder} ${root}.tests/${path})
             endif()
             continue()
@@ -130,10 +130,25 @@ check_case(test_includes_above
     "${links}" "tests/base/roads.h (test program base_tests) takes top/build.h of top, which is above base"
     "base_tests@base=base")
 
-# The same test program, said to run the whole program, is held to the top's line instead.
+# The same test program, said to run the whole program: only the top's test folder may say so, so
+# the roads from the top stand there.
 check_case(whole_program_test
     "${sound};common/text.h=-;${rig};${tested};tests/base/roads.h=top/build.h;tests/base/road_test.cpp=roads.h"
-    "${links}" "" "base_tests@base+=base,top")
+    "${links}" "test program base_tests (tests/base) says it runs the whole program (PRW_WHOLE_PROGRAM)"
+    "base_tests@base+=base,top")
+# The base's roads in a folder under the top's: held to the top's line, which they keep.
+check_case(roads_under_the_top
+    "${sound};common/text.h=-;${rig};${tested};tests/top/base/roads.h=top/build.h;tests/top/base/road_test.cpp=roads.h"
+    "${links}" "" "base_tests@base=base,program,common" "top_base_tests@top/base=top,base")
+# A test of the top that takes a file of a program (no library's): only when it says it runs the
+# whole program.
+set(command_file "cmd/listing.h=-" "tests/top/listing_test.cpp=cmd/listing.h,top/build.h")
+check_case(program_file_whole
+    "${sound};common/text.h=-;${rig};${tested};${command_file}" "${links}" "" "top_tests@top+=top,base")
+check_case(program_file_unsaid
+    "${sound};common/text.h=-;${rig};${tested};${command_file}" "${links}"
+    "tests/top/listing_test.cpp (test program top_tests) takes cmd/listing.h, a file of a program, not of a library below top"
+    "top_tests@top=top,base")
 
 # The wizard's pages stay its own: a library above it asks them through a header that names no page.
 set(wizard_links "common=" "program=common" "wizard=program" "top=wizard,program")
@@ -149,6 +164,13 @@ check_case(a_page_header_outside_the_wizard
 check_case(the_pages_header_outside_the_wizard
     "${wizard_tree};top/start.cpp=wizard/pages.h,program/program.h" "${wizard_links}"
     "top/start.cpp includes the wizard's page header wizard/pages.h")
+# The pages' workings stay the wizard's as well: its files reach them, a library above does not.
+check_case(workings_inside_the_wizard
+    "${wizard_tree};wizard/workings.h=-;wizard/preview.cpp=wizard/workings.h,program/program.h;top/start.cpp=wizard/showing.h,program/program.h"
+    "${wizard_links}" "")
+check_case(workings_outside_the_wizard
+    "${wizard_tree};wizard/workings.h=-;top/start.cpp=wizard/workings.h,program/program.h" "${wizard_links}"
+    "top/start.cpp includes the wizard's workings wizard/workings.h")
 
 if(failures)
     message(FATAL_ERROR "The line check misjudged:${failures}")

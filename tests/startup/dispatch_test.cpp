@@ -3,6 +3,7 @@
 #include "startup/startup.h"
 #include "startupfixture.h"
 #include "wizard/pages.h"
+#include "wizard/workings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@ namespace {
 
 bool wizardShown(Program& p)
 {
-    return p.wizard.chartTypesPage && p.wizard.chartTypesPage->visible();
+    const auto& page = wizard::workings(p).chartTypesPage;
+    return page && page->visible();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // The unattended road for one chart type: a settings store that names the plan, the chart type
 // and its template, the program started over it, and the kept chart read back through the
 // chart's own members.
-#include "../common/wholeprogram.h"
+#include "../../common/wholeprogram.h"
 #include "platform/drayline/engine.h"
 #include "startup/startup.h"
 

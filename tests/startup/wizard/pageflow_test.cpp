@@ -1,6 +1,7 @@
 // The page flow: which page each button opens under each wizard path, one page shown at a time,
 // and the shared position carried from page to page.
 #include "wizard/pageflow.h"
+#include "wizard/workings.h"
 #include "wizardfixture.h"
 
 #include <functional>
@@ -264,6 +265,6 @@ TEST_F(WizardTest, ABuildHidesOnlyThePagesThatWereLoaded)
     wizard::Datagraphs(p); // made, never touched
     wizard::hidepages(p);
     EXPECT_TRUE(shownPages().empty());
-    EXPECT_FALSE(p.wizard.datagraphsPage->loaded());
-    EXPECT_FALSE(p.wizard.stopsPage);
+    EXPECT_FALSE(wizard::workings(p).datagraphsPage->loaded());
+    EXPECT_FALSE(wizard::workings(p).stopsPage);
 }

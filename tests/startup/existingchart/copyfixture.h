@@ -1,7 +1,7 @@
 #pragma once
 // A program over the scripted desktop, an in-memory settings store, the chart engine, the plan
 // reader and the presentation program, in a scratch folder of its own.
-#include "../common/wholeprogram.h"
+#include "../../common/wholeprogram.h"
 #include "slidesfixture.h"
 
 #include "common/errors.h"

@@ -2,7 +2,7 @@
 // chart, the plans written beside the chart and read back by the plan reader.
 #include "refreshharness.h"
 
-#include "../platform/planfile/schemasequence.h"
+#include "../../platform/planfile/schemasequence.h"
 
 #include "existingchart/exportscreen.h"
 #include "platform/drayline/docfile.h"

@@ -1,7 +1,7 @@
 // A resource chart is kept at once in its own closing steps and again at the build's common end,
 // as the program's own start asks: the .bak the run leaves is the chart it found, never its own
 // first save, and a chart built where there was none leaves no .bak at all.
-#include "../common/testfiles.h"
+#include "../../common/testfiles.h"
 #include "resourceharness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The coded symbols charts built the unattended way on a plan of coded tasks: a line per value of
 // the row field, each task's symbols on its line with the looks its fields give them.
-#include "../common/testfiles.h"
+#include "../../common/testfiles.h"
 #include "familyroad.h"
 
 #include "builder/charttags.h"

@@ -1,7 +1,7 @@
 // The wizard's pages as Qt windows (QT_QPA_PLATFORM=offscreen): each stands as one window with its
 // controls and the button row, a click routes as the page flow says, and a build started with
 // Finish shows its progress in the status window and stops on Esc.
-#include "../common/testfiles.h"
+#include "../../common/testfiles.h"
 #include "bench/plangen.h"
 #include "common/text.h"
 #include "platform/drayline/engine.h"

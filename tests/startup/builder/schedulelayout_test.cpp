@@ -6,7 +6,7 @@
 #include "buildharness.h"
 #include "common/dates.h"
 #include "common/text.h"
-#include "layoutharness.h"
+#include "../../builder/layoutharness.h"
 #include "startup/fieldlists.h"
 
 #include <gtest/gtest.h>

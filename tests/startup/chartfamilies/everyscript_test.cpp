@@ -2,8 +2,8 @@
 // letters, and no text of the chart or of its pages holds a broken character: a plan of our own
 // (names and codes of 2 to 254 characters in German, Polish, Greek, Japanese and Hebrew, with
 // emoji), and every real plan with its names rewritten in other scripts.
-#include "../common/scriptedplans.h"
-#include "../common/testfiles.h"
+#include "../../common/scriptedplans.h"
+#include "../../common/testfiles.h"
 #include "everytype.h"
 #include "familyroad.h"
 

@@ -6,6 +6,7 @@
 #include "builder/dispatchrows.h"
 #include "common/text.h"
 #include "wizard/pages.h"
+#include "wizard/workings.h"
 
 #include <gtest/gtest.h>
 
@@ -473,7 +474,7 @@ TEST(TaskLoopArms, TheSpiBarKeepsTheUsersStatusField)
             h.settings.set("spibarstring", "Number1");
             h.p.builder.spibartype = c.typeBefore;
         });
-        EXPECT_FALSE(h->p.wizard.finalOptions2Page);
+        EXPECT_FALSE(wizard::workings(h->p).finalOptions2Page);
         EXPECT_EQ(h->p.builder.spibartype, "number");
         EXPECT_EQ(h->p.builder.spibarstring, "Number1");
         EXPECT_EQ(h->settings.get("spibarstring").value_or(""), "Number1");

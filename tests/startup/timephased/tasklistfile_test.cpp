@@ -1,6 +1,6 @@
 // The task list file through the start-up: the records byte for byte, the fixed name in the
 // temporary folder, a planted link under that name, and a plan that cannot be opened.
-#include "../common/testfiles.h"
+#include "../../common/testfiles.h"
 #include "platform/drayline/factory.h"
 #include "platform/planfile/factory.h"
 #include "platform/scripted/desktop.h"

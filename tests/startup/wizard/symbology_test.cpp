@@ -8,6 +8,7 @@
 #include "wizard/stopspage.h"
 #include "wizard/symbologypages.h"
 #include "wizard/symbologysets.h"
+#include "wizard/workings.h"
 #include "wizardfixture.h"
 
 #include <filesystem>
@@ -243,13 +244,13 @@ TEST_F(OptionalSymbolsTest, TheBitmapsOfTheRunAreDeletedAtTheEndAndNothingElse)
     std::ofstream(other) << "keep";
     wizard::getbitmapnames(p);
     EXPECT_TRUE(p.startup.tempfilesmade);
-    EXPECT_EQ(filesInFolder(), 2 * 48u + 1u);  // the start-up's bitmaps and those of a second fetch
-    fs::remove(p.wizard.symbolbitmapfiles[7]); // removed by hand: skipped
+    EXPECT_EQ(filesInFolder(), 2 * 48u + 1u); // the start-up's bitmaps and those of a second fetch
+    fs::remove(wizard::workings(p).symbolbitmapfiles[7]); // removed by hand: skipped
     // A name that points out of the temporary folder is never deleted.
     const fs::path outside =
         fs::temp_directory_path() / ("prw-outside-" + std::to_string(::getpid()) + ".png");
     std::ofstream(outside) << "keep";
-    p.wizard.bitmapfilesmade.push_back(outside.string());
+    wizard::workings(p).bitmapfilesmade.push_back(outside.string());
     wizard::KillTempFiles(p);
     EXPECT_FALSE(p.startup.tempfilesmade);
     EXPECT_EQ(filesInFolder(), 1u);
@@ -274,8 +275,8 @@ TEST_F(SymbologyTest, DataGraphPagesLoadTheStoredGraphs)
         EXPECT_FALSE(one.Graph1Type.enabled());
         EXPECT_FALSE(two.third.enabled());
     }
-    p.wizard.datagraphsPage.reset();
-    p.wizard.dataGraph2Page.reset();
+    wizard::workings(p).datagraphsPage.reset();
+    wizard::workings(p).dataGraph2Page.reset();
     settings.set("graph1type", "Line"); // only "line" is a line graph
     settings.set("costtype1", "cost1");
     settings.set("costtype2", "c2"); // too short to count, still shown

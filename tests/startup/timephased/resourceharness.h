@@ -1,7 +1,7 @@
 #pragma once
 // Builds one resource chart type of a plan file on its own template through the chart driver, as
 // the wizard's Finish does after the plan and its resources are bound.
-#include "../common/wholeprogram.h"
+#include "../../common/wholeprogram.h"
 #include "builder/chartdriver.h"
 #include "builder/planconnection.h"
 #include "common/errors.h"

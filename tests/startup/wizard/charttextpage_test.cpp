@@ -1,6 +1,7 @@
 // The symbol text and titles page: which field names it takes, the titles it shows and previews,
 // and what its buttons keep.
 #include "platform/drayline/engine.h"
+#include "wizard/workings.h"
 #include "wizardfixture.h"
 
 #include <filesystem>
@@ -116,7 +117,7 @@ TEST_F(ChartTextTest, TheFirstStartDropDownFillsTheThreeSymbolTextListsOnce)
     EXPECT_EQ(text.StartText.entries().front(), "none");
     EXPECT_EQ(text.FinishText.entries().size(), fields); // filled once, by the first page's Next or here
     EXPECT_EQ(optional.entries().size(), fields);
-    EXPECT_TRUE(p.wizard.charttextfieldsfilled);
+    EXPECT_TRUE(wizard::workings(p).charttextfieldsfilled);
     ASSERT_TRUE(user.dropDown(text.StartText));
     EXPECT_EQ(text.StartText.entries().size(), fields);
     EXPECT_EQ(optional.entries().size(), fields);

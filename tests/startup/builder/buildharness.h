@@ -1,7 +1,7 @@
 #pragma once
 // A fresh Program over the real chart engine and plan server, for the driver, task loop and tag
 // tests: a plan of tests/data/builder opened as the build's plan, an empty chart to build into.
-#include "../common/wholeprogram.h"
+#include "../../common/wholeprogram.h"
 #include "builder/planconnection.h"
 #include "platform/drayline/engine.h"
 #include "platform/msproject.h"

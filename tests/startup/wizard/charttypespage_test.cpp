@@ -1,6 +1,6 @@
 // The first page worked as a user works it: a category and a type chosen load the type's template
 // into the wizard's chart, show its preview on every page and set the column choices.
-#include "../common/testfiles.h"
+#include "../../common/testfiles.h"
 #include "common/text.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/engine.h"

@@ -4,7 +4,7 @@
 // be written ends the road on that error with neither.
 #include "refreshharness.h"
 
-#include "../common/testfiles.h"
+#include "../../common/testfiles.h"
 #include "builder/chartdriver.h"
 
 #include <gtest/gtest.h>

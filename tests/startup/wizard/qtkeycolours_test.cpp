@@ -1,7 +1,7 @@
 // A chart's key names what its page draws, in the colours the page draws them, whichever road built
 // it: Finish on the wizard's windows (QT_QPA_PLATFORM=offscreen) keys and draws a summary chart's
 // bars and symbols as a build without the wizard (`drayline new`) of the same type and plan does.
-#include "../common/wholeprogram.h"
+#include "../../common/wholeprogram.h"
 #include "platform/drayline/render/pagelayout.h"
 #include "wizard/catalogue.h"
 

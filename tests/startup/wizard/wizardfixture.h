@@ -1,7 +1,7 @@
 #pragma once
 // The wizard tests' program (see programfixture.h), with the first page as the start-up leaves it
 // and the user's hand on the forms.
-#include "../common/wholeprogram.h"
+#include "../../common/wholeprogram.h"
 #include "platform/scripted/formdriver.h"
 #include "startup/fieldlists.h"
 #include "wizard/optionalsymbols.h"
