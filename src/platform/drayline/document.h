@@ -4,14 +4,17 @@
 // from 1 where the members count from 1 (lines, columns, symbols, toolbox items, pages) and
 // are kept 1-based in maps; fixed arrays are 0-based (column 1 is columns[0]).
 #include "common/dates.h"
+#include "common/shorttext.h"
 #include "common/variant.h"
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,7 @@
 namespace platform::drayline {
 
 using common::DateTime;
+using common::ShortText;
 using common::Variant;
 
 // A colour as the program passes it: red + 256 * green + 65536 * blue.
@@ -51,8 +55,8 @@ struct PropBag {
 
 // One cell of a line: its text and its tag (the refresh finds its task by the tag).
 struct Cell {
-    std::string text; // as written by putcell, never trimmed
-    std::string tag;  // as written by putcelltag
+    ShortText text; // as written by putcell, never trimmed
+    ShortText tag;  // as written by putcelltag
 };
 
 // A bar that starts at a symbol and runs to another symbol of the same line.
@@ -71,33 +75,75 @@ struct Link {
     int type = 0;             // vertical connector type ("VerticalConnectorType"); 0 = toolbox default
 };
 
+// The dependency links of a symbol, slots 1..kLinkSlots. Most symbols have none: the slots are made
+// when one is first written to, and a symbol without links holds a pointer's room for them.
+class LinkSlots {
+  public:
+    using Slots = std::array<Link, kLinkSlots>;
+    LinkSlots() = default;
+    LinkSlots(const LinkSlots& other)
+        : slots_(other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr)
+    {
+    }
+    LinkSlots(LinkSlots&&) noexcept = default;
+    LinkSlots& operator=(const LinkSlots& other)
+    {
+        if (this != &other) slots_ = other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr;
+        return *this;
+    }
+    LinkSlots& operator=(LinkSlots&&) noexcept = default;
+
+    static constexpr size_t size() { return kLinkSlots; }
+    const Link& operator[](size_t index) const { return all()[index]; }
+    // The slot to write to; the slots are made on the first.
+    Link& operator[](size_t index)
+    {
+        if (!slots_) slots_ = std::make_unique<Slots>();
+        return (*slots_)[index];
+    }
+    // Every slot, read: unused ones when none was ever written.
+    const Slots& all() const { return slots_ ? *slots_ : none(); }
+    const Link* begin() const { return all().data(); }
+    const Link* end() const { return all().data() + kLinkSlots; }
+    // The slots to change in place: none when none was ever written (they are all unused then).
+    std::span<Link> written() { return slots_ ? std::span<Link>(*slots_) : std::span<Link>(); }
+
+  private:
+    static const Slots& none()
+    {
+        static const Slots unused{};
+        return unused;
+    }
+    std::unique_ptr<Slots> slots_;
+};
+
 // A date symbol on a line.
 struct Symbol {
-    std::uint32_t id = 0;                     // stable within the document; survives sort/delete
-    DateTime when{};                          // date with hour and minute
-    int toolbox = 0;                          // toolbox symbol number ("SymbolType")
-    std::array<int, 5> codes{};               // AddSymbol c1..c5 as passed
-    std::array<std::string, kTextSlots> text; // "SymbolText" slots 1..3
-    std::string tag;                          // "SymbolTag", exactly as given
-    std::string notes;                        // "SymbolNotes"
-    std::string hyperlink;                    // "SymbolHyperlink"
-    std::optional<Rgb> color;                 // "SymbolColor": overrides the toolbox fill
-    std::optional<Rgb> textColor;             // "SymbolTextColor"
-    std::optional<double> size;               // "SymbolSize": factor on the toolbox size
-    std::optional<int> textPosition;          // "SymbolTextPosition"; unset = toolbox's
-    std::optional<int> datePosition;          // "Symboldateposition"; unset = toolbox's
-    std::optional<int> verticalLevel;         // "verticallevel" within the line; unset = toolbox's
-    std::array<Bar, kBarSlots> bars;          // bars starting here (slot 1 from AddSymbol c1/c2)
-    std::array<Link, kLinkSlots> links;       // dependency links to other lines
-    bool highlight = false;                   // "highlight": changed-date mark
-    bool rollUp = false;                      // "RollUpToSummaryBar"
-    std::string constraint;                   // "Constraint" value
-    int constraintType = 0;                   // its fifth argument
-    PropBag extra;                            // any other property name
+    std::uint32_t id = 0;                   // stable within the document; survives sort/delete
+    DateTime when{};                        // date with hour and minute
+    int toolbox = 0;                        // toolbox symbol number ("SymbolType")
+    std::array<int, 5> codes{};             // AddSymbol c1..c5 as passed
+    std::array<ShortText, kTextSlots> text; // "SymbolText" slots 1..3
+    ShortText tag;                          // "SymbolTag", exactly as given
+    ShortText notes;                        // "SymbolNotes"
+    ShortText hyperlink;                    // "SymbolHyperlink"
+    std::optional<Rgb> color;               // "SymbolColor": overrides the toolbox fill
+    std::optional<Rgb> textColor;           // "SymbolTextColor"
+    std::optional<double> size;             // "SymbolSize": factor on the toolbox size
+    std::optional<int> textPosition;        // "SymbolTextPosition"; unset = toolbox's
+    std::optional<int> datePosition;        // "Symboldateposition"; unset = toolbox's
+    std::optional<int> verticalLevel;       // "verticallevel" within the line; unset = toolbox's
+    std::array<Bar, kBarSlots> bars;        // bars starting here (slot 1 from AddSymbol c1/c2)
+    LinkSlots links;                        // dependency links to other lines
+    bool highlight = false;                 // "highlight": changed-date mark
+    bool rollUp = false;                    // "RollUpToSummaryBar"
+    ShortText constraint;                   // "Constraint" value
+    int constraintType = 0;                 // its fifth argument
+    PropBag extra;                          // any other property name
 };
 
 // Room for one more symbol on a line: most lines hold one to three, where the vector's doubling
-// would leave a quarter of the room unused (half a kilobyte a symbol, a chart of 100,000 lines).
+// would leave a quarter of the room unused (a third of a kilobyte a symbol, a chart of 100,000 lines).
 inline void roomForOneMore(std::vector<Symbol>& symbols)
 {
     if (symbols.size() == symbols.capacity() && symbols.size() < 4) symbols.reserve(symbols.size() + 1);
@@ -118,13 +164,13 @@ struct Line {
     std::vector<Symbol> symbols;         // symbol n is symbols[n - 1]
     int outline = 1;                     // outline level 1..20
     std::optional<double> height;        // inches; unset = page height / lines per page
-    std::string hyperlink;               // SetTasklineHyperlink
+    ShortText hyperlink;                 // SetTasklineHyperlink
     std::optional<double> percent;       // setpercentcomplete
     std::map<int, LineElement> elements; // element number -> style
     bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
 };
 
-// The lines of a chart. A chart of 100,000 lines holds 140 MB of them; a vector growing to that
+// The lines of a chart. A chart of 100,000 lines holds 80 MB of them; a vector growing to that
 // size held the old and the new copy at once, the largest memory a build took.
 using LineList = std::deque<Line>;
 

@@ -143,12 +143,12 @@ class Reader {
     }
     bool plainText(std::string_view& out) { return textView(out) == Text::Plain; }
     // A string; one with escapes is decoded by the JSON reader, the string alone.
-    bool text(std::string& out)
+    template <typename Out> bool text(Out& out)
     {
         std::string_view view;
         switch (textView(view)) {
         case Text::Plain:
-            out.assign(view);
+            out = view;
             return true;
         case Text::No:
             return false;
