@@ -150,7 +150,7 @@ PropBag bagFrom(const json& j, std::string_view key)
 {
     PropBag bag;
     for (const auto& [name, value] : objectOf(j, key).items())
-        bag.values[name] = variantFrom(value, name);
+        bag.values()[name] = variantFrom(value, name);
     return bag;
 }
 

@@ -44,13 +44,42 @@ inline constexpr int kHeadingRows = 4;   // time-scale heading rows 1..4
 
 // Properties the model has no field for, kept by key (lower case, blanks removed:
 // "minute detail" and "MinuteDetail" are one key) so that a get answers what a set stored.
+// Nearly every bag of a chart's half a million symbols stays empty: its map is made on the first set.
 struct PropBag {
-    std::map<std::string, Variant> values; // key -> value as set
+    using Values = std::map<std::string, Variant>; // key -> value as set
+
+    PropBag() = default;
+    PropBag(const PropBag& other)
+        : values_(other.values_ ? std::make_unique<Values>(*other.values_) : nullptr)
+    {
+    }
+    PropBag(PropBag&&) noexcept = default;
+    PropBag& operator=(const PropBag& other)
+    {
+        if (this != &other) values_ = other.values_ ? std::make_unique<Values>(*other.values_) : nullptr;
+        return *this;
+    }
+    PropBag& operator=(PropBag&&) noexcept = default;
 
     void set(std::string_view name, const Variant& value);
     const Variant* find(std::string_view name) const; // nullptr when never set
     Variant get(std::string_view name) const;         // empty when never set
-    bool empty() const { return values.empty(); }
+    bool empty() const { return !values_ || values_->empty(); }
+    // Every value, read.
+    const Values& values() const
+    {
+        static const Values none;
+        return values_ ? *values_ : none;
+    }
+    // The values to add to.
+    Values& values()
+    {
+        if (!values_) values_ = std::make_unique<Values>();
+        return *values_;
+    }
+
+  private:
+    std::unique_ptr<Values> values_;
 };
 
 // One cell of a line: its text and its tag (the refresh finds its task by the tag).
@@ -120,9 +149,10 @@ class LinkSlots {
 // A date symbol on a line.
 struct Symbol {
     std::uint32_t id = 0;                   // stable within the document; survives sort/delete
-    DateTime when{};                        // date with hour and minute
     int toolbox = 0;                        // toolbox symbol number ("SymbolType")
+    DateTime when{};                        // date with hour and minute
     std::array<int, 5> codes{};             // AddSymbol c1..c5 as passed
+    int constraintType = 0;                 // the fifth argument of "Constraint"
     std::array<ShortText, kTextSlots> text; // "SymbolText" slots 1..3
     ShortText tag;                          // "SymbolTag", exactly as given
     ShortText notes;                        // "SymbolNotes"
@@ -138,7 +168,6 @@ struct Symbol {
     bool highlight = false;                 // "highlight": changed-date mark
     bool rollUp = false;                    // "RollUpToSummaryBar"
     ShortText constraint;                   // "Constraint" value
-    int constraintType = 0;                 // its fifth argument
     PropBag extra;                          // any other property name
 };
 
@@ -163,11 +192,11 @@ struct Line {
     std::array<Cell, kColumns> cells;    // columns 1..20
     std::vector<Symbol> symbols;         // symbol n is symbols[n - 1]
     int outline = 1;                     // outline level 1..20
+    bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
     std::optional<double> height;        // inches; unset = page height / lines per page
     ShortText hyperlink;                 // SetTasklineHyperlink
     std::optional<double> percent;       // setpercentcomplete
     std::map<int, LineElement> elements; // element number -> style
-    bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
 };
 
 // The lines of a chart. A chart of 100,000 lines holds 80 MB of them; a vector growing to that

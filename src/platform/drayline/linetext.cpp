@@ -520,7 +520,7 @@ class Reader {
     {
         return members([&](std::string_view name) {
             Variant value;
-            return variant(value) && out.values.emplace(name, std::move(value)).second;
+            return variant(value) && out.values().emplace(name, std::move(value)).second;
         });
     }
     bool variant(Variant& out)
