@@ -16,9 +16,9 @@ void PropBag::set(std::string_view name, const Variant& value)
 
 const Variant* PropBag::find(std::string_view name) const
 {
-    if (!values_) return nullptr;
-    auto it = values_->find(common::keyOf(name));
-    return it == values_->end() ? nullptr : &it->second;
+    const Values& all = values();
+    auto it = all.find(common::keyOf(name));
+    return it == all.end() ? nullptr : &it->second;
 }
 
 Variant PropBag::get(std::string_view name) const

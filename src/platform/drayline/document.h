@@ -42,44 +42,56 @@ inline constexpr int kGraphs = 3;        // data graphs 1..3
 inline constexpr int kValueSetSlots = 9; // numbered value-set slots 1..9
 inline constexpr int kHeadingRows = 4;   // time-scale heading rows 1..4
 
-// Properties the model has no field for, kept by key (lower case, blanks removed:
-// "minute detail" and "MinuteDetail" are one key) so that a get answers what a set stored.
-// Nearly every bag of a chart's half a million symbols stays empty: its map is made on the first set.
-struct PropBag {
-    using Values = std::map<std::string, Variant>; // key -> value as set
-
-    PropBag() = default;
-    PropBag(const PropBag& other)
-        : values_(other.values_ ? std::make_unique<Values>(*other.values_) : nullptr)
+// A value made when it is first written to, and copied with whatever holds it: what nearly every
+// line or symbol of a chart of half a million symbols never has takes a pointer's room in each.
+template <typename T> class WhenWritten {
+  public:
+    WhenWritten() = default;
+    WhenWritten(const WhenWritten& other)
+        : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr)
     {
     }
-    PropBag(PropBag&&) noexcept = default;
-    PropBag& operator=(const PropBag& other)
+    WhenWritten(WhenWritten&&) noexcept = default;
+    WhenWritten& operator=(const WhenWritten& other)
     {
-        if (this != &other) values_ = other.values_ ? std::make_unique<Values>(*other.values_) : nullptr;
+        if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
         return *this;
     }
-    PropBag& operator=(PropBag&&) noexcept = default;
+    WhenWritten& operator=(WhenWritten&&) noexcept = default;
+    // The value, or nullptr while none was made.
+    const T* get() const { return value_.get(); }
+    T* get() { return value_.get(); }
+    // The value to write to, made on the first.
+    T& made()
+    {
+        if (!value_) value_ = std::make_unique<T>();
+        return *value_;
+    }
+
+  private:
+    std::unique_ptr<T> value_;
+};
+
+// Properties the model has no field for, kept by key (lower case, blanks removed:
+// "minute detail" and "MinuteDetail" are one key) so that a get answers what a set stored.
+struct PropBag {
+    using Values = std::map<std::string, Variant>; // key -> value as set
 
     void set(std::string_view name, const Variant& value);
     const Variant* find(std::string_view name) const; // nullptr when never set
     Variant get(std::string_view name) const;         // empty when never set
-    bool empty() const { return !values_ || values_->empty(); }
+    bool empty() const { return values().empty(); }
     // Every value, read.
     const Values& values() const
     {
         static const Values none;
-        return values_ ? *values_ : none;
+        return values_.get() ? *values_.get() : none;
     }
     // The values to add to.
-    Values& values()
-    {
-        if (!values_) values_ = std::make_unique<Values>();
-        return *values_;
-    }
+    Values& values() { return values_.made(); }
 
   private:
-    std::unique_ptr<Values> values_;
+    WhenWritten<Values> values_;
 };
 
 // One cell of a line: its text and its tag (the refresh finds its task by the tag).
@@ -109,33 +121,16 @@ struct Link {
 class LinkSlots {
   public:
     using Slots = std::array<Link, kLinkSlots>;
-    LinkSlots() = default;
-    LinkSlots(const LinkSlots& other)
-        : slots_(other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr)
-    {
-    }
-    LinkSlots(LinkSlots&&) noexcept = default;
-    LinkSlots& operator=(const LinkSlots& other)
-    {
-        if (this != &other) slots_ = other.slots_ ? std::make_unique<Slots>(*other.slots_) : nullptr;
-        return *this;
-    }
-    LinkSlots& operator=(LinkSlots&&) noexcept = default;
-
     static constexpr size_t size() { return kLinkSlots; }
     const Link& operator[](size_t index) const { return all()[index]; }
     // The slot to write to; the slots are made on the first.
-    Link& operator[](size_t index)
-    {
-        if (!slots_) slots_ = std::make_unique<Slots>();
-        return (*slots_)[index];
-    }
+    Link& operator[](size_t index) { return slots_.made()[index]; }
     // Every slot, read: unused ones when none was ever written.
-    const Slots& all() const { return slots_ ? *slots_ : none(); }
+    const Slots& all() const { return slots_.get() ? *slots_.get() : none(); }
     const Link* begin() const { return all().data(); }
     const Link* end() const { return all().data() + kLinkSlots; }
     // The slots to change in place: none when none was ever written (they are all unused then).
-    std::span<Link> written() { return slots_ ? std::span<Link>(*slots_) : std::span<Link>(); }
+    std::span<Link> written() { return slots_.get() ? std::span<Link>(*slots_.get()) : std::span<Link>(); }
 
   private:
     static const Slots& none()
@@ -143,7 +138,7 @@ class LinkSlots {
         static const Slots unused{};
         return unused;
     }
-    std::unique_ptr<Slots> slots_;
+    WhenWritten<Slots> slots_;
 };
 
 // A date symbol on a line.
