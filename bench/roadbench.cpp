@@ -8,7 +8,7 @@
 //                 [--runs <n>] [--keep <folder>] [tasks ...]   (default: 3 runs, 1000 10000 50000 tasks)
 //
 // With --roads each road is run for each chart type asked for (default basicgantt), and a road whose
-// peak memory reaches the ceiling (default 1024 MB) is marked and counts as a failure.
+// peak memory reaches the ceiling (default 900 MB) is marked and counts as a failure.
 //
 //   prw_roadbench --every-type [--drayline <command>] [--type <key>]... [--ceiling <MB>] [--runs <n>]
 //                 [--keep <folder>] [small large ...]   (default: 1 run, 5000 50000 tasks)

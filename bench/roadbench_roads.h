@@ -13,7 +13,7 @@ struct RoadChoice {
     std::string command;            // the drayline command to time; empty = this build's
     std::set<std::string> skipped;  // roads left out ("slides", "render all", ...)
     std::vector<std::string> types; // the chart types new builds and the other roads start from
-    double ceilingMb = 1024;        // the peak memory no road may reach
+    double ceilingMb = 900;         // the peak memory no road may reach (MB of 2^20 bytes)
 };
 
 // Prints one row per size, chart type and road, each road a child process of its own, with its

@@ -60,7 +60,8 @@ TEST_F(TimelineTest, EveryPageNamesItsTasksInTheColoursOfItsKey)
             // A label stands in any of a symbol's text lines (the lower one between blanks).
             for (const auto& symbol : l.symbols)
                 for (const auto& text : symbol.text)
-                    if (text.find_first_not_of(' ') != std::string::npos) named[page].insert(text);
+                    if (text.view().find_first_not_of(' ') != std::string::npos)
+                        named[page].insert(text.str());
             if (!l.cells[0].text.empty()) drawn[page].insert(l.cells[0].text);
         }
         for (size_t page = 1; page < drawn.size(); ++page) {

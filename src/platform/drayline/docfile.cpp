@@ -287,7 +287,7 @@ json everyMember(const ChartDocument& d)
 json docjson::bagJson(const PropBag& bag)
 {
     json j = json::object();
-    for (const auto& [key, value] : bag.values)
+    for (const auto& [key, value] : bag.values())
         j[key] = variantJson(value);
     return j;
 }

@@ -150,7 +150,7 @@ PropBag bagFrom(const json& j, std::string_view key)
 {
     PropBag bag;
     for (const auto& [name, value] : objectOf(j, key).items())
-        bag.values[name] = variantFrom(value, name);
+        bag.values()[name] = variantFrom(value, name);
     return bag;
 }
 
@@ -207,9 +207,9 @@ template <typename T> void take(const json& value, std::string_view key, T& fiel
         const double n = value.get<double>();
         if (!std::isfinite(n)) outOfRange(key, value);
         field = static_cast<T>(n);
-    } else if constexpr (std::is_same_v<T, std::string>) {
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, ShortText>) {
         if (!value.is_string()) refuse(key, "is not a text", value);
-        field = value.get<std::string>();
+        field = value.get_ref<const std::string&>();
     } else if constexpr (IsFixedArray<T>::value) {
         if (!value.is_array() || value.size() > field.size())
             refuse(key, "is not a list of " + std::to_string(field.size()), value);

@@ -11,8 +11,8 @@
 #include "platform/drayline/onepage.h"
 
 #include "common/errors.h"
-#include "platform/files/regularfile.h"
 #include "common/text.h"
+#include "platform/files/regularfile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -486,9 +486,15 @@ size_t sizeOf(std::istream& in, ChartHasher* hasher)
     return size;
 }
 
+// Whether a chart is read through once before `read` reads it: to hash it, or to take its size from
+// the bytes read rather than from the file system.
+enum class Measure { First, No };
+
 // Opens the chart at `path` and reads it with `read` from its start, given its size; every byte of it
 // goes to `hasher` first, when there is one.
-template <typename F> auto readChart(const std::string& path, F&& read, ChartHasher* hasher = nullptr)
+template <typename F>
+auto readChart(const std::string& path, F&& read, ChartHasher* hasher = nullptr,
+               Measure measure = Measure::First)
 {
     if (path.empty())
         throw common::AppError(common::err::fileNotFound, "File: (no name) does not exist.", "drayline");
@@ -497,11 +503,14 @@ template <typename F> auto readChart(const std::string& path, F&& read, ChartHas
     platform::files::RegularFile in(path, 1 << 16);
     if (!in.isOpen())
         throw common::AppError(common::err::fileNotFound, "File: " + path + " does not exist.", "drayline");
-    const size_t size = sizeOf(in, hasher);
-    if (!in) cannotBeRead(path);
+    size_t size = static_cast<size_t>(in.size());
+    if (measure == Measure::First) {
+        size = sizeOf(in, hasher);
+        if (!in) cannotBeRead(path);
+        in.clear();
+        in.seekg(0, std::ios::beg);
+    }
     if (size == 0) badFile(path, "the file is empty");
-    in.clear();
-    in.seekg(0, std::ios::beg);
     return read(in, size);
 }
 
@@ -602,9 +611,11 @@ std::optional<PartialChart> readByIndex(std::istream& in, const std::string& pat
 
 PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedFrom, bool indexLater)
 {
-    // The index is taken only for the chart it was made of: the hash of the whole file says so. It is
-    // made as the file is measured, in the pass every read of a chart makes.
+    // The index is taken only for the chart it was made of: the hash of the whole file says so. The
+    // file is hashed before it is read only when an index beside it may be its own; else the one
+    // pass that sketches its lines hashes it for the index it leaves.
     ChartHasher measured;
+    bool hashedFirst = false;
     return readChart(
         path,
         [&](std::istream& in, size_t size) {
@@ -613,14 +624,19 @@ PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedF
                 in.seekg(0, std::ios::beg);
             };
             const bool indexed = size >= indexedFrom;
-            if (indexed) {
-                if (std::optional<LineIndex> index = readLineIndex(path, measured.hash())) {
-                    if (std::optional<PartialChart> chart = readByIndex(in, path, size, *index)) {
-                        readPageLines(in, path, size, page, index->offsets, *chart);
-                        return std::move(*chart);
+            if (indexed && lineIndexMayBeOf(path, size)) {
+                hashedFirst = true;
+                const size_t read = sizeOf(in, &measured);
+                if (!in) cannotBeRead(path);
+                rewind();
+                if (read == size)
+                    if (std::optional<LineIndex> index = readLineIndex(path, measured.hash())) {
+                        if (std::optional<PartialChart> chart = readByIndex(in, path, size, *index)) {
+                            readPageLines(in, path, size, page, index->offsets, *chart);
+                            return std::move(*chart);
+                        }
+                        rewind();
                     }
-                    rewind();
-                }
             }
             PartialChart chart;
             FileText text(in, size);
@@ -641,20 +657,22 @@ PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedF
             NotLines file = readAfterLines(text, in, path, rest, valid, refused);
             LineList none;
             chart.doc = withLines(file, path, none, Sets::Drawn);
-            // The index of the bytes just sketched, when they are the bytes measured before (a file
-            // changed in between is left without one).
-            const bool keep = indexed && sketched.hash() == measured.hash();
-            if (keep && !indexLater) writeLineIndex(path, measured.hash(), index);
+            // The index of the bytes just sketched, every one of them, up to the end of the file; when
+            // the file was hashed before, only if they are the bytes hashed then (a file changed in
+            // between is left without one).
+            const ChartHash hash = sketched.hash();
+            const bool keep = indexed && (hashedFirst ? hash == measured.hash() : text.ended());
+            if (keep && !indexLater) writeLineIndex(path, hash, index);
             chart.sketch = std::move(index.sketch);
             readPageLines(in, path, size, page, index.offsets, chart);
             if (keep && indexLater)
-                chart.keepIndex = [path, hash = measured.hash(), offsets = std::move(index.offsets),
+                chart.keepIndex = [path, hash, offsets = std::move(index.offsets),
                                    linesEnd = index.linesEnd](const ChartSketch& sketch) {
                     return writeLineIndex(path, hash, offsets, linesEnd, sketch);
                 };
             return chart;
         },
-        &measured);
+        nullptr, Measure::No);
 }
 
 } // namespace platform::drayline

@@ -11,13 +11,14 @@ namespace platform::drayline {
 
 void PropBag::set(std::string_view name, const Variant& value)
 {
-    values[common::keyOf(name)] = value;
+    values()[common::keyOf(name)] = value;
 }
 
 const Variant* PropBag::find(std::string_view name) const
 {
-    auto it = values.find(common::keyOf(name));
-    return it == values.end() ? nullptr : &it->second;
+    const Values& all = values();
+    auto it = all.find(common::keyOf(name));
+    return it == all.end() ? nullptr : &it->second;
 }
 
 Variant PropBag::get(std::string_view name) const

@@ -4,6 +4,7 @@
 // from 1 where the members count from 1 (lines, columns, symbols, toolbox items, pages) and
 // are kept 1-based in maps; fixed arrays are 0-based (column 1 is columns[0]).
 #include "common/dates.h"
+#include "common/shorttext.h"
 #include "common/variant.h"
 #include "platform/drayline.h"
 
@@ -12,8 +13,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,7 @@
 namespace platform::drayline {
 
 using common::DateTime;
+using common::ShortText;
 using common::Variant;
 
 // A colour as the program passes it: red + 256 * green + 65536 * blue.
@@ -40,21 +44,62 @@ inline constexpr int kGraphs = 3;        // data graphs 1..3
 inline constexpr int kValueSetSlots = 9; // numbered value-set slots 1..9
 inline constexpr int kHeadingRows = 4;   // time-scale heading rows 1..4
 
+// A value made when it is first written to, and copied with whatever holds it: what nearly every
+// line or symbol of a chart of half a million symbols never has takes a pointer's room in each.
+template <typename T> class WhenWritten {
+  public:
+    WhenWritten() = default;
+    WhenWritten(const WhenWritten& other)
+        : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr)
+    {
+    }
+    WhenWritten(WhenWritten&&) noexcept = default;
+    WhenWritten& operator=(const WhenWritten& other)
+    {
+        if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+        return *this;
+    }
+    WhenWritten& operator=(WhenWritten&&) noexcept = default;
+    // The value, or nullptr while none was made.
+    const T* get() const { return value_.get(); }
+    T* get() { return value_.get(); }
+    // The value to write to, made on the first.
+    T& made()
+    {
+        if (!value_) value_ = std::make_unique<T>();
+        return *value_;
+    }
+
+  private:
+    std::unique_ptr<T> value_;
+};
+
 // Properties the model has no field for, kept by key (lower case, blanks removed:
 // "minute detail" and "MinuteDetail" are one key) so that a get answers what a set stored.
 struct PropBag {
-    std::map<std::string, Variant> values; // key -> value as set
+    using Values = std::map<std::string, Variant>; // key -> value as set
 
     void set(std::string_view name, const Variant& value);
     const Variant* find(std::string_view name) const; // nullptr when never set
     Variant get(std::string_view name) const;         // empty when never set
-    bool empty() const { return values.empty(); }
+    bool empty() const { return values().empty(); }
+    // Every value, read.
+    const Values& values() const
+    {
+        static const Values none;
+        return values_.get() ? *values_.get() : none;
+    }
+    // The values to add to.
+    Values& values() { return values_.made(); }
+
+  private:
+    WhenWritten<Values> values_;
 };
 
 // One cell of a line: its text and its tag (the refresh finds its task by the tag).
 struct Cell {
-    std::string text; // as written by putcell, never trimmed
-    std::string tag;  // as written by putcelltag
+    ShortText text; // as written by putcell, never trimmed
+    ShortText tag;  // as written by putcelltag
 };
 
 // A bar that starts at a symbol and runs to another symbol of the same line.
@@ -73,33 +118,58 @@ struct Link {
     int type = 0;             // vertical connector type ("VerticalConnectorType"); 0 = toolbox default
 };
 
+// The dependency links of a symbol, slots 1..kLinkSlots. Most symbols have none: the slots are made
+// when one is first written to, and a symbol without links holds a pointer's room for them.
+class LinkSlots {
+  public:
+    using Slots = std::array<Link, kLinkSlots>;
+    static constexpr size_t size() { return kLinkSlots; }
+    const Link& operator[](size_t index) const { return all()[index]; }
+    // The slot to write to; the slots are made on the first.
+    Link& operator[](size_t index) { return slots_.made()[index]; }
+    // Every slot, read: unused ones when none was ever written.
+    const Slots& all() const { return slots_.get() ? *slots_.get() : none(); }
+    const Link* begin() const { return all().data(); }
+    const Link* end() const { return all().data() + kLinkSlots; }
+    // The slots to change in place: none when none was ever written (they are all unused then).
+    std::span<Link> written() { return slots_.get() ? std::span<Link>(*slots_.get()) : std::span<Link>(); }
+
+  private:
+    static const Slots& none()
+    {
+        static const Slots unused{};
+        return unused;
+    }
+    WhenWritten<Slots> slots_;
+};
+
 // A date symbol on a line.
 struct Symbol {
-    std::uint32_t id = 0;                     // stable within the document; survives sort/delete
-    DateTime when{};                          // date with hour and minute
-    int toolbox = 0;                          // toolbox symbol number ("SymbolType")
-    std::array<int, 5> codes{};               // AddSymbol c1..c5 as passed
-    std::array<std::string, kTextSlots> text; // "SymbolText" slots 1..3
-    std::string tag;                          // "SymbolTag", exactly as given
-    std::string notes;                        // "SymbolNotes"
-    std::string hyperlink;                    // "SymbolHyperlink"
-    std::optional<Rgb> color;                 // "SymbolColor": overrides the toolbox fill
-    std::optional<Rgb> textColor;             // "SymbolTextColor"
-    std::optional<double> size;               // "SymbolSize": factor on the toolbox size
-    std::optional<int> textPosition;          // "SymbolTextPosition"; unset = toolbox's
-    std::optional<int> datePosition;          // "Symboldateposition"; unset = toolbox's
-    std::optional<int> verticalLevel;         // "verticallevel" within the line; unset = toolbox's
-    std::array<Bar, kBarSlots> bars;          // bars starting here (slot 1 from AddSymbol c1/c2)
-    std::array<Link, kLinkSlots> links;       // dependency links to other lines
-    bool highlight = false;                   // "highlight": changed-date mark
-    bool rollUp = false;                      // "RollUpToSummaryBar"
-    std::string constraint;                   // "Constraint" value
-    int constraintType = 0;                   // its fifth argument
-    PropBag extra;                            // any other property name
+    std::uint32_t id = 0;                   // stable within the document; survives sort/delete
+    int toolbox = 0;                        // toolbox symbol number ("SymbolType")
+    DateTime when{};                        // date with hour and minute
+    std::array<int, 5> codes{};             // AddSymbol c1..c5 as passed
+    int constraintType = 0;                 // the fifth argument of "Constraint"
+    std::array<ShortText, kTextSlots> text; // "SymbolText" slots 1..3
+    ShortText tag;                          // "SymbolTag", exactly as given
+    ShortText notes;                        // "SymbolNotes"
+    ShortText hyperlink;                    // "SymbolHyperlink"
+    std::optional<Rgb> color;               // "SymbolColor": overrides the toolbox fill
+    std::optional<Rgb> textColor;           // "SymbolTextColor"
+    std::optional<double> size;             // "SymbolSize": factor on the toolbox size
+    std::optional<int> textPosition;        // "SymbolTextPosition"; unset = toolbox's
+    std::optional<int> datePosition;        // "Symboldateposition"; unset = toolbox's
+    std::optional<int> verticalLevel;       // "verticallevel" within the line; unset = toolbox's
+    std::array<Bar, kBarSlots> bars;        // bars starting here (slot 1 from AddSymbol c1/c2)
+    LinkSlots links;                        // dependency links to other lines
+    bool highlight = false;                 // "highlight": changed-date mark
+    bool rollUp = false;                    // "RollUpToSummaryBar"
+    ShortText constraint;                   // "Constraint" value
+    PropBag extra;                          // any other property name
 };
 
 // Room for one more symbol on a line: most lines hold one to three, where the vector's doubling
-// would leave a quarter of the room unused (half a kilobyte a symbol, a chart of 100,000 lines).
+// would leave a quarter of the room unused (a third of a kilobyte a symbol, a chart of 100,000 lines).
 inline void roomForOneMore(std::vector<Symbol>& symbols)
 {
     if (symbols.size() == symbols.capacity() && symbols.size() < 4) symbols.reserve(symbols.size() + 1);
@@ -121,18 +191,18 @@ struct Line {
     std::array<Cell, kColumns> cells;    // columns 1..20
     std::vector<Symbol> symbols;         // symbol n is symbols[n - 1]
     int outline = 1;                     // outline level 1..20
+    bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
     std::optional<double> height;        // inches; unset = page height / lines per page
-    std::string hyperlink;               // SetTasklineHyperlink
+    ShortText hyperlink;                 // SetTasklineHyperlink
     std::optional<double> percent;       // setpercentcomplete
     std::map<int, LineElement> elements; // element number -> style
-    bool rolledUp = false;               // hidden inside its parent by RollUpTaskLines
     std::vector<PlanTask> planTasks;     // addplantask; none in charts built before they were kept
     // The engine's own note, never written: no bar of the first this many symbols waits for its
     // end, so that binding the bars of a line that gains a symbol a task looks at the new ones only.
     size_t barsBound = 0;
 };
 
-// The lines of a chart. A chart of 100,000 lines holds 140 MB of them; a vector growing to that
+// The lines of a chart. A chart of 100,000 lines holds 80 MB of them; a vector growing to that
 // size held the old and the new copy at once, the largest memory a build took.
 using LineList = std::deque<Line>;
 

@@ -15,7 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <new>
+#include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 namespace platform::drayline {
@@ -59,18 +62,23 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 const DateTime kEarliest = std::chrono::local_days{std::chrono::year{1} / 1 / 1};
 const DateTime kLatest = std::chrono::local_days{std::chrono::year{9999} / 12 / 31};
 
+// The body made at its size at once and filled in place: millions of numbers, each copied in rather
+// than appended to a text.
 class Body {
   public:
-    explicit Body(std::uint64_t size) { text_.reserve(size); }
+    explicit Body(std::uint64_t size) : bytes_(new char[size]), size_(size) {}
     template <typename T> void put(const T& value)
     {
-        const auto* bytes = reinterpret_cast<const char*>(&value);
-        text_.append(bytes, sizeof value);
+        if (at_ + sizeof value > size_) throw std::logic_error("the index's body is larger than counted");
+        std::memcpy(bytes_.get() + at_, &value, sizeof value);
+        at_ += sizeof value;
     }
-    const std::string& text() const { return text_; }
+    // What was put.
+    std::string_view text() const { return {bytes_.get(), at_}; }
 
   private:
-    std::string text_;
+    std::unique_ptr<char[]> bytes_;
+    size_t size_, at_ = 0;
 };
 
 // Takes the body's columns in order from the file, hashing each byte as it is read in: the index's
@@ -100,7 +108,7 @@ class Reader {
     ChartHasher hasher_;
 };
 
-XXH128_hash_t hashOf(const std::string& bytes)
+XXH128_hash_t hashOf(std::string_view bytes)
 {
     return XXH3_128bits(bytes.data(), bytes.size());
 }
@@ -169,6 +177,15 @@ std::string lineIndexPath(const std::string& chart)
 {
     // Beside the chart itself: a chart reached through a link has one index, wherever it is named.
     return platform::files::writtenPath(chart) + ".index";
+}
+
+bool lineIndexMayBeOf(const std::string& chart, std::uint64_t size)
+{
+    platform::files::RegularFile in(lineIndexPath(chart));
+    Header header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
+    return std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.version == kVersion &&
+           header.byteOrder == kByteOrder && header.chartSize == size;
 }
 
 std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash)

@@ -58,6 +58,9 @@ struct LineIndex {
 
 // Where the index of the chart at `chart` is kept: beside the file its links lead to.
 std::string lineIndexPath(const std::string& chart);
+// Whether an index beside `chart` says it is that of a chart of `size` bytes (its header alone read):
+// when none does, there is no index to hash the chart for.
+bool lineIndexMayBeOf(const std::string& chart, std::uint64_t size);
 // The index beside `chart` when it is there, whole, and of the chart whose hash is `hash`.
 std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash);
 // Writes the index of the chart of hash `hash` beside it, in place of any other; false when it cannot

@@ -63,7 +63,7 @@ void ChartEngine::eraseLines(long first, long last)
     // Dependency links follow their lines; links into the removed lines go with them.
     for (auto& line : doc().lines)
         for (auto& symbol : line.symbols)
-            for (auto& link : symbol.links) {
+            for (Link& link : symbol.links.written()) {
                 if (link.line < first) continue;
                 if (link.line <= last)
                     link = Link{};
@@ -270,7 +270,7 @@ Variant ChartEngine::getcelltext(long line, int column)
 {
     const Line* l = std::as_const(*this).lineAt(line);
     if (!l || column < 1 || column > kColumns) return Variant(std::string());
-    return Variant(l->cells[static_cast<size_t>(column - 1)].text);
+    return Variant(l->cells[static_cast<size_t>(column - 1)].text.str());
 }
 
 void ChartEngine::putcelltag(long line, int column, const std::string& tag)
@@ -286,7 +286,7 @@ Variant ChartEngine::getcelltag(long line, int column)
 {
     const Line* l = std::as_const(*this).lineAt(line);
     if (!l || column < 1 || column > kColumns) return Variant(std::string());
-    return Variant(l->cells[static_cast<size_t>(column - 1)].tag);
+    return Variant(l->cells[static_cast<size_t>(column - 1)].tag.str());
 }
 
 // Pages

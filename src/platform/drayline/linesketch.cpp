@@ -20,8 +20,14 @@ void ChartSketch::add(LineSketch line, const std::vector<SymbolSketch>& symbols)
 
 ChartSketch ChartSketch::of(const ChartDocument& doc)
 {
+    // Made to size at once: while a vector doubles it holds its old and new room together, which on
+    // a chart of 100,000 lines is tens of megabytes at the time the most is held (its pages drawn).
     ChartSketch sketch;
     sketch.lines_.reserve(doc.lines.size());
+    size_t symbols = 0;
+    for (const Line& line : doc.lines)
+        symbols += line.symbols.size();
+    sketch.symbols_.reserve(symbols);
     for (const Line& line : doc.lines)
         sketch.add(line);
     return sketch;

@@ -22,18 +22,17 @@ namespace platform::drayline::linetext {
 
 namespace {
 
-// Where a string's bytes need a second look: the end of the string, an escape, a byte JSON does
-// not allow in a string, or a byte of a multi-byte UTF-8 character.
-constexpr std::array<bool, 256> kStringStops = [] {
-    std::array<bool, 256> stops{};
-    for (int c = 0; c < 256; ++c)
-        stops[static_cast<size_t>(c)] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
-    return stops;
-}();
+// The days of a month of the calendar the dates are written in.
+unsigned daysIn(int year, int month)
+{
+    static constexpr unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
 
 // A date as the writer writes it ("2025-03-03T08:00") read straight, any other text as the
 // reader reads it: the fast way takes only what it cannot read otherwise (every field in range, a
-// day that every month has).
+// day that its month has).
 std::optional<DateTime> writtenDate(std::string_view text)
 {
     const auto digits = [&](size_t from, size_t count, int& out) {
@@ -47,7 +46,8 @@ std::optional<DateTime> writtenDate(std::string_view text)
     int y = 0, m = 0, d = 0, h = 0, mi = 0;
     if (text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
         digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d) && digits(11, 2, h) && digits(14, 2, mi) &&
-        y >= 100 && m >= 1 && m <= 12 && d >= 1 && d <= 28 && h <= 24 && mi <= 59)
+        y >= 100 && m >= 1 && m <= 12 && d >= 1 && static_cast<unsigned>(d) <= daysIn(y, m) && h <= 24 &&
+        mi <= 59)
         return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(d), h, mi);
     return common::parseDate(text, common::DateOrder::YearMonthDay);
 }
@@ -120,8 +120,7 @@ class Reader {
         const char* p = at_;
         bool multibyte = false;
         for (;;) {
-            while (p < end_ && !kStringStops[static_cast<unsigned char>(*p)])
-                ++p;
+            p = stringStop(p, end_);
             if (p >= end_) {
                 short_ = true;
                 return Text::No;
@@ -143,12 +142,12 @@ class Reader {
     }
     bool plainText(std::string_view& out) { return textView(out) == Text::Plain; }
     // A string; one with escapes is decoded by the JSON reader, the string alone.
-    bool text(std::string& out)
+    template <typename Out> bool text(Out& out)
     {
         std::string_view view;
         switch (textView(view)) {
         case Text::Plain:
-            out.assign(view);
+            out = view;
             return true;
         case Text::No:
             return false;
@@ -535,7 +534,7 @@ class Reader {
     {
         return members([&](std::string_view name) {
             Variant value;
-            return variant(value) && out.values.emplace(name, std::move(value)).second;
+            return variant(value) && out.values().emplace(name, std::move(value)).second;
         });
     }
     bool variant(Variant& out)

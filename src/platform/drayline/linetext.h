@@ -38,6 +38,10 @@ inline const char* blanks(const char* at, const char* end)
     return at;
 }
 
+// The first byte from `p` on (before `end`) that a string's reader looks at: a quote, an escape, a
+// byte JSON does not allow in a string or a byte of a multi-byte UTF-8 character; `end` if none is.
+const char* stringStop(const char* p, const char* end);
+
 // Steps over the JSON value at `at`, found by its brackets and strings alone: in a valid text
 // that is where the value ends, and the text of a value that is not valid is not valid there
 // either. Done or Short, never Left.

@@ -61,14 +61,14 @@ class LineWriter {
         text_ += "\":";
     }
     // Plain text as it is; anything to escape the way the JSON library does (see jsonText).
-    void string(const std::string& value)
+    void string(std::string_view value)
     {
         const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
             const auto u = static_cast<unsigned char>(c);
             return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
         });
         if (!plain) {
-            text_ += jsonText(json(value));
+            text_ += jsonText(json(std::string(value)));
             return;
         }
         text_ += '"';
@@ -244,7 +244,7 @@ class LineWriter {
         flag(m, "highlight", s.highlight);
         text(m, "hyperlink", s.hyperlink);
         number(m, "id", s.id);
-        slots(m, "links", s.links, [&](const Link& l) {
+        slots(m, "links", s.links.all(), [&](const Link& l) {
             Members link(text_);
             number(link, "line", l.line);
             number(link, "pendingIndex", l.pendingIndex);

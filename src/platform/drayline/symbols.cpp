@@ -96,8 +96,9 @@ void ChartEngine::bindAllLinks()
     pendingLinks_.clear();
     for (size_t n = 0; n < doc().lines.size(); ++n)
         for (auto& symbol : doc().lines[n].symbols)
-            for (size_t slot = 0; slot < symbol.links.size(); ++slot) {
-                Link& link = symbol.links[slot];
+            // Only the slots of a symbol that has links: asking for one would make them.
+            for (size_t slot = 0; slot < symbol.links.written().size(); ++slot) {
+                Link& link = symbol.links.written()[slot];
                 if (waiting(link) && bindLink(link))
                     pendingLinks_.push_back(
                         {static_cast<long>(n + 1), symbol.id, static_cast<int>(slot + 1)});
@@ -237,13 +238,13 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
     const Line& l = *std::as_const(*this).lineAt(line);
     const std::string_view key = propertyKey(name);
     if (key == "symboltype") return Variant(s->toolbox);
-    if (key == "symboltag") return Variant(s->tag);
+    if (key == "symboltag") return Variant(s->tag.str());
     if (key == "symboltext") {
         const int slot = slotOf(extra, 1, kTextSlots);
-        return Variant(slot ? s->text[static_cast<size_t>(slot - 1)] : std::string());
+        return Variant(slot ? s->text[static_cast<size_t>(slot - 1)].str() : std::string());
     }
-    if (key == "symbolnotes") return Variant(s->notes);
-    if (key == "symbolhyperlink") return Variant(s->hyperlink);
+    if (key == "symbolnotes") return Variant(s->notes.str());
+    if (key == "symbolhyperlink") return Variant(s->hyperlink.str());
     if (key == "symbolcolor")
         return s->color ? Variant(static_cast<long long>(*s->color)) : Variant(std::string());
     if (key == "symboltextcolor")
@@ -279,7 +280,7 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
         key == "verticalconnectortype") {
         const int slot = slotOf(extra, 1, kLinkSlots);
         if (!slot) return Variant(0);
-        const Link& link = s->links[static_cast<size_t>(slot - 1)];
+        const Link& link = std::as_const(s->links)[static_cast<size_t>(slot - 1)];
         if (key == "verticalconnectionlineindex") return Variant(link.line);
         if (key == "verticalconnectortype") return Variant(link.type);
         if (!link.target) return Variant(link.pendingIndex);
@@ -290,7 +291,7 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
     if (key == "symbolhour") return Variant(common::formatDate(s->when, "hh"));
     if (key == "symbolminute") return Variant(common::formatDate(s->when, "nn"));
     if (key == "highlight") return Variant(s->highlight ? 1 : 0);
-    if (key == "constraint") return Variant(s->constraint);
+    if (key == "constraint") return Variant(s->constraint.str());
     if (key == "rolluptosummarybar") return Variant(s->rollUp ? "On" : "Off");
     if (const Variant* stored = s->extra.find(name)) return *stored;
     return Variant(std::string());
@@ -331,7 +332,7 @@ void ChartEngine::deletesymbol(long line, int symbol)
     if (!session_.linksUsed) return;
     for (auto& other : doc().lines)
         for (auto& s : other.symbols)
-            for (auto& link : s.links)
+            for (Link& link : s.links.written())
                 if (link.target == id) link = Link{};
 }
 

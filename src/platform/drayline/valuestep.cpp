@@ -1,7 +1,8 @@
 // Stepping over a JSON value by its brackets and strings alone: the light pass over a large chart's
 // lines goes through every byte of them this way, so a list or object is passed 64 bytes at a time
 // where it can be (its quotes and brackets found together, what lies within strings masked out),
-// and a byte at a time where a block holds an escape or the text ends within 64 bytes.
+// and a byte at a time where a block holds an escape or the text ends within 64 bytes. A string is
+// looked through 16 bytes at a time for what ends it, here and where the lines are read.
 #include "platform/drayline/linetext.h"
 
 #include <array>
@@ -26,6 +27,14 @@ constexpr std::array<bool, 256> table(std::initializer_list<char> chars)
 // Outside strings a step looks at quotes and brackets, within one at its quote and escapes.
 constexpr std::array<bool, 256> kValueStops = table({'"', '{', '[', '}', ']'});
 constexpr std::array<bool, 256> kQuoteStops = table({'"', '\\'});
+// What a string's reader looks at: its end, an escape, a byte JSON does not allow in a string, or a
+// byte of a multi-byte UTF-8 character.
+constexpr std::array<bool, 256> kStringStops = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 256; ++c)
+        stops[static_cast<size_t>(c)] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    return stops;
+}();
 
 bool stops(const std::array<bool, 256>& stopsAt, char c)
 {
@@ -104,6 +113,13 @@ const char* stepBlocks(const char* p, const char* end)
         inString = static_cast<std::uint64_t>(-static_cast<std::int64_t>(strings >> 63));
         const std::uint64_t opens = (equal('{') | equal('[')) & ~strings;
         const std::uint64_t closes = (equal('}') | equal(']')) & ~strings;
+        // Fewer closing brackets than are open cannot end the value: the block is counted whole.
+        const auto closed = static_cast<size_t>(std::popcount(closes));
+        if (closed < depth) {
+            depth = depth + static_cast<size_t>(std::popcount(opens)) - closed;
+            p += 64;
+            continue;
+        }
         for (std::uint64_t brackets = opens | closes; brackets != 0; brackets &= brackets - 1) {
             const std::uint64_t bit = brackets & (~brackets + 1);
             if (opens & bit) {
@@ -123,7 +139,42 @@ const char* stepBlocks(const char* p, const char* end)
 }
 #endif
 
+// The first byte from `p` on that is a quote or an escape, 16 bytes at a time while they last.
+const char* quoteStop(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), escape = _mm_set1_epi8('\\');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, escape))));
+        if (bits != 0) return p + std::countr_zero(bits);
+    }
+#endif
+    while (p < end && !stops(kQuoteStops, *p))
+        ++p;
+    return p;
+}
+
 } // namespace
+
+const char* stringStop(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), escape = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // As signed bytes, those of 0x80 and above are below 0x20 too.
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, escape)),
+                                          _mm_cmplt_epi8(v, space));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (bits != 0) return p + std::countr_zero(bits);
+    }
+#endif
+    while (p < end && !stops(kStringStops, *p))
+        ++p;
+    return p;
+}
 
 Scan skipValue(const char*& at, const char* end)
 {
@@ -132,8 +183,7 @@ Scan skipValue(const char*& at, const char* end)
     if (*p == '"') {
         const char* q = p + 1;
         for (;;) {
-            while (q < end && !stops(kQuoteStops, *q))
-                ++q;
+            q = quoteStop(q, end);
             if (q >= end) return Scan::Short;
             if (*q == '"') break;
             q += 2; // the escape and the byte it escapes

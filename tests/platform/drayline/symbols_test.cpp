@@ -297,6 +297,37 @@ TEST_F(DraylineSymbolsTest, DatesTheChartCannotReadFailAndChangeNothing)
     EXPECT_EQ(chart->getsymbolproperty(1, 1, "date").toText(), "03/01/2025");
 }
 
+// A symbol's links and other properties are its own: a copied chart's change apart from the
+// chart's, and a symbol never linked reads its slots unused without taking any.
+TEST_F(DraylineSymbolsTest, LinksAndPropertiesAreEachSymbolsOwn)
+{
+    chart->AddSymbol(1, Variant("04/01/2025"), 3);
+    chart->AddSymbol(2, Variant("04/02/2025"), 3);
+    chart->setsymbolproperty(1, 1, "VerticalConnectionLineIndex", Variant(2), Variant(3));
+    chart->setsymbolproperty(1, 1, "VerticalConnectionSymbolIndex", Variant(1), Variant(3));
+    chart->setsymbolproperty(1, 1, "Shading Style", Variant("dots"));
+
+    platform::drayline::ChartDocument copy = doc();
+    copy.lines[0].symbols[0].links[2].line = 7;
+    copy.lines[1].symbols[0].links[0].line = 1;
+    copy.lines[0].symbols[0].extra.set("shadingstyle", Variant("lines"));
+    copy.lines[1].symbols[0].extra.set("shadingstyle", Variant("waves"));
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "shadingstyle").toText(), "dots");
+    EXPECT_EQ(chart->getsymbolproperty(2, 1, "shadingstyle").toText(), "");
+    EXPECT_EQ(copy.lines[0].symbols[0].extra.get("Shading Style").toText(), "lines");
+    EXPECT_EQ(chart->getsymbolproperty(1, 1, "VerticalConnectionLineIndex", Variant(3)).toLong(), 2);
+    EXPECT_EQ(chart->getsymbolproperty(2, 1, "VerticalConnectionLineIndex", Variant(1)).toLong(), 0);
+    EXPECT_EQ(copy.lines[0].symbols[0].links[2].line, 7);
+
+    // Read through the engine, an unlinked symbol stays without slots; every slot reads unused.
+    EXPECT_EQ(chart->getsymbolproperty(2, 1, "VerticalConnectionSymbolIndex", Variant(4)).toLong(), 0);
+    const platform::drayline::Symbol& unlinked = doc().lines[1].symbols[0];
+    EXPECT_TRUE(engine().document().lines[1].symbols[0].links.written().empty());
+    for (const platform::drayline::Link& link : unlinked.links)
+        EXPECT_EQ(link.line, 0);
+    EXPECT_EQ(engine().document().lines[0].symbols[0].links.written().size(), platform::drayline::kLinkSlots);
+}
+
 TEST_F(DraylineSymbolsTest, GlobalSymbolSizeIsMiscSymbolSize)
 {
     chart->setglobalsymbolsize(Variant(0.65));

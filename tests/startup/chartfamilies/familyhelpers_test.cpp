@@ -97,6 +97,11 @@ const dl::Symbol& lastsymbol(Harness& h, long line)
     return h.document().lines[static_cast<size_t>(line - 1)].symbols.back();
 }
 
+std::array<std::string, 3> textsOf(const dl::Symbol& s)
+{
+    return {s.text[0].str(), s.text[1].str(), s.text[2].str()};
+}
+
 struct Slots {
     int type;
     std::array<std::string, 3> text;
@@ -135,7 +140,7 @@ TEST(SymbolTextPlacement, PositionCodesGiveTheSixArrangementsOrTheFoldedTwo)
             const Slots& want = shown[effective];
             const dl::Symbol& s = lastsymbol(h, 2);
             EXPECT_EQ(s.toolbox, want.type);
-            EXPECT_EQ(s.text, want.text);
+            EXPECT_EQ(textsOf(s), want.text);
             EXPECT_EQ(h.document().lines[1].symbols.front().toolbox, 9); // only the last is arranged
         }
     }
@@ -174,7 +179,7 @@ TEST(SymbolTextPlacement, ArrangementByNumberKeepsTextsInsideTheWindow)
             EXPECT_EQ(s.toolbox, row.type);
             EXPECT_EQ(s.verticalLevel, row.level);
             EXPECT_EQ(s.textPosition, d.near ? row.near : row.position);
-            EXPECT_EQ(s.text, (std::array<std::string, 3>{"label", "y", "z"}));
+            EXPECT_EQ(textsOf(s), (std::array<std::string, 3>{"label", "y", "z"}));
         }
     }
 }

@@ -149,7 +149,7 @@ std::vector<std::string> unlabelled(const render::PageList& page, const dl::Char
         if (static_cast<size_t>(line) > doc.lines.size()) continue;
         for (const dl::Symbol& s : doc.lines[static_cast<size_t>(line - 1)].symbols) {
             std::string text;
-            for (const std::string& t : s.text)
+            for (const auto& t : s.text)
                 if (!common::trim(t).empty()) text = common::trim(t);
             if (text.empty() || (doc.start && s.when < *doc.start) || (doc.end && s.when > *doc.end))
                 continue;
@@ -511,7 +511,7 @@ TEST(LabelPlaces, SpaceSaverNamesHaveRoomToStandWhole)
             if (item.line >= 1 && static_cast<size_t>(item.line) <= doc.lines.size())
                 for (const dl::Symbol& s : doc.lines[static_cast<size_t>(item.line - 1)].symbols)
                     if (s.id == item.symbol)
-                        for (const std::string& t : s.text)
+                        for (const auto& t : s.text)
                             if (!common::trim(t).empty()) whole = t;
             const double inches = render::TextShaper::shared().shape(whole, run->points, run->bold)->width /
                                   render::kPointsPerInch;

@@ -39,7 +39,8 @@ void expectarranged(const dl::Symbol& symbol, int code, const std::string& text)
     EXPECT_EQ(symbol.toolbox, a.type);
     std::array<std::string, 3> slots = a.others;
     slots[static_cast<size_t>(a.slot - 1)] = text;
-    EXPECT_EQ(symbol.text, slots);
+    for (size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(symbol.text[i], slots[i]) << "text line " << i + 1;
 }
 
 // Each line of the chart holds its task: name, cell tag, own bar or one-day symbol, and the

@@ -423,7 +423,7 @@ std::vector<long> lineKeys(const std::string& chartPath)
 {
     std::vector<long> keys;
     for (const auto& line : platform::drayline::loadDocument(chartPath).lines)
-        keys.push_back(line.cells.empty() ? 0 : std::atol(line.cells[0].tag.c_str()));
+        keys.push_back(line.cells.empty() ? 0 : std::atol(line.cells[0].tag.str().c_str()));
     return keys;
 }
 
@@ -675,14 +675,14 @@ std::string usageOf(const platform::drayline::ChartDocument& chart, const platfo
     if (usage == "baseline" && field.find(',') != std::string::npos && !baselineDate) return "status";
     return usage;
 }
-std::string keyOf(const std::string& tag)
+std::string taskKeyOf(const std::string& tag)
 {
     return common::trim(tag.substr(0, tag.find(',')));
 }
 std::string labelOf(const platform::drayline::Symbol& s)
 {
     std::string label;
-    for (const std::string& text : s.text)
+    for (const auto& text : s.text)
         if (!common::trim(text).empty()) label += (label.empty() ? "" : " ") + common::trim(text);
     return label;
 }
@@ -723,12 +723,12 @@ std::vector<Shown> whatTheChartShows(const platform::drayline::ChartDocument& ch
     }
     for (size_t n = 0; n < count; ++n) {
         const auto& line = chart.lines[n];
-        const std::string name = common::trim(line.cells[0].text), key = keyOf(line.cells[0].tag);
+        const std::string name = common::trim(line.cells[0].text), key = taskKeyOf(line.cells[0].tag);
         const bool keyed = std::any_of(line.symbols.begin(), line.symbols.end(), [&](const auto& s) {
-            return usageOf(chart, s) == "normal" && !keyOf(s.tag).empty();
+            return usageOf(chart, s) == "normal" && !taskKeyOf(s.tag).empty();
         });
         const bool others = std::none_of(line.symbols.begin(), line.symbols.end(), [&](const auto& s) {
-            return key.empty() ? labelOf(s) == name : keyOf(s.tag) == key;
+            return key.empty() ? labelOf(s) == name : taskKeyOf(s.tag) == key;
         });
         if (!shown[n].shows || name.empty() || !keyed || !others) continue;
         shown[n].head = true;
@@ -739,7 +739,7 @@ std::vector<Shown> whatTheChartShows(const platform::drayline::ChartDocument& ch
         auto holds = [&](size_t k) {
             return std::any_of(
                 chart.lines[k].symbols.begin(), chart.lines[k].symbols.end(),
-                [&](const auto& s) { return own.empty() ? labelOf(s) == name : keyOf(s.tag) == own; });
+                [&](const auto& s) { return own.empty() ? labelOf(s) == name : taskKeyOf(s.tag) == own; });
         };
         for (size_t k = n; k-- > 0 && !at;)
             if (holds(k)) at = k;
@@ -747,14 +747,14 @@ std::vector<Shown> whatTheChartShows(const platform::drayline::ChartDocument& ch
             if (holds(k)) at = k;
         if (at && own.empty())
             for (const auto& s : chart.lines[*at].symbols)
-                if (labelOf(s) == name && !keyOf(s.tag).empty()) own = keyOf(s.tag);
+                if (labelOf(s) == name && !taskKeyOf(s.tag).empty()) own = taskKeyOf(s.tag);
         if (at && !own.empty()) {
             bool alone = true;
             for (const auto& s : chart.lines[*at].symbols) {
                 const std::string usage = usageOf(chart, s);
                 if (usage != "normal" && usage != "baseline") continue;
-                if (keyOf(s.tag) != own) alone = false;
-                if (keyOf(s.tag) != own || usage != "normal") continue;
+                if (taskKeyOf(s.tag) != own) alone = false;
+                if (taskKeyOf(s.tag) != own || usage != "normal") continue;
                 shown[n].heldStart = std::min(shown[n].heldStart.value_or(s.when), s.when);
                 shown[n].heldFinish = std::max(shown[n].heldFinish.value_or(s.when), s.when);
             }
@@ -898,13 +898,13 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             const std::vector<Shown> shown = whatTheChartShows(chart);
             std::set<std::string> ownKeys; // the tasks drawn on lines of their own
             for (const auto& line : chart.lines)
-                if (!keyOf(line.cells[0].tag).empty()) ownKeys.insert(keyOf(line.cells[0].tag));
+                if (!taskKeyOf(line.cells[0].tag).empty()) ownKeys.insert(taskKeyOf(line.cells[0].tag));
             auto othersOnly = [&](const platform::drayline::Line& line) {
-                return keyOf(line.cells[0].tag).empty() &&
+                return taskKeyOf(line.cells[0].tag).empty() &&
                        std::all_of(line.symbols.begin(), line.symbols.end(), [&](const auto& symbol) {
                            const std::string usage = usageOf(chart, symbol);
                            return (usage != "normal" && usage != "baseline") ||
-                                  ownKeys.count(keyOf(symbol.tag));
+                                  ownKeys.count(taskKeyOf(symbol.tag));
                        });
             };
             for (size_t n = 0; n < keys.size(); ++n) {
@@ -952,8 +952,8 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
             for (const auto& line : chart.lines)
                 if (line.percent)
                     for (const auto& symbol : line.symbols)
-                        if (keyOf(symbol.tag) != keyOf(line.cells[0].tag))
-                            progressElsewhere.insert(keyOf(symbol.tag));
+                        if (taskKeyOf(symbol.tag) != taskKeyOf(line.cells[0].tag))
+                            progressElsewhere.insert(taskKeyOf(symbol.tag));
             for (size_t n = 0; n < keys.size(); ++n) {
                 SCOPED_TRACE("line " + std::to_string(n + 1));
                 const auto& line = chart.lines[n];
@@ -1010,7 +1010,7 @@ TEST(ExportRealPlans, EveryChartTypeExportsWhatThePlanHeld)
                     EXPECT_FALSE(name.empty()) << "a line that shows a text gives its task no name";
                 }
                 if (!s.percent && !now->get("Summary").toBool() && linesOfTask[keys[n]] == 1 &&
-                    !progressElsewhere.count(keyOf(line.cells[0].tag))) {
+                    !progressElsewhere.count(taskKeyOf(line.cells[0].tag))) {
                     EXPECT_FALSE(task.child("PercentComplete")) << "progress the chart does not show";
                 }
                 if (!outline) continue;
@@ -1139,8 +1139,8 @@ ExportTrace traceExport(const platform::drayline::ChartDocument& before,
             if (!labelOf(s).empty()) trace.shownTexts.insert(labelOf(s));
             if (usage != "normal" && usage != "baseline") continue;
             dates = true;
-            const long from = numberOf(keyOf(s.tag));
-            link(from, numberOf(keyOf(now.symbols[k].tag)));
+            const long from = numberOf(taskKeyOf(s.tag));
+            link(from, numberOf(taskKeyOf(now.symbols[k].tag)));
             const std::vector<std::string> fields = common::split(s.tag, ",");
             if (from > 0 && fields.size() >= 2)
                 trace.dated[std::to_string(from) + "," + common::lcase(common::trim(fields[1]))].push_back(
@@ -1150,13 +1150,13 @@ ExportTrace traceExport(const platform::drayline::ChartDocument& before,
             const std::string text = common::trim(was.cells[c].text);
             if (before.columns[c].hidden || before.columns[c].width <= 0 || text.empty()) continue;
             trace.shownTexts.insert(text);
-            const long key = numberOf(keyOf(was.cells[c].tag));
+            const long key = numberOf(taskKeyOf(was.cells[c].tag));
             if (before.columns[c].tag == "percentcomplete" && key > 0 && common::isNumeric(text))
                 trace.percentShown[key].insert(common::val(text));
         }
         // A line of texts alone names its task by its cells.
         if (!dates && was.cells[0].tag != now.cells[0].tag)
-            link(numberOf(keyOf(was.cells[0].tag)), numberOf(keyOf(now.cells[0].tag)));
+            link(numberOf(taskKeyOf(was.cells[0].tag)), numberOf(taskKeyOf(now.cells[0].tag)));
     }
     return trace;
 }
