@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace existingchart {
 
@@ -103,22 +104,49 @@ bool namesasummary(const Row& row)
     });
 }
 
+// The lines each task key and each symbol label is drawn on, in order: the nearest line holding a
+// summary's symbols is then a search in its own lines, not a walk over the chart for every summary.
+class Holders {
+  public:
+    explicit Holders(const std::vector<Row>& rows)
+    {
+        for (size_t line = 1; line < rows.size(); ++line)
+            for (const Mark& m : rows[line].marks) {
+                note(bykey_[m.key], static_cast<long>(line));
+                note(bylabel_[m.label], static_cast<long>(line));
+            }
+    }
+    // The nearest line before `at` holding a symbol of the key (of the label when the key is empty),
+    // else the nearest after it; 0 for none.
+    long nearest(const std::string& key, const std::string& label, long at) const
+    {
+        const auto& index = key.empty() ? bylabel_ : bykey_;
+        const auto lines = index.find(key.empty() ? label : key);
+        if (lines == index.end()) return 0;
+        const std::vector<long>& in = lines->second;
+        const auto after = std::lower_bound(in.begin(), in.end(), at);
+        if (after != in.begin()) return *std::prev(after);
+        const auto beyond = after != in.end() && *after == at ? std::next(after) : after;
+        return beyond == in.end() ? 0 : *beyond;
+    }
+
+  private:
+    static void note(std::vector<long>& lines, long line)
+    {
+        if (lines.empty() || lines.back() != line) lines.push_back(line);
+    }
+    std::unordered_map<std::string, std::vector<long>> bykey_, bylabel_;
+};
+
 // The dates the chart holds for the summary of a line: the symbols of its key on the nearest line
 // before it (after it when none is before) that draws them; on a line whose cells carry no key, those
 // of the key of the nearest symbol labelled with its name.
-HeldDates helddates(platform::DraylineObject& chart, const std::vector<Row>& rows, long at)
+HeldDates helddates(platform::DraylineObject& chart, const std::vector<Row>& rows, const Holders& holders,
+                    long at)
 {
     const Row& head = rows[static_cast<size_t>(at)];
     std::string key = head.key;
-    auto holds = [&](const Row& row) {
-        return std::any_of(row.marks.begin(), row.marks.end(),
-                           [&](const Mark& m) { return key.empty() ? m.label == head.name : m.key == key; });
-    };
-    long found = 0;
-    for (long line = at - 1; line >= 1 && found == 0; --line)
-        if (holds(rows[static_cast<size_t>(line)])) found = line;
-    for (long line = at + 1; line < static_cast<long>(rows.size()) && found == 0; ++line)
-        if (holds(rows[static_cast<size_t>(line)])) found = line;
+    const long found = holders.nearest(key, head.name, at);
     HeldDates held;
     if (found == 0) return held;
     const Row& row = rows[static_cast<size_t>(found)];
@@ -164,6 +192,7 @@ HeldDates helddates(platform::DraylineObject& chart, const std::vector<Row>& row
 std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastline, int namecolumn)
 {
     const std::vector<Row> rows = readrows(chart, lastline, namecolumn);
+    const Holders holders(rows);
     std::vector<LinePlace> places(static_cast<size_t>(lastline + 1));
     long shallowest = 0;
     for (long line = 1; line <= lastline; ++line) {
@@ -248,7 +277,7 @@ std::vector<LinePlace> outlineplaces(platform::DraylineObject& chart, long lastl
         if (!row.shows || !namesasummary(row)) continue;
         LinePlace& head = places[static_cast<size_t>(line)];
         head.role = LineRole::summary;
-        head.held = helddates(chart, rows, line);
+        head.held = helddates(chart, rows, holders, line);
         previewof(row, head);
         // A line of no task's own that repeats the name of a task drawn on a line of its own beside
         // children that have lines of their own too (a scatter chart's row of a summary's band) adds
