@@ -621,6 +621,70 @@ TEST(ExportCells, ASummaryNamedBesideItsFirstChildStandsAboveItsGroup)
     EXPECT_EQ(x.plan->projectfinish().date(), common::addMinutes(day(6, 12), 17 * 60));
 }
 
+// A summary's bar may be drawn on more than one line (its parent's group and another's): the summary
+// takes the dates and progress of the nearest line before its own that draws it, the nearest after it
+// when none is before, and, on a line whose cells carry no key, of the bar labelled with its name.
+TEST(ExportCells, ASummaryTakesItsBarFromTheNearestLineThatDrawsIt)
+{
+    struct Line {
+        const char* name;
+        const char* key;
+        int level;
+        const char* from; // the bar of task 1 ("Move") the line draws, "" none
+        const char* to;
+        long percent;
+    };
+    // The group of "Move": its name beside its first child's bar, a line for its second child.
+    const Line group[] = {{"Move", "1", 3, "", "", 40}, {"", "", 3, "", "", 0}};
+    const Line office = {"Office", "100", 2, "06/02/2026", "06/12/2026", 25};
+    const Line yard = {"Yard", "200", 2, "06/01/2026", "06/15/2026", 70};
+    struct Case {
+        const char* what;
+        std::vector<Line> lines;
+        bool keyless; // the group's cells carry no key
+    };
+    const Case cases[] = {
+        {"before and after", {office, group[0], group[1], yard}, false},
+        {"two before", {yard, office, group[0], group[1]}, false},
+        {"after only", {group[0], group[1], office}, false},
+        {"by its name", {office, group[0], group[1], yard}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export x;
+        long at = 0;
+        for (const Line& l : c.lines) {
+            ++at;
+            if (*l.name) x.chart->putcell(at, 1, Variant(l.name));
+            if (*l.key && !(c.keyless && std::string(l.key) == "1")) x.chart->putcelltag(at, 1, l.key);
+            x.chart->setoutlinelevel(at, l.level);
+            auto bar = [&](const char* from, const char* to, const std::string& key, const char* label) {
+                const int first = static_cast<int>(x.chart->getnumberofsymbolsinline(at).toLong()) + 1;
+                x.chart->AddSymbol(at, Variant(from), kNormal, 1, first + 1, 0, 0, 0, 8, 0, label, "", "",
+                                   key + ",Start");
+                x.chart->AddSymbol(at, Variant(to), kNormal, 0, 0, 0, 0, 0, 17, 0, "", "", "",
+                                   key + ",Finish");
+            };
+            if (*l.from)
+                bar(l.from, l.to, "1", "Move");
+            else if (*l.name)
+                bar("06/03/2026", "06/05/2026", "2", "Pack");
+            else
+                bar("06/08/2026", "06/11/2026", "3", "Carry");
+            x.chart->setpercentcomplete(at, Variant(l.percent));
+        }
+        x.convert();
+        std::shared_ptr<platform::Task> move;
+        for (long n = 1; n <= x.tasks(); ++n)
+            if (x.task(n)->get("Name").toText() == "Move") move = x.task(n);
+        ASSERT_TRUE(move);
+        EXPECT_TRUE(move->get("Summary").toBool());
+        EXPECT_EQ(dateOf(*move, "Start"), "06/02");
+        EXPECT_EQ(dateOf(*move, "Finish"), "06/12");
+        EXPECT_EQ(move->get("PercentComplete").toLong(), 25);
+    }
+}
+
 TEST(ExportCells, TaggingPutsTheNewTasksIdIntoTheLinesCells)
 {
     Export x;
