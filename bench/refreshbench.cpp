@@ -77,6 +77,7 @@ int main(int argc, char** argv)
     });
 
     Program r(os);
+    startup::fillupward(r); // the refresh reaches the build's parts as the program does
     r.builder.objdrayline = chart;
     r.startup.objdraywizard = chart;
     r.startup.projectinterfacetype = "refresh";

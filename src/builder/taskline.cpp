@@ -15,6 +15,8 @@
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace builder {
@@ -120,6 +122,21 @@ std::string earnedvaluefield(const std::string& smart)
     static const std::pair<const char*, const char*> fields[] = {
         {"ev-pv", "bcws"}, {"ev-ev", "bcwp"}, {"ev-ac", "acwp"}, {"ev-sv", "sv"},
         {"ev-cv", "cv"},   {"ev-spi", "spi"}, {"ev-cpi", "cpi"}};
+    // Every row asks for every column: a plain ASCII name is compared as it stands, without
+    // lowering it first; only another is lowered as any text is.
+    const bool ascii =
+        std::all_of(smart.begin(), smart.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        const auto same = [&](std::string_view kind) {
+            return smart.size() == kind.size() &&
+                   std::equal(smart.begin(), smart.end(), kind.begin(), [](char a, char b) {
+                       return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+                   });
+        };
+        for (const auto& [kind, field] : fields)
+            if (same(kind)) return field;
+        return std::string();
+    }
     const std::string key = common::lcase(smart);
     for (const auto& [kind, field] : fields)
         if (key == kind) return field;

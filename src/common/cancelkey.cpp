@@ -11,6 +11,8 @@ constexpr std::string_view escPhrase = "esc to cancel";
 bool phraseAt(std::string_view text, size_t at)
 {
     if (text.size() - at < escPhrase.size()) return false;
+    // Most places hold no 'e' at all: they are passed over without asking the locale.
+    if (text[at] != 'e' && text[at] != 'E') return false;
     for (size_t i = 0; i < escPhrase.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[at + i])) != escPhrase[i]) return false;
     return true;

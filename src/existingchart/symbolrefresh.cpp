@@ -131,7 +131,8 @@ void placetimelinemarkers(Program& p, long line)
     if (moved) chart.sortsymbols(line);
 }
 
-Outcome refreshOneSymbol(Program& p, long line, int symbol)
+// `lookup` gets what named the symbol's task: one lookup names one task while a line is refreshed.
+Outcome refreshOneSymbol(Program& p, long line, int symbol, std::string& lookup)
 {
     auto& chart = *p.builder.objdrayline;
     auto& e = p.existing;
@@ -147,7 +148,9 @@ Outcome refreshOneSymbol(Program& p, long line, int symbol)
     if (tag.find(',') == std::string::npos) return Outcome::NoTask;
 
     const std::vector<std::string> fields = common::split(tag, ",");
-    if (symbolsbyuniqueid(p)) {
+    const bool byuniqueid = symbolsbyuniqueid(p);
+    lookup = (byuniqueid ? "u:" : "k:") + fields[0];
+    if (byuniqueid) {
         if (!common::isNumeric(fields[0])) return Outcome::NoTask;
         SetTheTask(p, fields[0]);
     } else {
@@ -275,20 +278,27 @@ void RefreshRowOfSymbols(Program& p, long line)
         // The plan's figures of the tasks the line now draws, in place of those it was built with:
         // the task its cells name, as the build keeps it, and those of its symbols.
         std::vector<platform::PlanTaskFigures> drawn;
+        // A line's symbols mostly draw one task, the one its cells name: its figures are read once.
+        std::map<std::string, std::optional<platform::PlanTaskFigures>> read;
+        const auto figuresof = [&](const std::string& lookup, platform::Task& task) {
+            auto known = read.find(lookup);
+            if (known == read.end()) known = read.emplace(lookup, builder::plantaskfigures(task)).first;
+            if (known->second) drawn.push_back(*known->second);
+        };
         common::ignoringErrors([&] {
-            if (const auto own = celltask(p, line))
-                if (const auto figures = builder::plantaskfigures(*own)) drawn.push_back(*figures);
+            const std::string tag = common::trim(chart.getcelltag(line, 1).toText());
+            if (const auto own = celltask(p, line)) figuresof((linesbyuniqueid(p) ? "u:" : "k:") + tag, *own);
         });
         for (int symbol = 1; symbol <= count; ++symbol) {
             try {
-                switch (refreshOneSymbol(p, line, symbol)) {
+                std::string lookup;
+                switch (refreshOneSymbol(p, line, symbol, lookup)) {
                 case Outcome::NoTask:
                     marksymbolobsolete(p, line, symbol);
                     break;
                 case Outcome::Refreshed:
                     restoresymboltype(p, line, symbol);
-                    if (const auto figures = builder::plantaskfigures(*p.existing.foundtask))
-                        drawn.push_back(*figures);
+                    figuresof(lookup, *p.existing.foundtask);
                     break;
                 case Outcome::Left:
                     break;

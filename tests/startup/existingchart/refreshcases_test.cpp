@@ -80,6 +80,35 @@ TEST_F(Cases, SymbolTagsFollowTheirDateFields)
     EXPECT_EQ(r.p.existing.datechanges, 7);
 }
 
+// The plan's figures a line keeps are those of every task it draws as the plan has them now: its
+// cells' task and each symbol's, one each however many symbols draw it, in the order first drawn.
+TEST_F(Cases, ALineKeepsThePlanFiguresOfEachTaskItDraws)
+{
+    struct Case {
+        const char* cell;              // the cells' task; "" for none
+        std::vector<const char*> tags; // the line's symbols
+        std::vector<const char*> kept; // the starts of the figures kept
+    };
+    const Case cases[] = {
+        {"5", {"5,start", "5,finish"}, {"05/03/2027 08:00"}},
+        {"5", {"7,finish", "5,finish", "7,start"}, {"05/03/2027 08:00", "05/21/2027 08:00"}},
+        {"", {"99,finish", "7,finish", "5,start"}, {"05/21/2027 08:00", "05/03/2027 08:00"}},
+        {"7", {"5", "99,finish"}, {"05/21/2027 08:00"}},
+    };
+    for (const Case& c : cases) {
+        const long line = lineWith(c.tags.front());
+        for (size_t n = 1; n < c.tags.size(); ++n)
+            chart.AddSymbol(line, std::string("01/01/2027"), 3, 0, 0, 0, 0, 0, 8, 0, "old text", "", "",
+                            c.tags[n]);
+        if (*c.cell) chart.putcelltag(line, 1, c.cell);
+        existingchart::RefreshRowOfSymbols(r.p, line);
+        std::vector<std::string> starts;
+        for (const auto& figures : chart.getplantasks(line))
+            starts.push_back(common::formatDate(figures.start, "mm/dd/yyyy hh:nn"));
+        EXPECT_EQ(starts, std::vector<std::string>(c.kept.begin(), c.kept.end())) << c.tags.front();
+    }
+}
+
 TEST_F(Cases, TimesAreComparedOnlyWhenAskedFor)
 {
     for (int ignore : {0, 1}) {
