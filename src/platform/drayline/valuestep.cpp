@@ -84,6 +84,20 @@ std::uint64_t equalBits(__m128i a, __m128i b, __m128i c, __m128i d, char wanted)
     return bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
 }
 
+// How many bits are set: without a target that has the instruction for it, std::popcount is a call
+// into the compiler's library for every block, so it is counted in place here.
+int bitCount(std::uint64_t bits)
+{
+#if defined(__POPCNT__)
+    return std::popcount(bits);
+#else
+    bits -= (bits >> 1) & 0x5555555555555555ULL;
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
 // Each bit the parity of the bits at and below it: set from an opening quote up to its closing one.
 std::uint64_t prefixParity(std::uint64_t bits)
 {
@@ -107,26 +121,29 @@ const char* stepBlocks(const char* p, const char* end)
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         };
         const __m128i a = load(0), b = load(1), c = load(2), d = load(3);
-        const auto equal = [&](char wanted) { return equalBits(a, b, c, d, wanted); };
-        if (equal('\\') != 0) break;
-        const std::uint64_t strings = prefixParity(equal('"')) ^ inString;
+        if (equalBits(a, b, c, d, '\\') != 0) break;
+        const std::uint64_t strings = prefixParity(equalBits(a, b, c, d, '"')) ^ inString;
         inString = static_cast<std::uint64_t>(-static_cast<std::int64_t>(strings >> 63));
-        const std::uint64_t opens = (equal('{') | equal('[')) & ~strings;
-        const std::uint64_t closes = (equal('}') | equal(']')) & ~strings;
+        // With its 0x20 bit set '[' is '{' and ']' is '}', and no other byte becomes either: each
+        // kind of bracket is one comparison.
+        const __m128i bit5 = _mm_set1_epi8(0x20);
+        const __m128i la = _mm_or_si128(a, bit5), lb = _mm_or_si128(b, bit5), lc = _mm_or_si128(c, bit5),
+                      ld = _mm_or_si128(d, bit5);
+        const std::uint64_t opens = equalBits(la, lb, lc, ld, '{') & ~strings;
+        const std::uint64_t closes = equalBits(la, lb, lc, ld, '}') & ~strings;
         // Fewer closing brackets than are open cannot end the value: the block is counted whole.
-        const auto closed = static_cast<size_t>(std::popcount(closes));
+        const auto closed = static_cast<size_t>(bitCount(closes));
         if (closed < depth) {
-            depth = depth + static_cast<size_t>(std::popcount(opens)) - closed;
+            depth = depth + static_cast<size_t>(bitCount(opens)) - closed;
             p += 64;
             continue;
         }
+        // Each bracket in turn, its depth counted without a branch on its kind (which a list of
+        // objects, one or two brackets deep, would guess wrong half of the time).
         for (std::uint64_t brackets = opens | closes; brackets != 0; brackets &= brackets - 1) {
-            const std::uint64_t bit = brackets & (~brackets + 1);
-            if (opens & bit) {
-                ++depth;
-            } else if (--depth == 0) {
-                return p + std::countr_zero(bit) + 1;
-            }
+            const int at = std::countr_zero(brackets);
+            depth = depth + 2 * static_cast<size_t>((opens >> at) & 1) - 1;
+            if (depth == 0) return p + at + 1;
         }
         p += 64;
     }
