@@ -90,6 +90,18 @@ void PageCutter::finish()
     starts_.back() -= static_cast<int>(before_.size() - kept);
 }
 
+int PageCutter::plainPageLines() const
+{
+    // As take() adds them: the first line whatever it needs, then each while it fits.
+    double used = share_;
+    int lines = 1;
+    while (share_ > 0 && !(used + share_ > area_ + 1e-9)) {
+        used += share_;
+        ++lines;
+    }
+    return lines;
+}
+
 void cutPagesOnFrom(const ChartDocument& doc, std::vector<int>& starts)
 {
     const size_t from = starts.empty() ? 0 : static_cast<size_t>(starts.back() - 1);

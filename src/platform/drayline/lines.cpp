@@ -332,7 +332,7 @@ void ChartEngine::setcurrentpage(int page)
     // a change of the chart (its digest is taken first) that keeps the kept layout.
     keepBoundDigest();
     ++turns_;
-    chart_.currentPage = std::clamp(page, 1, std::max(1, pages_.pageCount(chart_)));
+    chart_.currentPage = pages_.pageWithin(chart_, page);
 }
 
 Variant ChartEngine::getcurrentpage()

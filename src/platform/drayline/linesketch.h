@@ -23,6 +23,8 @@ class PageCutter {
     void take(int number, bool rolledUp, const std::optional<double>& height);
     // After the last line: a last page that would hold one line alone shares the page before's.
     void finish();
+    // The lines a page takes from its first on while none has a height of its own or is rolled up.
+    int plainPageLines() const;
 
   private:
     std::vector<int>& starts_;

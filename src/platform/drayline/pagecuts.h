@@ -21,13 +21,23 @@ class PageCuts {
     int pageCount(const ChartDocument& doc);
     std::pair<int, int> pageLines(const ChartDocument& doc, int page);
     int pageOfLine(const ChartDocument& doc, int line);
+    // `page` kept within 1 and the page count. A builder turns the page as its lines go down a
+    // chart whose last line it wrote first: the pages are cut only as far as that page, and the
+    // plain lines after the last one with a height of its own are counted, not walked.
+    int pageWithin(const ChartDocument& doc, int page);
 
   private:
     // Brings the pages up to date with `doc`; true when own heights cut them.
     bool update(const ChartDocument& doc);
+    // Takes in what changed since the last cut; false when no own heights cut the pages.
+    bool prepare(const ChartDocument& doc);
+    bool stale() const { return starts_.empty() || dirtyFrom_ <= static_cast<int>(lines_); }
+    // Drops the starts a change may have moved; the cut goes on from the last start kept.
+    void reopen();
 
     bool known_ = false;
     long ownLines_ = 0;       // lines with a height of their own
+    size_t lastShaped_ = 0;   // no line after this one has a height of its own or is rolled up
     size_t lines_ = 0;        // lines the starts were cut for
     int linesPerPage_ = 0;    // and the lines per page
     double area_ = 0;         // and the task lines' area

@@ -420,6 +420,58 @@ TEST_F(DraylineCellsTest, KeptPagesAnswerAsPagesCutAfresh)
     }
 }
 
+// A builder writes a chart's last line first, then goes down it setting heights and turning the
+// page, so the pages are cut only as far as the page turned to and the plain lines below are
+// counted: each page turned must be kept within the pages cut afresh, and every later question
+// answered as they answer, whatever heights, roll-up and lines per page came before.
+TEST_F(DraylineCellsTest, PagesTurnedDownAChartStayWithinItsPagesCutAfresh)
+{
+    struct Case {
+        const char* name;
+        int linesPerPage;
+        double height; // of the lines written down the chart
+        long lines;    // the chart's last line, written first
+        int rollUp;    // RollUpTaskLines before the walk, 0 for none
+        double legend; // inches
+    };
+    const Case cases[] = {
+        {"lines taller than a page's share", 33, 0.2, 900, 0, 0},
+        {"lines shorter than a page's share", 12, 0.1, 700, 0, 0},
+        {"one line a page", 1, 0.3, 60, 0, 0},
+        {"a share that fits a page exactly", 28, 0.2, 500, 0, 0},
+        {"rolled-up lines among them", 10, 0.25, 400, 1, 0.4},
+        {"lines taller than the page", 5, 9.0, 80, 0, 1.0},
+    };
+    for (const auto& c : cases) {
+        chart = factory->create("drayline");
+        const auto& engineRef = static_cast<const platform::drayline::ChartEngine&>(engine());
+        chart->setlinesperpage(Variant(c.linesPerPage));
+        chart->SetLegendHeight(Variant(c.legend));
+        chart->putcell(c.lines, 1, Variant(std::string()));
+        for (long line = 1; line <= c.lines; ++line)
+            chart->setoutlinelevel(line, 1 + static_cast<int>(line % 3));
+        if (c.rollUp) chart->RollUpTaskLines(c.rollUp);
+        std::mt19937 random(static_cast<unsigned>(c.lines));
+        for (long line = 1; line <= c.lines; ++line) {
+            if (random() % 4 != 0) chart->settasklineheight(line, c.height);
+            if (line % 7 != 0 && line != c.lines) continue;
+            // Turned to a page near the line, beyond the chart, or back to the first.
+            const long pick = random() % 4;
+            const long page = pick == 0 ? 1 : pick == 1 ? line / 12 + 1 : pick == 2 ? line : 3 * c.lines;
+            chart->setcurrentpage(static_cast<int>(page));
+            const int pages = platform::drayline::pageCount(engineRef.document());
+            ASSERT_EQ(chart->getcurrentpage().toLong(), std::clamp<long>(page, 1, std::max(1, pages)))
+                << c.name << ", line " << line << ", page " << page;
+            if (line % 49 != 0 && line != c.lines) continue;
+            ASSERT_EQ(chart->getnumberofpages().toLong(), pages) << c.name << ", line " << line;
+            for (long at = 1; at <= c.lines; at += 1 + at / 50)
+                ASSERT_EQ(chart->getpageoftaskline(at).toLong(),
+                          platform::drayline::pageOfLine(engineRef.document(), static_cast<int>(at)))
+                    << c.name << ", line " << line << ", asked of line " << at;
+        }
+    }
+}
+
 TEST_F(DraylineCellsTest, CurrentPageClampsAndDeletingItMovesLaterLinesUp)
 {
     chart->setlinesperpage(Variant(3));
