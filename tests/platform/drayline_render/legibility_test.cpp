@@ -203,6 +203,38 @@ TEST_F(ChartTest, LabelsGoRightOfTheWholeBarOrLeftOfItNearTheEdgeOrInsideIt)
     }
 }
 
+// A toolbox's text background is a colour by number, white for any word but "Transparent", and
+// none when transparent or empty.
+TEST_F(ChartTest, ATextBackgroundIsItsColourByNumberAndWhiteForAWord)
+{
+    struct Case {
+        const char* textBack;
+        std::optional<Colour> ground;
+    };
+    const Case cases[] = {
+        {"Opaque", Colour{255, 255, 255}}, {"255", Colour{255, 0, 0}},
+        {" 65280 ", Colour{0, 255, 0}},    {"16711680", Colour{0, 0, 255}},
+        {"-1", Colour{0, 0, 0}},           {"16777216", Colour{0, 0, 0}},
+        {"12abc", Colour{255, 255, 255}},  {"Transparent", std::nullopt},
+        {"transparent", std::nullopt},     {"", std::nullopt},
+    };
+    clearChart();
+    smallChart();
+    engine.AddSymbol(1, Variant("03/03/2025"), 3, 2, 2, 0, 0, 0, 0, 0, "Agree budget");
+    engine.AddSymbol(1, Variant("03/08/2025"), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textBack);
+        engine.settoolboxsymbolproperty(3, "TextBack", Variant(std::string(c.textBack)));
+        const auto grounds = shapes<RectShape>(ChartLayout(doc()).page(1), Role::SymbolText, 1);
+        if (!c.ground) {
+            EXPECT_TRUE(grounds.empty());
+            continue;
+        }
+        ASSERT_EQ(grounds.size(), 1u);
+        EXPECT_EQ(grounds[0].fill, c.ground);
+    }
+}
+
 TEST_F(ChartTest, ATextBesideASymbolStandsClearOfTheLinesOtherSymbols)
 {
     struct Case {

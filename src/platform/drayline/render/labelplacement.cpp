@@ -519,11 +519,10 @@ bool LineLabels::place(const std::vector<std::string>& texts, int position, Colo
     // A text background that is not transparent is a colour (white unless one is given).
     std::optional<Colour> back;
     if (!common::iequals(tb.textBack, "transparent") && !tb.textBack.empty()) {
-        back = kWhite;
-        try {
-            back = colourOf(static_cast<std::int64_t>(Variant(tb.textBack).toDouble()));
-        } catch (const std::exception&) {
-        }
+        // A word ("Opaque") is white; asked first, as a word thrown for at every label costs more
+        // than the label.
+        back = common::isNumeric(tb.textBack) ? colourOf(static_cast<std::int64_t>(common::val(tb.textBack)))
+                                              : kWhite;
     }
     for (size_t t = 0; t < texts.size(); ++t) {
         const Box line{a.box.x, a.top + scene_.lineH * static_cast<double>(t), a.box.w, scene_.lineH};
