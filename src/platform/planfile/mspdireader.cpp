@@ -576,14 +576,15 @@ void putTextsRight(pugi::xml_node root)
     }
 }
 
-PlanData readDocument(PlanData plan, const std::string& fullname)
+// `textsRight` when every text of the parsed plan is known to be right already (textsAreRight).
+PlanData readDocument(PlanData plan, const std::string& fullname, bool textsRight)
 {
     pugi::xml_node root = plan.document->document_element();
     if (!root || std::strcmp(root.name(), "Project") != 0 ||
         std::strcmp(root.attribute("xmlns").as_string(planNamespace), planNamespace) != 0)
         fail(fullname, std::string("it is XML but not a Microsoft Project plan (the root element is \"") +
                            (root ? root.name() : "") + "\").");
-    putTextsRight(root);
+    if (!textsRight) putTextsRight(root);
     plan.project = root;
     plan.fullname = fullname;
     try {
@@ -664,6 +665,20 @@ void checkParsed(const pugi::xml_parse_result& result, const std::string& fullna
                            std::to_string(result.offset) + ").");
 }
 
+// Whether the texts a plan parses to need no putting right, told from the file's bytes before they
+// are parsed (a parse in place changes them): a file of UTF-8 whose every character XML allows and
+// that holds no character reference (the one way its reader makes a character the bytes do not
+// hold) parses only to such texts. One pass over the bytes instead of a walk over every node.
+bool bytesAreRight(std::string_view xml)
+{
+    return xml.find("&#") == std::string_view::npos && common::isXmlChars(xml);
+}
+
+bool textsAreRight(bool bytesRight, const pugi::xml_parse_result& result)
+{
+    return bytesRight && result.encoding == pugi::encoding_utf8;
+}
+
 } // namespace
 
 // The default parse keeps DOCTYPE declarations out and expands only the five predefined
@@ -671,8 +686,11 @@ void checkParsed(const pugi::xml_parse_result& result, const std::string& fullna
 PlanData readPlanText(std::string_view xml, const std::string& fullname)
 {
     PlanData plan;
-    checkParsed(plan.document->load_buffer(xml.data(), xml.size(), planParse, pugi::encoding_auto), fullname);
-    return readDocument(std::move(plan), fullname);
+    const bool bytesRight = bytesAreRight(xml);
+    const pugi::xml_parse_result result =
+        plan.document->load_buffer(xml.data(), xml.size(), planParse, pugi::encoding_auto);
+    checkParsed(result, fullname);
+    return readDocument(std::move(plan), fullname, textsAreRight(bytesRight, result));
 }
 
 PlanData readPlanFile(const std::string& diskPath, const std::string& fullname)
@@ -714,11 +732,12 @@ PlanData readPlanFile(const std::string& diskPath, const std::string& fullname)
         pugi::get_memory_deallocation_function());
     if (!bytes) fail(fullname, "the file is too large to be read.");
     if (!in.read(bytes.get(), size)) fail(fullname, "the file cannot be read.");
+    const bool bytesRight = bytesAreRight(std::string_view(bytes.get(), length));
     PlanData plan;
-    checkParsed(
-        plan.document->load_buffer_inplace_own(bytes.release(), length, planParse, pugi::encoding_auto),
-        fullname);
-    return readDocument(std::move(plan), fullname);
+    const pugi::xml_parse_result result =
+        plan.document->load_buffer_inplace_own(bytes.release(), length, planParse, pugi::encoding_auto);
+    checkParsed(result, fullname);
+    return readDocument(std::move(plan), fullname, textsAreRight(bytesRight, result));
 }
 
 } // namespace platform::planfile
