@@ -665,13 +665,37 @@ void checkParsed(const pugi::xml_parse_result& result, const std::string& fullna
                            std::to_string(result.offset) + ").");
 }
 
+// Whether the character reference at `at` ("&#" and its digits) names a character XML allows. One
+// the reader would not take at all is let through: a reference is the one way the reader makes a
+// character the bytes do not hold, and only one it takes can make a wrong one.
+bool referenceIsRight(std::string_view xml, std::size_t at)
+{
+    std::size_t digit = at + 2;
+    const bool hex = digit < xml.size() && xml[digit] == 'x';
+    if (hex) ++digit;
+    unsigned long point = 0;
+    for (; digit < xml.size() && xml[digit] != ';'; ++digit) {
+        const char c = xml[digit];
+        const int value = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (value < 0 || point > 0x10FFFF) return false;
+        point = point * (hex ? 16 : 10) + static_cast<unsigned long>(value);
+    }
+    if (point < 0x20) return point == '\t' || point == '\n' || point == '\r';
+    return point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF) && point != 0xFFFE && point != 0xFFFF;
+}
+
 // Whether the texts a plan parses to need no putting right, told from the file's bytes before they
 // are parsed (a parse in place changes them): a file of UTF-8 whose every character XML allows and
-// that holds no character reference (the one way its reader makes a character the bytes do not
-// hold) parses only to such texts. One pass over the bytes instead of a walk over every node.
+// whose character references each name one too parses only to such texts. One pass over the bytes
+// instead of a walk over every node.
 bool bytesAreRight(std::string_view xml)
 {
-    return xml.find("&#") == std::string_view::npos && common::isXmlChars(xml);
+    for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2))
+        if (!referenceIsRight(xml, at)) return false;
+    return common::isXmlChars(xml);
 }
 
 bool textsAreRight(bool bytesRight, const pugi::xml_parse_result& result)

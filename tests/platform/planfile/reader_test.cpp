@@ -284,10 +284,12 @@ TEST(PlanReader, TextsNoXmlReaderTakesAreReadPutRight)
 TEST(PlanReader, TextsArePutRightWhereverTheFaultComesFrom)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"Ship &#x1B;now", "Ship  now"},                          // a reference, all else ASCII
-        {"Plan &#xFFFF;", "Plan \xef\xbf\xbd"},                   // a noncharacter by reference
-        {"Caf\xc3\xa9 &#1;", "Caf\xc3\xa9  "},                    // beside UTF-8
-        {"&#65;BC &amp; more", "ABC & more"},                     // references that are right
+        {"Ship &#x1B;now", "Ship  now"},                                  // a reference, all else ASCII
+        {"Plan &#xFFFF;", "Plan \xef\xbf\xbd"},                           // a noncharacter by reference
+        {"Caf\xc3\xa9 &#1;", "Caf\xc3\xa9  "},                            // beside UTF-8
+        {"&#65;BC &amp; more &#x20AC;&#9;", "ABC & more \xe2\x82\xac\t"}, // references that are right
+        {"&#xD800; &#xfffe;",
+         "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd"},    // a surrogate, a noncharacter
         {"Caf\xc3\xa9 \xe2\x82\xac", "Caf\xc3\xa9 \xe2\x82\xac"}, // nothing to put right
         {"raw \x01 control", "raw   control"},                    // in the bytes themselves
         {"a long name, then a raw \xef\xbf\xbe", "a long name, then a raw \xef\xbf\xbd"},
