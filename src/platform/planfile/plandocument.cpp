@@ -194,8 +194,12 @@ std::shared_ptr<Assignment> PlanDocument::assignmentObject(long index)
 
 Variant PlanDocument::taskValue(long row, const std::string& key)
 {
+    return taskValue(row, key, taskField(key));
+}
+
+Variant PlanDocument::taskValue(long row, const std::string& key, const FieldInfo* info)
+{
     TaskData& task = taskAt(row);
-    const FieldInfo* info = taskField(key);
     if (!task.written.empty()) { // nothing written: the common case of a build
         auto written = task.written.find(writtenKey(info, key));
         if (written != task.written.end()) return written->second;
