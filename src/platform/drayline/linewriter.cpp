@@ -114,6 +114,15 @@ class LineWriter {
         text_ += value;
         text_ += '"';
     }
+    // A date as dateKey writes it, without a string made for it.
+    void date(DateTime when)
+    {
+        char key[docjson::dateKeyLength];
+        if (!docjson::dateKeyInto(when, key)) return string(dateKey(when));
+        text_ += '"';
+        text_ += std::string_view(key, sizeof key);
+        text_ += '"';
+    }
     template <typename T> void whole(T value)
     {
         char digits[24];
@@ -204,9 +213,9 @@ class LineWriter {
                 t.key("duration");
                 text_ += jsonText(json(task.duration));
                 t.key("finish");
-                string(dateKey(task.finish));
+                date(task.finish);
                 t.key("start");
-                string(dateKey(task.start));
+                date(task.start);
                 t.key("work");
                 text_ += jsonText(json(task.work));
             }
@@ -305,7 +314,7 @@ class LineWriter {
         number(m, "toolbox", s.toolbox);
         optional(m, "verticalLevel", s.verticalLevel);
         m.key("when");
-        string(dateKey(s.when));
+        date(s.when);
     }
 
     std::ostream& out_;
