@@ -217,12 +217,22 @@ void PutOutColumnValues(Program& p, platform::Task& task, long& line)
     auto& b = p.builder;
     p.startup.statustext = "Start";
     p.startup.statustext = "taskno: " + common::str(static_cast<double>(line));
+    // The status each column sets, made again only when what it says has changed: it is the same for
+    // every column of a line, and making it was the most of a column without a field.
+    std::string columnStatus;
+    long statusRow = 0;
+    std::string statusColumn;
     for (int column = 1; column <= 20; ++column) {
         common::ignoringErrors([&] {
             std::string tag = b.objdrayline->getcolumnproperty(column, "ColumnTag").toText();
             if (tag.empty()) return;
-            p.startup.statustext = "column 1, taskno: " + common::str(static_cast<double>(b.currentrow)) +
-                                   " columnleft1: " + p.wizard.columnleft1;
+            if (columnStatus.empty() || statusRow != b.currentrow || statusColumn != p.wizard.columnleft1) {
+                statusRow = b.currentrow;
+                statusColumn = p.wizard.columnleft1;
+                columnStatus = "column 1, taskno: " + common::str(static_cast<double>(statusRow)) +
+                               " columnleft1: " + statusColumn;
+            }
+            p.startup.statustext = columnStatus;
             // "leave" and "special" columns are filled by the chart type, not from a field; the
             // earned-value columns of the dashboards show the task's own figures.
             if (std::string figure = earnedvaluecolumnfield(p, column); !figure.empty())

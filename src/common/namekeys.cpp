@@ -7,15 +7,6 @@
 
 namespace common {
 
-namespace {
-
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-
-} // namespace
-
 const std::string& keyOfName(std::string_view name)
 {
     // A node of the map is never moved or freed, so a reference to its key form stays valid.

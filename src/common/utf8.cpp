@@ -1,5 +1,8 @@
 #include "common/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace common {
 
 namespace {
@@ -92,7 +95,20 @@ bool isUtf8(std::string_view text)
 
 bool isXmlChars(std::string_view text)
 {
+    constexpr std::uint64_t blanks = 0x2020202020202020, highBits = 0x8080808080808080;
     for (size_t at = 0; at < text.size();) {
+        // Eight bytes at once while none is a control character or past ASCII: a whole plan file
+        // is asked about, and it is nearly all such bytes.
+        if (text.size() - at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, 8);
+            // No byte below the blank (the first term) and none past ASCII (the second); else the
+            // bytes are taken one by one below.
+            if (!((((word - blanks) & ~word) | word) & highBits)) {
+                at += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[at]);
         if (c >= 0x20 && c < 0x80) {
             ++at;

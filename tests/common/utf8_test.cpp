@@ -55,3 +55,22 @@ TEST(Utf8Test, CharactersXmlDoesNotAllowArePutRight)
         EXPECT_TRUE(common::isXmlChars(common::toXmlChars(text))) << text;
     }
 }
+
+// A character XML does not allow is found wherever it stands in a long text, and one it allows is
+// passed over wherever it stands.
+TEST(Utf8Test, ACharacterIsJudgedWhereverItStandsInALongText)
+{
+    const std::pair<std::string, bool> pieces[] = {
+        {"\x01", false},    {"\x1f", false}, {"\xef\xbf\xbe", false},
+        {"\xff", false},    {"\xc3", false}, {"\x80", false},
+        {"\t", true},       {"\n", true},    {"\r", true},
+        {"\xc3\xa9", true}, {"\x7f", true},  {"\xf0\x9f\x93\x85", true},
+    };
+    const std::string plain(40, 'x');
+    for (const auto& [piece, allowed] : pieces)
+        for (size_t at = 0; at <= plain.size(); ++at) {
+            const std::string text = plain.substr(0, at) + piece + plain.substr(at);
+            EXPECT_EQ(common::isXmlChars(text), allowed)
+                << "piece " << static_cast<int>(piece[0]) << " at " << at;
+        }
+}

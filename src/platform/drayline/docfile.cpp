@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,9 +32,16 @@ namespace fs = std::filesystem;
 
 std::string docjson::dateKey(DateTime when)
 {
+    char key[docjson::dateKeyLength];
+    if (!dateKeyInto(when, key)) return common::formatDate(when, "yyyy-mm-ddThh:nn");
+    return std::string(key, sizeof key);
+}
+
+bool docjson::dateKeyInto(DateTime when, char (&key)[dateKeyLength])
+{
     const auto day = common::dayOf(when);
     const int year = static_cast<int>(day.year());
-    if (year < 0 || year > 9999) return common::formatDate(when, "yyyy-mm-ddThh:nn");
+    if (year < 0 || year > 9999) return false;
     // Every symbol of a chart has one: written digit by digit, as the format would write them.
     const int fields[] = {year / 100,
                           year % 100,
@@ -41,13 +49,13 @@ std::string docjson::dateKey(DateTime when)
                           static_cast<int>(static_cast<unsigned>(day.day())),
                           common::hourOf(when),
                           common::minuteOf(when)};
-    std::string key = "0000-00-00T00:00";
+    std::memcpy(key, "0000-00-00T00:00", dateKeyLength);
     constexpr size_t at[] = {0, 2, 5, 8, 11, 14};
     for (size_t i = 0; i < std::size(fields); ++i) {
         key[at[i]] = static_cast<char>('0' + fields[i] / 10);
         key[at[i] + 1] = static_cast<char>('0' + fields[i] % 10);
     }
-    return key;
+    return true;
 }
 
 namespace {

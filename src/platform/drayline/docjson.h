@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ inline std::string jsonText(const nlohmann::json& value)
 }
 // A date as the file holds it: "yyyy-mm-ddThh:nn".
 std::string dateKey(DateTime when);
+// The same into `key`, for a date of the years 0-9999 (false, and nothing written, for another).
+inline constexpr std::size_t dateKeyLength = 16;
+bool dateKeyInto(DateTime when, char (&key)[dateKeyLength]);
 nlohmann::json bagJson(const PropBag& bag);
 template <typename T> nlohmann::json optionalJson(const std::optional<T>& value)
 {

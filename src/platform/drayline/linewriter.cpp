@@ -3,8 +3,11 @@
 #include "platform/drayline/docjson.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +20,42 @@ using docjson::optionalJson;
 using nlohmann::json;
 
 namespace {
+
+// The text of the lines as it is written: each piece copied into room made beforehand. A chart
+// file is some thirty pieces a symbol (a comma, a quote, a key, a number), and each appended to a
+// string was a call into the library.
+class TextBuffer {
+  public:
+    void operator+=(char c)
+    {
+        room(1);
+        *end_++ = c;
+    }
+    void operator+=(std::string_view text)
+    {
+        room(text.size());
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
+    const char* data() const { return bytes_.data(); }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - bytes_.data()); }
+    void clear() { end_ = bytes_.data(); }
+
+  private:
+    void room(std::size_t more)
+    {
+        if (static_cast<std::size_t>(bytes_.data() + bytes_.size() - end_) < more) grow(more);
+    }
+    void grow(std::size_t more)
+    {
+        const std::size_t used = size();
+        bytes_.resize(std::max(2 * bytes_.size(), used + more + 4096));
+        end_ = bytes_.data() + used;
+    }
+
+    std::vector<char> bytes_;
+    char* end_ = nullptr;
+};
 
 // The lines are written as JSON text straight from the model, one chart line per text line: a chart
 // of many lines is saved without building a tree of it first. The text is the JSON of lineJson.
@@ -75,7 +114,21 @@ class LineWriter {
         text_ += value;
         text_ += '"';
     }
-    template <typename T> void whole(T value) { text_ += std::to_string(value); }
+    // A date as dateKey writes it, without a string made for it.
+    void date(DateTime when)
+    {
+        char key[docjson::dateKeyLength];
+        if (!docjson::dateKeyInto(when, key)) return string(dateKey(when));
+        text_ += '"';
+        text_ += std::string_view(key, sizeof key);
+        text_ += '"';
+    }
+    template <typename T> void whole(T value)
+    {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        text_ += std::string_view(digits, static_cast<std::size_t>(written.ptr - digits));
+    }
     void boolean(bool value) { text_ += value ? "true" : "false"; }
     template <typename T> void optional(const std::optional<T>& value)
     {
@@ -91,7 +144,7 @@ class LineWriter {
     // The members of one object, each written only where the model's default does not say it.
     class Members {
       public:
-        explicit Members(std::string& text) : text_(text) { text_ += '{'; }
+        explicit Members(TextBuffer& text) : text_(text) { text_ += '{'; }
         ~Members() { text_ += '}'; }
         Members(const Members&) = delete;
         Members& operator=(const Members&) = delete;
@@ -105,7 +158,7 @@ class LineWriter {
         }
 
       private:
-        std::string& text_;
+        TextBuffer& text_;
         bool first_ = true;
     };
 
@@ -160,9 +213,9 @@ class LineWriter {
                 t.key("duration");
                 text_ += jsonText(json(task.duration));
                 t.key("finish");
-                string(dateKey(task.finish));
+                date(task.finish);
                 t.key("start");
-                string(dateKey(task.start));
+                date(task.start);
                 t.key("work");
                 text_ += jsonText(json(task.work));
             }
@@ -261,13 +314,13 @@ class LineWriter {
         number(m, "toolbox", s.toolbox);
         optional(m, "verticalLevel", s.verticalLevel);
         m.key("when");
-        string(dateKey(s.when));
+        date(s.when);
     }
 
     std::ostream& out_;
     LineIndex* spots_;
     std::uint64_t flushed_; // bytes of the file before text_
-    std::string text_;
+    TextBuffer text_;
 };
 
 // The value sets, each as its JSON with its values written straight from the model: the fill of a

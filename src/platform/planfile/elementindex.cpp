@@ -3,6 +3,7 @@
 #include "platform/planfile/mspdireader.h"
 #include "platform/planfile/plandocument.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -42,6 +43,17 @@ std::uint64_t wordOf(Kind kind, pugi::xml_node element)
         return std::bit_cast<std::uint64_t>(static_cast<double>(value.date().time_since_epoch().count()));
     if (kind == Kind::Date) return notADate;
     return std::bit_cast<std::uint64_t>(value.toDouble());
+}
+
+std::uint64_t unaskedOf(Kind kind)
+{
+    return keptAsNumber(kind) ? unasked : unaskedNode;
+}
+
+// The fields an element finder finds.
+bool findable(const FieldInfo& field)
+{
+    return field.source == Source::Baseline || (field.source == Source::Element && !field.element.empty());
 }
 
 std::optional<common::Variant> valueOfWord(Kind kind, std::uint64_t word)
@@ -128,12 +140,35 @@ void ElementFinder::find(pugi::xml_node owner, std::vector<pugi::xml_node>& foun
 std::optional<common::Variant> ElementIndex::value(const FieldInfo& field, std::size_t index,
                                                    pugi::xml_node owner)
 {
-    const bool number = keptAsNumber(field.kind);
-    auto& column = columns_[&field];
-    if (index >= column.size()) column.resize(index + 1, number ? unasked : unaskedNode);
+    auto [at, added] = columns_.try_emplace(&field);
+    Column& column = at->second;
+    const bool walked = findable(field) && (!added || walked_.size() < 64);
+    if (added && walked) {
+        walked_.push_back(&field);
+        walkedColumns_.push_back(&column);
+        finder_.reset();
+    }
+    if (index >= column.size()) column.resize(index + 1, unaskedOf(field.kind));
     std::uint64_t& word = column[index];
-    if (word == (number ? unasked : unaskedNode)) word = wordOf(field.kind, elementOf(owner, field));
+    if (word == unaskedOf(field.kind)) {
+        if (walked && std::find(walked_.begin(), walked_.end(), &field) != walked_.end())
+            readAt(index, owner);
+        else
+            word = wordOf(field.kind, elementOf(owner, field));
+    }
     return valueOfWord(field.kind, word);
+}
+
+void ElementIndex::readAt(std::size_t index, pugi::xml_node owner)
+{
+    if (!finder_) finder_.emplace(walked_);
+    finder_->find(owner, found_);
+    for (std::size_t i = 0; i < walked_.size(); ++i) {
+        const Kind kind = walked_[i]->kind;
+        Column& column = *walkedColumns_[i];
+        if (index >= column.size()) column.resize(index + 1, unaskedOf(kind));
+        if (column[index] == unaskedOf(kind)) column[index] = wordOf(kind, found_[i]);
+    }
 }
 
 } // namespace platform::planfile

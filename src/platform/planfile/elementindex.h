@@ -16,20 +16,6 @@
 
 namespace platform::planfile {
 
-class ElementIndex {
-  public:
-    // The value of the element `field` names (elementOf) of owner number `index` (a row of the plan,
-    // which only ever grows), `owner` being that owner's element; nullopt where it has none. Found
-    // by name the first time, later from the index. The file's elements never change once read
-    // (what is written since is kept apart), so what was read stays true while the plan is open.
-    std::optional<common::Variant> value(const FieldInfo& field, std::size_t index, pugi::xml_node owner);
-
-  private:
-    // Per field, per owner, one word: a number's or a date's value as read (a date as its minutes),
-    // the element of any other kind, or one of the marks of elementindex.cpp (not asked yet, none).
-    std::unordered_map<const FieldInfo*, std::vector<std::uint64_t>> columns_;
-};
-
 // The child element of that name, as node.child(name) finds it, names compared only where their
 // first letters agree.
 pugi::xml_node childNamed(pugi::xml_node node, const char* name);
@@ -49,6 +35,31 @@ class ElementFinder {
     std::vector<const FieldInfo*> fields_;
     std::array<std::uint64_t, 256> byFirstLetter_{}; // the elements' fields by their name's first letter
     std::uint64_t baselines_ = 0;                    // the baselines' fields
+};
+
+class ElementIndex {
+  public:
+    // The value of the element `field` names (elementOf) of owner number `index` (a row of the plan,
+    // which only ever grows), `owner` being that owner's element; nullopt where it has none. Found
+    // by name the first time, later from the index. The file's elements never change once read
+    // (what is written since is kept apart), so what was read stays true while the plan is open.
+    std::optional<common::Variant> value(const FieldInfo& field, std::size_t index, pugi::xml_node owner);
+
+  private:
+    using Column = std::vector<std::uint64_t>;
+    // Reads every field of the finder's that owner has not been asked for, in one walk.
+    void readAt(std::size_t index, pugi::xml_node owner);
+
+    // Per field, per owner, one word: a number's or a date's value as read (a date as its minutes),
+    // the element of any other kind, or one of the marks of elementindex.cpp (not asked yet, none).
+    std::unordered_map<const FieldInfo*, Column> columns_;
+    // The fields asked so far that a finder finds (up to its 64), their columns, and the finder over
+    // them, made again when one joins: the first question of an owner reads them all in one walk
+    // over its elements, where each field found by name walked them once.
+    std::vector<const FieldInfo*> walked_;
+    std::vector<Column*> walkedColumns_;
+    std::optional<ElementFinder> finder_;
+    std::vector<pugi::xml_node> found_;
 };
 
 } // namespace platform::planfile

@@ -576,14 +576,15 @@ void putTextsRight(pugi::xml_node root)
     }
 }
 
-PlanData readDocument(PlanData plan, const std::string& fullname)
+// `textsRight` when every text of the parsed plan is known to be right already (textsAreRight).
+PlanData readDocument(PlanData plan, const std::string& fullname, bool textsRight)
 {
     pugi::xml_node root = plan.document->document_element();
     if (!root || std::strcmp(root.name(), "Project") != 0 ||
         std::strcmp(root.attribute("xmlns").as_string(planNamespace), planNamespace) != 0)
         fail(fullname, std::string("it is XML but not a Microsoft Project plan (the root element is \"") +
                            (root ? root.name() : "") + "\").");
-    putTextsRight(root);
+    if (!textsRight) putTextsRight(root);
     plan.project = root;
     plan.fullname = fullname;
     try {
@@ -664,6 +665,44 @@ void checkParsed(const pugi::xml_parse_result& result, const std::string& fullna
                            std::to_string(result.offset) + ").");
 }
 
+// Whether the character reference at `at` ("&#" and its digits) names a character XML allows. One
+// the reader would not take at all is let through: a reference is the one way the reader makes a
+// character the bytes do not hold, and only one it takes can make a wrong one.
+bool referenceIsRight(std::string_view xml, std::size_t at)
+{
+    std::size_t digit = at + 2;
+    const bool hex = digit < xml.size() && xml[digit] == 'x';
+    if (hex) ++digit;
+    unsigned long point = 0;
+    for (; digit < xml.size() && xml[digit] != ';'; ++digit) {
+        const char c = xml[digit];
+        const int value = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (value < 0 || point > 0x10FFFF) return false;
+        point = point * (hex ? 16 : 10) + static_cast<unsigned long>(value);
+    }
+    if (point < 0x20) return point == '\t' || point == '\n' || point == '\r';
+    return point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF) && point != 0xFFFE && point != 0xFFFF;
+}
+
+// Whether the texts a plan parses to need no putting right, told from the file's bytes before they
+// are parsed (a parse in place changes them): a file of UTF-8 whose every character XML allows and
+// whose character references each name one too parses only to such texts. One pass over the bytes
+// instead of a walk over every node.
+bool bytesAreRight(std::string_view xml)
+{
+    for (std::size_t at = xml.find("&#"); at != std::string_view::npos; at = xml.find("&#", at + 2))
+        if (!referenceIsRight(xml, at)) return false;
+    return common::isXmlChars(xml);
+}
+
+bool textsAreRight(bool bytesRight, const pugi::xml_parse_result& result)
+{
+    return bytesRight && result.encoding == pugi::encoding_utf8;
+}
+
 } // namespace
 
 // The default parse keeps DOCTYPE declarations out and expands only the five predefined
@@ -671,8 +710,11 @@ void checkParsed(const pugi::xml_parse_result& result, const std::string& fullna
 PlanData readPlanText(std::string_view xml, const std::string& fullname)
 {
     PlanData plan;
-    checkParsed(plan.document->load_buffer(xml.data(), xml.size(), planParse, pugi::encoding_auto), fullname);
-    return readDocument(std::move(plan), fullname);
+    const bool bytesRight = bytesAreRight(xml);
+    const pugi::xml_parse_result result =
+        plan.document->load_buffer(xml.data(), xml.size(), planParse, pugi::encoding_auto);
+    checkParsed(result, fullname);
+    return readDocument(std::move(plan), fullname, textsAreRight(bytesRight, result));
 }
 
 PlanData readPlanFile(const std::string& diskPath, const std::string& fullname)
@@ -714,11 +756,12 @@ PlanData readPlanFile(const std::string& diskPath, const std::string& fullname)
         pugi::get_memory_deallocation_function());
     if (!bytes) fail(fullname, "the file is too large to be read.");
     if (!in.read(bytes.get(), size)) fail(fullname, "the file cannot be read.");
+    const bool bytesRight = bytesAreRight(std::string_view(bytes.get(), length));
     PlanData plan;
-    checkParsed(
-        plan.document->load_buffer_inplace_own(bytes.release(), length, planParse, pugi::encoding_auto),
-        fullname);
-    return readDocument(std::move(plan), fullname);
+    const pugi::xml_parse_result result =
+        plan.document->load_buffer_inplace_own(bytes.release(), length, planParse, pugi::encoding_auto);
+    checkParsed(result, fullname);
+    return readDocument(std::move(plan), fullname, textsAreRight(bytesRight, result));
 }
 
 } // namespace platform::planfile

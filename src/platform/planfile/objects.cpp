@@ -6,6 +6,10 @@
 #include "platform/planfile/calendar.h"
 #include "platform/planfile/timephasedvalues.h"
 
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
 namespace platform::planfile {
 
 namespace {
@@ -32,7 +36,19 @@ void checkDay(int day)
 
 Variant TaskObject::get(const std::string& name)
 {
-    return plan_->taskValue(row_, common::keyOfName(name));
+    // A name's key form and its field, found once a name and thread: a build asks every task for
+    // the same few names, and finding the two one after the other hashed the name twice a question.
+    struct Named {
+        const std::string* key; // keyOfName's, valid for the thread's life
+        const FieldInfo* field; // of the field table, which never changes
+    };
+    thread_local std::unordered_map<std::string, Named, common::NameHash, std::equal_to<>> named;
+    auto found = named.find(std::string_view(name));
+    if (found == named.end()) {
+        const std::string& key = common::keyOfName(name);
+        found = named.emplace(name, Named{&key, taskField(key)}).first;
+    }
+    return plan_->taskValue(row_, *found->second.key, found->second.field);
 }
 
 void TaskObject::set(const std::string& name, const Variant& value)

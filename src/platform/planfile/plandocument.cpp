@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace platform::planfile {
 
@@ -193,8 +194,12 @@ std::shared_ptr<Assignment> PlanDocument::assignmentObject(long index)
 
 Variant PlanDocument::taskValue(long row, const std::string& key)
 {
+    return taskValue(row, key, taskField(key));
+}
+
+Variant PlanDocument::taskValue(long row, const std::string& key, const FieldInfo* info)
+{
     TaskData& task = taskAt(row);
-    const FieldInfo* info = taskField(key);
     if (!task.written.empty()) { // nothing written: the common case of a build
         auto written = task.written.find(writtenKey(info, key));
         if (written != task.written.end()) return written->second;
@@ -205,12 +210,13 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
     }
     if (info->source == Source::Empty) return emptyOf(info->kind);
     if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
-    if (key == "bcws")
+    const std::string_view name = key; // compared as a view, as computedTask's rules are
+    if (name == "bcws")
         if (auto recorded = recordedBcws(row)) return Variant(*recorded);
     // The file's earned values hold at the date it measured them on; at another they are worked
     // out as the curves are.
     const bool measuredOtherwise =
-        (key == "bcwp" || key == "bcws" || key == "acwp" || key == "cv") && statusDateMoved();
+        (name == "bcwp" || name == "bcws" || name == "acwp" || name == "cv") && statusDateMoved();
     if (!measuredOtherwise)
         if (auto value = indexedValue(taskElements_, indexOf(row), task.node, *info, &task.extended))
             return *value;
@@ -255,8 +261,11 @@ double PlanDocument::taskNumber(long row, const char* key)
     return numberOf(taskValue(row, key));
 }
 
-Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
+Variant PlanDocument::computedTask(long row, const std::string& ruleKey, Kind kind)
 {
+    // Compared as a view: a comparison of a string with a literal measures the literal and calls
+    // into the library, some sixty steps each, forty times for the last rules of this list.
+    const std::string_view rule = ruleKey;
     TaskData& task = taskAt(row);
     if (rule == "id") return Variant(task.id);
     if (rule == "uniqueid") return Variant(task.uid);
@@ -344,7 +353,7 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         const std::vector<long>& indices = row == summaryRow ? data_.summaryAssignments : task.assignments;
         bool any = false, all = !indices.empty();
         for (long index : indices) {
-            bool flag = assignmentValue(index, rule).toBool();
+            bool flag = assignmentValue(index, ruleKey).toBool();
             any = any || flag;
             all = all && flag;
         }

@@ -97,6 +97,8 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     bool summarySynthesized() const { return summarySynthesized_; }
     // Task field of a row by key (already normalised); error 438 for a name tasks do not have.
     Variant taskValue(long row, const std::string& key);
+    // The same, the key's field (taskField(key)) found already.
+    Variant taskValue(long row, const std::string& key, const FieldInfo* info);
     // Working minutes from one date to another by the plan calendar (negative when `to` is earlier).
     double workingMinutesBetween(common::DateTime from, common::DateTime to);
     void setTaskValue(long row, const std::string& key, const Variant& value);

@@ -161,6 +161,27 @@ TEST_F(DraylineFilesTest, TheSavedTextIsTheChartsJson)
               "bad \xEF\xBF\xBD byte");
 }
 
+// A chart whose lines take many times the text written out at once, with long texts and whole
+// numbers of every size, is saved as its JSON to the last byte.
+TEST_F(DraylineFilesTest, ALargeChartIsSavedAsItsJson)
+{
+    const std::string longText(700, 'w');
+    for (long line = 1; line <= 3000; ++line) {
+        chart->putcell(line, 1, Variant(longText + std::to_string(line)));
+        chart->putcelltag(line, 2, std::to_string(line * 7919));
+        chart->setoutlinelevel(line, static_cast<int>(line % 9));
+        chart->AddSymbol(line, Variant("03/10/2025"), 3, 2, 2, 0, 0, 1, 8, 0, longText.substr(0, line % 200),
+                         "", "", std::to_string(line) + ",start,");
+        chart->setsymbolproperty(line, 1, "SymbolColor", Variant(16777215L - line));
+        chart->setsymbolproperty(line, 1, "Connector1Color", Variant(line * 1000003L % 16777216L));
+    }
+    const fs::path path = temp / "large.dya";
+    saveDocument(doc(), path.string());
+    const std::string text = readAll(path);
+    ASSERT_GT(text.size(), std::size_t{2} << 20);
+    EXPECT_EQ(nlohmann::json::parse(text), toJson(doc()));
+}
+
 // The file holds what the defaults do not say; a chart of the first version, which wrote every
 // member, reads the same and is written lean.
 TEST_F(DraylineFilesTest, TheFileLeavesOutWhatTheDefaultsSayAndOlderChartsReadTheSame)

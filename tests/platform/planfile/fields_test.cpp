@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace platform::planfile;
 using common::Variant;
@@ -142,6 +144,29 @@ TEST_F(OfficeMove, UnknownNamesFailWith438)
     auto assignment = task(2)->assignments()->Item(1);
     EXPECT_THROW(assignment->get("assignments"), common::AppError);
     EXPECT_THROW(plan->get("nosuchproperty"), common::AppError);
+}
+
+// A name asked again, in another spelling, of another task or after other names, answers as the
+// first time it was asked: what a name stands for is found once and kept.
+TEST_F(OfficeMove, ANameAskedAgainAnswersAsTheFirstTime)
+{
+    const char* const names[] = {"Name",           "name",     "NAME",      "Start",    "start",
+                                 "Finish",         "Duration", "Unique ID", "uniqueid", "Successors",
+                                 "Baseline Start", "Text1",    "Flag5"};
+    std::vector<std::string> first;
+    for (long uid : {2L, 3L})
+        for (const char* name : names)
+            first.push_back(shown(task(uid)->get(name)));
+    EXPECT_EQ(first[0], "Survey");
+    EXPECT_EQ(first[1], "Survey");
+    EXPECT_NE(first[3], first[5]); // a start and a finish, not one field twice
+    for (int round = 0; round < 2; ++round) {
+        std::size_t at = first.size();
+        for (long uid : {3L, 2L})
+            for (auto name = std::rbegin(names); name != std::rend(names); ++name)
+                EXPECT_EQ(shown(task(uid)->get(*name)), first[--at]) << uid << " " << *name;
+        EXPECT_THROW(task(2)->get("nosuchfield"), common::AppError);
+    }
 }
 
 TEST_F(OfficeMove, LinkTextsInTheApplicationsForm)

@@ -95,6 +95,37 @@ TEST(PlanFigures, OneWalkFindsEveryFieldsElementAsTheWalkByName)
     }
 }
 
+// A task's field read through the index answers as that field read alone, whichever fields were
+// asked before it, of that task or of others, in whichever order: its first question reads every
+// field asked so far in one walk, and there are more of them than one walk takes.
+TEST(PlanFigures, TheIndexAnswersAsAFieldReadAlone)
+{
+    std::vector<const FieldInfo*> fields;
+    for (const std::string& key : taskFieldKeys())
+        if (const FieldInfo* field = taskField(key);
+            field->source == Source::Element || field->source == Source::Baseline)
+            fields.push_back(field);
+    ASSERT_GT(fields.size(), 64u);
+    for (const std::string& path : planPaths()) {
+        SCOPED_TRACE(path);
+        auto plan = open(path);
+        const auto& tasks = plan->data().tasks;
+        ElementIndex index;
+        for (std::size_t round = 0; round < 2; ++round)
+            for (std::size_t n = 0; n < tasks.size(); ++n) {
+                const std::size_t row = round == 0 ? n : tasks.size() - 1 - n;
+                // Each row asks another share of the fields, from another one on.
+                for (std::size_t k = 0; k < fields.size(); k += 1 + (row + round) % 3) {
+                    const FieldInfo& field = *fields[(k + row * 7) % fields.size()];
+                    ElementIndex alone;
+                    EXPECT_EQ(index.value(field, row, tasks[row].node),
+                              alone.value(field, row, tasks[row].node))
+                        << "row " << row << ", <" << field.element << "> of baseline " << field.baseline;
+                }
+            }
+    }
+}
+
 TEST(PlanFigures, WorkingDaysAnswerAsTheCalendarDoesDayByDay)
 {
     for (const std::string& path : planPaths()) {

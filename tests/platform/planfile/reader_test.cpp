@@ -278,6 +278,32 @@ TEST(PlanReader, TextsNoXmlReaderTakesAreReadPutRight)
     EXPECT_EQ(task->get("Notes").toText(), "lone \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
 }
 
+// A file whose bytes are all well-formed characters XML allows can still make ones it does not
+// allow through its references: the texts are put right whatever the rest of the file holds, and a
+// text that needs nothing stays as it is.
+TEST(PlanReader, TextsArePutRightWhereverTheFaultComesFrom)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Ship &#x1B;now", "Ship  now"},                                  // a reference, all else ASCII
+        {"Plan &#xFFFF;", "Plan \xef\xbf\xbd"},                           // a noncharacter by reference
+        {"Caf\xc3\xa9 &#1;", "Caf\xc3\xa9  "},                            // beside UTF-8
+        {"&#65;BC &amp; more &#x20AC;&#9;", "ABC & more \xe2\x82\xac\t"}, // references that are right
+        {"&#xD800; &#xfffe;",
+         "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd \xef\xbf\xbd"},    // a surrogate, a noncharacter
+        {"Caf\xc3\xa9 \xe2\x82\xac", "Caf\xc3\xa9 \xe2\x82\xac"}, // nothing to put right
+        {"raw \x01 control", "raw   control"},                    // in the bytes themselves
+        {"a long name, then a raw \xef\xbf\xbe", "a long name, then a raw \xef\xbf\xbd"},
+    };
+    for (const auto& [name, expected] : cases) {
+        WrittenPlan plan("right-texts",
+                         {"<UID>1</UID><ID>1</ID><Name>" + name +
+                          "</Name><OutlineLevel>1</OutlineLevel>"
+                          "<Start>2027-03-01T08:00:00</Start><Finish>2027-03-02T17:00:00</Finish>"});
+        PlanFileFactory factory;
+        EXPECT_EQ(factory.bindDocument(plan.path)->tasks()->Item(1)->get("Name").toText(), expected) << name;
+    }
+}
+
 // Links to tasks the plan does not hold are left out, the plan opens, and the status line says
 // so once; the links the plan can keep stay.
 TEST(PlanReader, LinksToTasksThePlanDoesNotHoldAreLeftOutAndSaidOnce)
