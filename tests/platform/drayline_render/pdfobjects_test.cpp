@@ -4,6 +4,9 @@
 #include "common/errors.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
 
 #include <limits>
 #include <regex>
@@ -116,6 +119,42 @@ TEST(PdfForms, TheTableFindsEveryObjectWhereItStartsAndAMissingOneFails)
     unfinished.reserve();
     unfinished.write(written, "<< >>");
     EXPECT_THROW(unfinished.finish(written, written), common::AppError);
+}
+
+// What a reader inflates is the stream as it was given, whatever its size and make: nothing,
+// one byte, a page's operators, runs far longer than a copy reaches, and bytes that do not pack.
+TEST(PdfForms, ADeflatedStreamInflatesToItsBytes)
+{
+    std::string operators;
+    for (int i = 0; i < 20000; ++i)
+        operators += "1 0 0 1 " + std::to_string(i % 613) + "." + std::to_string(i % 7) + " 512.5 Tm [<0" +
+                     std::to_string(i % 10) + "2A>] TJ\n";
+    std::string noise(300000, '\0');
+    std::mt19937 random(7);
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    for (const std::string& data : {std::string(), std::string("q"), operators, std::string(1 << 20, ' '),
+                                    noise, operators + noise + operators}) {
+        SCOPED_TRACE(data.size());
+        const std::string packed = deflated(data);
+        // A zlib stream: the header of deflate with a window of 32 KiB or less, its check good.
+        ASSERT_GE(packed.size(), 6u);
+        EXPECT_EQ(static_cast<unsigned char>(packed[0]) & 0x0F, 8);
+        EXPECT_EQ((static_cast<unsigned char>(packed[0]) * 256 + static_cast<unsigned char>(packed[1])) % 31,
+                  0);
+        std::string back(data.size() + 1, '\0');
+        uLongf length = static_cast<uLongf>(back.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &length,
+                             reinterpret_cast<const Bytef*>(packed.data()),
+                             static_cast<uLong>(packed.size())),
+                  Z_OK);
+        back.resize(length);
+        EXPECT_TRUE(back == data);
+        // Text packs: a page's operators and a run to a small part of their size.
+        if (data == operators || data.size() == 1u << 20) {
+            EXPECT_LT(packed.size(), data.size() / 4);
+        }
+    }
 }
 
 } // namespace

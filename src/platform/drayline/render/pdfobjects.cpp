@@ -3,7 +3,7 @@
 #include "common/errors.h"
 #include "common/utf8.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <array>
 #include <charconv>
@@ -157,44 +157,34 @@ std::string pdfByteString(std::string_view bytes)
 
 namespace {
 
-[[noreturn]] void failCompressing(int status)
-{
-    throw common::AppError(common::err::badFile,
-                           "The pages cannot be compressed (zlib error " + std::to_string(status) + ").",
-                           "drayline");
-}
-
-// One compressor per thread, reset between streams: making one takes a quarter of a megabyte,
-// which the system would hand out and take back for every page.
+// One compressor per thread, made once: making one costs more than deflating a small page.
 struct Deflater {
-    z_stream stream{};
-    int status = Z_OK;
-    // The fastest level: a fifth of the writing time less than the default for a sixth more
-    // bytes, still fewer than a PDF of cairo's own.
-    Deflater() { status = deflateInit(&stream, Z_BEST_SPEED); }
-    ~Deflater()
-    {
-        if (status == Z_OK) deflateEnd(&stream);
-    }
+    // The fastest level: a tenth fewer bytes than zlib's fastest, in half its instructions.
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    Deflater() = default;
+    ~Deflater() { libdeflate_free_compressor(compressor); }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 };
+
+[[noreturn]] void failCompressing()
+{
+    throw common::AppError(common::err::badFile, "The pages cannot be compressed: out of memory.",
+                           "drayline");
+}
 
 } // namespace
 
 std::string deflated(std::string_view data)
 {
     thread_local Deflater deflater;
-    if (deflater.status != Z_OK) failCompressing(deflater.status);
-    z_stream& z = deflater.stream;
-    if (const int reset = deflateReset(&z); reset != Z_OK) failCompressing(reset);
-    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    if (const int status = deflate(&z, Z_FINISH); status != Z_STREAM_END) failCompressing(status);
-    out.resize(z.total_out);
+    if (!deflater.compressor) failCompressing();
+    std::string out(libdeflate_zlib_compress_bound(deflater.compressor, data.size()), '\0');
+    const size_t length =
+        libdeflate_zlib_compress(deflater.compressor, data.data(), data.size(), out.data(), out.size());
+    // The bound is room enough for any data: nothing written means the compressor failed.
+    if (length == 0) failCompressing();
+    out.resize(length);
     return out;
 }
 
