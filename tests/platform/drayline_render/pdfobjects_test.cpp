@@ -8,9 +8,12 @@
 
 #include <random>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace render_test {
 namespace {
@@ -58,6 +61,50 @@ TEST(PdfForms, NumbersHaveAtMostThreeDecimalsAndNoExponentOrNegativeZero)
         const char* end = writeNumber(buffer.data() + 2, c.value);
         EXPECT_EQ(std::string(start, end), c.written) << c.value;
         EXPECT_EQ(buffer.substr(0, 2), "##") << c.value;
+    }
+}
+
+// The digits as rounding the thousandths and printing them give them, for values of every
+// magnitude a page has, halves of a thousandth and their neighbours above and below included.
+TEST(PdfForms, NumbersAreTheirRoundedThousandthsPrinted)
+{
+    const auto printed = [](double value) {
+        const auto thousandths = static_cast<long long>(std::round(value * 1000));
+        if (thousandths == 0) return std::string("0");
+        const unsigned long long magnitude = thousandths < 0
+                                                 ? 0ULL - static_cast<unsigned long long>(thousandths)
+                                                 : static_cast<unsigned long long>(thousandths);
+        std::string out = thousandths < 0 ? "-" : "";
+        out += std::to_string(magnitude / 1000);
+        if (magnitude % 1000 != 0) {
+            char fraction[8];
+            std::snprintf(fraction, sizeof fraction, ".%03u", static_cast<unsigned>(magnitude % 1000));
+            std::string f = fraction;
+            while (f.back() == '0')
+                f.pop_back();
+            out += f;
+        }
+        return out;
+    };
+    std::vector<double> values;
+    std::mt19937_64 random(11);
+    for (const double scale : {1e-4, 1e-2, 1.0, 72.0, 612.0, 1e4, 1e7, 1e11}) {
+        std::uniform_real_distribution<double> spread(-scale, scale);
+        for (int i = 0; i < 20000; ++i)
+            values.push_back(spread(random));
+    }
+    for (long long k = -3000; k <= 3000; ++k) {
+        const double half = (static_cast<double>(k) + 0.5) / 1000;
+        values.insert(values.end(), {half, std::nextafter(half, 1e300), std::nextafter(half, -1e300)});
+        const double whole = static_cast<double>(k) * 1000.5 + 0.5;
+        values.insert(values.end(), {whole, std::nextafter(whole, 1e300), std::nextafter(whole, -1e300)});
+    }
+    values.insert(values.end(), {0.49999999999999994 / 1000, 0.5, -0.5, 0.0005, 1e12 - 1e-3, -(1e12 - 1e-3)});
+    for (const double value : values) {
+        char buffer[kNumberRoom];
+        const char* end = writeNumber(buffer, value);
+        ASSERT_EQ(std::string(static_cast<const char*>(buffer), end), printed(value))
+            << std::hexfloat << value;
     }
 }
 
