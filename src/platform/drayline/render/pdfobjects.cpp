@@ -74,23 +74,23 @@ char* writeNumber(char* at, double value)
             "707172737475767778798081828384858687888990919293949596979899";
         static_assert(sizeof kPairs == 201);
         unsigned long long whole = magnitude / 1000;
-        char digits[16];
-        char* first = digits + sizeof digits;
+        size_t length = 1;
+        for (unsigned long long bound = 10; length < 20 && whole >= bound; bound *= 10)
+            ++length;
+        at += length;
+        char* digit = at;
         while (whole >= 100) {
             const unsigned pair = static_cast<unsigned>(whole % 100) * 2;
             whole /= 100;
-            *--first = kPairs[pair + 1];
-            *--first = kPairs[pair];
+            *--digit = kPairs[pair + 1];
+            *--digit = kPairs[pair];
         }
         if (whole >= 10) {
-            *--first = kPairs[whole * 2 + 1];
-            *--first = kPairs[whole * 2];
+            *--digit = kPairs[whole * 2 + 1];
+            *--digit = kPairs[whole * 2];
         } else {
-            *--first = static_cast<char>('0' + whole);
+            *--digit = static_cast<char>('0' + whole);
         }
-        const size_t length = static_cast<size_t>(digits + sizeof digits - first);
-        std::memcpy(at, first, length);
-        at += length;
         if (const unsigned fraction = static_cast<unsigned>(magnitude % 1000); fraction != 0) {
             const Fraction& f = fractions()[fraction];
             std::memcpy(at, f.text, sizeof f.text);
