@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <numbers>
@@ -288,8 +289,7 @@ PageList ChartLayout::page(int page, bool withFurniture) const
             symbols(bars, grounds, glyphs, texts, spots[r], rows[r], line(rows[r].number));
     // Within a layer the items of one colour go together: each colour is then one path.
     for (PageList* layer : {&bars, &grounds, &glyphs})
-        std::stable_sort(layer->items.begin(), layer->items.end(),
-                         [](const Item& a, const Item& b) { return styleKey(a) < styleKey(b); });
+        sortByStyle(layer->items);
     std::move(bars.items.begin(), bars.items.end(), std::back_inserter(list.items));
     std::move(glyphs.links.begin(), glyphs.links.end(), std::back_inserter(list.links));
     if (doc_.showLinks) links(list, rows, first, spots, texts);
