@@ -264,8 +264,8 @@ LineLabels::Arrangement LineLabels::arrange(const std::vector<std::string>& text
     else if (dy > 0.3)
         top = ay;
     double widest = 0;
-    for (const auto& t : texts)
-        widest = std::max(widest, inchesOf(t, scene_.points));
+    for (const double width : widthsOf(texts))
+        widest = std::max(widest, width);
     // Beside the symbol a text has the room up to the nearest of the line's other
     // symbols (and their bars) and of the texts already placed; it never jumps past them,
     // where it would stand by someone else's symbol.
@@ -358,13 +358,26 @@ LineLabels::Arrangement LineLabels::arrange(const std::vector<std::string>& text
     return a;
 }
 
+// The texts of a symbol are measured once for all the places tried for them.
+const std::vector<double>& LineLabels::widthsOf(const std::vector<std::string>& texts) const
+{
+    if (measured_ != texts) {
+        measured_ = texts;
+        widths_.clear();
+        for (const auto& t : texts)
+            widths_.push_back(inchesOf(t, scene_.points));
+    }
+    return widths_;
+}
+
 // The boxes the texts' letters take in an arrangement, one per text.
 std::vector<Box> LineLabels::inkBoxes(const std::vector<std::string>& texts, const Arrangement& a) const
 {
     std::vector<Box> boxes;
+    const std::vector<double>& widths = widthsOf(texts);
     for (size_t t = 0; t < texts.size(); ++t) {
         const Box line{a.box.x, a.top + scene_.lineH * static_cast<double>(t), a.box.w, scene_.lineH};
-        const double w = std::min(line.w, inchesOf(texts[t], scene_.points));
+        const double w = std::min(line.w, widths[t]);
         boxes.push_back(Box{a.align == Align::Left    ? line.x
                             : a.align == Align::Right ? line.right() - w
                                                       : line.x + (line.w - w) / 2,
