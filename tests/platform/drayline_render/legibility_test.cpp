@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace render_test {
 namespace {
@@ -200,6 +201,40 @@ TEST_F(ChartTest, LabelsGoRightOfTheWholeBarOrLeftOfItNearTheEdgeOrInsideIt)
             break;
         }
         }
+    }
+}
+
+// A toolbox's text background is the colour its number names, and white for any other word that
+// is not "Transparent": a text beside its bar stands on that ground.
+TEST_F(ChartTest, ATextBackgroundIsTheColourItsNumberNamesElseWhite)
+{
+    struct Case {
+        const char* back;
+        std::optional<Colour> ground;
+    };
+    const Case cases[] = {
+        {"Opaque", Colour{255, 255, 255}},
+        {"255", colourOf(255)},
+        {" 65280 ", colourOf(65280)},
+        {"16711680", colourOf(16711680)},
+        {"12 feet", Colour{255, 255, 255}},
+        {"Transparent", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.back);
+        clearChart();
+        smallChart();
+        engine.AddSymbol(1, Variant("03/03/2025"), 3, 2, 2, 0, 0, 0, 0, 0, "Agree budget");
+        engine.AddSymbol(1, Variant("03/08/2025"), 4);
+        engine.settoolboxsymbolproperty(3, "TextBack", Variant(c.back));
+        const auto grounds = shapes<RectShape>(ChartLayout(doc()).page(1), Role::SymbolText, 1);
+        if (!c.ground) {
+            EXPECT_TRUE(grounds.empty());
+            continue;
+        }
+        ASSERT_EQ(grounds.size(), 1u);
+        EXPECT_EQ(grounds[0].fill, c.ground);
     }
 }
 

@@ -533,9 +533,13 @@ bool LineLabels::place(const std::vector<std::string>& texts, int position, Colo
     std::optional<Colour> back;
     if (!common::iequals(tb.textBack, "transparent") && !tb.textBack.empty()) {
         back = kWhite;
-        try {
-            back = colourOf(static_cast<std::int64_t>(Variant(tb.textBack).toDouble()));
-        } catch (const std::exception&) {
+        // A colour name is no number: asked first, so that each text placed is not an error
+        // thrown and caught.
+        if (common::isNumeric(tb.textBack)) {
+            try {
+                back = colourOf(static_cast<std::int64_t>(common::val(tb.textBack)));
+            } catch (const std::exception&) {
+            }
         }
     }
     for (size_t t = 0; t < texts.size(); ++t) {
