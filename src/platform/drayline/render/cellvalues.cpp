@@ -131,7 +131,7 @@ std::string numberText(double value, int decimals, bool currency, bool percent, 
     return (negative ? "-" : "") + (currency ? withSymbol(money, grouped) : grouped) + (percent ? "%" : "");
 }
 
-std::string shownText(const ChartDocument& doc, const Line& line, int column)
+std::string shownText(const ChartDocument& doc, const Line& line, int column, const Money& money)
 {
     const Column& c = doc.columns[static_cast<size_t>(column - 1)];
     const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;
@@ -147,7 +147,6 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
     // Any other text column shows its text as it is (asked for every cell of every page).
     if (!c.currency && smart != "values" && !calculated) return text;
     const bool percent = calculation(c, "AddPercentSign", 0) == 1;
-    const Money money = moneyOf(doc);
     if (calculated) {
         // The column before minus the one before that: budget less cost to date.
         const auto& first = doc.columns[static_cast<size_t>(column - 3)];

@@ -62,6 +62,7 @@ ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, in
     if (auto it = doc.textItems.find(2); it != doc.textItems.end() && it->second.style)
         cellStyle_ = *it->second.style;
     defaultRow_ = scheduleHeight(doc) / std::max(1, doc.linesPerPage);
+    money_ = moneyOf(doc);
 
     // Vertical bands: margin, titles, heading band, task lines, graphs, legend, margin.
     double y = kMargin;
@@ -480,7 +481,7 @@ void ChartLayout::cells(PageList& list, const Row& row, const Line& line) const
         const auto& box = columns_[static_cast<size_t>(c - 1)];
         if (!box) continue;
         const Column& column = doc_.columns[static_cast<size_t>(c - 1)];
-        std::string shown = shownText(doc_, line, c);
+        std::string shown = shownText(doc_, line, c, money_);
         if (shown.empty()) continue;
         double points = column.fontSize > 0 ? column.fontSize : cellPoints_;
         points = std::min(points, row.height * 72 * 0.75); // a low row gets a smaller font, not a cut one
