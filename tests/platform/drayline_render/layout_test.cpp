@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -456,6 +457,43 @@ TEST_F(ChartTest, AHighlightedSymbolShowsOnAGroundOnlyWhileTheChartAsksForIt)
             EXPECT_NEAR(grounds[0].box.x + grounds[0].box.w / 2,
                         ChartLayout(doc()).xOf(makeDate(2025, 3, 10)), 1e-9);
         }
+    }
+}
+
+// A layer's items go by their colours, those of one colour in the order they came, as a stable
+// sort by the style key puts them: rectangles with and without fill or outline, symbols, and
+// lines, which all share one key; a layer in order already and an empty one stay as they are.
+TEST(LayerOrder, ItemsGoByStyleKeyAndKeepTheirOrderWithinAKey)
+{
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> kind(0, 3), colour(0, 2), count(0, 300);
+    const Colour colours[] = {Colour{0, 0, 0}, Colour{255, 0, 0}, Colour{0, 128, 255}};
+    for (int layer = 0; layer < 200; ++layer) {
+        std::vector<Item> items;
+        const int size = layer == 0 ? 0 : count(random);
+        for (int i = 0; i < size; ++i) {
+            const Colour a = colours[colour(random)], b = colours[colour(random)];
+            const int k = layer == 1 ? 3 : kind(random); // the second layer is in order already
+            Shape shape = k == 0   ? Shape{RectShape{Box{0, 0, 1, 1}, a, std::nullopt}}
+                          : k == 1 ? Shape{RectShape{Box{0, 0, 1, 1}, std::nullopt, b}}
+                          : k == 2 ? Shape{GlyphShape{Glyph::Diamond, Point{0, 0}, 0.1, a, b}}
+                                   : Shape{LineShape{{Point{0, 0}, Point{1, 1}}, a}};
+            items.push_back(Item{Role::Bar, i, std::move(shape)});
+        }
+        std::vector<int> expected;
+        {
+            std::vector<Item> copy = items;
+            std::stable_sort(copy.begin(), copy.end(), [](const Item& x, const Item& y) {
+                return detail::styleKey(x) < detail::styleKey(y);
+            });
+            for (const Item& item : copy)
+                expected.push_back(item.line);
+        }
+        detail::sortByStyle(items);
+        std::vector<int> got;
+        for (const Item& item : items)
+            got.push_back(item.line);
+        EXPECT_EQ(got, expected) << "layer " << layer;
     }
 }
 

@@ -4,10 +4,16 @@
 #include "common/errors.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <random>
+
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace render_test {
 namespace {
@@ -55,6 +61,50 @@ TEST(PdfForms, NumbersHaveAtMostThreeDecimalsAndNoExponentOrNegativeZero)
         const char* end = writeNumber(buffer.data() + 2, c.value);
         EXPECT_EQ(std::string(start, end), c.written) << c.value;
         EXPECT_EQ(buffer.substr(0, 2), "##") << c.value;
+    }
+}
+
+// The digits as rounding the thousandths and printing them give them, for values of every
+// magnitude a page has, halves of a thousandth and their neighbours above and below included.
+TEST(PdfForms, NumbersAreTheirRoundedThousandthsPrinted)
+{
+    const auto printed = [](double value) {
+        const auto thousandths = static_cast<long long>(std::round(value * 1000));
+        if (thousandths == 0) return std::string("0");
+        const unsigned long long magnitude = thousandths < 0
+                                                 ? 0ULL - static_cast<unsigned long long>(thousandths)
+                                                 : static_cast<unsigned long long>(thousandths);
+        std::string out = thousandths < 0 ? "-" : "";
+        out += std::to_string(magnitude / 1000);
+        if (magnitude % 1000 != 0) {
+            char fraction[8];
+            std::snprintf(fraction, sizeof fraction, ".%03u", static_cast<unsigned>(magnitude % 1000));
+            std::string f = fraction;
+            while (f.back() == '0')
+                f.pop_back();
+            out += f;
+        }
+        return out;
+    };
+    std::vector<double> values;
+    std::mt19937_64 random(11);
+    for (const double scale : {1e-4, 1e-2, 1.0, 72.0, 612.0, 1e4, 1e7, 1e11}) {
+        std::uniform_real_distribution<double> spread(-scale, scale);
+        for (int i = 0; i < 20000; ++i)
+            values.push_back(spread(random));
+    }
+    for (long long k = -3000; k <= 3000; ++k) {
+        const double half = (static_cast<double>(k) + 0.5) / 1000;
+        values.insert(values.end(), {half, std::nextafter(half, 1e300), std::nextafter(half, -1e300)});
+        const double whole = static_cast<double>(k) * 1000.5 + 0.5;
+        values.insert(values.end(), {whole, std::nextafter(whole, 1e300), std::nextafter(whole, -1e300)});
+    }
+    values.insert(values.end(), {0.49999999999999994 / 1000, 0.5, -0.5, 0.0005, 1e12 - 1e-3, -(1e12 - 1e-3)});
+    for (const double value : values) {
+        char buffer[kNumberRoom];
+        const char* end = writeNumber(buffer, value);
+        ASSERT_EQ(std::string(static_cast<const char*>(buffer), end), printed(value))
+            << std::hexfloat << value;
     }
 }
 
@@ -116,6 +166,42 @@ TEST(PdfForms, TheTableFindsEveryObjectWhereItStartsAndAMissingOneFails)
     unfinished.reserve();
     unfinished.write(written, "<< >>");
     EXPECT_THROW(unfinished.finish(written, written), common::AppError);
+}
+
+// What a reader inflates is the stream as it was given, whatever its size and make: nothing,
+// one byte, a page's operators, runs far longer than a copy reaches, and bytes that do not pack.
+TEST(PdfForms, ADeflatedStreamInflatesToItsBytes)
+{
+    std::string operators;
+    for (int i = 0; i < 20000; ++i)
+        operators += "1 0 0 1 " + std::to_string(i % 613) + "." + std::to_string(i % 7) + " 512.5 Tm [<0" +
+                     std::to_string(i % 10) + "2A>] TJ\n";
+    std::string noise(300000, '\0');
+    std::mt19937 random(7);
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    for (const std::string& data : {std::string(), std::string("q"), operators, std::string(1 << 20, ' '),
+                                    noise, operators + noise + operators}) {
+        SCOPED_TRACE(data.size());
+        const std::string packed = deflated(data);
+        // A zlib stream: the header of deflate with a window of 32 KiB or less, its check good.
+        ASSERT_GE(packed.size(), 6u);
+        EXPECT_EQ(static_cast<unsigned char>(packed[0]) & 0x0F, 8);
+        EXPECT_EQ((static_cast<unsigned char>(packed[0]) * 256 + static_cast<unsigned char>(packed[1])) % 31,
+                  0);
+        std::string back(data.size() + 1, '\0');
+        uLongf length = static_cast<uLongf>(back.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &length,
+                             reinterpret_cast<const Bytef*>(packed.data()),
+                             static_cast<uLong>(packed.size())),
+                  Z_OK);
+        back.resize(length);
+        EXPECT_TRUE(back == data);
+        // Text packs: a page's operators and a run to a small part of their size.
+        if (data == operators || data.size() == 1u << 20) {
+            EXPECT_LT(packed.size(), data.size() / 4);
+        }
+    }
 }
 
 } // namespace

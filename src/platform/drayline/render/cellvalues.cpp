@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace platform::drayline::render {
 
@@ -118,20 +120,39 @@ std::string numberText(double value, int decimals, bool currency, bool percent, 
 {
     decimals = std::clamp(decimals, 0, 6);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
-    std::string plain = buffer;
+    const double magnitude = std::fabs(value);
+    std::string_view plain;
+    bool zero = true; // the amount as written shows no digit but zeros
+    if (magnitude < 1e15) {
+        // Every amount cell of every page comes here: the digits, correctly rounded to the
+        // decimals as printing them gives them, written without the formatting machinery.
+        const char* end =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals).ptr;
+        plain = std::string_view(buffer, static_cast<size_t>(end - buffer));
+        zero = plain.find_first_of("123456789") == std::string_view::npos;
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
+        plain = buffer;
+        zero = std::stod(std::string(plain)) == 0;
+    }
     const size_t point = plain.find('.');
-    std::string whole = plain.substr(0, point), grouped;
+    const std::string_view whole = plain.substr(0, point);
+    std::string out;
+    out.reserve(plain.size() + whole.size() / 3 + money.symbol.size() + 4);
+    if (value < 0 && !zero) out += '-';
+    std::string grouped;
+    grouped.reserve(plain.size() + whole.size() / 3);
     for (size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
         grouped += whole[i];
     }
-    if (point != std::string::npos) grouped += plain.substr(point);
-    const bool negative = value < 0 && std::stod(plain) != 0;
-    return (negative ? "-" : "") + (currency ? withSymbol(money, grouped) : grouped) + (percent ? "%" : "");
+    if (point != std::string_view::npos) grouped += plain.substr(point);
+    out += currency ? withSymbol(money, grouped) : grouped;
+    if (percent) out += '%';
+    return out;
 }
 
-std::string shownText(const ChartDocument& doc, const Line& line, int column)
+std::string shownText(const ChartDocument& doc, const Line& line, int column, const Money& money)
 {
     const Column& c = doc.columns[static_cast<size_t>(column - 1)];
     const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;
@@ -147,7 +168,6 @@ std::string shownText(const ChartDocument& doc, const Line& line, int column)
     // Any other text column shows its text as it is (asked for every cell of every page).
     if (!c.currency && smart != "values" && !calculated) return text;
     const bool percent = calculation(c, "AddPercentSign", 0) == 1;
-    const Money money = moneyOf(doc);
     if (calculated) {
         // The column before minus the one before that: budget less cost to date.
         const auto& first = doc.columns[static_cast<size_t>(column - 3)];

@@ -31,8 +31,9 @@ std::optional<double> numberOf(std::string_view text, std::string_view symbol = 
 // symbol where it stands or a trailing percent sign ("$52,594.17", "-$12.00", "1,234.50", "47%").
 std::string numberText(double value, int decimals, bool currency, bool percent, const Money& money = {});
 
-// The text cell `column` (1..20) of `line` shows (the cell's own text when no property changes it).
-std::string shownText(const ChartDocument& doc, const Line& line, int column);
+// The text cell `column` (1..20) of `line` shows (the cell's own text when no property changes it);
+// `money` is the document's (moneyOf), read once for all its cells.
+std::string shownText(const ChartDocument& doc, const Line& line, int column, const Money& money);
 
 // The toolbox symbol a stoplight column's cell shows, none when its value matches no light: the
 // condition whose "Text" is the cell's letter, or else whose range holds the cell's number.

@@ -99,6 +99,8 @@ class LineLabels {
     Arrangement arrange(const std::vector<std::string>& texts, int position, Colour colour,
                         bool intoBar) const;
     std::vector<Box> inkBoxes(const std::vector<std::string>& texts, const Arrangement& a) const;
+    // The width of each of `texts` at the line's size.
+    const std::vector<double>& widthsOf(const std::vector<std::string>& texts) const;
     bool clearOf(const Box& block, const std::optional<Box>& own) const;
     std::optional<double> thinBarRoom(const Box& bar, double widest, double blockH) const;
     bool isFree(const std::vector<std::string>& texts, const Arrangement& a, bool inRow) const;
@@ -124,6 +126,9 @@ class LineLabels {
     // The texts each symbol shows, and the symbols at the other end of its own task's bars.
     std::vector<std::vector<std::string>> shownTexts_;
     std::vector<std::vector<size_t>> partners_;
+    // The texts last measured, and their widths.
+    mutable std::vector<std::string> measured_;
+    mutable std::vector<double> widths_;
     // The symbol being labelled.
     size_t i_ = 0;
     double lo_ = 0, hi_ = 0;

@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform::drayline::render::detail {
 
@@ -172,6 +174,26 @@ inline std::int64_t styleKey(const Item& item)
     if (const auto* g = std::get_if<GlyphShape>(&item.shape))
         return pack(g->fill) * 0x2000000 + pack(g->outline);
     return 0;
+}
+
+// The items in the order of their style keys, items of one key in the order they came: the keys
+// are worked out once and each item is moved once, where sorting the items themselves would move
+// each of them many times.
+inline void sortByStyle(std::vector<Item>& items)
+{
+    std::vector<std::pair<std::int64_t, std::uint32_t>> order(items.size());
+    bool inOrder = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        order[i] = {styleKey(items[i]), static_cast<std::uint32_t>(i)};
+        inOrder = inOrder && (i == 0 || order[i - 1].first <= order[i].first);
+    }
+    if (inOrder) return;
+    std::sort(order.begin(), order.end()); // by key, then by place: as a stable sort by key
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [key, at] : order)
+        sorted.push_back(std::move(items[at]));
+    items = std::move(sorted);
 }
 
 inline bool isBaseline(const ToolboxSymbol& t)

@@ -25,11 +25,12 @@ bool between(double a, double m, double b)
     return (a <= m && m <= b) || (b <= m && m <= a);
 }
 
-// The path without repeated points and without points in the middle of a straight run.
-std::vector<Point> simplified(const std::vector<Point>& points)
+// The path without repeated points and without points in the middle of a straight run, into `out`.
+void simplified(const Point* points, size_t count, std::vector<Point>& out)
 {
-    std::vector<Point> out;
-    for (const Point& p : points) {
+    out.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Point& p = points[i];
         if (!out.empty() && out.back().x == p.x && out.back().y == p.y) continue;
         if (out.size() >= 2) {
             const Point& a = out[out.size() - 2];
@@ -40,7 +41,6 @@ std::vector<Point> simplified(const std::vector<Point>& points)
         }
         out.push_back(p);
     }
-    return out;
 }
 
 int crossingsOf(const std::vector<Point>& path, const std::vector<Box>& obstacles)
@@ -78,43 +78,56 @@ LinkRoute routeLink(const LinkEnd& from, const LinkEnd& to, const std::vector<Bo
     const double inside = 1e-9;
     const auto within = [&](double x) { return x >= area.x - inside && x <= area.right() + inside; };
 
+    // Every link of a page tries a dozen paths: they are made in place, and a path whose length
+    // and bends alone cost no less than the best so far is not checked against the obstacles,
+    // as its crossings could only add to its cost.
     struct Entry {
-        std::vector<Point> points; // from the target row's rule in
+        Point points[3]; // from the target row's rule in
+        size_t count;
         Point direction;
         double cost;
     };
-    std::vector<Entry> entries;
+    Entry entries[3];
+    size_t entryCount = 0;
     const Point tip{to.centre.x - to.half, to.centre.y};
     // From the left: straight on from the source's column, or turning in just left of the target.
     for (const double x : {exit.x, tip.x - kLinkBack})
         if (x <= tip.x - kGap && within(x))
-            entries.push_back(Entry{{{x, targetRule}, {x, tip.y}, tip}, {1, 0}, 0});
+            entries[entryCount++] = Entry{{{x, targetRule}, {x, tip.y}, tip}, 3, {1, 0}, 0};
     // From the side the link comes from, onto the symbol's top (bottom).
     const double down = targetRule <= to.centre.y ? 1 : -1;
-    entries.push_back(Entry{
-        {{to.centre.x, targetRule}, {to.centre.x, to.centre.y - down * to.half}}, {0, down}, kFromAbove});
+    entries[entryCount++] =
+        Entry{{{to.centre.x, targetRule}, {to.centre.x, to.centre.y - down * to.half}, {}},
+              2,
+              {0, down},
+              kFromAbove};
 
     LinkRoute best;
     double bestCost = std::numeric_limits<double>::infinity();
+    std::vector<Point> path;
+    path.reserve(7);
     const auto tryColumn = [&](double x) {
-        for (const Entry& e : entries) {
-            std::vector<Point> path{exit, {exit.x, sourceRule}, {x, sourceRule}, {x, targetRule}};
-            path.insert(path.end(), e.points.begin(), e.points.end());
-            path = simplified(path);
+        for (size_t k = 0; k < entryCount; ++k) {
+            const Entry& e = entries[k];
+            Point points[7] = {exit, {exit.x, sourceRule}, {x, sourceRule}, {x, targetRule}};
+            for (size_t i = 0; i < e.count; ++i)
+                points[4 + i] = e.points[i];
+            simplified(points, 4 + e.count, path);
+            const double length = lengthOf(path), turns = kTurn * (static_cast<double>(path.size()) - 2);
+            if (!(length + turns + e.cost < bestCost)) continue;
             const int crossings = crossingsOf(path, obstacles);
-            const double cost = kCrossing * crossings + lengthOf(path) +
-                                kTurn * (static_cast<double>(path.size()) - 2) + e.cost;
+            const double cost = kCrossing * crossings + length + turns + e.cost;
             if (cost < bestCost) {
                 bestCost = cost;
-                best = LinkRoute{std::move(path), e.direction, crossings};
+                best = LinkRoute{path, e.direction, crossings};
             }
         }
     };
     // The rows between are crossed in the source's column or an entry's; only when those run
     // through something, just beside each thing that stands between the rules.
     tryColumn(exit.x);
-    for (const Entry& e : entries)
-        tryColumn(e.points.front().x);
+    for (size_t k = 0; k < entryCount; ++k)
+        tryColumn(entries[k].points[0].x);
     if (best.crossings == 0) return best;
     const double top = std::min(sourceRule, targetRule), bottom = std::max(sourceRule, targetRule);
     for (const Box& box : obstacles)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <numbers>
@@ -61,6 +62,7 @@ ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, in
     if (auto it = doc.textItems.find(2); it != doc.textItems.end() && it->second.style)
         cellStyle_ = *it->second.style;
     defaultRow_ = scheduleHeight(doc) / std::max(1, doc.linesPerPage);
+    money_ = moneyOf(doc);
 
     // Vertical bands: margin, titles, heading band, task lines, graphs, legend, margin.
     double y = kMargin;
@@ -288,8 +290,7 @@ PageList ChartLayout::page(int page, bool withFurniture) const
             symbols(bars, grounds, glyphs, texts, spots[r], rows[r], line(rows[r].number));
     // Within a layer the items of one colour go together: each colour is then one path.
     for (PageList* layer : {&bars, &grounds, &glyphs})
-        std::stable_sort(layer->items.begin(), layer->items.end(),
-                         [](const Item& a, const Item& b) { return styleKey(a) < styleKey(b); });
+        sortByStyle(layer->items);
     std::move(bars.items.begin(), bars.items.end(), std::back_inserter(list.items));
     std::move(glyphs.links.begin(), glyphs.links.end(), std::back_inserter(list.links));
     if (doc_.showLinks) links(list, rows, first, spots, texts);
@@ -480,7 +481,7 @@ void ChartLayout::cells(PageList& list, const Row& row, const Line& line) const
         const auto& box = columns_[static_cast<size_t>(c - 1)];
         if (!box) continue;
         const Column& column = doc_.columns[static_cast<size_t>(c - 1)];
-        std::string shown = shownText(doc_, line, c);
+        std::string shown = shownText(doc_, line, c, money_);
         if (shown.empty()) continue;
         double points = column.fontSize > 0 ? column.fontSize : cellPoints_;
         points = std::min(points, row.height * 72 * 0.75); // a low row gets a smaller font, not a cut one

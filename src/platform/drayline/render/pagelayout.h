@@ -4,6 +4,7 @@
 // so laying out a page costs only the lines on it.
 #include "platform/drayline/document.h"
 #include "platform/drayline/linesketch.h"
+#include "platform/drayline/render/cellvalues.h"
 #include "platform/drayline/render/displaylist.h"
 
 #include <cstddef>
@@ -130,6 +131,7 @@ class ChartLayout {
     double minutesPerInch_ = 1;
     double chartPoints_ = 10, cellPoints_ = 8; // text items 1 (chart) and 2 (cells)
     int cellStyle_ = 0;                        // font style of text item 2
+    Money money_;                              // how the chart writes amounts, read once
     double defaultRow_ = 0.5;
 };
 

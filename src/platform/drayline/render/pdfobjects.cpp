@@ -3,12 +3,13 @@
 #include "common/errors.h"
 #include "common/utf8.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace platform::drayline::render {
 
@@ -45,24 +46,55 @@ char* writeNumber(char* at, double value)
 {
     if (!std::isfinite(value)) value = 0;
     if (std::abs(value) < 1e12) {
-        // Thousandths as a whole number: what printing the rounded value to three places gives,
-        // as no double below 1e12 lies half a thousandth from the thousandth it stands for.
-        const auto thousandths = static_cast<long long>(std::round(value * 1000));
+        // Thousandths as a whole number, rounded half away from zero as std::round rounds: below
+        // 2^52 the whole part and what is left of it are both exact, so the halves are told apart
+        // exactly. No double below 1e12 lies half a thousandth from the thousandth it stands for,
+        // so this is what printing the value to three places gives.
+        const double scaled = value * 1000;
+        long long thousandths = static_cast<long long>(scaled);
+        const double rest = scaled - static_cast<double>(thousandths);
+        if (rest >= 0.5)
+            ++thousandths;
+        else if (rest <= -0.5)
+            --thousandths;
         if (thousandths == 0) {
             *at++ = '0';
             return at;
         }
-        const unsigned long long magnitude = thousandths < 0
-                                                 ? 0ULL - static_cast<unsigned long long>(thousandths)
-                                                 : static_cast<unsigned long long>(thousandths);
+        unsigned long long magnitude = static_cast<unsigned long long>(thousandths);
+        if (thousandths < 0) {
+            *at++ = '-';
+            magnitude = 0ULL - magnitude;
+        }
         // Every number of every path and text of a page comes here: the digits go straight into
-        // the caller's buffer, the fraction from a table.
-        if (thousandths < 0) *at++ = '-';
-        at = std::to_chars(at, at + kNumberRoom, magnitude / 1000).ptr;
+        // the caller's buffer, two at a time from the back, the fraction from a table.
+        static constexpr char kPairs[] =
+            "0001020304050607080910111213141516171819202122232425262728293031323334"
+            "3536373839404142434445464748495051525354555657585960616263646566676869"
+            "707172737475767778798081828384858687888990919293949596979899";
+        static_assert(sizeof kPairs == 201);
+        unsigned long long whole = magnitude / 1000;
+        size_t length = 1;
+        for (unsigned long long bound = 10; length < 20 && whole >= bound; bound *= 10)
+            ++length;
+        at += length;
+        char* digit = at;
+        while (whole >= 100) {
+            const unsigned pair = static_cast<unsigned>(whole % 100) * 2;
+            whole /= 100;
+            *--digit = kPairs[pair + 1];
+            *--digit = kPairs[pair];
+        }
+        if (whole >= 10) {
+            *--digit = kPairs[whole * 2 + 1];
+            *--digit = kPairs[whole * 2];
+        } else {
+            *--digit = static_cast<char>('0' + whole);
+        }
         if (const unsigned fraction = static_cast<unsigned>(magnitude % 1000); fraction != 0) {
             const Fraction& f = fractions()[fraction];
-            for (unsigned i = 0; i < f.length; ++i)
-                *at++ = f.text[i];
+            std::memcpy(at, f.text, sizeof f.text);
+            at += f.length;
         }
         return at;
     }
@@ -111,9 +143,11 @@ std::vector<char32_t> codePoints(std::string_view text)
 
 void appendHex16(std::string& out, unsigned value)
 {
+    // A glyph of every text drawn comes here: its four digits are appended at once.
     static constexpr char hex[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += hex[(value >> shift) & 0xF];
+    const char digits[4] = {hex[(value >> 12) & 0xF], hex[(value >> 8) & 0xF], hex[(value >> 4) & 0xF],
+                            hex[value & 0xF]};
+    out.append(digits, sizeof digits);
 }
 
 void appendUtf16Hex(std::string& out, char32_t point)
@@ -157,44 +191,34 @@ std::string pdfByteString(std::string_view bytes)
 
 namespace {
 
-[[noreturn]] void failCompressing(int status)
-{
-    throw common::AppError(common::err::badFile,
-                           "The pages cannot be compressed (zlib error " + std::to_string(status) + ").",
-                           "drayline");
-}
-
-// One compressor per thread, reset between streams: making one takes a quarter of a megabyte,
-// which the system would hand out and take back for every page.
+// One compressor per thread, made once: making one costs more than deflating a small page.
 struct Deflater {
-    z_stream stream{};
-    int status = Z_OK;
-    // The fastest level: a fifth of the writing time less than the default for a sixth more
-    // bytes, still fewer than a PDF of cairo's own.
-    Deflater() { status = deflateInit(&stream, Z_BEST_SPEED); }
-    ~Deflater()
-    {
-        if (status == Z_OK) deflateEnd(&stream);
-    }
+    // The fastest level: a tenth fewer bytes than zlib's fastest, in half its instructions.
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    Deflater() = default;
+    ~Deflater() { libdeflate_free_compressor(compressor); }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 };
+
+[[noreturn]] void failCompressing()
+{
+    throw common::AppError(common::err::badFile, "The pages cannot be compressed: out of memory.",
+                           "drayline");
+}
 
 } // namespace
 
 std::string deflated(std::string_view data)
 {
     thread_local Deflater deflater;
-    if (deflater.status != Z_OK) failCompressing(deflater.status);
-    z_stream& z = deflater.stream;
-    if (const int reset = deflateReset(&z); reset != Z_OK) failCompressing(reset);
-    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    if (const int status = deflate(&z, Z_FINISH); status != Z_STREAM_END) failCompressing(status);
-    out.resize(z.total_out);
+    if (!deflater.compressor) failCompressing();
+    std::string out(libdeflate_zlib_compress_bound(deflater.compressor, data.size()), '\0');
+    const size_t length =
+        libdeflate_zlib_compress(deflater.compressor, data.data(), data.size(), out.data(), out.size());
+    // The bound is room enough for any data: nothing written means the compressor failed.
+    if (length == 0) failCompressing();
+    out.resize(length);
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -61,13 +62,15 @@ Pango& pango()
     return instance;
 }
 
-std::string keyOf(std::string_view text, double points, bool bold)
+// The text, its size in hundredths of a point and its weight, written into `key`: a thread's one
+// buffer, so that looking up a text already shaped allocates nothing.
+void keyOf(std::string& key, std::string_view text, double points, bool bold)
 {
-    std::string key(text);
+    key.assign(text);
     key += '\x1f';
-    key += std::to_string(std::lround(points * 100));
+    char size[24];
+    key.append(size, std::to_chars(size, size + sizeof size, std::lround(points * 100)).ptr);
     key += bold ? 'b' : 'n';
-    return key;
 }
 
 } // namespace
@@ -105,7 +108,8 @@ std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, doubl
     // typing, so what no text library takes is put right here, on the one way into pango.
     std::string putRight;
     if (!common::isXmlChars(text)) text = putRight = common::toXmlChars(text);
-    std::string key = keyOf(text, points, bold);
+    thread_local std::string key;
+    keyOf(key, text, points, bold);
     Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
     std::shared_ptr<const ShapedText> found;
     {
@@ -127,7 +131,7 @@ std::shared_ptr<const ShapedText> TextShaper::shape(std::string_view text, doubl
                 shard.older = std::move(shard.newer);
                 shard.newer.clear();
             }
-            shard.newer.emplace(std::move(key), found);
+            shard.newer.emplace(key, found);
         }
     }
     return found;
