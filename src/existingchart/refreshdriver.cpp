@@ -276,6 +276,13 @@ void RefreshTheUsersChart(Program& p)
                 chart.settoolboxsymbolproperty(e.unusedsymboltype, "type", 28);
         }
 
+        // What every line works out the same way is worked out once, while the lines are refreshed.
+        e.pass = {};
+        e.pass.active = true;
+        struct PassEnd {
+            RefreshPass& pass;
+            ~PassEnd() { pass = {}; }
+        } passend{e.pass};
         for (long line = 1; line <= lines; ++line) {
             if (chart.CheckForEscapeKey().toText() == "TRUE") {
                 // Nothing is kept: the chart file stays as it was.
