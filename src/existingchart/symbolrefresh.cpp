@@ -13,6 +13,7 @@
 #include "program/program.h"
 #include "startup/currentfunction.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -132,6 +133,45 @@ void placetimelinemarkers(Program& p, long line)
     if (moved) chart.sortsymbols(line);
 }
 
+// A task of the line being refreshed, whose fields are each read once: the plan does not change
+// while a line is refreshed, and its symbols and its plan figures ask for the same dates.
+class LineTask final : public platform::Task {
+  public:
+    explicit LineTask(std::shared_ptr<platform::Task> task) : task_(std::move(task)) {}
+
+    common::Variant get(const std::string& name) override
+    {
+        for (const auto& [field, value] : read_)
+            if (field == name) return value;
+        common::Variant value = task_->get(name);
+        read_.emplace_back(name, value);
+        return value;
+    }
+    void set(const std::string& name, const common::Variant& value) override
+    {
+        read_.clear();
+        task_->set(name, value);
+    }
+    std::shared_ptr<platform::AssignmentList> assignments() override { return task_->assignments(); }
+    std::shared_ptr<platform::TaskList> outlinechildren() override { return task_->outlinechildren(); }
+    std::shared_ptr<platform::TaskList> SuccessorTasks() override { return task_->SuccessorTasks(); }
+    std::shared_ptr<platform::Project> Parent() override { return task_->Parent(); }
+    platform::TimeScaleValues TimeScaleData(const std::string& startDate, const std::string& finishDate,
+                                            long type, int timescaleUnit, int count) override
+    {
+        return task_->TimeScaleData(startDate, finishDate, type, timescaleUnit, count);
+    }
+
+  private:
+    std::shared_ptr<platform::Task> task_;
+    std::vector<std::pair<std::string, common::Variant>> read_;
+};
+
+std::shared_ptr<platform::Task> linetask(std::shared_ptr<platform::Task> task)
+{
+    return task ? std::make_shared<LineTask>(std::move(task)) : nullptr;
+}
+
 // What the refresh of one line asks of each of its symbols the same way: worked out once a line.
 struct LineRefresh {
     explicit LineRefresh(RefreshPass& memo) : pass(memo) {}
@@ -213,11 +253,12 @@ const std::string& toolboxusage(Program& p, RefreshPass& pass, int type)
     return known->second;
 }
 
-// A symbol's toolbox number as the chart answers it: a number, or a text read as one.
-int symboltypeof(const common::Variant& value)
+// A unique ID as a tag holds it: a plain whole number is one without reading it as a number.
+bool uniqueidtext(const std::string& text)
 {
-    if (value.kind() == common::Variant::Kind::Integer) return static_cast<int>(value.integer());
-    return static_cast<int>(common::val(value.toText()));
+    const bool digits = !text.empty() && text.size() <= 9 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits || common::isNumeric(text);
 }
 
 // Moves one symbol to its task's date, as RefreshSymbol says, once the symbol's highlight is cleared.
@@ -317,7 +358,7 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
     auto& e = p.existing;
     const std::string tag =
         common::keyOf(common::trim(chart.getsymbolproperty(line, symbol, "SymbolTag").toText()));
-    const int type = symboltypeof(chart.getsymbolproperty(line, symbol, "SymbolType"));
+    const int type = static_cast<int>(symboltypenumber(chart.getsymbolproperty(line, symbol, "SymbolType")));
     const std::string& usage = toolboxusage(p, l.pass, type);
     chart.setsymbolproperty(line, symbol, "highlight", 0);
     // Status symbols and untagged symbols are not the plan's: never refreshed, never marked.
@@ -328,7 +369,7 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
     const std::vector<std::string> fields = common::split(tag, ",");
     lookup = (l.byuniqueid ? "u:" : "k:") + fields[0];
     if (l.byuniqueid) {
-        if (!common::isNumeric(fields[0])) return Outcome::NoTask;
+        if (!uniqueidtext(fields[0])) return Outcome::NoTask;
     } else {
         chart.setstatusmessage("Updating task:" + l.linenumber + " ID: " + fields[0]);
     }
@@ -342,6 +383,7 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
             SetTheTask(p, fields[0]);
         else
             SetTheTaskText(p, fields[0]);
+        if (e.taskfound) e.foundtask = linetask(e.foundtask);
         found.emplace(lookup, e.taskfound ? e.foundtask : nullptr);
     }
     if (!e.taskfound || !e.foundtask) return Outcome::NoTask;
@@ -390,6 +432,12 @@ void placebarname(Program& p, long line)
 }
 
 } // namespace
+
+double symboltypenumber(const common::Variant& value)
+{
+    if (value.kind() == common::Variant::Kind::Integer) return static_cast<double>(value.integer());
+    return common::val(value.toText());
+}
 
 std::optional<std::string> datefieldproperty(const std::string& datefield)
 {
@@ -473,13 +521,18 @@ void RefreshRowOfSymbols(Program& p, long line)
             if (known == read.end()) known = read.emplace(lookup, builder::plantaskfigures(task)).first;
             if (known->second) drawn.push_back(*known->second);
         };
+        // The tasks the line's lookups found; the cells' task is the one most of its symbols name.
+        std::map<std::string, std::shared_ptr<platform::Task>> found;
         common::ignoringErrors([&] {
             const std::string tag = common::trim(chart.getcelltag(line, 1).toText());
-            if (const auto own = celltask(p, line)) figuresof((linesbyuniqueid(p) ? "u:" : "k:") + tag, *own);
+            if (const auto own = linetask(celltask(p, line))) {
+                const std::string lookup = (linesbyuniqueid(p) ? "u:" : "k:") + tag;
+                found.emplace(lookup, own);
+                figuresof(lookup, *own);
+            }
         });
         RefreshPass local;
         LineRefresh l = lineRefresh(p, passOf(p, local), line);
-        std::map<std::string, std::shared_ptr<platform::Task>> found;
         for (int symbol = 1; symbol <= count; ++symbol) {
             try {
                 std::string lookup;
