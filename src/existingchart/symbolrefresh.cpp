@@ -14,6 +14,7 @@
 #include "startup/currentfunction.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -349,6 +350,22 @@ bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldn
     return true;
 }
 
+// The first three fields of a symbol tag holding a comma (the task, the date field, the text
+// field), a field the tag lacks empty: every symbol's tag is cut so, and the rest is not looked at.
+using TagFields = std::array<std::string, 3>;
+
+TagFields tagfieldsof(std::string_view tag)
+{
+    TagFields fields;
+    for (std::string& field : fields) {
+        const size_t comma = tag.find(',');
+        field.assign(tag.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        tag.remove_prefix(comma + 1);
+    }
+    return fields;
+}
+
 // `lookup` gets what named the symbol's task: one lookup names one task while a line is refreshed,
 // and `found` keeps the tasks the line's lookups found.
 Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std::string& lookup,
@@ -366,7 +383,7 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
     if (timelinemarker(l.timeline, type)) return Outcome::Left; // placed after the line's tasks
     if (tag.find(',') == std::string::npos) return Outcome::NoTask;
 
-    const std::vector<std::string> fields = common::split(tag, ",");
+    const TagFields fields = tagfieldsof(tag);
     lookup = (l.byuniqueid ? "u:" : "k:") + fields[0];
     if (l.byuniqueid) {
         if (!uniqueidtext(fields[0])) return Outcome::NoTask;
@@ -388,9 +405,8 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
     }
     if (!e.taskfound || !e.foundtask) return Outcome::NoTask;
     // A text field left empty (or "none") by the build names no text.
-    const std::string textfield =
-        fields.size() > 2 && !fields[2].empty() && fields[2] != "none" ? fields[2] : "nomatch";
-    const bool hastextfield = fields.size() >= 3 && !fields[2].empty();
+    const bool hastextfield = !fields[2].empty();
+    const std::string textfield = hastextfield && fields[2] != "none" ? fields[2] : "nomatch";
     if (!refreshsymbolwith(p, l, fields[1], textfield, hastextfield, line, symbol, *e.foundtask))
         return Outcome::NoTask;
     return Outcome::Refreshed;
