@@ -213,23 +213,29 @@ void keepdateformat(const Program& p, RefreshPass& pass)
     pass.newdates.clear();
 }
 
+// The dates a chart's lines share are remembered, but no more than a few thousand at once: the
+// lines of a long plan go by in date order, and a memory of every date it holds would grow with it.
+constexpr size_t kRememberedDates = 4096;
+
 const RefreshPass::DateTexts& newdatetexts(const Program& p, RefreshPass& pass, common::DateTime when)
 {
     keepdateformat(p, pass);
-    auto [known, added] = pass.newdates.try_emplace(when.time_since_epoch().count());
-    if (added)
-        known->second = {builder::datetext(p, when), common::formatDate(when, "hh"),
-                         common::formatDate(when, "nn")};
-    return known->second;
+    const long long minutes = when.time_since_epoch().count();
+    if (auto known = pass.newdates.find(minutes); known != pass.newdates.end()) return known->second;
+    if (pass.newdates.size() >= kRememberedDates) pass.newdates.clear();
+    return pass.newdates
+        .emplace(minutes, RefreshPass::DateTexts{builder::datetext(p, when), common::formatDate(when, "hh"),
+                                                 common::formatDate(when, "nn")})
+        .first->second;
 }
 
 std::string olddatetext(Program& p, RefreshPass& pass, const common::Variant& value)
 {
     if (!value.isText()) return asDateText(p, value);
     keepdateformat(p, pass);
-    auto [known, added] = pass.olddates.try_emplace(value.text());
-    if (added) known->second = asDateText(p, value);
-    return known->second;
+    if (auto known = pass.olddates.find(value.text()); known != pass.olddates.end()) return known->second;
+    if (pass.olddates.size() >= kRememberedDates) pass.olddates.clear();
+    return pass.olddates.emplace(value.text(), asDateText(p, value)).first->second;
 }
 
 const RefreshPass::DateField& datefieldof(RefreshPass& pass, const std::string& datefieldname)
