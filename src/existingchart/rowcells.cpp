@@ -15,6 +15,7 @@
 #include "startup/currentfunction.h"
 
 #include <cmath>
+#include <optional>
 
 namespace existingchart {
 
@@ -254,8 +255,8 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
 
     if (e.refreshallcolumns == 1) {
         computedcells(p, *task, line, true);
-        RefreshPass local;
-        const auto& columns = refreshedcolumns(p, e.pass.active ? e.pass : local);
+        std::optional<RefreshPass> local;
+        const auto& columns = refreshedcolumns(p, e.pass.active ? e.pass : local.emplace());
         for (int column = 1; column <= 20; ++column) {
             const RefreshPass::Column& cell = columns[static_cast<size_t>(column)];
             if (cell.kind == RefreshPass::CellKind::Figure)

@@ -199,9 +199,9 @@ LineRefresh lineRefresh(Program& p, RefreshPass& pass, long line)
 }
 
 // The memo of the refresh's line loop; outside it, a line or symbol works everything out again.
-RefreshPass& passOf(Program& p, RefreshPass& local)
+RefreshPass& passOf(Program& p, std::optional<RefreshPass>& local)
 {
-    return p.existing.pass.active ? p.existing.pass : local;
+    return p.existing.pass.active ? p.existing.pass : local.emplace();
 }
 
 // The memo's date texts are those of one date format.
@@ -553,7 +553,7 @@ void RefreshRowOfSymbols(Program& p, long line)
                 figuresof(lookup, *own);
             }
         });
-        RefreshPass local;
+        std::optional<RefreshPass> local;
         LineRefresh l = lineRefresh(p, passOf(p, local), line);
         for (int symbol = 1; symbol <= count; ++symbol) {
             try {
@@ -599,7 +599,7 @@ std::string paddedas(const std::string& oldtext, const std::string& newtext)
 bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::string& textfield, long line,
                    int symbol, platform::Task& task)
 {
-    RefreshPass local;
+    std::optional<RefreshPass> local;
     LineRefresh l = lineRefresh(p, passOf(p, local), line);
     startup::setcurrentfunction(p, "RefreshSymbol");
     p.builder.objdrayline->setsymbolproperty(line, symbol, "highlight", 0);
