@@ -213,8 +213,9 @@ void keepdateformat(const Program& p, RefreshPass& pass)
     pass.newdates.clear();
 }
 
-// The dates a chart's lines share are remembered, but no more than a few thousand at once: the
-// lines of a long plan go by in date order, and a memory of every date it holds would grow with it.
+// The dates a chart's lines share are remembered, but no more than a few thousand at once: a line
+// mostly shares its dates with the lines near it, and a memory of every date of a long plan would
+// grow with the plan.
 constexpr size_t kRememberedDates = 4096;
 
 const RefreshPass::DateTexts& newdatetexts(const Program& p, RefreshPass& pass, common::DateTime when)
