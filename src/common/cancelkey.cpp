@@ -10,9 +10,6 @@ constexpr std::string_view escPhrase = "esc to cancel";
 
 bool phraseAt(std::string_view text, size_t at)
 {
-    if (text.size() - at < escPhrase.size()) return false;
-    // Most places hold no 'e' at all: they are passed over without asking the locale.
-    if (text[at] != 'e' && text[at] != 'E') return false;
     for (size_t i = 0; i < escPhrase.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[at + i])) != escPhrase[i]) return false;
     return true;
@@ -22,10 +19,15 @@ bool phraseAt(std::string_view text, size_t at)
 
 std::string withCancelKey(std::string_view text, std::string_view key)
 {
+    if (text.size() < escPhrase.size()) return std::string(text);
     std::string out;
     size_t from = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (!phraseAt(text, at)) continue;
+    // The phrase starts no later than its length from the end, and only where an 'e' or 'E' stands
+    // (those two bytes alone are 'e' with the bit of the lower case set): every other place is
+    // passed over without asking the locale. A status text is said a symbol while a chart refreshes.
+    const size_t last = text.size() - escPhrase.size();
+    for (size_t at = 0; at <= last; ++at) {
+        if ((static_cast<unsigned char>(text[at]) | 0x20) != 'e' || !phraseAt(text, at)) continue;
         // "ESC" gives way to the key; " to cancel" keeps its own case.
         out.append(text.substr(from, at - from)).append(key);
         from = at + 3;

@@ -200,7 +200,7 @@ std::int16_t findunusedsymboltype(Program& p)
     for (long line = 1; line <= lines; ++line) {
         const long symbols = chart.getnumberofsymbolsinline(line).toLong();
         for (int symbol = 1; symbol <= symbols; ++symbol) {
-            const double type = common::val(chart.getsymbolproperty(line, symbol, "symboltype").toText());
+            const double type = symboltypenumber(chart.getsymbolproperty(line, symbol, "symboltype"));
             // Types beyond the toolbox's 0..33 have no place in the table and take none.
             if (type >= 0 && type <= kLastSymbolType) used[static_cast<size_t>(type)] = true;
         }
@@ -266,7 +266,8 @@ void RefreshTheUsersChart(Program& p)
             p.wizard.majortypestring == "codedsummary" && p.wizard.minortypestring == "dynamicrollup";
         e.taskindex = {};
         if (!linesbyuniqueid(p) || !symbolsbyuniqueid(p)) buildtaskindex(p);
-        collectchartkeys(p, lines);
+        // The keys on the chart tell the append step which tasks the chart has.
+        if (e.appendnewtasks == 1) collectchartkeys(p, lines);
         int deepest = 1;
 
         if (e.unusedsymboltype > 0) {
@@ -276,6 +277,13 @@ void RefreshTheUsersChart(Program& p)
                 chart.settoolboxsymbolproperty(e.unusedsymboltype, "type", 28);
         }
 
+        // What every line works out the same way is worked out once, while the lines are refreshed.
+        e.pass = {};
+        e.pass.active = true;
+        struct PassEnd {
+            RefreshPass& pass;
+            ~PassEnd() { pass = {}; }
+        } passend{e.pass};
         for (long line = 1; line <= lines; ++line) {
             if (chart.CheckForEscapeKey().toText() == "TRUE") {
                 // Nothing is kept: the chart file stays as it was.

@@ -103,6 +103,12 @@ std::string refreshfieldtext(Program& p, const std::string& field, platform::Tas
     // Money, percentages and indices read as the build's symbol texts read them.
     if (fieldvalues::isfigurekey(key))
         return fieldvalues::formatcolumnvalue(p, fieldvalues::cellvalue(p, task, key).toText(), key);
+    return refreshkeytext(p, key, task);
+}
+
+std::string refreshkeytext(Program& p, const std::string& fieldkey, platform::Task& task)
+{
+    std::string key = fieldkey;
     if (fieldvalues::taskfieldvalueholds(key)) return fieldvalues::taskfieldvalue(p, key, task).toText();
     return fieldvalues::columnvalue(p, task, key).toText();
 }

@@ -38,5 +38,7 @@ std::shared_ptr<platform::Task> taskbyuniqueid(Program& p, const std::string& id
 // A field's text as the refresh writes it: the refresh's own text of the field, or, for a field
 // that text does not know (the enterprise fields), the build's.
 std::string refreshfieldtext(Program& p, const std::string& field, platform::Task& task);
+// The same for a field already in its key form that is no figure (money, percentage, index).
+std::string refreshkeytext(Program& p, const std::string& fieldkey, platform::Task& task);
 
 } // namespace existingchart

@@ -15,6 +15,7 @@
 #include "startup/currentfunction.h"
 
 #include <cmath>
+#include <optional>
 
 namespace existingchart {
 
@@ -53,14 +54,30 @@ std::optional<std::string> refreshflagproperty(const std::string& choice)
     return std::nullopt;
 }
 
+namespace {
+
+// The flag property, once for the lines of a refresh.
+std::optional<std::string> refreshflagof(Program& p)
+{
+    auto& pass = p.existing.pass;
+    if (!pass.active) return refreshflagproperty(p.existing.refreshflagfield);
+    if (!pass.flagknown) {
+        pass.flagproperty = refreshflagproperty(p.existing.refreshflagfield);
+        pass.flagknown = true;
+    }
+    return pass.flagproperty;
+}
+
+} // namespace
+
 void setrefreshflag(Program& p, platform::Task& task, bool value)
 {
-    if (auto field = refreshflagproperty(p.existing.refreshflagfield)) task.set(*field, value);
+    if (auto field = refreshflagof(p)) task.set(*field, value);
 }
 
 bool getrefreshflag(Program& p, platform::Task& task)
 {
-    auto field = refreshflagproperty(p.existing.refreshflagfield);
+    auto field = refreshflagof(p);
     return field && task.get(*field).toBool();
 }
 
@@ -182,6 +199,39 @@ void refreshlinepercent(Program& p, long line, const std::shared_ptr<platform::T
     chart.sortsymbols(line);
 }
 
+// How each column is written again, worked out once for the lines of a refresh: the cells follow
+// the columns' tags and kinds, which the refresh of a line does not change.
+const std::array<RefreshPass::Column, 21>& refreshedcolumns(Program& p, RefreshPass& pass)
+{
+    if (pass.columnsknown) return pass.columns;
+    for (int column = 1; column <= 20; ++column) {
+        RefreshPass::Column& cell = pass.columns[static_cast<size_t>(column)];
+        cell = {};
+        const std::string& tag = p.existing.columntags[static_cast<size_t>(column)];
+        // The dashboards' earned-value columns read the changed plan as the build did.
+        std::string figure;
+        common::ignoringErrors([&] { figure = builder::earnedvaluecolumnfield(p, column); });
+        if (figure.empty()) {
+            if (tag.empty() || tag == "leave" || tag == "special") continue;
+            const std::string key = fieldvalues::normalizefieldname(tag);
+            // A unique ID names its task for good: the cell says which task it shows, which on a
+            // group's row (Compact Gantt) is a child, not the task the line is tagged with.
+            if (key == "uniqueid") continue;
+            // Money, percentages and indices are written as the build writes them, so that the
+            // column's format shows them as it showed the built chart's.
+            if (fieldvalues::isfigurekey(key)) {
+                figure = tag;
+            } else {
+                cell = {RefreshPass::CellKind::Text, key};
+                continue;
+            }
+        }
+        cell = {RefreshPass::CellKind::Figure, figure};
+    }
+    pass.columnsknown = true;
+    return pass.columns;
+}
+
 } // namespace
 
 void RefreshColumnsOnTaskRow(Program& p, long line)
@@ -205,26 +255,16 @@ void RefreshColumnsOnTaskRow(Program& p, long line)
 
     if (e.refreshallcolumns == 1) {
         computedcells(p, *task, line, true);
+        std::optional<RefreshPass> local;
+        const auto& columns = refreshedcolumns(p, e.pass.active ? e.pass : local.emplace());
         for (int column = 1; column <= 20; ++column) {
-            const std::string& tag = e.columntags[static_cast<size_t>(column)];
-            // The dashboards' earned-value columns read the changed plan as the build did.
-            std::string figure;
-            common::ignoringErrors([&] { figure = builder::earnedvaluecolumnfield(p, column); });
-            if (figure.empty()) {
-                if (tag.empty() || tag == "leave" || tag == "special") continue;
-                // A unique ID names its task for good: the cell says which task it shows, which on
-                // a group's row (Compact Gantt) is a child, not the task the line is tagged with.
-                if (fieldvalues::normalizefieldname(tag) == "uniqueid") continue;
-                // Money, percentages and indices are written as the build writes them, so that the
-                // column's format shows them as it showed the built chart's.
-                if (fieldvalues::isfigurekey(fieldvalues::normalizefieldname(tag))) figure = tag;
-            }
-            if (!figure.empty()) {
+            const RefreshPass::Column& cell = columns[static_cast<size_t>(column)];
+            if (cell.kind == RefreshPass::CellKind::Figure)
                 common::ignoringErrors(
-                    [&] { chart.putcell(line, column, fieldvalues::cellvalue(p, *task, figure)); });
-                continue;
-            }
-            common::ignoringErrors([&] { chart.putcell(line, column, refreshfieldtext(p, tag, *task)); });
+                    [&] { chart.putcell(line, column, fieldvalues::cellvalue(p, *task, cell.field)); });
+            else if (cell.kind == RefreshPass::CellKind::Text)
+                common::ignoringErrors(
+                    [&] { chart.putcell(line, column, refreshkeytext(p, cell.field, *task)); });
         }
         computedcells(p, *task, line, false);
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,40 @@ struct MovedSymbol {
     int symbol = 0;
     std::string task;
     common::DateTime when{};
+};
+
+// What the refresh of the lines works out the same way for every line, while its line loop runs:
+// the chart's columns, toolbox and the refresh's choices do not change under it. Filled as first
+// asked; a refresh of one line outside the loop works everything out again.
+struct RefreshPass {
+    bool active = false;
+    // How each of columns 1..20 is written again: not at all, as a figure or as a field's text.
+    enum class CellKind { Left, Figure, Text };
+    struct Column {
+        CellKind kind = CellKind::Left;
+        std::string field; // the figure or the field's key
+    };
+    bool columnsknown = false;
+    std::array<Column, 21> columns;
+    bool flagknown = false;
+    std::optional<std::string> flagproperty;    // the task property the refresh flag sets
+    std::unordered_map<int, std::string> usage; // a toolbox symbol's usage, lower case
+    // A date field of a symbol tag: whether it names one at all, the field as the refresh names
+    // it and the task property it reads.
+    struct DateField {
+        bool named = false;
+        std::string field;
+        std::optional<std::string> property;
+    };
+    std::unordered_map<std::string, DateField> datefields;
+    // Date texts in the chart's date format: of a symbol's date as the chart answers it, and of a
+    // date (its minutes) with its hour and minute in two digits.
+    std::string dateformat;
+    std::unordered_map<std::string, std::string> olddates;
+    struct DateTexts {
+        std::string date, hour, minute;
+    };
+    std::unordered_map<long long, DateTexts> newdates;
 };
 
 struct State {
@@ -77,6 +112,7 @@ struct State {
     std::vector<MovedSymbol> movedsymbols;     // those whose date moved, as the refresh moved them
     RefreshTaskIndex taskindex;                // the plan's tasks by their refresh key
     std::set<std::string> chartkeys;           // keys of every cell tag and symbol tag of the chart
+    RefreshPass pass;                          // worked out once for the lines of one refresh
 
     // The refresh start
     std::string refreshchartfilename;             // the chart file to refresh ("RefreshdraylineFileName")

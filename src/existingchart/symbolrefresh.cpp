@@ -13,6 +13,8 @@
 #include "program/program.h"
 #include "startup/currentfunction.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -94,9 +96,9 @@ bool codedtimeline(const Program& p)
     return common::keyOf(p.wizard.minortypestring) == "codedpresentationtimeline";
 }
 
-bool timelinemarker(const Program& p, int type)
+bool timelinemarker(bool coded, int type)
 {
-    return codedtimeline(p) && (type == 9 || type == 10);
+    return coded && (type == 9 || type == 10);
 }
 
 void placetimelinemarkers(Program& p, long line)
@@ -105,10 +107,11 @@ void placetimelinemarkers(Program& p, long line)
     const long count = chart.getnumberofsymbolsinline(line).toLong();
     std::optional<common::DateTime> first, last;
     std::vector<std::pair<int, int>> markers; // symbol, toolbox symbol
+    const bool coded = codedtimeline(p);
     for (int symbol = 1; symbol <= count; ++symbol) {
         const int type =
             static_cast<int>(common::val(chart.getsymbolproperty(line, symbol, "SymbolType").toText()));
-        if (timelinemarker(p, type)) {
+        if (timelinemarker(coded, type)) {
             markers.emplace_back(symbol, type);
             continue;
         }
@@ -131,38 +134,288 @@ void placetimelinemarkers(Program& p, long line)
     if (moved) chart.sortsymbols(line);
 }
 
-// `lookup` gets what named the symbol's task: one lookup names one task while a line is refreshed.
-Outcome refreshOneSymbol(Program& p, long line, int symbol, std::string& lookup)
+// A task of the line being refreshed, whose fields are each read once: the plan does not change
+// while a line is refreshed, and its symbols and its plan figures ask for the same dates.
+class LineTask final : public platform::Task {
+  public:
+    explicit LineTask(std::shared_ptr<platform::Task> task) : task_(std::move(task)) {}
+
+    common::Variant get(const std::string& name) override
+    {
+        for (const auto& [field, value] : read_)
+            if (field == name) return value;
+        common::Variant value = task_->get(name);
+        read_.emplace_back(name, value);
+        return value;
+    }
+    void set(const std::string& name, const common::Variant& value) override
+    {
+        read_.clear();
+        task_->set(name, value);
+    }
+    std::shared_ptr<platform::AssignmentList> assignments() override { return task_->assignments(); }
+    std::shared_ptr<platform::TaskList> outlinechildren() override { return task_->outlinechildren(); }
+    std::shared_ptr<platform::TaskList> SuccessorTasks() override { return task_->SuccessorTasks(); }
+    std::shared_ptr<platform::Project> Parent() override { return task_->Parent(); }
+    platform::TimeScaleValues TimeScaleData(const std::string& startDate, const std::string& finishDate,
+                                            long type, int timescaleUnit, int count) override
+    {
+        return task_->TimeScaleData(startDate, finishDate, type, timescaleUnit, count);
+    }
+
+  private:
+    std::shared_ptr<platform::Task> task_;
+    std::vector<std::pair<std::string, common::Variant>> read_;
+};
+
+std::shared_ptr<platform::Task> linetask(std::shared_ptr<platform::Task> task)
+{
+    return task ? std::make_shared<LineTask>(std::move(task)) : nullptr;
+}
+
+// What the refresh of one line asks of each of its symbols the same way: worked out once a line.
+struct LineRefresh {
+    explicit LineRefresh(RefreshPass& memo) : pass(memo) {}
+    RefreshPass& pass;
+    bool byuniqueid = false;
+    bool timeline = false;     // a coded presentation timeline
+    std::string linenumber;    // the line's number as the status texts write it
+    std::string columnsstatus; // the status text said after each symbol
+    std::string constraintfield;
+    bool constrained = false; // a constraint field is chosen
+};
+
+LineRefresh lineRefresh(Program& p, RefreshPass& pass, long line)
+{
+    LineRefresh l(pass);
+    l.byuniqueid = symbolsbyuniqueid(p);
+    l.timeline = codedtimeline(p);
+    l.linenumber = common::numberText(static_cast<double>(line));
+    l.columnsstatus = "Refreshing all columns, task #: " + common::str(static_cast<double>(line));
+    l.constraintfield = common::replaceAll(p.existing.constraintfield, " ", "");
+    const std::string constraintkey = common::lcase(l.constraintfield);
+    l.constrained = !constraintkey.empty() && constraintkey != "(none)" && constraintkey != "none";
+    return l;
+}
+
+// The memo of the refresh's line loop; outside it, a line or symbol works everything out again.
+RefreshPass& passOf(Program& p, std::optional<RefreshPass>& local)
+{
+    return p.existing.pass.active ? p.existing.pass : local.emplace();
+}
+
+// The memo's date texts are those of one date format.
+void keepdateformat(const Program& p, RefreshPass& pass)
+{
+    if (pass.dateformat == p.builder.dateformat) return;
+    pass.dateformat = p.builder.dateformat;
+    pass.olddates.clear();
+    pass.newdates.clear();
+}
+
+// The dates a chart's lines share are remembered, but no more than a few thousand at once: a line
+// mostly shares its dates with the lines near it, and a memory of every date of a long plan would
+// grow with the plan.
+constexpr size_t kRememberedDates = 4096;
+
+const RefreshPass::DateTexts& newdatetexts(const Program& p, RefreshPass& pass, common::DateTime when)
+{
+    keepdateformat(p, pass);
+    const long long minutes = when.time_since_epoch().count();
+    if (auto known = pass.newdates.find(minutes); known != pass.newdates.end()) return known->second;
+    if (pass.newdates.size() >= kRememberedDates) pass.newdates.clear();
+    return pass.newdates
+        .emplace(minutes, RefreshPass::DateTexts{builder::datetext(p, when), common::formatDate(when, "hh"),
+                                                 common::formatDate(when, "nn")})
+        .first->second;
+}
+
+std::string olddatetext(Program& p, RefreshPass& pass, const common::Variant& value)
+{
+    if (!value.isText()) return asDateText(p, value);
+    keepdateformat(p, pass);
+    if (auto known = pass.olddates.find(value.text()); known != pass.olddates.end()) return known->second;
+    if (pass.olddates.size() >= kRememberedDates) pass.olddates.clear();
+    return pass.olddates.emplace(value.text(), asDateText(p, value)).first->second;
+}
+
+const RefreshPass::DateField& datefieldof(RefreshPass& pass, const std::string& datefieldname)
+{
+    auto [known, added] = pass.datefields.try_emplace(datefieldname);
+    if (!added) return known->second;
+    RefreshPass::DateField& d = known->second;
+    std::string datefield = common::lcase(common::trim(datefieldname));
+    d.named = datefield.size() >= 2;
+    if (!d.named) return d;
+    d.field = common::lcase(common::trim(datefield.substr(0, datefield.find('\r'))));
+    d.property = datefieldproperty(d.field);
+    return d;
+}
+
+const std::string& toolboxusage(Program& p, RefreshPass& pass, int type)
+{
+    auto [known, added] = pass.usage.try_emplace(type);
+    if (added)
+        known->second =
+            common::lcase(p.builder.objdrayline->gettoolboxsymbolproperty(type, "usage").toText());
+    return known->second;
+}
+
+// A unique ID as a tag holds it: a plain whole number is one without reading it as a number.
+bool uniqueidtext(const std::string& text)
+{
+    const bool digits = !text.empty() && text.size() <= 9 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits || common::isNumeric(text);
+}
+
+// Moves one symbol to its task's date, as RefreshSymbol says, once the symbol's highlight is cleared.
+bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldname,
+                       const std::string& textfield, bool hastextfield, long line, int symbol,
+                       platform::Task& task)
+{
+    auto& chart = *p.builder.objdrayline;
+    auto& e = p.existing;
+    startup::setcurrentfunction(p, "RefreshSymbol");
+    bool changed = false;
+
+    const bool textwanted = e.refreshsymboltext == 1 && textfield != "nomatch";
+    std::string newtext;
+    if (textwanted) newtext = refreshfieldtext(p, textfield, task);
+
+    const RefreshPass::DateField& datefield = datefieldof(l.pass, datefieldname);
+    if (!datefield.named) return true;
+
+    std::string constraintvalue = "na";
+    if (l.constrained) {
+        std::string field = l.constraintfield;
+        constraintvalue = fieldvalues::columnvalue(p, task, field).toText();
+    }
+
+    if (!datefield.property) return true; // a date field the refresh does not know: the symbol stays
+    const common::Variant planvalue = task.get(*datefield.property);
+    if (isPlanDateMissing(planvalue)) return true;
+    const auto when = builder::chartdate(p, planvalue);
+    if (!when) return false;
+    const RefreshPass::DateTexts& now = newdatetexts(p, l.pass, *when);
+
+    if (common::lcase(constraintvalue) != "na" && !common::trim(constraintvalue).empty() &&
+        (datefield.field == e.constraintdatefield || e.constraintdatefield == "alldatefields"))
+        chart.setsymbolproperty(line, symbol, "Constraint", constraintvalue, e.constrainttype);
+
+    // The symbol's own hour and minute count only where times are compared or reported.
+    const bool times = e.ignoretimes != 1;
+    const std::string oldhour =
+        times ? twoDigits(chart.getsymbolproperty(line, symbol, "symbolhour", "08").toText()) : std::string();
+    const std::string oldminute =
+        times ? twoDigits(chart.getsymbolproperty(line, symbol, "symbolminute", "00").toText())
+              : std::string();
+    const std::string olddate = olddatetext(p, l.pass, chart.getsymbolproperty(line, symbol, "date"));
+
+    if (olddate != now.date) {
+        chart.setsymbolproperty(line, symbol, "Date", now.date);
+        changed = true;
+        e.movedsymbols.push_back({line, symbol, task.get("Name").toText(), *when});
+    }
+    if (times) {
+        if (now.hour != oldhour) {
+            chart.setsymbolproperty(line, symbol, "SymbolHour", now.hour);
+            changed = true;
+        }
+        if (now.minute != oldminute) {
+            chart.setsymbolproperty(line, symbol, "SymbolMinute", now.minute);
+            changed = true;
+        }
+    }
+
+    if (textwanted && hastextfield) {
+        const bool timeline =
+            p.wizard.majortypestring == "summary" && p.wizard.minortypestring == "presentationtimeline";
+        int position = 1;
+        if (timeline) {
+            position = 3;
+            if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 1).toText()))
+                position = 1;
+            else if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 2).toText()))
+                position = 2;
+        }
+        // The blanks a builder set the text between (a road map's label keeps off its symbol) stay.
+        const std::string oldtext = chart.getsymbolproperty(line, symbol, "SymbolText", position).toText();
+        const std::string text = paddedas(oldtext, newtext);
+        if (text != oldtext) {
+            // The report names a text that changed, not every text the refresh looked at.
+            if (timeline)
+                writerefreshreport(p, " changing symbol text for symbol #: " + common::str(symbol) +
+                                          " on row: " + common::str(static_cast<double>(line)));
+            chart.setsymbolproperty(line, symbol, "SymbolText", text, position);
+        }
+    }
+
+    if (changed)
+        reportdatechange(p, line, symbol, datefield.field,
+                         oldnewdates(p, olddate, oldhour, oldminute, now.date, now.hour, now.minute));
+    return true;
+}
+
+// The first three fields of a symbol tag holding a comma (the task, the date field, the text
+// field), a field the tag lacks empty: every symbol's tag is cut so, and the rest is not looked at.
+using TagFields = std::array<std::string, 3>;
+
+TagFields tagfieldsof(std::string_view tag)
+{
+    TagFields fields;
+    for (std::string& field : fields) {
+        const size_t comma = tag.find(',');
+        field.assign(tag.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        tag.remove_prefix(comma + 1);
+    }
+    return fields;
+}
+
+// `lookup` gets what named the symbol's task: one lookup names one task while a line is refreshed,
+// and `found` keeps the tasks the line's lookups found.
+Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std::string& lookup,
+                         std::map<std::string, std::shared_ptr<platform::Task>>& found)
 {
     auto& chart = *p.builder.objdrayline;
     auto& e = p.existing;
     const std::string tag =
         common::keyOf(common::trim(chart.getsymbolproperty(line, symbol, "SymbolTag").toText()));
-    const int type =
-        static_cast<int>(common::val(chart.getsymbolproperty(line, symbol, "SymbolType").toText()));
-    const std::string usage = common::lcase(chart.gettoolboxsymbolproperty(type, "usage").toText());
+    const int type = static_cast<int>(symboltypenumber(chart.getsymbolproperty(line, symbol, "SymbolType")));
+    const std::string& usage = toolboxusage(p, l.pass, type);
     chart.setsymbolproperty(line, symbol, "highlight", 0);
     // Status symbols and untagged symbols are not the plan's: never refreshed, never marked.
     if (usage == "status" || tag.empty()) return Outcome::Left;
-    if (timelinemarker(p, type)) return Outcome::Left; // placed after the line's tasks
+    if (timelinemarker(l.timeline, type)) return Outcome::Left; // placed after the line's tasks
     if (tag.find(',') == std::string::npos) return Outcome::NoTask;
 
-    const std::vector<std::string> fields = common::split(tag, ",");
-    const bool byuniqueid = symbolsbyuniqueid(p);
-    lookup = (byuniqueid ? "u:" : "k:") + fields[0];
-    if (byuniqueid) {
-        if (!common::isNumeric(fields[0])) return Outcome::NoTask;
-        SetTheTask(p, fields[0]);
+    const TagFields fields = tagfieldsof(tag);
+    lookup = (l.byuniqueid ? "u:" : "k:") + fields[0];
+    if (l.byuniqueid) {
+        if (!uniqueidtext(fields[0])) return Outcome::NoTask;
     } else {
-        chart.setstatusmessage("Updating task:" + common::numberText(static_cast<double>(line)) +
-                               " ID: " + fields[0]);
-        SetTheTaskText(p, fields[0]);
+        chart.setstatusmessage("Updating task:" + l.linenumber + " ID: " + fields[0]);
+    }
+    // The plan does not change while a line is refreshed: a task found once is the task again.
+    if (auto known = found.find(lookup); known != found.end()) {
+        startup::setcurrentfunction(p, l.byuniqueid ? "SetTheTask" : "SetTheTaskText");
+        e.taskfound = static_cast<bool>(known->second);
+        if (known->second) e.foundtask = known->second;
+    } else {
+        if (l.byuniqueid)
+            SetTheTask(p, fields[0]);
+        else
+            SetTheTaskText(p, fields[0]);
+        if (e.taskfound) e.foundtask = linetask(e.foundtask);
+        found.emplace(lookup, e.taskfound ? e.foundtask : nullptr);
     }
     if (!e.taskfound || !e.foundtask) return Outcome::NoTask;
     // A text field left empty (or "none") by the build names no text.
-    const std::string textfield =
-        fields.size() > 2 && !fields[2].empty() && fields[2] != "none" ? fields[2] : "nomatch";
-    if (!RefreshSymbol(p, fields[1], textfield, line, symbol, *e.foundtask)) return Outcome::NoTask;
+    const bool hastextfield = !fields[2].empty();
+    const std::string textfield = hastextfield && fields[2] != "none" ? fields[2] : "nomatch";
+    if (!refreshsymbolwith(p, l, fields[1], textfield, hastextfield, line, symbol, *e.foundtask))
+        return Outcome::NoTask;
     return Outcome::Refreshed;
 }
 
@@ -202,6 +455,12 @@ void placebarname(Program& p, long line)
 }
 
 } // namespace
+
+double symboltypenumber(const common::Variant& value)
+{
+    if (value.kind() == common::Variant::Kind::Integer) return static_cast<double>(value.integer());
+    return common::val(value.toText());
+}
 
 std::optional<std::string> datefieldproperty(const std::string& datefield)
 {
@@ -285,14 +544,22 @@ void RefreshRowOfSymbols(Program& p, long line)
             if (known == read.end()) known = read.emplace(lookup, builder::plantaskfigures(task)).first;
             if (known->second) drawn.push_back(*known->second);
         };
+        // The tasks the line's lookups found; the cells' task is the one most of its symbols name.
+        std::map<std::string, std::shared_ptr<platform::Task>> found;
         common::ignoringErrors([&] {
             const std::string tag = common::trim(chart.getcelltag(line, 1).toText());
-            if (const auto own = celltask(p, line)) figuresof((linesbyuniqueid(p) ? "u:" : "k:") + tag, *own);
+            if (const auto own = linetask(celltask(p, line))) {
+                const std::string lookup = (linesbyuniqueid(p) ? "u:" : "k:") + tag;
+                found.emplace(lookup, own);
+                figuresof(lookup, *own);
+            }
         });
+        std::optional<RefreshPass> local;
+        LineRefresh l = lineRefresh(p, passOf(p, local), line);
         for (int symbol = 1; symbol <= count; ++symbol) {
             try {
                 std::string lookup;
-                switch (refreshOneSymbol(p, line, symbol, lookup)) {
+                switch (refreshOneSymbol(p, l, line, symbol, lookup, found)) {
                 case Outcome::NoTask:
                     marksymbolobsolete(p, line, symbol);
                     break;
@@ -309,12 +576,9 @@ void RefreshRowOfSymbols(Program& p, long line)
                                           " Symbol: " + common::str(static_cast<double>(symbol)) +
                                           " not refreshed: " + error.description);
             }
-            common::ignoringErrors([&] {
-                chart.setstatusmessage("Refreshing all columns, task #: " +
-                                       common::str(static_cast<double>(line)));
-            });
+            common::ignoringErrors([&] { chart.setstatusmessage(l.columnsstatus); });
         }
-        if (codedtimeline(p)) common::ignoringErrors([&] { placetimelinemarkers(p, line); });
+        if (l.timeline) common::ignoringErrors([&] { placetimelinemarkers(p, line); });
         if (compactganttchart(p)) common::ignoringErrors([&] { placebarname(p, line); });
         if (!drawn.empty()) common::ignoringErrors([&] { chart.setplantasks(line, drawn); });
     }
@@ -336,93 +600,16 @@ std::string paddedas(const std::string& oldtext, const std::string& newtext)
 bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::string& textfield, long line,
                    int symbol, platform::Task& task)
 {
-    auto& chart = *p.builder.objdrayline;
-    auto& e = p.existing;
+    std::optional<RefreshPass> local;
+    LineRefresh l = lineRefresh(p, passOf(p, local), line);
     startup::setcurrentfunction(p, "RefreshSymbol");
-    bool changed = false;
-    chart.setsymbolproperty(line, symbol, "highlight", 0);
-
-    const bool textwanted = e.refreshsymboltext == 1 && textfield != "nomatch";
-    std::string newtext;
-    if (textwanted) newtext = refreshfieldtext(p, textfield, task);
+    p.builder.objdrayline->setsymbolproperty(line, symbol, "highlight", 0);
     const auto tagfields = common::split(
-        common::replaceAll(chart.getsymbolproperty(line, symbol, "SymbolTag").toText(), " ", ""), ",");
+        common::replaceAll(p.builder.objdrayline->getsymbolproperty(line, symbol, "SymbolTag").toText(), " ",
+                           ""),
+        ",");
     const bool hastextfield = tagfields.size() >= 3 && !tagfields[2].empty();
-
-    std::string datefield = common::lcase(common::trim(datefieldname));
-    if (datefield.size() < 2) return true;
-    datefield = common::lcase(common::trim(datefield.substr(0, datefield.find('\r'))));
-
-    const std::string constraintfield = common::replaceAll(e.constraintfield, " ", "");
-    std::string constraintvalue = "na";
-    const std::string constraintkey = common::lcase(constraintfield);
-    if (!constraintkey.empty() && constraintkey != "(none)" && constraintkey != "none") {
-        std::string field = constraintfield;
-        constraintvalue = fieldvalues::columnvalue(p, task, field).toText();
-    }
-
-    const auto property = datefieldproperty(datefield);
-    if (!property) return true; // a date field the refresh does not know: the symbol stays
-    const common::Variant planvalue = task.get(*property);
-    if (isPlanDateMissing(planvalue)) return true;
-    const auto when = builder::chartdate(p, planvalue);
-    if (!when) return false;
-    const std::string newhour = common::formatDate(*when, "hh");
-    const std::string newminute = common::formatDate(*when, "nn");
-    const std::string newdate = builder::datetext(p, *when);
-
-    if (common::lcase(constraintvalue) != "na" && !common::trim(constraintvalue).empty() &&
-        (datefield == e.constraintdatefield || e.constraintdatefield == "alldatefields"))
-        chart.setsymbolproperty(line, symbol, "Constraint", constraintvalue, e.constrainttype);
-
-    const std::string oldhour = twoDigits(chart.getsymbolproperty(line, symbol, "symbolhour", "08").toText());
-    const std::string oldminute =
-        twoDigits(chart.getsymbolproperty(line, symbol, "symbolminute", "00").toText());
-    const std::string olddate = asDateText(p, chart.getsymbolproperty(line, symbol, "date"));
-
-    const std::string oldnew = oldnewdates(p, olddate, oldhour, oldminute, newdate, newhour, newminute);
-
-    if (olddate != newdate) {
-        chart.setsymbolproperty(line, symbol, "Date", newdate);
-        changed = true;
-        e.movedsymbols.push_back({line, symbol, task.get("Name").toText(), *when});
-    }
-    if (e.ignoretimes != 1) {
-        if (newhour != oldhour) {
-            chart.setsymbolproperty(line, symbol, "SymbolHour", newhour);
-            changed = true;
-        }
-        if (newminute != oldminute) {
-            chart.setsymbolproperty(line, symbol, "SymbolMinute", newminute);
-            changed = true;
-        }
-    }
-
-    if (textwanted && hastextfield) {
-        const bool timeline =
-            p.wizard.majortypestring == "summary" && p.wizard.minortypestring == "presentationtimeline";
-        int position = 1;
-        if (timeline) {
-            position = 3;
-            if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 1).toText()))
-                position = 1;
-            else if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 2).toText()))
-                position = 2;
-        }
-        // The blanks a builder set the text between (a road map's label keeps off its symbol) stay.
-        const std::string oldtext = chart.getsymbolproperty(line, symbol, "SymbolText", position).toText();
-        const std::string text = paddedas(oldtext, newtext);
-        if (text != oldtext) {
-            // The report names a text that changed, not every text the refresh looked at.
-            if (timeline)
-                writerefreshreport(p, " changing symbol text for symbol #: " + common::str(symbol) +
-                                          " on row: " + common::str(static_cast<double>(line)));
-            chart.setsymbolproperty(line, symbol, "SymbolText", text, position);
-        }
-    }
-
-    if (changed) reportdatechange(p, line, symbol, datefield, oldnew);
-    return true;
+    return refreshsymbolwith(p, l, datefieldname, textfield, hastextfield, line, symbol, task);
 }
 
 std::string oldnewdates(const Program& p, const std::string& olddate, const std::string& oldhour,

@@ -2,6 +2,8 @@
 // The symbol refresh of one chart line: each tagged date symbol finds its task again and follows
 // the date (and time) of the field it shows; moved symbols are highlighted and reported, symbol
 // texts and constraints refreshed, and symbols of tasks the plan no longer has marked.
+#include "common/variant.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,9 @@ namespace existingchart {
 // The task property that a symbol tag's date field names ("fn" -> "Finish", "b1f" ->
 // "baseline1finish"); nothing for a name the refresh does not know.
 std::optional<std::string> datefieldproperty(const std::string& datefield);
+
+// A symbol's toolbox number as the chart answers its type: a number, or a text read as one.
+double symboltypenumber(const common::Variant& value);
 
 // Refreshes every symbol of the line.
 void RefreshRowOfSymbols(Program& p, long line);

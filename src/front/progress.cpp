@@ -4,7 +4,6 @@
 #include "common/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <regex>
 
 namespace front {
@@ -50,21 +49,28 @@ std::string collapsed(const std::string& text)
 
 // The shape of a status text: its numbers left out and its blanks run together, so that
 // "Task:  5 of:  13" and "Task: 6 of: 13" are one phase. One pass: it runs for every status text.
+// The command keeps the "C" locale: a digit is 0-9 and only A-Z have a lower case, so the bytes are
+// told apart here without asking the locale at each (a refresh says a status text a symbol).
 void phaseOf(const std::string& text, std::string& shape)
 {
-    shape.clear();
+    shape.resize(text.size());
+    size_t size = 0;
+    char last = '\0'; // the shape's last byte; nothing yet
     for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isdigit(u)) {
-            if (shape.empty() || shape.back() != '#') shape += '#';
+        if (c >= '0' && c <= '9') {
+            if (last == '#') continue;
+            last = '#';
         } else if (c == ' ' || c == '\t') {
-            if (!shape.empty() && shape.back() != ' ') shape += ' ';
+            if (size == 0 || last == ' ') continue;
+            last = ' ';
         } else {
-            shape += static_cast<char>(std::tolower(u));
+            last = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
         }
+        shape[size++] = last;
     }
-    while (!shape.empty() && shape.back() == ' ')
-        shape.pop_back();
+    while (size > 0 && shape[size - 1] == ' ')
+        --size;
+    shape.resize(size);
 }
 
 // "... 5 of: 13" gets its percent.

@@ -17,6 +17,8 @@ void PropBag::set(std::string_view name, const Variant& value)
 const Variant* PropBag::find(std::string_view name) const
 {
     const Values& all = values();
+    // Most symbols hold no property of their own: an empty bag answers without keying the name.
+    if (all.empty()) return nullptr;
     auto it = all.find(common::keyOf(name));
     return it == all.end() ? nullptr : &it->second;
 }

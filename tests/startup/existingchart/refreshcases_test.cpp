@@ -124,6 +124,59 @@ TEST_F(Cases, TimesAreComparedOnlyWhenAskedFor)
               std::string::npos);
 }
 
+// The refresh of a whole chart keeps what its lines ask alike (date texts, tasks, date fields) from
+// line to line: each line must still come out as it does refreshed alone.
+TEST_F(Cases, LinesRefreshedTogetherComeOutAsEachRefreshedAlone)
+{
+    r.p.existing.ignoretimes = 0;
+    r.p.wizard.starttextfield = "name";
+    // Each line's symbol tags: tasks finishing on one day at other hours, one task twice, a task
+    // the plan lacks, a text field, a date field the refresh does not know, a key that is no number.
+    const std::vector<std::vector<std::string>> lines = {
+        {"5,finish,name", "6,finish,name"},
+        {"6,finish", "5,finish"},
+        {"8,bf,name", "8,start"},
+        {"5,start,name", "5,finish,name"},
+        {"99,finish", "7,finish"},
+        {"7,nosuchfield", "abc,finish"},
+        {"6,b1f", "6,fn,name"},
+        {"7,start", "7,finish"},
+    };
+    const auto add = [&](const std::vector<std::string>& tags) {
+        const long line = lineWith(tags.front());
+        for (size_t n = 1; n < tags.size(); ++n)
+            chart.AddSymbol(line, std::string("01/01/2027"), 3, 0, 0, 0, 0, 0, 8, 0, "old text", "", "",
+                            tags[n]);
+        return line;
+    };
+    std::vector<long> alone, together;
+    for (const auto& tags : lines) {
+        alone.push_back(add(tags));
+        existingchart::RefreshRowOfSymbols(r.p, alone.back());
+        existingchart::RefreshColumnsOnTaskRow(r.p, alone.back());
+    }
+    for (const auto& tags : lines)
+        together.push_back(add(tags));
+    r.p.existing.pass.active = true;
+    for (long line : together) {
+        existingchart::RefreshRowOfSymbols(r.p, line);
+        existingchart::RefreshColumnsOnTaskRow(r.p, line);
+    }
+    r.p.existing.pass = {};
+    for (size_t n = 0; n < lines.size(); ++n)
+        for (int symbol = 1; symbol <= static_cast<int>(lines[n].size()); ++symbol) {
+            const auto& was = r.symbol(alone[n], symbol);
+            const auto& is = r.symbol(together[n], symbol);
+            EXPECT_EQ(when(together[n], symbol), when(alone[n], symbol)) << lines[n][symbol - 1];
+            EXPECT_EQ(is.highlight, was.highlight) << lines[n][symbol - 1];
+            EXPECT_EQ(is.toolbox, was.toolbox) << lines[n][symbol - 1];
+            EXPECT_EQ(is.text[0].str(), was.text[0].str()) << lines[n][symbol - 1];
+        }
+    // The last line's task starts and finishes on one day at two hours.
+    EXPECT_EQ(when(together.back(), 1), "05/21/2027 08:00");
+    EXPECT_EQ(when(together.back(), 2), "05/21/2027 17:00");
+}
+
 TEST_F(Cases, StatusSymbolsAndType32AreNeverMarked)
 {
     chart.settoolboxsymbolproperty(19, "usage", "status");
