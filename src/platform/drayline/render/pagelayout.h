@@ -4,6 +4,7 @@
 // so laying out a page costs only the lines on it.
 #include "platform/drayline/document.h"
 #include "platform/drayline/linesketch.h"
+#include "platform/drayline/render/cellvalues.h"
 #include "platform/drayline/render/displaylist.h"
 
 #include <cstddef>
@@ -113,6 +114,7 @@ class ChartLayout {
     const Line& line(int number) const;
 
     const ChartDocument& doc_;
+    CellTexts cellTexts_;         // what each cell shows
     const LineList& lines_;       // the lines held: all of them, or those of the pages read
     int firstLine_ = 1;           // the number of lines_[0]
     int lineCount_ = 0;           // lines of the whole chart
