@@ -18,6 +18,22 @@ using nlohmann::json;
 
 namespace {
 
+// A text as jsonText writes it: plain text as it is, anything to escape the way the JSON library does.
+void appendString(std::string& out, std::string_view value)
+{
+    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += jsonText(json(std::string(value)));
+        return;
+    }
+    out += '"';
+    out += value;
+    out += '"';
+}
+
 // The lines are written as JSON text straight from the model, one chart line per text line: a chart
 // of many lines is saved without building a tree of it first. The text is the JSON of lineJson.
 class LineWriter {
@@ -60,21 +76,7 @@ class LineWriter {
         text_ += name;
         text_ += "\":";
     }
-    // Plain text as it is; anything to escape the way the JSON library does (see jsonText).
-    void string(std::string_view value)
-    {
-        const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return u >= 0x20 && u < 0x7F && c != '"' && c != '\\';
-        });
-        if (!plain) {
-            text_ += jsonText(json(std::string(value)));
-            return;
-        }
-        text_ += '"';
-        text_ += value;
-        text_ += '"';
-    }
+    void string(std::string_view value) { appendString(text_, value); }
     template <typename T> void whole(T value) { text_ += std::to_string(value); }
     void boolean(bool value) { text_ += value ? "true" : "false"; }
     template <typename T> void optional(const std::optional<T>& value)
@@ -272,27 +274,37 @@ class LineWriter {
 
 // The value sets, each as its JSON with its values written straight from the model: the fill of a
 // data graph over many periods holds hundreds of thousands, which as a tree took more memory than
-// the chart's lines.
+// the chart's lines, and as a small tree a value took more time than its text.
 void valueSets(std::ostream& out, const json& heads, const std::vector<ValueSet>& sets)
 {
-    out << '[';
+    std::string text = "[";
+    const auto flush = [&] {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    };
     for (size_t n = 0; n < sets.size(); ++n) {
-        if (n) out << ',';
+        if (n) text += ',';
         std::string head = jsonText(heads.at(n));
         if (sets[n].values.empty()) {
-            out << head;
+            text += head;
             continue;
         }
         head.pop_back(); // its closing brace: "values" comes last
-        out << head << (head.size() > 1 ? "," : "") << "\"values\":{";
+        text += head;
+        text += head.size() > 1 ? ",\"values\":{" : "\"values\":{";
         bool first = true;
         for (const auto& [when, value] : sets[n].values) {
-            out << (first ? "" : ",") << jsonText(json(dateKey(when))) << ':' << jsonText(json(value));
+            if (!first) text += ',';
             first = false;
+            appendString(text, dateKey(when));
+            text += ':';
+            docjson::appendReal(text, value);
+            if (text.size() > (1u << 20)) flush();
         }
-        out << "}}";
+        text += "}}";
     }
-    out << ']';
+    text += ']';
+    flush();
 }
 
 } // namespace
