@@ -29,11 +29,14 @@ namespace platform::drayline {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-std::string docjson::dateKey(DateTime when)
+void docjson::appendDateKey(std::string& out, DateTime when)
 {
     const auto day = common::dayOf(when);
     const int year = static_cast<int>(day.year());
-    if (year < 0 || year > 9999) return common::formatDate(when, "yyyy-mm-ddThh:nn");
+    if (year < 0 || year > 9999) {
+        out += common::formatDate(when, "yyyy-mm-ddThh:nn");
+        return;
+    }
     // Every symbol of a chart has one: written digit by digit, as the format would write them.
     const int fields[] = {year / 100,
                           year % 100,
@@ -41,12 +44,19 @@ std::string docjson::dateKey(DateTime when)
                           static_cast<int>(static_cast<unsigned>(day.day())),
                           common::hourOf(when),
                           common::minuteOf(when)};
-    std::string key = "0000-00-00T00:00";
+    char key[] = "0000-00-00T00:00";
     constexpr size_t at[] = {0, 2, 5, 8, 11, 14};
     for (size_t i = 0; i < std::size(fields); ++i) {
         key[at[i]] = static_cast<char>('0' + fields[i] / 10);
         key[at[i] + 1] = static_cast<char>('0' + fields[i] % 10);
     }
+    out.append(key, sizeof key - 1);
+}
+
+std::string docjson::dateKey(DateTime when)
+{
+    std::string key;
+    appendDateKey(key, when);
     return key;
 }
 

@@ -33,6 +33,9 @@ inline void appendReal(std::string& out, double value)
 }
 // A date as the file holds it: "yyyy-mm-ddThh:nn".
 std::string dateKey(DateTime when);
+// dateKey(when) appended to `out`, without a text of its own: every symbol and every value of a
+// value set is written with one.
+void appendDateKey(std::string& out, DateTime when);
 nlohmann::json bagJson(const PropBag& bag);
 template <typename T> nlohmann::json optionalJson(const std::optional<T>& value)
 {

@@ -11,7 +11,6 @@
 namespace platform::drayline {
 
 using docjson::bagJson;
-using docjson::dateKey;
 using docjson::jsonText;
 using docjson::optionalJson;
 using nlohmann::json;
@@ -31,6 +30,14 @@ void appendString(std::string& out, std::string_view value)
     }
     out += '"';
     out += value;
+    out += '"';
+}
+
+// A date as jsonText(json(dateKey(when))) writes it: its key is plain text.
+void appendDate(std::string& out, DateTime when)
+{
+    out += '"';
+    docjson::appendDateKey(out, when);
     out += '"';
 }
 
@@ -77,6 +84,7 @@ class LineWriter {
         text_ += "\":";
     }
     void string(std::string_view value) { appendString(text_, value); }
+    void date(DateTime when) { appendDate(text_, when); }
     template <typename T> void whole(T value) { text_ += std::to_string(value); }
     void boolean(bool value) { text_ += value ? "true" : "false"; }
     template <typename T> void optional(const std::optional<T>& value)
@@ -162,9 +170,9 @@ class LineWriter {
                 t.key("duration");
                 text_ += jsonText(json(task.duration));
                 t.key("finish");
-                string(dateKey(task.finish));
+                date(task.finish);
                 t.key("start");
-                string(dateKey(task.start));
+                date(task.start);
                 t.key("work");
                 text_ += jsonText(json(task.work));
             }
@@ -263,7 +271,7 @@ class LineWriter {
         number(m, "toolbox", s.toolbox);
         optional(m, "verticalLevel", s.verticalLevel);
         m.key("when");
-        string(dateKey(s.when));
+        date(s.when);
     }
 
     std::ostream& out_;
@@ -296,7 +304,7 @@ void valueSets(std::ostream& out, const json& heads, const std::vector<ValueSet>
         for (const auto& [when, value] : sets[n].values) {
             if (!first) text += ',';
             first = false;
-            appendString(text, dateKey(when));
+            appendDate(text, when);
             text += ':';
             docjson::appendReal(text, value);
             if (text.size() > (1u << 20)) flush();
