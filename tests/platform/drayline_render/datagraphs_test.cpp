@@ -2,6 +2,8 @@
 // scale and its labels, the key, and graphs plotted over the task-line area.
 #include "chart.h"
 
+#include "platform/drayline/render/textshaper.h"
+
 #include "common/dates.h"
 
 #include <algorithm>
@@ -150,6 +152,25 @@ TEST_F(GraphTest, ACumulativeSetCarriesWhatCameBeforeTheWindowIntoIt)
     const double plot = 1 - 0.04 * 3;
     EXPECT_NEAR(bars[1].box.h, plot, 1e-9);
     EXPECT_NEAR(bars[0].box.h, plot * 1500 / 2000, 1e-9);
+}
+
+// A level of hundreds of millions is wider than the strip left of the band: it is set smaller or
+// reads "###", never cut to a smaller amount ("$200,000,00").
+TEST_F(GraphTest, LevelsTooWideForTheirStripAreNeverCut)
+{
+    smallChart();
+    graph(1, "line", {{"Cost", {120000000, 200000000}}});
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("CurrencyOn"));
+    const PageList page = ChartLayout(doc()).page(1);
+    int levels = 0;
+    for (const TextRun& run : shapes<TextRun>(page, Role::Graph)) {
+        if (run.align != Align::Right) continue;
+        ++levels;
+        SCOPED_TRACE(run.text);
+        EXPECT_TRUE(run.text == "###" ||
+                    TextShaper::shared().width(run.text, run.points, false) <= run.box.w + 1e-9);
+    }
+    EXPECT_GE(levels, 4);
 }
 
 TEST_F(GraphTest, ScaleLabelsFollowTheGraphsOwnScaleAndCurrency)

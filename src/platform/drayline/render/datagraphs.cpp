@@ -388,8 +388,11 @@ class GraphPainter {
             add(items_,
                 LineShape{{{area.x, y}, {area.right(), y}}, i == 0 ? kRule : kFaintRule, kHairline, false});
             if (i % every != 0) continue;
-            text(items_, numberText(value, currency, money_, scale.decimals) + suffix,
-                 Box{stripLeft, y - labelH / 2, area.x - stripLeft - kPad, labelH}, labelPoints,
+            // A level too wide for the strip is set smaller or reads "###", never cut.
+            const double width = area.x - stripLeft - kPad;
+            const Fitted fitted = fitText(numberText(value, currency, money_, scale.decimals) + suffix, width,
+                                          labelPoints, false, Fit::Value);
+            text(items_, fitted.text, Box{stripLeft, y - labelH / 2, width, labelH}, fitted.points,
                  Align::Right);
         }
     }
