@@ -45,17 +45,19 @@ ValueSet* ChartEngine::valueSetBySlot(int slot, bool create)
 
 ValueSet* ChartEngine::valueSetByName(const std::string& name)
 {
-    if (trimmed(name).empty()) return nullptr;
+    const std::string_view wanted = trimmed(name);
+    if (wanted.empty()) return nullptr;
     for (auto& set : doc().valueSets)
-        if (!set.name.empty() && sameName(set.name, name)) return &set;
+        if (!set.name.empty() && common::iequals(trimmed(set.name), wanted)) return &set;
     return nullptr;
 }
 
 const ValueSet* ChartEngine::valueSetByName(const std::string& name) const
 {
-    if (trimmed(name).empty()) return nullptr;
+    const std::string_view wanted = trimmed(name);
+    if (wanted.empty()) return nullptr;
     for (const auto& set : reading().valueSets)
-        if (!set.name.empty() && sameName(set.name, name)) return &set;
+        if (!set.name.empty() && common::iequals(trimmed(set.name), wanted)) return &set;
     return nullptr;
 }
 
