@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -18,6 +19,18 @@ namespace platform::drayline::docjson {
 inline std::string jsonText(const nlohmann::json& value)
 {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+// A number as jsonText writes it (the shortest text that reads back to it, "null" for no number),
+// appended without making a tree of it: a chart's value sets hold hundreds of thousands.
+inline void appendReal(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 64> digits;
+    const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), static_cast<size_t>(end - digits.data()));
 }
 // A date as the file holds it: "yyyy-mm-ddThh:nn".
 std::string dateKey(DateTime when);

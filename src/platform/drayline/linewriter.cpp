@@ -323,29 +323,52 @@ class LineWriter {
     TextBuffer text_;
 };
 
+// A date as jsonText(json(dateKey(when))) writes it: its key is plain text.
+void appendDate(std::string& out, DateTime when)
+{
+    char key[docjson::dateKeyLength];
+    if (!docjson::dateKeyInto(when, key)) {
+        out += jsonText(json(dateKey(when)));
+        return;
+    }
+    out += '"';
+    out.append(key, sizeof key);
+    out += '"';
+}
+
 // The value sets, each as its JSON with its values written straight from the model: the fill of a
 // data graph over many periods holds hundreds of thousands, which as a tree took more memory than
-// the chart's lines.
+// the chart's lines, and as a small tree a value took more time than its text.
 void valueSets(std::ostream& out, const json& heads, const std::vector<ValueSet>& sets)
 {
-    out << '[';
+    std::string text = "[";
+    const auto flush = [&] {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    };
     for (size_t n = 0; n < sets.size(); ++n) {
-        if (n) out << ',';
+        if (n) text += ',';
         std::string head = jsonText(heads.at(n));
         if (sets[n].values.empty()) {
-            out << head;
+            text += head;
             continue;
         }
         head.pop_back(); // its closing brace: "values" comes last
-        out << head << (head.size() > 1 ? "," : "") << "\"values\":{";
+        text += head;
+        text += head.size() > 1 ? ",\"values\":{" : "\"values\":{";
         bool first = true;
         for (const auto& [when, value] : sets[n].values) {
-            out << (first ? "" : ",") << jsonText(json(dateKey(when))) << ':' << jsonText(json(value));
+            if (!first) text += ',';
             first = false;
+            appendDate(text, when);
+            text += ':';
+            docjson::appendReal(text, value);
+            if (text.size() > (1u << 20)) flush();
         }
-        out << "}}";
+        text += "}}";
     }
-    out << ']';
+    text += ']';
+    flush();
 }
 
 } // namespace

@@ -6,15 +6,25 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace platform::drayline {
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b)
+// A name without the blanks around it, as common::trim leaves it, without a copy: a set is found by
+// name for every value written and read.
+std::string_view trimmed(std::string_view name)
 {
-    return common::iequals(common::trim(a), common::trim(b));
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return common::iequals(trimmed(a), trimmed(b));
 }
 
 } // namespace
@@ -35,17 +45,19 @@ ValueSet* ChartEngine::valueSetBySlot(int slot, bool create)
 
 ValueSet* ChartEngine::valueSetByName(const std::string& name)
 {
-    if (common::trim(name).empty()) return nullptr;
+    const std::string_view wanted = trimmed(name);
+    if (wanted.empty()) return nullptr;
     for (auto& set : doc().valueSets)
-        if (!set.name.empty() && sameName(set.name, name)) return &set;
+        if (!set.name.empty() && common::iequals(trimmed(set.name), wanted)) return &set;
     return nullptr;
 }
 
 const ValueSet* ChartEngine::valueSetByName(const std::string& name) const
 {
-    if (common::trim(name).empty()) return nullptr;
+    const std::string_view wanted = trimmed(name);
+    if (wanted.empty()) return nullptr;
     for (const auto& set : reading().valueSets)
-        if (!set.name.empty() && sameName(set.name, name)) return &set;
+        if (!set.name.empty() && common::iequals(trimmed(set.name), wanted)) return &set;
     return nullptr;
 }
 

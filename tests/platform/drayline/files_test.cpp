@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "platform/drayline/docfile.h"
+#include "platform/drayline/docjson.h"
 #include "platform/drayline/templates.h"
 
 #include "common/errors.h"
@@ -180,6 +181,58 @@ TEST_F(DraylineFilesTest, ALargeChartIsSavedAsItsJson)
     const std::string text = readAll(path);
     ASSERT_GT(text.size(), std::size_t{2} << 20);
     EXPECT_EQ(nlohmann::json::parse(text), toJson(doc()));
+}
+
+// The values of a value set are written as the JSON writer writes them, to the byte: the numbers
+// in their shortest text that reads back the same ("5.0", "1e+300", "0.30000000000000004"), in
+// date order, so that a chart's file does not change with the way it is written.
+TEST_F(DraylineFilesTest, ValueSetValuesAreWrittenAsTheJsonWriterWritesThem)
+{
+    const double numbers[] = {5,
+                              -2.5,
+                              0.1,
+                              0.1 + 0.2,
+                              1.0 / 3,
+                              123456789.125,
+                              1e-7,
+                              1e300,
+                              1e16,
+                              1e21,
+                              -1e-300,
+                              5e-324,
+                              9007199254740993.0,
+                              -0.0,
+                              1e15 + 0.5,
+                              2.5e-5,
+                              4.35,
+                              -123.4567,
+                              1.7976931348623157e308};
+    for (const double number : numbers) {
+        std::string text;
+        platform::drayline::docjson::appendReal(text, number);
+        EXPECT_EQ(text, platform::drayline::docjson::jsonText(nlohmann::json(number))) << number;
+    }
+    chart->Setvaluesetname(1, "Cost");
+    chart->Setvaluesetname(2, "Work");
+    chart->setvaluesetdatealignment("daily");
+    nlohmann::json cost = nlohmann::json::object(), work = nlohmann::json::object();
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        const common::DateTime day = common::addDays(common::makeDate(2025, 3, 1), static_cast<int>(i));
+        chart->SetglobalValueSetValue("Cost", Variant(day), numbers[i]);
+        cost[platform::drayline::docjson::dateKey(day)] = numbers[i];
+        const common::DateTime later = common::addDays(day, 400 * static_cast<int>(i));
+        chart->SetglobalValueSetValue("work ", Variant(later), -numbers[i] / 7);
+        work[platform::drayline::docjson::dateKey(later)] = -numbers[i] / 7;
+    }
+    const fs::path path = temp / "values.dya";
+    saveDocument(doc(), path.string());
+    const std::string written = readAll(path);
+    EXPECT_NE(written.find("\"values\":" + cost.dump()), std::string::npos);
+    EXPECT_NE(written.find("\"values\":" + work.dump()), std::string::npos);
+    auto again = factory->bind(path.string());
+    const auto& loaded = static_cast<platform::drayline::ChartEngine&>(*again).document();
+    EXPECT_EQ(loaded.valueSets[0].values, doc().valueSets[0].values);
+    EXPECT_EQ(loaded.valueSets[1].values, doc().valueSets[1].values);
 }
 
 // The file holds what the defaults do not say; a chart of the first version, which wrote every

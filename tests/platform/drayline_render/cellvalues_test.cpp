@@ -38,10 +38,11 @@ std::string printed(double value, int decimals, bool currency, bool percent, con
 
 TEST(CellAmounts, AnAmountIsItsPrintedDigitsGroupedWithItsSignAndCurrency)
 {
-    std::vector<double> values = {0,     -0.0,    0.5,         1.5,        2.5,
-                                  0.125, -0.125,  0.005,       -0.004,     999.995,
-                                  1e3,   -1234.5, 1234567.891, 1e14 + 0.5, 999999999999999.0,
-                                  -1e-7, 0.045,   1.005,       2.675};
+    std::vector<double> values = {0,      -0.0,       0.5,         1.5,        2.5,
+                                  0.125,  -0.125,     0.005,       -0.004,     999.995,
+                                  1e3,    -1234.5,    1234567.891, 1e14 + 0.5, 999999999999999.0,
+                                  -1e-7,  0.045,      1.005,       2.675,      -0.0049999,
+                                  -0.005, 52594.1667, 1e20,        -7.5e18,    1e50};
     std::mt19937_64 random(9);
     for (const double scale : {1e-3, 1.0, 100.0, 1e5, 1e9, 1e14}) {
         std::uniform_real_distribution<double> spread(-scale, scale);
@@ -52,14 +53,18 @@ TEST(CellAmounts, AnAmountIsItsPrintedDigitsGroupedWithItsSignAndCurrency)
     for (int k = -2000; k <= 2000; ++k)
         for (const double step : {1.0, 0.1, 0.01, 0.001})
             values.push_back((k + 0.5) * step);
-    Money euro;
-    euro.symbol = "EUR";
-    euro.position = 3;
+    std::vector<Money> euros(4);
+    for (int position = 0; position < 4; ++position) {
+        euros[static_cast<size_t>(position)].symbol = "EUR";
+        euros[static_cast<size_t>(position)].position = position;
+    }
     for (const double value : values)
-        for (int decimals = -1; decimals <= 7; ++decimals)
+        for (int decimals = -1; decimals <= 8; ++decimals)
             for (const auto& [currency, percent, money] :
                  {std::tuple{false, false, Money{}}, std::tuple{true, false, Money{}},
-                  std::tuple{false, true, Money{}}, std::tuple{true, true, euro}})
+                  std::tuple{false, true, Money{}}, std::tuple{true, true, euros[0]},
+                  std::tuple{true, false, euros[1]}, std::tuple{true, false, euros[2]},
+                  std::tuple{true, true, euros[3]}})
                 ASSERT_EQ(numberText(value, decimals, currency, percent, money),
                           printed(value, decimals, currency, percent, money))
                     << std::hexfloat << value << " to " << decimals;

@@ -2,6 +2,8 @@
 // scale and its labels, the key, and graphs plotted over the task-line area.
 #include "chart.h"
 
+#include "platform/drayline/render/textshaper.h"
+
 #include "common/dates.h"
 
 #include <algorithm>
@@ -96,6 +98,79 @@ TEST_F(GraphTest, BarsStandSideBySideAndCumulativeSetsShowTheirRunningTotal)
     EXPECT_DOUBLE_EQ(work1.box.h, work2.box.h);
     EXPECT_NEAR(actual2.box.h, 2 * actual1.box.h, 1e-9); // 40, then 80
     EXPECT_NEAR(work1.box.bottom(), actual1.box.bottom(), 1e-9);
+}
+
+// A plan of many periods (ninety years of days, a long plan's weeks) has every one drawn: the
+// line runs to the last value, a point in each period's middle, none cut off after some count.
+TEST_F(GraphTest, ALineRunsThroughEveryPeriodOfALongPlan)
+{
+    smallChart();
+    engine.setstartandenddates(Variant("01/01/2000"), Variant("12/31/2089"));
+    engine.setvaluesetdatealignment("daily");
+    engine.setdatagraphproperty(1, "Height", Variant(1));
+    engine.setdatagraphproperty(1, "linebar", Variant("line"));
+    engine.Setvaluesetname(1, "Cost");
+    const common::DateTime first = makeDate(2000, 1, 1), last = makeDate(2089, 12, 31);
+    for (common::DateTime day = first; day <= last; day = common::addDays(day, 1000))
+        engine.SetglobalValueSetValue("Cost", Variant(day), 100);
+    engine.SetglobalValueSetValue("Cost", Variant(last), 300);
+    engine.setdatagraphproperty(1, "IncludeValueSet", Variant("Cost"));
+    const ChartLayout layout(doc());
+    const PageList page = layout.page(1);
+    std::vector<LineShape> lines;
+    for (const LineShape& line : shapes<LineShape>(page, Role::Graph))
+        if (line.points.size() > 2) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& points = lines[0].points;
+    EXPECT_EQ(static_cast<long>(points.size()), common::daysBetween(first, last) + 1);
+    const double lastMiddle = (layout.xOf(last) + layout.xOf(common::addDays(last, 1))) / 2;
+    EXPECT_NEAR(points.back().x, std::min(lastMiddle, layout.schedule().right()), 1e-6);
+    EXPECT_LT(points.back().y, points.front().y); // 300 stands above 100
+}
+
+// A cumulative set whose values begin before the chart's window shows, in the window's first
+// period, the running total of all that came before.
+TEST_F(GraphTest, ACumulativeSetCarriesWhatCameBeforeTheWindowIntoIt)
+{
+    smallChart();
+    engine.setdatagraphproperty(1, "Height", Variant(1));
+    engine.setdatagraphproperty(1, "linebar", Variant("bar"));
+    engine.setvaluesetdatealignment("monthly");
+    engine.Setvaluesetname(1, "Spent");
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("GraphCumulativeOn"));
+    engine.SetglobalValueSetValue("Spent", Variant("01/15/1990"), 1000);
+    engine.SetglobalValueSetValue("Spent", Variant("02/10/2025"), 500);
+    engine.SetglobalValueSetValue("Spent", Variant("03/10/2025"), 500);
+    engine.setdatagraphproperty(1, "IncludeValueSet", Variant("Spent"));
+    const ChartLayout layout(doc());
+    std::vector<RectShape> bars;
+    for (const RectShape& r : shapes<RectShape>(layout.page(1), Role::Graph))
+        if (r.fill && r.box.x >= layout.schedule().x) bars.push_back(r);
+    // February's sliver at the window's edge and March: 1,000 + 500, then 2,000 of a plot of 2,000.
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(axisLabels(layout.page(1)), (std::vector<std::string>{"0", "500", "1,000", "1,500", "2,000"}));
+    const double plot = 1 - 0.04 * 3;
+    EXPECT_NEAR(bars[1].box.h, plot, 1e-9);
+    EXPECT_NEAR(bars[0].box.h, plot * 1500 / 2000, 1e-9);
+}
+
+// A level of hundreds of millions is wider than the strip left of the band: it is set smaller or
+// reads "###", never cut to a smaller amount ("$200,000,00").
+TEST_F(GraphTest, LevelsTooWideForTheirStripAreNeverCut)
+{
+    smallChart();
+    graph(1, "line", {{"Cost", {120000000, 200000000}}});
+    engine.setvaluesetproperty(Variant(1), "Show", Variant("CurrencyOn"));
+    const PageList page = ChartLayout(doc()).page(1);
+    int levels = 0;
+    for (const TextRun& run : shapes<TextRun>(page, Role::Graph)) {
+        if (run.align != Align::Right) continue;
+        ++levels;
+        SCOPED_TRACE(run.text);
+        EXPECT_TRUE(run.text == "###" ||
+                    TextShaper::shared().width(run.text, run.points, false) <= run.box.w + 1e-9);
+    }
+    EXPECT_GE(levels, 4);
 }
 
 TEST_F(GraphTest, ScaleLabelsFollowTheGraphsOwnScaleAndCurrency)

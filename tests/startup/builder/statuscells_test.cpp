@@ -159,9 +159,8 @@ TEST(StatusCells, EveryTemplateShowsTheCellsItsTypeWrites)
             bool showsValues = false; // what the page shows, calculated columns worked out
             for (const auto& line : doc.lines) {
                 written = written || !line.cells[static_cast<size_t>(column - 1)].text.empty();
-                showsValues = showsValues || !platform::drayline::render::shownText(
-                                                  doc, line, column, platform::drayline::render::moneyOf(doc))
-                                                  .empty();
+                showsValues =
+                    showsValues || !platform::drayline::render::shownText(doc, line, column).empty();
             }
             EXPECT_TRUE(shown || !written || isWorkColumn(key, column))
                 << "column " << column << " is written but not shown";

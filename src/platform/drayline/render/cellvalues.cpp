@@ -7,7 +7,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -119,73 +118,80 @@ std::optional<double> numberOf(std::string_view text, std::string_view symbol)
 std::string numberText(double value, int decimals, bool currency, bool percent, const Money& money)
 {
     decimals = std::clamp(decimals, 0, 6);
-    char buffer[64];
-    const double magnitude = std::fabs(value);
-    std::string_view plain;
-    bool zero = true; // the amount as written shows no digit but zeros
-    if (magnitude < 1e15) {
-        // Every amount cell of every page comes here: the digits, correctly rounded to the
-        // decimals as printing them gives them, written without the formatting machinery.
-        const char* end =
-            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals).ptr;
-        plain = std::string_view(buffer, static_cast<size_t>(end - buffer));
-        zero = plain.find_first_of("123456789") == std::string_view::npos;
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
-        plain = buffer;
-        zero = std::stod(std::string(plain)) == 0;
-    }
-    const size_t point = plain.find('.');
-    const std::string_view whole = plain.substr(0, point);
-    std::string out;
-    out.reserve(plain.size() + whole.size() / 3 + money.symbol.size() + 4);
-    if (value < 0 && !zero) out += '-';
+    // The digits as printf's "%.*f" writes them (to_chars is held to its text), without its cost.
+    char plain[400];
+    const auto written =
+        std::to_chars(plain, plain + sizeof plain, std::fabs(value), std::chars_format::fixed, decimals);
+    const std::string_view digits(plain, static_cast<size_t>(written.ptr - plain));
+    const size_t point = std::min(digits.find('.'), digits.size());
     std::string grouped;
-    grouped.reserve(plain.size() + whole.size() / 3);
-    for (size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
-        grouped += whole[i];
+    grouped.reserve(digits.size() + point / 3 + 1);
+    for (size_t i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
     }
-    if (point != std::string_view::npos) grouped += plain.substr(point);
-    out += currency ? withSymbol(money, grouped) : grouped;
-    if (percent) out += '%';
-    return out;
+    grouped += digits.substr(point);
+    // A negative amount that rounds to nothing is written without its sign.
+    const bool negative = value < 0 && digits.find_first_of("123456789") != std::string_view::npos;
+    return (negative ? "-" : "") + (currency ? withSymbol(money, grouped) : grouped) + (percent ? "%" : "");
 }
 
-std::string shownText(const ChartDocument& doc, const Line& line, int column, const Money& money)
+CellTexts::CellTexts(const ChartDocument& doc) : doc_(doc), money_(moneyOf(doc))
 {
-    const Column& c = doc.columns[static_cast<size_t>(column - 1)];
-    const std::string& text = line.cells[static_cast<size_t>(column - 1)].text;
-    const std::string smart = common::keyOf(c.smart);
+    for (int column = 1; column <= kColumns; ++column) {
+        const Column& c = doc.columns[static_cast<size_t>(column - 1)];
+        ColumnLook& look = columns_[static_cast<size_t>(column - 1)];
+        const std::string smart = common::keyOf(c.smart);
+        look.kind = smart == "stoplight"                   ? Kind::Stoplight
+                    : smart == "percentcomplete"           ? Kind::PercentComplete
+                    : smart == "calculation" && column > 2 ? Kind::Calculation
+                    : smart == "values"                    ? Kind::Values
+                                                           : Kind::Text;
+        look.percent = calculation(c, "AddPercentSign", 0) == 1;
+    }
+}
+
+std::string CellTexts::shown(const Line& line, int column) const
+{
+    const size_t at = static_cast<size_t>(column - 1);
+    const Column& c = doc_.columns[at];
+    const ColumnLook& look = columns_[at];
+    const std::string& text = line.cells[at].text;
     // A stoplight's value is a code that picks its light, never an amount, whatever the column's
     // money flag says (charts kept before stoplight columns lost it carry it still).
-    if (smart == "stoplight") return text;
+    if (look.kind == Kind::Stoplight) return text;
     // A percent complete column shows the percent the builder worked out for the line (a rollup
     // of many tasks has no field to read it from), unless the cell holds a value of its own.
-    if (smart == "percentcomplete" && text.empty() && line.percent)
+    if (look.kind == Kind::PercentComplete && text.empty() && line.percent)
         return numberText(*line.percent, c.decimals, false, true);
-    const bool calculated = smart == "calculation" && column > 2;
-    // Any other text column shows its text as it is (asked for every cell of every page).
-    if (!c.currency && smart != "values" && !calculated) return text;
-    const bool percent = calculation(c, "AddPercentSign", 0) == 1;
+    const bool calculated = look.kind == Kind::Calculation;
+    // Any other text column shows its text as it is.
+    if (!c.currency && look.kind != Kind::Values && !calculated) return text;
+    const Money& money = money_;
     if (calculated) {
         // The column before minus the one before that: budget less cost to date.
-        const auto& first = doc.columns[static_cast<size_t>(column - 3)];
-        const auto& second = doc.columns[static_cast<size_t>(column - 2)];
-        const std::string& a = line.cells[static_cast<size_t>(column - 3)].text;
-        const std::string& b = line.cells[static_cast<size_t>(column - 2)].text;
+        const auto& first = doc_.columns[at - 2];
+        const auto& second = doc_.columns[at - 1];
+        const std::string& a = line.cells[at - 2].text;
+        const std::string& b = line.cells[at - 1].text;
         const auto x = numberOf(a, money.symbol), y = numberOf(b, money.symbol);
         if (!text.empty() || !x || !y) return text; // a value written into the cell stands
         const bool isMoney = c.currency || first.currency || second.currency;
         const int decimals = isMoney ? money.digits : std::max({c.decimals, decimalsOf(a), decimalsOf(b)});
-        return numberText(*x - *y, decimals, isMoney, percent, money);
+        return numberText(*x - *y, decimals, isMoney, look.percent, money);
     }
     const auto value = numberOf(text, money.symbol);
     if (!value) return text;
     // Money shows the currency's decimals unless the column sets its own.
     const int decimals = c.currency && c.decimals <= 0 ? money.digits : c.decimals;
     return numberText(*value, decimals, c.currency,
-                      percent || (smart == "values" && text.find('%') != std::string::npos), money);
+                      look.percent || (look.kind == Kind::Values && text.find('%') != std::string::npos),
+                      money);
+}
+
+std::string shownText(const ChartDocument& doc, const Line& line, int column)
+{
+    return CellTexts(doc).shown(line, column);
 }
 
 std::optional<int> stoplightSymbol(const Column& column, std::string_view text)

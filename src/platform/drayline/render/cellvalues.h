@@ -4,6 +4,7 @@
 // columns worked out from their operands, stoplight cells as the light their value stands for.
 #include "platform/drayline/document.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,9 +32,32 @@ std::optional<double> numberOf(std::string_view text, std::string_view symbol = 
 // symbol where it stands or a trailing percent sign ("$52,594.17", "-$12.00", "1,234.50", "47%").
 std::string numberText(double value, int decimals, bool currency, bool percent, const Money& money = {});
 
-// The text cell `column` (1..20) of `line` shows (the cell's own text when no property changes it);
-// `money` is the document's (moneyOf), read once for all its cells.
-std::string shownText(const ChartDocument& doc, const Line& line, int column, const Money& money);
+// What the cells of a chart show, with what decides it worked out once for the chart (its money,
+// each column's kind and percent sign): a chart's every cell is asked for on every page.
+class CellTexts {
+  public:
+    explicit CellTexts(const ChartDocument& doc);
+    // The text cell `column` (1..20) of `line` shows (the cell's own text when no property changes it).
+    std::string shown(const Line& line, int column) const;
+    // Whether column `column` (1..20) shows stoplights.
+    bool stoplight(int column) const
+    {
+        return columns_[static_cast<size_t>(column - 1)].kind == Kind::Stoplight;
+    }
+
+  private:
+    enum class Kind { Text, Stoplight, PercentComplete, Calculation, Values };
+    struct ColumnLook {
+        Kind kind = Kind::Text;
+        bool percent = false; // "AddPercentSign" 1
+    };
+    const ChartDocument& doc_;
+    Money money_;
+    std::array<ColumnLook, kColumns> columns_;
+};
+
+// The text cell `column` (1..20) of `line` shows: CellTexts(doc).shown(line, column).
+std::string shownText(const ChartDocument& doc, const Line& line, int column);
 
 // The toolbox symbol a stoplight column's cell shows, none when its value matches no light: the
 // condition whose "Text" is the cell's letter, or else whose range holds the cell's number.

@@ -5,9 +5,11 @@
 #include "platform/drayline/render/textfit.h"
 #include "platform/drayline/render/textshaper.h"
 
+#include "common/dates.h"
 #include "common/text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -165,25 +167,26 @@ struct Period {
 };
 
 // The set's values in period order from its first to its last stored period, the periods
-// between holding 0; a cumulative set shows its running total.
-std::vector<Period> periodsOf(const ValueSet& set, TimeUnit unit, int weekStart)
+// between holding 0; a cumulative set shows its running total. Only the periods that end after
+// `from` and start before `to` are listed (those before add to the running total), however many
+// there are: a plan of centuries has tens of thousands of weeks, and each is drawn.
+std::vector<Period> periodsOf(const ValueSet& set, TimeUnit unit, int weekStart, DateTime from, DateTime to)
 {
     std::vector<Period> periods;
     if (set.values.empty()) return periods;
     const DateTime last = set.values.rbegin()->first;
     const bool cumulative = flag(set, "graphcumulative");
     double total = 0;
-    int guard = 0;
-    for (DateTime from = periodStart(set.values.begin()->first, unit, weekStart);
-         from <= last && guard < 20000; ++guard) {
-        const DateTime to = periodsAfter(from, unit, 1);
-        if (to <= from) break;
-        double value = 0;
-        for (auto it = set.values.lower_bound(from); it != set.values.end() && it->first < to; ++it)
-            value += it->second;
-        total += value;
-        periods.push_back(Period{from, to, cumulative ? total : value});
-        from = to;
+    auto value = set.values.begin();
+    for (DateTime start = periodStart(value->first, unit, weekStart); start <= last && start < to;) {
+        const DateTime end = periodsAfter(start, unit, 1);
+        if (end <= start) break;
+        double sum = 0;
+        for (; value != set.values.end() && value->first < end; ++value)
+            sum += value->second;
+        total += sum;
+        if (end > from) periods.push_back(Period{start, end, cumulative ? total : sum});
+        start = end;
     }
     return periods;
 }
@@ -197,6 +200,10 @@ class GraphPainter {
         const double minutes = static_cast<double>((frame.end - frame.start).count());
         minutesPerInch_ = minutes > 0 ? minutes / std::max(0.01, frame.schedule.w - 2 * frame.margin) : 1;
         money_ = moneyOf(doc);
+        // The dates at the schedule's edges, a day wider: a period beyond them has nothing to draw.
+        const auto edge = std::chrono::minutes(static_cast<long>(std::ceil(frame.margin * minutesPerInch_)));
+        shownFrom_ = common::addDays(frame.start - edge, -1);
+        shownTo_ = common::addDays(frame.end + edge, 1);
     }
 
     // A graph in a band of its own: frame, grid, labels, key, the sets.
@@ -283,7 +290,7 @@ class GraphPainter {
         bool any = false, currency = false, nonZero = false;
         std::optional<std::string> unit;
         for (const ValueSet* set : sets) {
-            series.push_back(periodsOf(*set, unit_, doc_.work.weekStart));
+            series.push_back(periodsOf(*set, unit_, doc_.work.weekStart, shownFrom_, shownTo_));
             currency = currency || flag(*set, "currency");
             // Sets of different units share no unit on the axis.
             if (!unit)
@@ -381,8 +388,11 @@ class GraphPainter {
             add(items_,
                 LineShape{{{area.x, y}, {area.right(), y}}, i == 0 ? kRule : kFaintRule, kHairline, false});
             if (i % every != 0) continue;
-            text(items_, numberText(value, currency, money_, scale.decimals) + suffix,
-                 Box{stripLeft, y - labelH / 2, area.x - stripLeft - kPad, labelH}, labelPoints,
+            // A level too wide for the strip is set smaller or reads "###", never cut.
+            const double width = area.x - stripLeft - kPad;
+            const Fitted fitted = fitText(numberText(value, currency, money_, scale.decimals) + suffix, width,
+                                          labelPoints, false, Fit::Value);
+            text(items_, fitted.text, Box{stripLeft, y - labelH / 2, width, labelH}, fitted.points,
                  Align::Right);
         }
     }
@@ -450,7 +460,8 @@ class GraphPainter {
     bool axisDrawn_ = false;
     TimeUnit unit_ = TimeUnit::Month;
     double minutesPerInch_ = 1;
-    Money money_; // how the chart writes money
+    DateTime shownFrom_{}, shownTo_{}; // the periods drawn meet these dates
+    Money money_;                      // how the chart writes money
 };
 
 } // namespace

@@ -54,15 +54,14 @@ ChartLayout::ChartLayout(const ChartDocument& doc) : ChartLayout(doc, ChartSketc
 ChartLayout::ChartLayout(const PartialChart& chart) : ChartLayout(chart.doc, chart.sketch, chart.firstLine) {}
 
 ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine)
-    : doc_(doc), lines_(doc.lines), firstLine_(firstLine), lineCount_(static_cast<int>(sketch.size())),
-      pageStarts_(pageStarts(doc, sketch))
+    : doc_(doc), cellTexts_(doc), lines_(doc.lines), firstLine_(firstLine),
+      lineCount_(static_cast<int>(sketch.size())), pageStarts_(pageStarts(doc, sketch))
 {
     chartPoints_ = textPoints(doc, 1, 10);
     cellPoints_ = textPoints(doc, 2, 8);
     if (auto it = doc.textItems.find(2); it != doc.textItems.end() && it->second.style)
         cellStyle_ = *it->second.style;
     defaultRow_ = scheduleHeight(doc) / std::max(1, doc.linesPerPage);
-    money_ = moneyOf(doc);
 
     // Vertical bands: margin, titles, heading band, task lines, graphs, legend, margin.
     double y = kMargin;
@@ -481,7 +480,7 @@ void ChartLayout::cells(PageList& list, const Row& row, const Line& line) const
         const auto& box = columns_[static_cast<size_t>(c - 1)];
         if (!box) continue;
         const Column& column = doc_.columns[static_cast<size_t>(c - 1)];
-        std::string shown = shownText(doc_, line, c, money_);
+        std::string shown = cellTexts_.shown(line, c);
         if (shown.empty()) continue;
         double points = column.fontSize > 0 ? column.fontSize : cellPoints_;
         points = std::min(points, row.height * 72 * 0.75); // a low row gets a smaller font, not a cut one
@@ -491,7 +490,7 @@ void ChartLayout::cells(PageList& list, const Row& row, const Line& line) const
         Align align = column.textAlign == 1   ? Align::Centre
                       : column.textAlign == 2 ? Align::Right
                                               : Align::Left;
-        if (common::keyOf(column.smart) == "stoplight") {
+        if (cellTexts_.stoplight(c)) {
             // The light the value stands for, as the legend shows it; a finished task's 4 (or
             // "C") reads as a tick.
             if (const auto light = stoplightSymbol(column, shown)) {

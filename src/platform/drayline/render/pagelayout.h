@@ -114,6 +114,7 @@ class ChartLayout {
     const Line& line(int number) const;
 
     const ChartDocument& doc_;
+    CellTexts cellTexts_;         // what each cell shows
     const LineList& lines_;       // the lines held: all of them, or those of the pages read
     int firstLine_ = 1;           // the number of lines_[0]
     int lineCount_ = 0;           // lines of the whole chart
@@ -131,7 +132,6 @@ class ChartLayout {
     double minutesPerInch_ = 1;
     double chartPoints_ = 10, cellPoints_ = 8; // text items 1 (chart) and 2 (cells)
     int cellStyle_ = 0;                        // font style of text item 2
-    Money money_;                              // how the chart writes amounts, read once
     double defaultRow_ = 0.5;
 };
 
