@@ -181,6 +181,25 @@ std::shared_ptr<Task> RowTaskList::Add(const std::string&)
     throw common::AppError(1004, "Tasks can only be added to the plan's own task collection.", "Tasks");
 }
 
+long PlanResourceList::count()
+{
+    return static_cast<long>(plan_->data().resources.size());
+}
+
+std::shared_ptr<Resource> PlanResourceList::Item(long index)
+{
+    if (index < 1 || index > count()) outOfRange("Resources");
+    return plan_->resourceObject(index - 1);
+}
+
+std::shared_ptr<Resource> PlanResourceList::UniqueID(long uid)
+{
+    const PlanData& data = plan_->data();
+    auto found = data.resourceRowByUid.find(uid);
+    if (found != data.resourceRowByUid.end()) return plan_->resourceObject(found->second);
+    noSuchUid(uid, "Resources");
+}
+
 long RowResourceList::count()
 {
     return static_cast<long>(rows_.size());

@@ -83,6 +83,20 @@ class RowTaskList : public TaskList {
     std::vector<long> rows_;
 };
 
+// Every resource row of the plan, found by unique id through the plan's index: a chart asks it once
+// an assignment, so neither making it nor a look-up may walk the plan's resources.
+class PlanResourceList : public ResourceList {
+  public:
+    explicit PlanResourceList(std::shared_ptr<PlanDocument> plan) : plan_(std::move(plan)) {}
+    long count() override;
+    std::shared_ptr<Resource> Item(long index) override;
+    std::shared_ptr<Resource> UniqueID(long uid) override;
+
+  private:
+    std::shared_ptr<PlanDocument> plan_;
+};
+
+// A fixed list of resource rows: a selection.
 class RowResourceList : public ResourceList {
   public:
     RowResourceList(std::shared_ptr<PlanDocument> plan, std::vector<long> rows)

@@ -47,10 +47,7 @@ std::shared_ptr<TaskList> PlanDocument::tasks()
 
 std::shared_ptr<ResourceList> PlanDocument::resources()
 {
-    std::vector<long> rows(data_.resources.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = static_cast<long>(i);
-    return std::make_shared<RowResourceList>(shared_from_this(), std::move(rows));
+    return std::make_shared<PlanResourceList>(shared_from_this());
 }
 
 std::shared_ptr<Task> PlanDocument::projectsummarytask()

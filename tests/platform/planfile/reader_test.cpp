@@ -381,3 +381,51 @@ TEST(PlanReader, OutlineNumbersOfADeepPlanAreMadeWhenAskedFor)
     EXPECT_EQ(std::count(deepest.begin(), deepest.end(), '.'), depth - 1);
     EXPECT_EQ(all->Item(depth)->get("OutlineLevel").integer(), depth);
 }
+
+// The plan's resources are found by unique id as a walk down the sheet finds them, whatever the
+// order of their ids: the placeholder of no name left out, a blank row found as no resource, an id
+// the plan lacks refused.
+TEST(PlanReader, EveryResourceIsFoundByItsUniqueId)
+{
+    const auto resource = [](long uid, long id, const std::string& name, const std::string& more = "") {
+        return "<Resource><UID>" + std::to_string(uid) + "</UID><ID>" + std::to_string(id) + "</ID><Name>" +
+               name + "</Name>" + more + "</Resource>";
+    };
+    WrittenPlan plan("resources", {task(1, 1)},
+                     "<Resources>" + resource(0, 0, "") + resource(40, 1, "Ana") + resource(7, 2, "Bo") +
+                         resource(12, 3, "", "<IsNull>1</IsNull>") + resource(1, 4, "Cy") +
+                         resource(3, 5, "Di") + "</Resources>");
+    PlanFileFactory factory;
+    auto resources = factory.bindDocument(plan.path)->resources();
+    ASSERT_EQ(resources->count(), 5);
+    struct Case {
+        long uid;
+        long row;         // 1.., 0 for none
+        std::string name; // of the resource found
+    };
+    const Case cases[] = {{40, 1, "Ana"}, {7, 2, "Bo"}, {12, 3, ""}, {1, 4, "Cy"}, {3, 5, "Di"}};
+    for (const Case& c : cases) {
+        auto found = resources->UniqueID(c.uid);
+        auto item = resources->Item(c.row);
+        if (c.name.empty()) {
+            EXPECT_EQ(found, nullptr) << c.uid;
+            EXPECT_EQ(item, nullptr) << c.uid;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.uid;
+        ASSERT_NE(item, nullptr) << c.uid;
+        EXPECT_EQ(found->get("Name").text(), c.name);
+        EXPECT_EQ(item->get("Name").text(), c.name);
+        EXPECT_EQ(found->get("UniqueID").integer(), c.uid);
+    }
+    for (long missing : {0L, 2L, 4L, 5L, 41L, -1L}) {
+        try {
+            resources->UniqueID(missing);
+            ADD_FAILURE() << missing << " was found";
+        } catch (const common::AppError& error) {
+            EXPECT_EQ(error.number, 1004) << missing;
+        }
+    }
+    EXPECT_THROW(resources->Item(0), common::AppError);
+    EXPECT_THROW(resources->Item(6), common::AppError);
+}
