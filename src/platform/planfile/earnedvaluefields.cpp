@@ -10,17 +10,24 @@
 
 namespace platform::planfile {
 
-std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& key)
+int summedCostSlot(const std::string& key)
 {
     static const char* const summed[] = {"cost", "baselinecost", "actualcost", "bcws", "bcwp", "acwp", "cv"};
+    static_assert(std::size(summed) == summedCostFields);
     const auto which =
         std::find_if(std::begin(summed), std::end(summed), [&](const char* k) { return key == k; });
-    if (which == std::end(summed)) return std::nullopt;
+    return which == std::end(summed) ? -1 : static_cast<int>(which - std::begin(summed));
+}
+
+std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& key)
+{
+    const int slot = summedCostSlot(key);
+    if (slot < 0) return std::nullopt;
     const TaskData& task = taskAt(row);
     const bool summary = row == summaryRow || !task.children.empty();
     // A task's own cost the file leaves out is none; its earned values are worked out below.
-    if (!summary && which - std::begin(summed) < 3) return std::nullopt;
-    auto& known = workedCosts_[static_cast<std::size_t>(which - std::begin(summed))];
+    if (!summary && slot < 3) return std::nullopt;
+    auto& known = workedCosts_[static_cast<std::size_t>(slot)];
     const std::size_t at = indexOf(row);
     if (at < known.size() && !std::isnan(known[at])) return Variant(known[at]);
     double value = 0;

@@ -205,6 +205,26 @@ Variant PlanDocument::taskValue(long row, const std::string& key)
     }
     if (info->source == Source::Empty) return emptyOf(info->kind);
     if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
+    // A cost a summary sums from its subtasks is asked for by every summary above them and by the
+    // columns: it is found once per task.
+    if (const int slot = info->kind == Kind::Cost ? summedCostSlot(key) : -1; slot >= 0) {
+        auto& answers = costAnswers_[static_cast<std::size_t>(slot)];
+        const std::size_t at = indexOf(row);
+        if (at < answers.size() && !std::isnan(answers[at])) return Variant(answers[at]);
+        Variant answer = fileOrWorkedOut(row, key, task, *info);
+        if (answer.kind() == Variant::Kind::Double) {
+            if (at >= answers.size()) answers.resize(std::max(at + 1, data_.tasks.size() + 1), std::nan(""));
+            answers[at] = answer.toDouble();
+        }
+        return answer;
+    }
+    return fileOrWorkedOut(row, key, task, *info);
+}
+
+Variant PlanDocument::fileOrWorkedOut(long row, const std::string& key, TaskData& task,
+                                      const FieldInfo& field)
+{
+    const FieldInfo* info = &field;
     if (key == "bcws")
         if (auto recorded = recordedBcws(row)) return Variant(*recorded);
     // The file's earned values hold at the date it measured them on; at another they are worked
