@@ -53,10 +53,20 @@ double valueOf(const platform::TimeScaleValue& period)
     return period.value.isText() && period.value.text().empty() ? 0 : period.value.toDouble();
 }
 
-void status(Program& p, const std::string& prefix, long i, long count)
+// The status line of period i of a series: its prefix, i, and " of " and the count, which a series
+// writes out once (`ofCount`) rather than once a period.
+void status(Program& p, const std::string& prefix, long i, const std::string& ofCount)
 {
-    p.timephased.evstatusline = prefix + common::str(i) + " of " + common::str(count);
-    startup::showstatus(p, p.timephased.evstatusline);
+    std::string& line = p.timephased.evstatusline;
+    line = prefix;
+    line += common::str(i);
+    line += ofCount;
+    startup::showstatus(p, line);
+}
+
+std::string ofCount(long count)
+{
+    return " of " + common::str(count);
 }
 
 // One plain series, as the table of the series gives it.
@@ -85,6 +95,7 @@ void runseries(Program& p, const Series& s)
         const auto periods = timescaled(p, s.type);
         const auto statusdate = builder::plandate(p.builder.statusdate);
         const long count = periods.count();
+        const std::string of = ofCount(count);
         for (long i = 1; i <= count; ++i) {
             if (stopped(p)) return;
             const auto& period = periods.Item(i);
@@ -95,7 +106,7 @@ void runseries(Program& p, const Series& s)
                 return;
             p.timephased.evperioddate = valuesetdatetext(p, period.enddate);
             putglobalvaluesetvalue(p, s.set, p.timephased.evperioddate, valueOf(period));
-            status(p, s.prefix, i, count);
+            status(p, s.prefix, i, of);
         }
     } catch (const common::AppError&) {
         // The series ends here; what it stored stays and the next series runs.
@@ -113,8 +124,9 @@ void putglobalvaluesetvalue(Program& p, const std::string& name, const std::stri
 {
     if (value == 0) return;
     auto& chart = *p.builder.objdrayline;
-    chart.SetglobalValueSetValue(name, common::Variant(date), value);
-    if (chart.getglobalvaluesetvalue(name, common::Variant(date)).toDouble() == value) return;
+    const common::Variant when(date);
+    chart.SetglobalValueSetValue(name, when, value);
+    if (chart.getglobalvaluesetvalue(name, when).toDouble() == value) return;
     if (const auto when = builder::chartdate(p, common::Variant(date)))
         chart.SetglobalValueSetValue(name, common::Variant(builder::datetext(p, common::addDays(*when, -1))),
                                      value);
@@ -194,14 +206,15 @@ void setglobalvaluesetscpispi(Program& p)
         if (b.msprojectversion >= 10) {
             const auto cpi = timescaled(p, 537);
             const auto spi = timescaled(p, 538);
+            const std::string of = ofCount(cpi.count());
             for (long i = 1; i <= cpi.count(); ++i) {
                 if (stopped(p)) return;
                 const auto& period = cpi.Item(i);
                 t.evperioddate = valuesetdatetext(p, period.enddate);
                 if (i <= spi.count()) putglobalvaluesetvalue(p, "SPI", t.evperioddate, valueOf(spi.Item(i)));
-                status(p, "SPI", i, cpi.count());
+                status(p, "SPI", i, of);
                 putglobalvaluesetvalue(p, "CPI", t.evperioddate, valueOf(period));
-                status(p, "CPI", i, cpi.count());
+                status(p, "CPI", i, of);
             }
         } else {
             // Older plan applications give no indices: they are worked out from the running totals.
@@ -209,6 +222,7 @@ void setglobalvaluesetscpispi(Program& p)
             auto at = [](const platform::TimeScaleValues& values, long i) {
                 return i <= values.count() ? valueOf(values.Item(i)) : 0.0;
             };
+            const std::string of = ofCount(pv.count());
             for (long i = 1; i <= pv.count(); ++i) {
                 if (stopped(p)) return;
                 try {
@@ -219,11 +233,11 @@ void setglobalvaluesetscpispi(Program& p)
                     if (spiValue != 0)
                         b.objdrayline->SetglobalValueSetValue("SPI", common::Variant(t.evperioddate),
                                                               spiValue);
-                    status(p, "SPI", i, pv.count());
+                    status(p, "SPI", i, of);
                     if (cpiValue != 0)
                         b.objdrayline->SetglobalValueSetValue("CPI", common::Variant(t.evperioddate),
                                                               cpiValue);
-                    status(p, "CPI", i, pv.count());
+                    status(p, "CPI", i, of);
                 } catch (const common::AppError&) {
                     // that period is skipped
                 }
@@ -243,6 +257,7 @@ void setglobalvaluesetscpispi(Program& p)
         if (budget == 0) budget = summaryNumber(p, "Cost");
         const auto ac = timescaled(p, 120);
         double spent = 0;
+        const std::string of = ofCount(ac.count());
         for (long i = 1; i <= ac.count(); ++i) {
             if (stopped(p)) return;
             const auto& period = ac.Item(i);
@@ -251,7 +266,7 @@ void setglobalvaluesetscpispi(Program& p)
             t.evperioddate = valuesetdatetext(p, period.enddate);
             if (left != 0)
                 chart.SetglobalValueSetValue("Remaining Funds", common::Variant(t.evperioddate), left);
-            status(p, "Remaining Cost", i, ac.count());
+            status(p, "Remaining Cost", i, of);
         }
     } catch (const common::AppError&) {
     }

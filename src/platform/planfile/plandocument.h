@@ -40,6 +40,9 @@ double wholeHundredths(double amount);
 // The cost fields a summary task sums from its subtasks when the file leaves them out, and which
 // of them a key is (-1 for none).
 inline constexpr std::size_t summedCostFields = 7;
+namespace summed {
+enum : int { cost, baselineCost, actualCost, bcws, bcwp, acwp, cv };
+}
 int summedCostSlot(const std::string& key);
 
 // The calendar each task and resource names as its own (one the file holds), -1 for none: the
@@ -194,9 +197,13 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     Variant linkText(long row, bool successors, int form);
     Variant resourceJoin(long row, const char* element);
     double taskNumber(long row, const char* key);
+    // taskNumber of one of the summed cost fields, by its slot.
+    double costNumber(long row, int slot);
     // A task field past the written values, the empty and the computed ones: the file's value, or
     // the one worked out where the file leaves it out.
-    Variant fileOrWorkedOut(long row, const std::string& key, TaskData& task, const FieldInfo& field);
+    // `slot` is the key's summedCostSlot, -1 for a field outside them.
+    Variant fileOrWorkedOut(long row, const std::string& key, TaskData& task, const FieldInfo& field,
+                            int slot);
     // The cost and earned-value fields a file leaves out: a summary's from its subtasks, a task's
     // BCWS, BCWP and ACWP from its baseline cost, progress, actual cost and the status date.
     std::optional<Variant> leftOutCost(long row, const std::string& key);
