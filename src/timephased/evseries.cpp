@@ -43,8 +43,7 @@ double summaryNumber(Program& p, const char* field)
 platform::TimeScaleValues timescaled(Program& p, long type)
 {
     auto& b = p.builder;
-    return summary(p)->TimeScaleData(builder::chartdatetext(p, b.projectstartdate),
-                                     builder::chartdatetext(p, b.projectfinishdate), type,
+    return summary(p)->TimeScaleData(plandaytext(b.projectstartdate), plandaytext(b.projectfinishdate), type,
                                      p.timephased.timescaleunit, 1);
 }
 
@@ -93,7 +92,8 @@ void runseries(Program& p, const Series& s)
             return;
         }
         const auto periods = timescaled(p, s.type);
-        const auto statusdate = builder::plandate(p.builder.statusdate);
+        // The status date of the fill, in the chart's order (setearnedvaluevaluesets).
+        const auto statusdate = builder::chartdate(p, common::Variant(p.builder.statusdate));
         const long count = periods.count();
         const std::string of = ofCount(count);
         for (long i = 1; i <= count; ++i) {
@@ -105,7 +105,7 @@ void runseries(Program& p, const Series& s)
                 common::daysBetween(common::startOfDay(periods.Item(i - 1).enddate), *statusdate) < 0)
                 return;
             p.timephased.evperioddate = valuesetdatetext(p, period.enddate);
-            putglobalvaluesetvalue(p, s.set, p.timephased.evperioddate, valueOf(period));
+            putglobalvaluesetvalue(p, s.set, valuesetdate(period.enddate), valueOf(period));
             status(p, s.prefix, i, of);
         }
     } catch (const common::AppError&) {
@@ -120,16 +120,26 @@ bool zero(double value)
 
 } // namespace
 
-void putglobalvaluesetvalue(Program& p, const std::string& name, const std::string& date, double value)
+void putglobalvaluesetvalue(Program& p, const std::string& name, common::DateTime day, double value)
 {
     if (value == 0) return;
     auto& chart = *p.builder.objdrayline;
-    const common::Variant when(date);
+    const common::Variant when(day);
     chart.SetglobalValueSetValue(name, when, value);
     if (chart.getglobalvaluesetvalue(name, when).toDouble() == value) return;
-    if (const auto when = builder::chartdate(p, common::Variant(date)))
-        chart.SetglobalValueSetValue(name, common::Variant(builder::datetext(p, common::addDays(*when, -1))),
-                                     value);
+    chart.SetglobalValueSetValue(name, common::Variant(common::addDays(day, -1)), value);
+}
+
+void putglobalvaluesetvalue(Program& p, const std::string& name, const std::string& date, double value)
+{
+    if (value == 0) return;
+    if (const auto day = builder::chartdate(p, common::Variant(date))) {
+        putglobalvaluesetvalue(p, name, common::startOfDay(*day), value);
+        return;
+    }
+    // Not a date in the chart's order: the chart reads the text as it can, and there is no day before.
+    auto& chart = *p.builder.objdrayline;
+    chart.SetglobalValueSetValue(name, common::Variant(date), value);
 }
 
 void SetGlobalValueSets(Program& p)
@@ -211,9 +221,10 @@ void setglobalvaluesetscpispi(Program& p)
                 if (stopped(p)) return;
                 const auto& period = cpi.Item(i);
                 t.evperioddate = valuesetdatetext(p, period.enddate);
-                if (i <= spi.count()) putglobalvaluesetvalue(p, "SPI", t.evperioddate, valueOf(spi.Item(i)));
+                const common::DateTime day = valuesetdate(period.enddate);
+                if (i <= spi.count()) putglobalvaluesetvalue(p, "SPI", day, valueOf(spi.Item(i)));
                 status(p, "SPI", i, of);
-                putglobalvaluesetvalue(p, "CPI", t.evperioddate, valueOf(period));
+                putglobalvaluesetvalue(p, "CPI", day, valueOf(period));
                 status(p, "CPI", i, of);
             }
         } else {
@@ -227,16 +238,13 @@ void setglobalvaluesetscpispi(Program& p)
                 if (stopped(p)) return;
                 try {
                     t.evperioddate = valuesetdatetext(p, pv.Item(i).enddate);
+                    const common::Variant day(valuesetdate(pv.Item(i).enddate));
                     const double earned = at(ev, i), planned = at(pv, i), actual = at(ac, i);
                     const double spiValue = planned > 0 ? earned / planned : 0;
                     const double cpiValue = actual > 0 ? earned / actual : 0;
-                    if (spiValue != 0)
-                        b.objdrayline->SetglobalValueSetValue("SPI", common::Variant(t.evperioddate),
-                                                              spiValue);
+                    if (spiValue != 0) b.objdrayline->SetglobalValueSetValue("SPI", day, spiValue);
                     status(p, "SPI", i, of);
-                    if (cpiValue != 0)
-                        b.objdrayline->SetglobalValueSetValue("CPI", common::Variant(t.evperioddate),
-                                                              cpiValue);
+                    if (cpiValue != 0) b.objdrayline->SetglobalValueSetValue("CPI", day, cpiValue);
                     status(p, "CPI", i, of);
                 } catch (const common::AppError&) {
                     // that period is skipped
@@ -265,7 +273,8 @@ void setglobalvaluesetscpispi(Program& p)
             const double left = budget - spent;
             t.evperioddate = valuesetdatetext(p, period.enddate);
             if (left != 0)
-                chart.SetglobalValueSetValue("Remaining Funds", common::Variant(t.evperioddate), left);
+                chart.SetglobalValueSetValue("Remaining Funds", common::Variant(valuesetdate(period.enddate)),
+                                             left);
             status(p, "Remaining Cost", i, of);
         }
     } catch (const common::AppError&) {
