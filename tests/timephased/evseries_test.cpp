@@ -88,15 +88,10 @@ TEST(EarnedValueSeries, EachSeriesStoresItsValuesAtItsPeriods)
 // periods, as a month-first chart does.
 TEST(EarnedValueSeries, TheSeriesLandInTheirPeriodsWhateverTheChartsDateOrder)
 {
-    const struct {
-        int chartFormat;
-        const char* programFormat;
-    } orders[] = {{0, "mm/dd/yyyy"}, {1, "dd/mm/yyyy"}, {2, "yyyy/mm/dd"}};
-    for (const auto& order : orders) {
-        SCOPED_TRACE(order.programFormat);
+    for (const int format : timephasedtest::chartDateFormats) {
+        SCOPED_TRACE("date format " + std::to_string(format));
         Harness h;
-        h.document().dateFormat = order.chartFormat;
-        h.p.builder.dateformat = order.programFormat;
+        h.dateorder(format);
         prepare(h, "Daily");
         timephased::setearnedvaluevaluesets(h.p);
         EXPECT_EQ(stored(h, "EV"), (Values{{1, 600}, {2, 1200}, {3, 2000}, {4, 2800}, {5, 3600}}));

@@ -267,16 +267,11 @@ TEST(FillValueSetFromProject, EveryValueLandsInItsOwnPeriod)
 // the value's date is no text that could be read the other way round.
 TEST(FillValueSetFromProject, ValuesLandInTheirPeriodsWhateverTheChartsDateOrder)
 {
-    const struct {
-        int chartFormat;
-        const char* programFormat;
-    } orders[] = {{0, "mm/dd/yyyy"}, {1, "dd/mm/yyyy"}, {2, "yyyy/mm/dd"}};
-    for (const auto& order : orders) {
-        SCOPED_TRACE(order.programFormat);
+    for (const int format : timephasedtest::chartDateFormats) {
+        SCOPED_TRACE("date format " + std::to_string(format));
         Harness h;
         h.openplan(timephasedtest::planxml(2, "08:00:00", "17:00:00", weekdays));
-        h.document().dateFormat = order.chartFormat;
-        h.p.builder.dateformat = order.programFormat;
+        h.dateorder(format);
         h.chart->setstartandenddates(common::Variant("02/19/2027"), common::Variant("04/10/2027"));
         h.p.wizard.evalignment = "Daily";
         timephased::setcalendarproperties(h.p);
