@@ -43,8 +43,7 @@ double summaryNumber(Program& p, const char* field)
 platform::TimeScaleValues timescaled(Program& p, long type)
 {
     auto& b = p.builder;
-    return summary(p)->TimeScaleData(builder::chartdatetext(p, b.projectstartdate),
-                                     builder::chartdatetext(p, b.projectfinishdate), type,
+    return summary(p)->TimeScaleData(plandaytext(b.projectstartdate), plandaytext(b.projectfinishdate), type,
                                      p.timephased.timescaleunit, 1);
 }
 
@@ -53,10 +52,20 @@ double valueOf(const platform::TimeScaleValue& period)
     return period.value.isText() && period.value.text().empty() ? 0 : period.value.toDouble();
 }
 
-void status(Program& p, const std::string& prefix, long i, long count)
+// The status line of period i of a series: its prefix, i, and " of " and the count, which a series
+// writes out once (`ofCount`) rather than once a period.
+void status(Program& p, const std::string& prefix, long i, const std::string& ofCount)
 {
-    p.timephased.evstatusline = prefix + common::str(i) + " of " + common::str(count);
-    startup::showstatus(p, p.timephased.evstatusline);
+    std::string& line = p.timephased.evstatusline;
+    line = prefix;
+    line += common::str(i);
+    line += ofCount;
+    startup::showstatus(p, line);
+}
+
+std::string ofCount(long count)
+{
+    return " of " + common::str(count);
 }
 
 // One plain series, as the table of the series gives it.
@@ -83,8 +92,10 @@ void runseries(Program& p, const Series& s)
             return;
         }
         const auto periods = timescaled(p, s.type);
-        const auto statusdate = builder::plandate(p.builder.statusdate);
+        // The status date of the fill, in the chart's order (setearnedvaluevaluesets).
+        const auto statusdate = builder::chartdate(p, common::Variant(p.builder.statusdate));
         const long count = periods.count();
+        const std::string of = ofCount(count);
         for (long i = 1; i <= count; ++i) {
             if (stopped(p)) return;
             const auto& period = periods.Item(i);
@@ -94,8 +105,8 @@ void runseries(Program& p, const Series& s)
                 common::daysBetween(common::startOfDay(periods.Item(i - 1).enddate), *statusdate) < 0)
                 return;
             p.timephased.evperioddate = valuesetdatetext(p, period.enddate);
-            putglobalvaluesetvalue(p, s.set, p.timephased.evperioddate, valueOf(period));
-            status(p, s.prefix, i, count);
+            putglobalvaluesetvalue(p, s.set, valuesetdate(period.enddate), valueOf(period));
+            status(p, s.prefix, i, of);
         }
     } catch (const common::AppError&) {
         // The series ends here; what it stored stays and the next series runs.
@@ -109,15 +120,26 @@ bool zero(double value)
 
 } // namespace
 
-void putglobalvaluesetvalue(Program& p, const std::string& name, const std::string& date, double value)
+void putglobalvaluesetvalue(Program& p, const std::string& name, common::DateTime day, double value)
 {
     if (value == 0) return;
     auto& chart = *p.builder.objdrayline;
+    const common::Variant when(day);
+    chart.SetglobalValueSetValue(name, when, value);
+    if (chart.getglobalvaluesetvalue(name, when).toDouble() == value) return;
+    chart.SetglobalValueSetValue(name, common::Variant(common::addDays(day, -1)), value);
+}
+
+void putglobalvaluesetvalue(Program& p, const std::string& name, const std::string& date, double value)
+{
+    if (value == 0) return;
+    if (const auto day = builder::chartdate(p, common::Variant(date))) {
+        putglobalvaluesetvalue(p, name, common::startOfDay(*day), value);
+        return;
+    }
+    // Not a date in the chart's order: the chart reads the text as it can, and there is no day before.
+    auto& chart = *p.builder.objdrayline;
     chart.SetglobalValueSetValue(name, common::Variant(date), value);
-    if (chart.getglobalvaluesetvalue(name, common::Variant(date)).toDouble() == value) return;
-    if (const auto when = builder::chartdate(p, common::Variant(date)))
-        chart.SetglobalValueSetValue(name, common::Variant(builder::datetext(p, common::addDays(*when, -1))),
-                                     value);
 }
 
 void SetGlobalValueSets(Program& p)
@@ -194,14 +216,16 @@ void setglobalvaluesetscpispi(Program& p)
         if (b.msprojectversion >= 10) {
             const auto cpi = timescaled(p, 537);
             const auto spi = timescaled(p, 538);
+            const std::string of = ofCount(cpi.count());
             for (long i = 1; i <= cpi.count(); ++i) {
                 if (stopped(p)) return;
                 const auto& period = cpi.Item(i);
                 t.evperioddate = valuesetdatetext(p, period.enddate);
-                if (i <= spi.count()) putglobalvaluesetvalue(p, "SPI", t.evperioddate, valueOf(spi.Item(i)));
-                status(p, "SPI", i, cpi.count());
-                putglobalvaluesetvalue(p, "CPI", t.evperioddate, valueOf(period));
-                status(p, "CPI", i, cpi.count());
+                const common::DateTime day = valuesetdate(period.enddate);
+                if (i <= spi.count()) putglobalvaluesetvalue(p, "SPI", day, valueOf(spi.Item(i)));
+                status(p, "SPI", i, of);
+                putglobalvaluesetvalue(p, "CPI", day, valueOf(period));
+                status(p, "CPI", i, of);
             }
         } else {
             // Older plan applications give no indices: they are worked out from the running totals.
@@ -209,21 +233,19 @@ void setglobalvaluesetscpispi(Program& p)
             auto at = [](const platform::TimeScaleValues& values, long i) {
                 return i <= values.count() ? valueOf(values.Item(i)) : 0.0;
             };
+            const std::string of = ofCount(pv.count());
             for (long i = 1; i <= pv.count(); ++i) {
                 if (stopped(p)) return;
                 try {
                     t.evperioddate = valuesetdatetext(p, pv.Item(i).enddate);
+                    const common::Variant day(valuesetdate(pv.Item(i).enddate));
                     const double earned = at(ev, i), planned = at(pv, i), actual = at(ac, i);
                     const double spiValue = planned > 0 ? earned / planned : 0;
                     const double cpiValue = actual > 0 ? earned / actual : 0;
-                    if (spiValue != 0)
-                        b.objdrayline->SetglobalValueSetValue("SPI", common::Variant(t.evperioddate),
-                                                              spiValue);
-                    status(p, "SPI", i, pv.count());
-                    if (cpiValue != 0)
-                        b.objdrayline->SetglobalValueSetValue("CPI", common::Variant(t.evperioddate),
-                                                              cpiValue);
-                    status(p, "CPI", i, pv.count());
+                    if (spiValue != 0) b.objdrayline->SetglobalValueSetValue("SPI", day, spiValue);
+                    status(p, "SPI", i, of);
+                    if (cpiValue != 0) b.objdrayline->SetglobalValueSetValue("CPI", day, cpiValue);
+                    status(p, "CPI", i, of);
                 } catch (const common::AppError&) {
                     // that period is skipped
                 }
@@ -243,6 +265,7 @@ void setglobalvaluesetscpispi(Program& p)
         if (budget == 0) budget = summaryNumber(p, "Cost");
         const auto ac = timescaled(p, 120);
         double spent = 0;
+        const std::string of = ofCount(ac.count());
         for (long i = 1; i <= ac.count(); ++i) {
             if (stopped(p)) return;
             const auto& period = ac.Item(i);
@@ -250,8 +273,9 @@ void setglobalvaluesetscpispi(Program& p)
             const double left = budget - spent;
             t.evperioddate = valuesetdatetext(p, period.enddate);
             if (left != 0)
-                chart.SetglobalValueSetValue("Remaining Funds", common::Variant(t.evperioddate), left);
-            status(p, "Remaining Cost", i, ac.count());
+                chart.SetglobalValueSetValue("Remaining Funds", common::Variant(valuesetdate(period.enddate)),
+                                             left);
+            status(p, "Remaining Cost", i, of);
         }
     } catch (const common::AppError&) {
     }

@@ -250,8 +250,8 @@ void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::st
     try {
         const double perunit = isworkvalueset(name) ? planworkunit(p).minutes : 0;
         const auto periods = b.objproject->projectsummarytask()->TimeScaleData(
-            builder::chartdatetext(p, b.projectstartdate), builder::chartdatetext(p, b.projectfinishdate),
-            fieldNumber, p.timephased.timescaleunit, 1);
+            plandaytext(b.projectstartdate), plandaytext(b.projectfinishdate), fieldNumber,
+            p.timephased.timescaleunit, 1);
         const long count = periods.count();
         for (long i = 1; i <= count; ++i) {
             builder::checkforcancel(p);
@@ -261,21 +261,31 @@ void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::st
             // The plan reads work in minutes; the graph shows it in the plan's work unit.
             if (perunit > 0) value /= perunit;
             if (value != 0)
-                chart.SetglobalValueSetValue(name, common::Variant(valuesetdatetext(p, period.enddate)),
-                                             value);
+                chart.SetglobalValueSetValue(name, common::Variant(valuesetdate(period.enddate)), value);
             startup::showstatus(p, "SV" + common::str(i) + " of " + common::str(count));
         }
     } catch (const common::AppError&) {
     }
 }
 
-std::string valuesetdatetext(Program& p, common::DateTime periodEnd)
+std::string plandaytext(const std::string& planDateText)
+{
+    const auto when = builder::plandate(planDateText);
+    return when ? common::formatDate(*when, "mm/dd/yyyy") : planDateText;
+}
+
+common::DateTime valuesetdate(common::DateTime periodEnd)
 {
     // Every period is dated by its last day, weekly ones too: the chart keeps a value in the period
     // that holds its date, and the last day lies inside the plan's own period whatever the unit and
     // the week start, where the chart's first weekly date plus whole weeks falls into the next week
     // of a plan whose weeks start on another day.
-    return builder::datetext(p, common::addDays(periodEnd, -1));
+    return common::startOfDay(common::addDays(periodEnd, -1));
+}
+
+std::string valuesetdatetext(Program& p, common::DateTime periodEnd)
+{
+    return builder::datetext(p, valuesetdate(periodEnd));
 }
 
 void includevalueset(Program& p, const std::string& name, std::int16_t graph)

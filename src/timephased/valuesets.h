@@ -34,7 +34,12 @@ bool isworkvalueset(const std::string& name);
 int gettimescaledfieldnumber(std::string& fieldName);
 // Fills the named value set from the plan's time-phased values of the summary task.
 void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::string& name);
+// A date text of the plan information (month first) as the plan's time-phased values read their
+// dates, the day alone: a text in the chart's order (day first, say) is read otherwise by the plan.
+std::string plandaytext(const std::string& planDateText);
 // The date under which a period's value is stored: its last day, so that it lands in its period.
+common::DateTime valuesetdate(common::DateTime periodEnd);
+// That date as a text in the chart's order.
 std::string valuesetdatetext(Program& p, common::DateTime periodEnd);
 // Includes the value set in the data graph; a chart without that set ends the program.
 void includevalueset(Program& p, const std::string& name, std::int16_t graph);

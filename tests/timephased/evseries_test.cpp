@@ -84,6 +84,24 @@ TEST(EarnedValueSeries, EachSeriesStoresItsValuesAtItsPeriods)
     EXPECT_TRUE(h.desktop.messages.empty());
 }
 
+// A chart that writes its dates day first (or year first) gets each series' values in their own
+// periods, as a month-first chart does.
+TEST(EarnedValueSeries, TheSeriesLandInTheirPeriodsWhateverTheChartsDateOrder)
+{
+    for (const int format : timephasedtest::chartDateFormats) {
+        SCOPED_TRACE("date format " + std::to_string(format));
+        Harness h;
+        h.dateorder(format);
+        prepare(h, "Daily");
+        timephased::setearnedvaluevaluesets(h.p);
+        EXPECT_EQ(stored(h, "EV"), (Values{{1, 600}, {2, 1200}, {3, 2000}, {4, 2800}, {5, 3600}}));
+        EXPECT_EQ(stored(h, "AC"), (Values{{1, 800}, {2, 1600}, {3, 2400}, {4, 3200}, {5, 4000}}));
+        EXPECT_EQ(stored(h, "SV"), (Values{{2, -100}}));
+        EXPECT_EQ(stored(h, "Baseline Cost").at(2), 700);
+        EXPECT_NEAR(stored(h, "CPI").at(1), 600.0 / 800, 1e-3);
+    }
+}
+
 // Every period has one date, the same for every series: weekly earned and planned values of one
 // week stand together; yearly periods are read weekly, the indices included.
 TEST(EarnedValueSeries, WeeklyMonthlyAndYearlyPeriodsShareOneDateRule)

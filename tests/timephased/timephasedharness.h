@@ -77,8 +77,7 @@ struct Harness : programtest::ProgramRig<> {
 
     Harness()
     {
-        chart =
-            std::make_shared<RecordingChart>(desktop, programtest::systemFolder);
+        chart = std::make_shared<RecordingChart>(desktop, programtest::systemFolder);
         p.builder.objdrayline = chart;
         p.startup.objdraywizard = chart;
         static int made = 0;
@@ -101,6 +100,17 @@ struct Harness : programtest::ProgramRig<> {
         p.builder.statusdate = "03/15/2027";
     }
     platform::drayline::ChartDocument& document() { return chart->document(); }
+    // The chart writes its dates in the order of its date format (0 month, 1 day, 2 year first),
+    // and the program in the same, as it takes the chart's.
+    void dateorder(int chartFormat)
+    {
+        static const char* const formats[] = {"mm/dd/yyyy", "dd/mm/yyyy", "yyyy/mm/dd"};
+        document().dateFormat = chartFormat;
+        p.builder.dateformat = formats[chartFormat];
+    }
 };
+
+// The chart date formats, month first, day first and year first.
+inline constexpr int chartDateFormats[] = {0, 1, 2};
 
 } // namespace timephasedtest

@@ -263,6 +263,32 @@ TEST(FillValueSetFromProject, EveryValueLandsInItsOwnPeriod)
     }
 }
 
+// A chart that writes its dates day first (or year first) gets each period's value in that period:
+// the value's date is no text that could be read the other way round.
+TEST(FillValueSetFromProject, ValuesLandInTheirPeriodsWhateverTheChartsDateOrder)
+{
+    for (const int format : timephasedtest::chartDateFormats) {
+        SCOPED_TRACE("date format " + std::to_string(format));
+        Harness h;
+        h.openplan(timephasedtest::planxml(2, "08:00:00", "17:00:00", weekdays));
+        h.dateorder(format);
+        h.chart->setstartandenddates(common::Variant("02/19/2027"), common::Variant("04/10/2027"));
+        h.p.wizard.evalignment = "Daily";
+        timephased::setcalendarproperties(h.p);
+        h.chart->Setvaluesetname(1, "Cost");
+        timephased::fillvaluesetfromproject(h.p, 5, "Cost");
+        std::vector<int> days;
+        for (const auto& [when, value] : h.document().valueSets[0].values)
+            days.push_back(static_cast<int>(common::daysBetween(common::makeDate(2027, 3, 1), when)));
+        // The working days of March 2027, from Monday the 1st.
+        std::vector<int> working;
+        for (int day = 0; day < 31; ++day)
+            if (common::weekdayOf(common::addDays(common::makeDate(2027, 3, 1), day)) % 7 > 1)
+                working.push_back(day);
+        EXPECT_EQ(days, working);
+    }
+}
+
 TEST(FillValueSetFromProject, AFieldWithoutTimePhasedValuesLeavesItsSetEmptyAndSaysSo)
 {
     Harness h;

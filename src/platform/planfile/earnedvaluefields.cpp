@@ -10,25 +10,48 @@
 
 namespace platform::planfile {
 
+namespace {
+
+const char* const summedKeys[] = {"cost", "baselinecost", "actualcost", "bcws", "bcwp", "acwp", "cv"};
+static_assert(std::size(summedKeys) == summedCostFields);
+
+} // namespace
+
+int summedCostSlot(const std::string& key)
+{
+    const auto which =
+        std::find_if(std::begin(summedKeys), std::end(summedKeys), [&](const char* k) { return key == k; });
+    return which == std::end(summedKeys) ? -1 : static_cast<int>(which - std::begin(summedKeys));
+}
+
+double PlanDocument::costNumber(long row, int slot)
+{
+    // Nothing written to the task: its answer, once found, is the one kept.
+    if (taskAt(row).written.empty()) {
+        const auto& answers = costAnswers_[static_cast<std::size_t>(slot)];
+        const std::size_t at = indexOf(row);
+        if (at < answers.size() && !std::isnan(answers[at])) return answers[at];
+    }
+    return taskNumber(row, summedKeys[slot]);
+}
+
 std::optional<Variant> PlanDocument::leftOutCost(long row, const std::string& key)
 {
-    static const char* const summed[] = {"cost", "baselinecost", "actualcost", "bcws", "bcwp", "acwp", "cv"};
-    const auto which =
-        std::find_if(std::begin(summed), std::end(summed), [&](const char* k) { return key == k; });
-    if (which == std::end(summed)) return std::nullopt;
+    const int slot = summedCostSlot(key);
+    if (slot < 0) return std::nullopt;
     const TaskData& task = taskAt(row);
     const bool summary = row == summaryRow || !task.children.empty();
     // A task's own cost the file leaves out is none; its earned values are worked out below.
-    if (!summary && which - std::begin(summed) < 3) return std::nullopt;
-    auto& known = workedCosts_[static_cast<std::size_t>(which - std::begin(summed))];
+    if (!summary && slot < 3) return std::nullopt;
+    auto& known = workedCosts_[static_cast<std::size_t>(slot)];
     const std::size_t at = indexOf(row);
     if (at < known.size() && !std::isnan(known[at])) return Variant(known[at]);
     double value = 0;
     if (summary) {
         for (long child : task.children)
-            value += taskNumber(child, key.c_str());
+            value += costNumber(child, slot);
     } else if (key == "cv") {
-        value = taskNumber(row, "bcwp") - taskNumber(row, "acwp");
+        value = costNumber(row, summed::bcwp) - costNumber(row, summed::acwp);
     } else {
         // A task's earned values are its curves' at the status date, so that a column and the
         // chart's graph agree.
@@ -51,7 +74,7 @@ std::optional<double> PlanDocument::recordedBcws(long row)
         for (long child : task.children) {
             const auto own = recordedBcws(child);
             recorded = recorded || own.has_value();
-            total += own ? *own : taskNumber(child, "bcws");
+            total += own ? *own : costNumber(child, summed::bcws);
         }
         if (recorded) bcws = wholeHundredths(total);
     } else {

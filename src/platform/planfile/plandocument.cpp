@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string_view>
+#include <unordered_map>
 
 namespace platform::planfile {
 
@@ -72,6 +72,89 @@ std::string joinPieces(const std::vector<std::string>& pieces, const std::string
     for (size_t i = 0; i < pieces.size(); ++i)
         text += (i ? separator : "") + pieces[i];
     return text;
+}
+
+// The rules of the computed task fields: a column of an earned-value chart asks one of every task,
+// and a rule found by comparing its name with each in turn cost more than what it works out.
+enum class Rule {
+    id,
+    uniqueid,
+    outlinelevel,
+    outlinenumber,
+    wbs,
+    summary,
+    hyperlinkhref,
+    project,
+    durationvariance,
+    costvariance,
+    fixedcostaccrual,
+    sv,
+    svpercent,
+    cvpercent,
+    cpi,
+    spi,
+    tcpi,
+    eac,
+    vac,
+    startvariance,
+    finishvariance,
+    status,
+    taskcalendar,
+    responsepending,
+    confirmed,
+    resourcenames,
+    resourceinitials,
+    resourcegroup,
+    resourcephonetics,
+    predecessors,
+    uniqueidpredecessors,
+    wbspredecessors,
+    successors,
+    uniqueidsuccessors,
+    wbssuccessors,
+    other
+};
+
+Rule ruleOf(const std::string& rule)
+{
+    static const std::unordered_map<std::string, Rule> rules = {
+        {"id", Rule::id},
+        {"uniqueid", Rule::uniqueid},
+        {"outlinelevel", Rule::outlinelevel},
+        {"outlinenumber", Rule::outlinenumber},
+        {"wbs", Rule::wbs},
+        {"summary", Rule::summary},
+        {"hyperlinkhref", Rule::hyperlinkhref},
+        {"project", Rule::project},
+        {"durationvariance", Rule::durationvariance},
+        {"costvariance", Rule::costvariance},
+        {"fixedcostaccrual", Rule::fixedcostaccrual},
+        {"sv", Rule::sv},
+        {"svpercent", Rule::svpercent},
+        {"cvpercent", Rule::cvpercent},
+        {"cpi", Rule::cpi},
+        {"spi", Rule::spi},
+        {"tcpi", Rule::tcpi},
+        {"eac", Rule::eac},
+        {"vac", Rule::vac},
+        {"startvariance", Rule::startvariance},
+        {"finishvariance", Rule::finishvariance},
+        {"status", Rule::status},
+        {"taskcalendar", Rule::taskcalendar},
+        {"responsepending", Rule::responsepending},
+        {"confirmed", Rule::confirmed},
+        {"resourcenames", Rule::resourcenames},
+        {"resourceinitials", Rule::resourceinitials},
+        {"resourcegroup", Rule::resourcegroup},
+        {"resourcephonetics", Rule::resourcephonetics},
+        {"predecessors", Rule::predecessors},
+        {"uniqueidpredecessors", Rule::uniqueidpredecessors},
+        {"wbspredecessors", Rule::wbspredecessors},
+        {"successors", Rule::successors},
+        {"uniqueidsuccessors", Rule::uniqueidsuccessors},
+        {"wbssuccessors", Rule::wbssuccessors}};
+    const auto found = rules.find(rule);
+    return found == rules.end() ? Rule::other : found->second;
 }
 
 } // namespace
@@ -210,13 +293,33 @@ Variant PlanDocument::taskValue(long row, const std::string& key, const FieldInf
     }
     if (info->source == Source::Empty) return emptyOf(info->kind);
     if (info->source == Source::Computed) return computedTask(row, info->element, info->kind);
-    const std::string_view name = key; // compared as a view, as computedTask's rules are
-    if (name == "bcws")
+    // A cost a summary sums from its subtasks is asked for by every summary above them and by the
+    // columns: it is found once per task.
+    if (const int slot = info->kind == Kind::Cost ? summedCostSlot(key) : -1; slot >= 0) {
+        auto& answers = costAnswers_[static_cast<std::size_t>(slot)];
+        const std::size_t at = indexOf(row);
+        if (at < answers.size() && !std::isnan(answers[at])) return Variant(answers[at]);
+        Variant answer = fileOrWorkedOut(row, key, task, *info, slot);
+        if (answer.kind() == Variant::Kind::Double) {
+            if (at >= answers.size()) answers.resize(std::max(at + 1, data_.tasks.size() + 1), std::nan(""));
+            answers[at] = answer.toDouble();
+        }
+        return answer;
+    }
+    return fileOrWorkedOut(row, key, task, *info, -1);
+}
+
+Variant PlanDocument::fileOrWorkedOut(long row, const std::string& key, TaskData& task,
+                                      const FieldInfo& field, int slot)
+{
+    const FieldInfo* info = &field;
+    if (slot == summed::bcws)
         if (auto recorded = recordedBcws(row)) return Variant(*recorded);
     // The file's earned values hold at the date it measured them on; at another they are worked
     // out as the curves are.
     const bool measuredOtherwise =
-        (name == "bcwp" || name == "bcws" || name == "acwp" || name == "cv") && statusDateMoved();
+        (slot == summed::bcwp || slot == summed::bcws || slot == summed::acwp || slot == summed::cv) &&
+        statusDateMoved();
     if (!measuredOtherwise)
         if (auto value = indexedValue(taskElements_, indexOf(row), task.node, *info, &task.extended))
             return *value;
@@ -261,65 +364,65 @@ double PlanDocument::taskNumber(long row, const char* key)
     return numberOf(taskValue(row, key));
 }
 
-Variant PlanDocument::computedTask(long row, const std::string& ruleKey, Kind kind)
+Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
 {
-    // Compared as a view: a comparison of a string with a literal measures the literal and calls
-    // into the library, some sixty steps each, forty times for the last rules of this list.
-    const std::string_view rule = ruleKey;
     TaskData& task = taskAt(row);
-    if (rule == "id") return Variant(task.id);
-    if (rule == "uniqueid") return Variant(task.uid);
-    if (rule == "outlinelevel") return Variant(task.outlineLevel);
-    if (rule == "outlinenumber")
+    const Rule which = ruleOf(rule);
+    if (which == Rule::id) return Variant(task.id);
+    if (which == Rule::uniqueid) return Variant(task.uid);
+    if (which == Rule::outlinelevel) return Variant(task.outlineLevel);
+    if (which == Rule::outlinenumber)
         return Variant(row == summaryRow ? std::string("0") : outlineNumberOf(data_, row));
-    if (rule == "wbs") {
+    if (which == Rule::wbs) {
         pugi::xml_node wbs = task.node.child("WBS");
         return Variant(wbs                 ? std::string(wbs.child_value())
                        : row == summaryRow ? "0"
                                            : outlineNumberOf(data_, row));
     }
-    if (rule == "summary") {
+    if (which == Rule::summary) {
         pugi::xml_node summary = task.node.child("Summary");
         return summary ? valueOf(Kind::Flag, summary.child_value()) : Variant(!task.children.empty());
     }
-    if (rule == "hyperlinkhref") {
+    if (which == Rule::hyperlinkhref) {
         std::string address = task.node.child_value("HyperlinkAddress");
         std::string sub = task.node.child_value("HyperlinkSubAddress");
         return Variant(sub.empty() ? address : address + "#" + sub);
     }
-    if (rule == "project") return Variant(project());
-    if (rule == "durationvariance")
+    if (which == Rule::project) return Variant(project());
+    if (which == Rule::durationvariance)
         return Variant(taskNumber(row, "duration") - taskNumber(row, "baselineduration"));
-    if (rule == "costvariance")
-        return Variant(wholeHundredths(taskNumber(row, "cost") - taskNumber(row, "baselinecost")));
-    if (rule == "fixedcostaccrual") {
+    if (which == Rule::costvariance)
+        return Variant(
+            wholeHundredths(costNumber(row, summed::cost) - costNumber(row, summed::baselineCost)));
+    if (which == Rule::fixedcostaccrual) {
         // Plan files number the accruals as the application does: 1 start, 2 end, 3 prorated (a task 20 %
         // done with a fixed cost of 500 and 225 of actual work costs 325 so far, which only a prorated
         // accrual gives).
         pugi::xml_node accrual = task.node.child("FixedCostAccrual");
         return Variant(accrual ? wholeNumberText(accrual.child_value()).value_or(0) : 3L); // absent: prorated
     }
-    if (rule == "sv" || rule == "svpercent" || rule == "cvpercent" || rule == "cpi" || rule == "spi" ||
-        rule == "tcpi" || rule == "eac" || rule == "vac") {
-        double bcwp = taskNumber(row, "bcwp"), bcws = taskNumber(row, "bcws"), acwp = taskNumber(row, "acwp");
-        double cv = task.node.child("CV") ? taskNumber(row, "cv") : wholeHundredths(bcwp - acwp);
-        double bac = taskNumber(row, "baselinecost");
+    if (which == Rule::sv || which == Rule::svpercent || which == Rule::cvpercent || which == Rule::cpi ||
+        which == Rule::spi || which == Rule::tcpi || which == Rule::eac || which == Rule::vac) {
+        double bcwp = costNumber(row, summed::bcwp), bcws = costNumber(row, summed::bcws),
+               acwp = costNumber(row, summed::acwp);
+        double cv = task.node.child("CV") ? costNumber(row, summed::cv) : wholeHundredths(bcwp - acwp);
+        double bac = costNumber(row, summed::baselineCost);
         double sv = wholeHundredths(bcwp - bcws);
         double cpi = acwp != 0 ? bcwp / acwp : 0;
         // Without progress the estimate at completion is the scheduled cost.
-        double eac = wholeHundredths(cpi != 0 ? acwp + (bac - bcwp) / cpi : taskNumber(row, "cost"));
-        if (rule == "sv") return Variant(sv);
-        if (rule == "svpercent") return Variant(bcws != 0 ? sv / bcws * 100 : 0.0);
-        if (rule == "cvpercent") return Variant(bcwp != 0 ? cv / bcwp * 100 : 0.0);
+        double eac = wholeHundredths(cpi != 0 ? acwp + (bac - bcwp) / cpi : costNumber(row, summed::cost));
+        if (which == Rule::sv) return Variant(sv);
+        if (which == Rule::svpercent) return Variant(bcws != 0 ? sv / bcws * 100 : 0.0);
+        if (which == Rule::cvpercent) return Variant(bcwp != 0 ? cv / bcwp * 100 : 0.0);
         // An index with nothing to divide by (no actual cost, no planned value yet) is no figure.
-        if (rule == "cpi") return acwp != 0 ? Variant(cpi) : Variant();
-        if (rule == "spi") return bcws != 0 ? Variant(bcwp / bcws) : Variant();
-        if (rule == "tcpi") return Variant(bac - acwp != 0 ? (bac - bcwp) / (bac - acwp) : 0.0);
-        if (rule == "eac") return Variant(eac);
+        if (which == Rule::cpi) return acwp != 0 ? Variant(cpi) : Variant();
+        if (which == Rule::spi) return bcws != 0 ? Variant(bcwp / bcws) : Variant();
+        if (which == Rule::tcpi) return Variant(bac - acwp != 0 ? (bac - bcwp) / (bac - acwp) : 0.0);
+        if (which == Rule::eac) return Variant(eac);
         return Variant(wholeHundredths(bac - eac));
     }
-    if (rule == "startvariance" || rule == "finishvariance") {
-        const bool start = rule == "startvariance";
+    if (which == Rule::startvariance || which == Rule::finishvariance) {
+        const bool start = which == Rule::startvariance;
         if (pugi::xml_node stored = task.node.child(start ? "StartVariance" : "FinishVariance"))
             return valueOf(Kind::Thousandths, stored.child_value());
         // Files that leave the variance out still have both dates: the slip in working time.
@@ -328,7 +431,7 @@ Variant PlanDocument::computedTask(long row, const std::string& ruleKey, Kind ki
         if (!current.isDate() || !baseline.isDate()) return Variant(0.0);
         return Variant(workingMinutesBetween(baseline.date(), current.date()));
     }
-    if (rule == "status") {
+    if (which == Rule::status) {
         double percent = taskNumber(row, "percentcomplete");
         if (percent >= 100) return Variant(0);
         Variant startValue = taskValue(row, "start");
@@ -342,14 +445,14 @@ Variant PlanDocument::computedTask(long row, const std::string& ruleKey, Kind ki
         auto done = startValue.date() + std::chrono::minutes(static_cast<long>(span.count() * percent / 100));
         return Variant(done >= statusDate ? 1 : 2);
     }
-    if (rule == "taskcalendar") {
+    if (which == Rule::taskcalendar) {
         pugi::xml_node uid = task.node.child("CalendarUID");
         long calendar = uid ? wholeNumberText(uid.child_value()).value_or(-1) : -1;
         auto found = data_.calendars.find(calendar);
         return Variant(calendar < 0 || found == data_.calendars.end() ? std::string("None")
                                                                       : found->second.name);
     }
-    if (rule == "responsepending" || rule == "confirmed") {
+    if (which == Rule::responsepending || which == Rule::confirmed) {
         const std::vector<long>& indices = row == summaryRow ? data_.summaryAssignments : task.assignments;
         bool any = false, all = !indices.empty();
         for (long index : indices) {
@@ -357,18 +460,18 @@ Variant PlanDocument::computedTask(long row, const std::string& ruleKey, Kind ki
             any = any || flag;
             all = all && flag;
         }
-        return Variant(rule == "confirmed" ? all : any);
+        return Variant(which == Rule::confirmed ? all : any);
     }
-    if (rule == "resourcenames") return resourceJoin(row, "Name");
-    if (rule == "resourceinitials") return resourceJoin(row, "Initials");
-    if (rule == "resourcegroup") return resourceJoin(row, "Group");
-    if (rule == "resourcephonetics") return resourceJoin(row, "Phonetics");
-    if (rule == "predecessors") return linkText(row, false, 0);
-    if (rule == "uniqueidpredecessors") return linkText(row, false, 1);
-    if (rule == "wbspredecessors") return linkText(row, false, 2);
-    if (rule == "successors") return linkText(row, true, 0);
-    if (rule == "uniqueidsuccessors") return linkText(row, true, 1);
-    if (rule == "wbssuccessors") return linkText(row, true, 2);
+    if (which == Rule::resourcenames) return resourceJoin(row, "Name");
+    if (which == Rule::resourceinitials) return resourceJoin(row, "Initials");
+    if (which == Rule::resourcegroup) return resourceJoin(row, "Group");
+    if (which == Rule::resourcephonetics) return resourceJoin(row, "Phonetics");
+    if (which == Rule::predecessors) return linkText(row, false, 0);
+    if (which == Rule::uniqueidpredecessors) return linkText(row, false, 1);
+    if (which == Rule::wbspredecessors) return linkText(row, false, 2);
+    if (which == Rule::successors) return linkText(row, true, 0);
+    if (which == Rule::uniqueidsuccessors) return linkText(row, true, 1);
+    if (which == Rule::wbssuccessors) return linkText(row, true, 2);
     return emptyOf(kind);
 }
 

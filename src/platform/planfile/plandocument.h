@@ -19,6 +19,7 @@
 namespace platform::planfile {
 
 class PlanApplication;
+class EarnedToStatus;
 
 // The row of the project summary task in the object handles below.
 inline constexpr long summaryRow = -2;
@@ -35,6 +36,34 @@ Variant emptyOf(Kind kind);
 // the file's own unit of money, the hundredth: 0.10 + 0.20 less 0.30 is nought, not a residue of
 // 5.55e-17 that a column would print or a comparison would count as over budget.
 double wholeHundredths(double amount);
+
+// The cost fields a summary task sums from its subtasks when the file leaves them out, and which
+// of them a key is (-1 for none).
+inline constexpr std::size_t summedCostFields = 7;
+namespace summed {
+enum : int { cost, baselineCost, actualCost, bcws, bcwp, acwp, cv };
+}
+int summedCostSlot(const std::string& key);
+
+// The calendar each task and resource names as its own (one the file holds), -1 for none: the
+// time-phased values ask it of every task they spread, in every series. Found once a row.
+class OwnCalendars {
+  public:
+    long task(const PlanData& data, long row);
+    long resource(const PlanData& data, long row);
+    void clear()
+    {
+        tasks_.clear();
+        resources_.clear();
+    }
+
+  private:
+    static constexpr long unknown = -2;
+    template <typename NodeOf>
+    static long find(std::vector<long>& known, std::size_t rows, long row, NodeOf nodeOf,
+                     const PlanData& data);
+    std::vector<long> tasks_, resources_;
+};
 
 class PlanDocument : public Project, public PlanWeek, public std::enable_shared_from_this<PlanDocument> {
   public:
@@ -111,11 +140,15 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
         if (!written || written->source != Source::Custom) {
             for (auto& known : workedCosts_)
                 known.clear();
+            for (auto& answers : costAnswers_)
+                answers.clear();
             recordedBcws_.clear();
             figures_.clear();
             summaryLeaves_.reset();
             span_.reset();
             measuredSeries_.clear();
+            ownCalendars_.clear();
+            earnedToStatus_.reset();
         }
     }
     // The whole plan's series the time-phased values worked out, by what they measure and over
@@ -129,11 +162,17 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
         return data_.written.count("statusdate") > 0 ||
                (data_.written.count("currentdate") > 0 && !data_.project.child("StatusDate"));
     }
+    // The date earned values are measured on when the plan holds one: its status date, else its
+    // current date; none when it holds neither and the clock's is taken.
+    std::optional<common::DateTime> heldStatusDate();
     // The tasks without subtasks of the whole plan, in outline order, blank rows left out: the
     // time-phased values of the plan walk them for each field. Found once until the plan changes.
     const std::vector<long>& summaryLeaves();
     // The figures the time-phased values spread, each task's and assignment's read once.
     PlanFigures& figures() { return figures_; }
+    OwnCalendars& ownCalendars() { return ownCalendars_; }
+    // What reads tasks' earned values to the status date, kept until the plan changes.
+    std::shared_ptr<EarnedToStatus>& earnedToStatus() { return earnedToStatus_; }
     Variant resourceValue(long row, const std::string& key);
     Variant assignmentValue(long index, const std::string& key);
     std::string durationText(double minutes, long units) const;
@@ -160,6 +199,13 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     Variant linkText(long row, bool successors, int form);
     Variant resourceJoin(long row, const char* element);
     double taskNumber(long row, const char* key);
+    // taskNumber of one of the summed cost fields, by its slot.
+    double costNumber(long row, int slot);
+    // A task field past the written values, the empty and the computed ones: the file's value, or
+    // the one worked out where the file leaves it out.
+    // `slot` is the key's summedCostSlot, -1 for a field outside them.
+    Variant fileOrWorkedOut(long row, const std::string& key, TaskData& task, const FieldInfo& field,
+                            int slot);
     // The cost and earned-value fields a file leaves out: a summary's from its subtasks, a task's
     // BCWS, BCWP and ACWP from its baseline cost, progress, actual cost and the status date.
     std::optional<Variant> leftOutCost(long row, const std::string& key);
@@ -186,7 +232,10 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // a task's earned values from its curves (asked by the columns, the summaries above and the
     // variances). Per field of leftOutCost, by indexOf(row); NaN where not worked out yet. Kept
     // until the plan changes.
-    std::array<std::vector<double>, 7> workedCosts_;
+    std::array<std::vector<double>, summedCostFields> workedCosts_;
+    // The answers of those fields, the file's included, by indexOf(row); NaN where not asked yet.
+    // Kept until the plan changes.
+    std::array<std::vector<double>, summedCostFields> costAnswers_;
     std::map<long, std::optional<double>> recordedBcws_; // likewise, by row
     std::optional<std::vector<long>> summaryLeaves_;
     std::optional<std::pair<Variant, Variant>> span_; // the plan's start and finish
@@ -195,6 +244,8 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     ElementIndex taskElements_;
     ElementIndex assignmentElements_;
     PlanFigures figures_;
+    OwnCalendars ownCalendars_;
+    std::shared_ptr<EarnedToStatus> earnedToStatus_;
     static std::size_t indexOf(long row) { return row == summaryRow ? 0 : static_cast<std::size_t>(row) + 1; }
 };
 

@@ -251,6 +251,14 @@ Variant PlanDocument::currentdate()
     return date.isDate() ? date : Variant(options_->now());
 }
 
+std::optional<common::DateTime> PlanDocument::heldStatusDate()
+{
+    Variant date = statusdate();
+    if (!date.isDate()) date = planDate("CurrentDate", "currentdate");
+    if (!date.isDate()) return std::nullopt;
+    return date.date();
+}
+
 void PlanDocument::statusdate(const Variant& date)
 {
     changed();

@@ -89,24 +89,26 @@ long ownCalendar(const PlanData& data, pugi::xml_node node)
 }
 
 // A task works in its own calendar, else in the plan's.
-WorkCalendar taskCalendar(const PlanData& data, long row)
+WorkCalendar taskCalendar(PlanDocument& plan, long row)
 {
-    const long own = ownCalendar(data, data.tasks[static_cast<size_t>(row)].node);
-    return {own >= 0 ? own : data.calendarUid};
+    const long own = plan.ownCalendars().task(plan.data(), row);
+    return {own >= 0 ? own : plan.data().calendarUid};
 }
 
 // An assignment works when its resource does and, where its task has a calendar of its own, when
 // the task does too (only the task's when the task ignores its resources' calendars).
-WorkCalendar assignmentCalendar(const PlanData& data, long index)
+WorkCalendar assignmentCalendar(PlanDocument& plan, long index)
 {
+    const PlanData& data = plan.data();
     const AssignmentData& a = data.assignments[static_cast<size_t>(index)];
-    const long resource =
-        a.resourceRow >= 0 ? ownCalendar(data, data.resources[static_cast<size_t>(a.resourceRow)].node) : -1;
+    const long resource = a.resourceRow >= 0 ? plan.ownCalendars().resource(data, a.resourceRow) : -1;
     if (a.taskRow < 0) return {resource >= 0 ? resource : data.calendarUid};
-    const pugi::xml_node taskNode = data.tasks[static_cast<size_t>(a.taskRow)].node;
-    const long task = ownCalendar(data, taskNode);
-    if (resource < 0 || (task >= 0 && taskNode.child("IgnoreResourceCalendar").text().as_int() != 0))
-        return taskCalendar(data, a.taskRow);
+    const long task = plan.ownCalendars().task(data, a.taskRow);
+    if (resource < 0 ||
+        (task >= 0 &&
+         data.tasks[static_cast<size_t>(a.taskRow)].node.child("IgnoreResourceCalendar").text().as_int() !=
+             0))
+        return taskCalendar(plan, a.taskRow);
     return {resource, task};
 }
 
@@ -397,8 +399,8 @@ class RecordReader {
         return false;
     }
     // What follows is spread over the working times of the task, or of one of its assignments.
-    void forTask() { spreader_.follow(taskCalendar(plan_.data(), row_)); }
-    void forAssignment(long index) { spreader_.follow(assignmentCalendar(plan_.data(), index)); }
+    void forTask() { spreader_.follow(taskCalendar(plan_, row_)); }
+    void forAssignment(long index) { spreader_.follow(assignmentCalendar(plan_, index)); }
     // An assignment's records, over its own working times.
     void spreadRecordsOf(long index, std::initializer_list<int> types, double scale = 1)
     {
@@ -614,43 +616,48 @@ class RecordReader {
     double actualFixed_ = 0; // what the task's fixed cost accrued, kept out of its shared actual cost
 };
 
-// Fills one measure's series from every leaf task.
-void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, int baseline,
-          DateTime statusDate, const Periods& starts, std::vector<double>& values,
-          std::optional<DateTime> until)
-{
-    Spreader spreader(plan, starts, values, until);
-    RecordReader records(plan, spreader);
-    for (long row : leaves) {
+// Adds leaf tasks' measures to a series, one task at a time; the calendars a spread follows and the
+// figures of the task read last are kept from one task to the next.
+class Filler {
+  public:
+    Filler(PlanDocument& plan, const Periods& starts, std::vector<double>& values,
+           std::optional<DateTime> until, DateTime statusDate)
+        : plan_(plan), spreader_(plan, starts, values, until), records_(plan, spreader_),
+          statusDate_(statusDate)
+    {
+    }
+
+    void leaf(long row, Measure measure, int baseline)
+    {
         // A task's fixed cost is accrued on its own; its cost and actual cost figures hold it.
         double fixed = 0;
-        if (measure == Measure::ActualCost) fixed = records.accrueActualFixedCost(row, statusDate);
-        if (records.read(row, measure, baseline)) continue;
-        const TaskFigures& task = records.task(row);
+        if (measure == Measure::ActualCost) fixed = records_.accrueActualFixedCost(row, statusDate_);
+        if (records_.read(row, measure, baseline)) return;
+        const TaskFigures& task = records_.task(row);
         const auto start = task.start, finish = task.finish;
-        if (!start || !finish) continue;
-        spreader.follow(taskCalendar(plan.data(), row));
+        if (!start || !finish) return;
+        spreader_.follow(taskCalendar(plan_, row));
         // Without records a task's progress is its actual work.
         const Measure spreadAs = measure == Measure::Progress ? Measure::ActualWork : measure;
         switch (spreadAs) {
         case Measure::Work:
-            spreader.spread(task.work, *start, *finish);
+            spreader_.spread(task.work, *start, *finish);
             break;
         case Measure::Cost:
-            fixed = records.accrueFixedCost(row);
-            spreader.spread(std::max(0.0, task.cost - fixed), *start, *finish);
+            fixed = records_.accrueFixedCost(row);
+            spreader_.spread(std::max(0.0, task.cost - fixed), *start, *finish);
             break;
         case Measure::FixedCost:
-            records.accrueFixedCost(row);
+            records_.accrueFixedCost(row);
             break;
         case Measure::OvertimeWork:
-            spreader.spread(task.overtimeWork, *start, *finish);
+            spreader_.spread(task.overtimeWork, *start, *finish);
             break;
         case Measure::BaselineCost:
         case Measure::BaselineWork: {
-            const BaselineFigures& planned = records.baselineFigures(row, baseline);
+            const BaselineFigures& planned = records_.baselineFigures(row, baseline);
             const double total = spreadAs == Measure::BaselineCost ? planned.cost : planned.work;
-            spreader.spread(total, planned.start.value_or(*start), planned.finish.value_or(*finish));
+            spreader_.spread(total, planned.start.value_or(*start), planned.finish.value_or(*finish));
             break;
         }
         case Measure::ActualWork:
@@ -664,7 +671,7 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
                            : spreadAs == Measure::ActualOvertimeWork ? task.actualOvertimeWork
                                                                      : task.actualCost;
             if (spreadAs == Measure::ActualCost) total = std::max(0.0, total - fixed);
-            spreader.spread(total, *from, to.value_or(std::max(*from, statusDate)));
+            spreader_.spread(total, *from, to.value_or(std::max(*from, statusDate_)));
             break;
         }
         case Measure::Bcwp: {
@@ -672,8 +679,8 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
             if (percent <= 0) break;
             auto span = *finish - *start;
             DateTime done = *start + std::chrono::minutes(static_cast<long>(span.count() * percent / 100));
-            spreader.spread(records.baselineFigures(row, 0).cost * percent / 100, *start,
-                            done > *start ? done : *start + std::chrono::minutes(1));
+            spreader_.spread(records_.baselineFigures(row, 0).cost * percent / 100, *start,
+                             done > *start ? done : *start + std::chrono::minutes(1));
             break;
         }
         case Measure::Progress:
@@ -681,6 +688,22 @@ void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, 
             break;
         }
     }
+
+  private:
+    PlanDocument& plan_;
+    Spreader spreader_;
+    RecordReader records_;
+    DateTime statusDate_;
+};
+
+// Fills one measure's series from every leaf task.
+void fill(PlanDocument& plan, const std::vector<long>& leaves, Measure measure, int baseline,
+          DateTime statusDate, const Periods& starts, std::vector<double>& values,
+          std::optional<DateTime> until)
+{
+    Filler filler(plan, starts, values, until, statusDate);
+    for (long row : leaves)
+        filler.leaf(row, measure, baseline);
 }
 
 // Earned values are measured at the status date; a plan without one at its current date.
@@ -692,6 +715,29 @@ DateTime statusDateOf(PlanDocument& plan)
 
 } // namespace
 
+template <typename NodeOf>
+long OwnCalendars::find(std::vector<long>& known, std::size_t rows, long row, NodeOf nodeOf,
+                        const PlanData& data)
+{
+    const auto at = static_cast<std::size_t>(row);
+    if (known.size() < rows) known.resize(rows, unknown);
+    if (known[at] == unknown) known[at] = ownCalendar(data, nodeOf());
+    return known[at];
+}
+
+long OwnCalendars::task(const PlanData& data, long row)
+{
+    return find(
+        tasks_, data.tasks.size(), row, [&] { return data.tasks[static_cast<size_t>(row)].node; }, data);
+}
+
+long OwnCalendars::resource(const PlanData& data, long row)
+{
+    return find(
+        resources_, data.resources.size(), row, [&] { return data.resources[static_cast<size_t>(row)].node; },
+        data);
+}
+
 const std::vector<long>& PlanDocument::summaryLeaves()
 {
     if (!summaryLeaves_) {
@@ -702,6 +748,32 @@ const std::vector<long>& PlanDocument::summaryLeaves()
     return *summaryLeaves_;
 }
 
+// The earned values of one task after another to the status date, in one period that holds them
+// all: the columns and the summaries above ask each task's, and a fresh spread per task found its
+// calendars, its figures and the status date again.
+class EarnedToStatus {
+  public:
+    EarnedToStatus(PlanDocument& plan, DateTime statusDate)
+        : statusDate(statusDate), filler_(plan, whole_, values_, statusDate, statusDate)
+    {
+    }
+
+    double measure(const std::vector<long>& leaves, Measure measure)
+    {
+        values_[0] = 0;
+        for (long row : leaves)
+            filler_.leaf(row, measure, 0);
+        return values_[0];
+    }
+
+    const DateTime statusDate;
+
+  private:
+    const Periods whole_{common::makeDate(1900, 1, 1), common::makeDate(3000, 1, 1)};
+    std::vector<double> values_{0};
+    Filler filler_;
+};
+
 double earnedValueToStatus(PlanDocument& plan, long row, long type)
 {
     const Measure measure = type == 11    ? Measure::Bcwp
@@ -710,11 +782,14 @@ double earnedValueToStatus(PlanDocument& plan, long row, long type)
                                           : Measure::Zero;
     std::vector<long> leaves;
     leavesOf(plan, row, leaves);
-    const Periods whole{common::makeDate(1900, 1, 1), common::makeDate(3000, 1, 1)};
-    std::vector<double> values{0};
-    const DateTime statusDate = statusDateOf(plan);
-    fill(plan, leaves, measure, 0, statusDate, whole, values, statusDate);
-    return values[0];
+    auto& kept = plan.earnedToStatus();
+    if (kept) return kept->measure(leaves, measure);
+    // A plan without a status or current date measures at the clock's minute, which moves: only a
+    // date the plan holds is kept.
+    const std::optional<DateTime> held = plan.heldStatusDate();
+    auto reader = std::make_shared<EarnedToStatus>(plan, held ? *held : statusDateOf(plan));
+    if (held) kept = reader;
+    return reader->measure(leaves, measure);
 }
 
 TimeScaleValues timeScaleData(PlanDocument& plan, long row, const std::string& startDate,

@@ -17,9 +17,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace platform::planfile;
@@ -432,6 +438,104 @@ TEST(EarnedValueAtStatusDate, CurvesEndOnTheColumnsAndGraphsTotalThePlansFigures
                     EXPECT_NEAR(lastValue(values, period), summary->get(field).toDouble(), 0.005)
                         << when << ": the " << (unit == 4 ? "daily" : "weekly") << " curve against " << field;
                 }
+        }
+    }
+}
+
+namespace {
+
+// The cost and earned-value fields a chart's columns ask of every task, the summaries among them.
+const char* const costFields[] = {"Cost", "Baseline Cost", "Actual Cost", "BCWS", "BCWP", "ACWP", "CV",
+                                  "SV",   "CPI",           "SPI",         "EAC",  "VAC"};
+
+// Every task's lines, the project summary task's first.
+std::vector<std::shared_ptr<platform::Task>> linesOf(platform::Project& project)
+{
+    std::vector<std::shared_ptr<platform::Task>> lines{project.projectsummarytask()};
+    auto tasks = project.tasks();
+    for (long i = 1; i <= tasks->count(); ++i)
+        if (auto task = tasks->Item(i)) lines.push_back(task);
+    return lines;
+}
+
+// A value as its kind and its bits, so that two answers compare exactly.
+std::string exactly(const common::Variant& value)
+{
+    if (value.isEmpty()) return "empty";
+    if (value.isNumber()) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%a", value.toDouble());
+        return text;
+    }
+    return value.toText();
+}
+
+// What a plan answers for one field of each task, asked of a document that was asked nothing else.
+std::vector<std::string> askedAlone(const std::string& path, const char* field,
+                                    const std::function<void(platform::Project&)>& change)
+{
+    PlanFileFactory factory;
+    auto project = factory.bindDocument(path);
+    change(*project);
+    std::vector<std::string> answers;
+    for (const auto& line : linesOf(*project))
+        answers.push_back(exactly(line->get(field)));
+    return answers;
+}
+
+} // namespace
+
+// A document keeps what it worked out of each task's costs and earned values until the plan
+// changes. Asked every field of every task in the order a chart asks (the last task first, each
+// summary after its subtasks or before them, fields interleaved), and again after a change, it
+// answers each bit for bit as a document asked that field alone: nothing kept under one field or
+// task answers for another, and a change forgets what it moved.
+TEST(EarnedValueAtStatusDate, FiguresKeptAnswerAsAPlanAskedOneFieldAlone)
+{
+    std::vector<std::string> paths = {fixture("earnedvalue-accruals.xml"), fixture("timephased.xml"),
+                                      fixture("baseline-rest.xml"), fixture("working-times.xml")};
+    for (const char* shared : {"mspditimephased.xml", "mspdiassignmentfields.xml", "workplan-01145024.xml",
+                               "task-costs-2019.xml", "calendar-calendars-2019.xml"})
+        if (std::filesystem::exists(planfiletest::sharedPlan(shared)))
+            paths.push_back(planfiletest::sharedPlan(shared));
+    const struct {
+        const char* what;
+        std::function<void(platform::Project&)> change;
+    } changes[] = {
+        {"as read", [](platform::Project&) {}},
+        // A status date moved works the earned values out at it, the file's own or not.
+        {"status date moved", [](platform::Project& p) { p.statusdate(common::Variant("3/10/2027")); }},
+        // Progress on the first task without subtasks moves its earned value and every summary's.
+        {"progress written",
+         [](platform::Project& p) {
+             for (const auto& line : linesOf(p))
+                 if (line->get("Summary").toBool() == false) {
+                     line->set("PercentComplete", common::Variant(40));
+                     line->set("BaselineCost", common::Variant(1234.5));
+                     return;
+                 }
+         }},
+    };
+    for (const std::string& path : paths) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::filesystem::path(path).filename().string() + ", " + change.what);
+            PlanFileFactory factory;
+            auto project = factory.bindDocument(path);
+            auto lines = linesOf(*project);
+            // Asked once before the change too, so that what was kept must be forgotten.
+            for (const auto& line : lines)
+                line->get("BCWP");
+            change.change(*project);
+            std::map<std::string, std::vector<std::string>> answers;
+            for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+                for (const char* field : costFields)
+                    answers[field].push_back(exactly((*line)->get(field)));
+            for (const char* field : costFields) {
+                SCOPED_TRACE(field);
+                std::vector<std::string> alone = askedAlone(path, field, change.change);
+                std::reverse(alone.begin(), alone.end());
+                EXPECT_EQ(answers[field], alone);
+            }
         }
     }
 }
