@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,30 +36,32 @@ unsigned daysIn(int year, int month)
 // day that its month has).
 std::optional<DateTime> writtenDate(std::string_view text)
 {
-    const auto digits = [&](size_t from, size_t count, int& out) {
-        out = 0;
-        for (size_t i = from; i < from + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            out = out * 10 + (text[i] - '0');
-        }
-        return true;
-    };
-    int y = 0, m = 0, d = 0, h = 0, mi = 0;
-    if (text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
-        digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d) && digits(11, 2, h) && digits(14, 2, mi) &&
-        y >= 100 && m >= 1 && m <= 12 && d >= 1 && static_cast<unsigned>(d) <= daysIn(y, m) && h <= 24 &&
-        mi <= 59)
-        return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(d), h, mi);
+    if (text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':') {
+        // Every digit taken at once, and whether any is none told by one test: a chart's every
+        // symbol has a date, so this is asked of every symbol of every line sketched.
+        const auto digit = [&](size_t at) {
+            return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
+        };
+        const unsigned d[12] = {digit(0), digit(1), digit(2),  digit(3),  digit(5),  digit(6),
+                                digit(8), digit(9), digit(11), digit(12), digit(14), digit(15)};
+        unsigned over = 0;
+        for (const unsigned one : d)
+            over |= one > 9 ? 1u : 0u;
+        const int y = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+        const int m = static_cast<int>(d[4] * 10 + d[5]), day = static_cast<int>(d[6] * 10 + d[7]);
+        const int h = static_cast<int>(d[8] * 10 + d[9]), mi = static_cast<int>(d[10] * 10 + d[11]);
+        if (over == 0 && y >= 100 && m >= 1 && m <= 12 && day >= 1 &&
+            static_cast<unsigned>(day) <= daysIn(y, m) && h <= 24 && mi <= 59)
+            return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(day), h, mi);
+    }
     return common::parseDate(text, common::DateOrder::YearMonthDay);
 }
 
 // Whether a member's name is `word`, compared in line: a sketch asks it of every member it passes.
 template <size_t N> bool named(std::string_view name, const char (&word)[N])
 {
-    if (name.size() != N - 1) return false;
-    for (size_t i = 0; i + 1 < N; ++i)
-        if (name[i] != word[i]) return false;
-    return true;
+    // Of a size known here, the comparison is a load or two and a test.
+    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
 }
 
 // Reads the values of one line's text. Every step returns false when it cannot go on: `short_`
@@ -311,8 +314,21 @@ class Reader {
     {
         return items('{', '}', [&](size_t) {
             std::string_view name;
-            return plainText(name) && take(':') && member(name);
+            return (shortName(name) || (plainText(name) && take(':'))) && member(name);
         });
+    }
+    // A member's name as the writer writes it, read at once: its quotes where the reader is, within
+    // 16 bytes, nothing a string's reader stops at between them (stringStop), its colon right after
+    // it. False, with nothing read, for any other; plainText and take then read it.
+    bool shortName(std::string_view& name)
+    {
+        if (end_ - at_ < 18 || *at_ != '"') return false;
+        const char* from = at_ + 1;
+        const char* q = stringStop(from, from + 16);
+        if (q == from + 16 || *q != '"' || q[1] != ':') return false;
+        name = std::string_view(from, static_cast<size_t>(q - from));
+        at_ = q + 2;
+        return true;
     }
     // The elements of a list of at most `most`, each handed to `one` with its index.
     template <typename F> bool list(size_t most, F&& one)
