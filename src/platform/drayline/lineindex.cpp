@@ -7,6 +7,9 @@
 #include "common/errors.h"
 
 #include <xxhash.h>
+// The hash's steps that take the widest instructions the processor has (asked once); each answers
+// as the plain ones do, bit for bit.
+#include <xxh_x86dispatch.h>
 
 #include <chrono>
 #include <cmath>
@@ -110,7 +113,7 @@ class Reader {
 
 XXH128_hash_t hashOf(std::string_view bytes)
 {
-    return XXH3_128bits(bytes.data(), bytes.size());
+    return XXH3_128bits_dispatch(bytes.data(), bytes.size());
 }
 
 double stored(const std::optional<double>& value)
@@ -143,7 +146,7 @@ ChartHasher::~ChartHasher()
 
 void ChartHasher::add(const char* bytes, size_t length)
 {
-    XXH3_128bits_update(state_, bytes, length);
+    XXH3_128bits_update_dispatch(state_, bytes, length);
     size_ += length;
 }
 
