@@ -229,11 +229,12 @@ class Reader {
             if (digits() == 0) return p == end_ ? ended() : false;
             fraction = true;
         }
+        bool exponent = false;
         if (p < end_ && (*p == 'e' || *p == 'E')) {
             ++p;
             if (p < end_ && (*p == '+' || *p == '-')) ++p;
             if (digits() == 0) return p == end_ ? ended() : false;
-            fraction = true;
+            fraction = exponent = true;
         }
         if (p == end_) return ended();
         if (!fraction) {
@@ -242,11 +243,40 @@ class Reader {
             out = static_cast<double>(n);
             return true;
         }
+        if (!exponent && shortDecimal(from, p, out)) {
+            at_ = p;
+            return true;
+        }
         double value = 0;
         const auto [stop, error] = std::from_chars(from, p, value);
         if (error != std::errc() || stop != p || !std::isfinite(value)) return false;
         out = value;
         at_ = p;
+        return true;
+    }
+    // A number of a point and at most 15 digits, [from, to) (checked as JSON): its digits a whole
+    // number below 2^53 and its power of ten one a double holds exactly, their quotient is the
+    // nearest double to the text, as from_chars finds it, at a fraction of the cost. False for any
+    // longer number.
+    static bool shortDecimal(const char* from, const char* to, double& out)
+    {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *from == '-';
+        std::uint64_t digits = 0;
+        int count = 0, after = -1;
+        for (const char* q = negative ? from + 1 : from; q < to; ++q) {
+            if (*q == '.') {
+                after = 0;
+                continue;
+            }
+            digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+            ++count;
+            if (after >= 0) ++after;
+        }
+        if (count > 15 || after < 0) return false;
+        const double value = static_cast<double>(digits) / kTens[after];
+        out = negative ? -value : value;
         return true;
     }
     bool flag(bool& out)
@@ -318,14 +348,15 @@ class Reader {
         });
     }
     // A member's name as the writer writes it, read at once: its quotes where the reader is, within
-    // 16 bytes, nothing a string's reader stops at between them (stringStop), its colon right after
-    // it. False, with nothing read, for any other; plainText and take then read it.
+    // 32 bytes (a value set's dates are names of 16), nothing a string's reader stops at between
+    // them (stringStop), its colon right after it. False, with nothing read, for any other;
+    // plainText and take then read it.
     bool shortName(std::string_view& name)
     {
-        if (end_ - at_ < 18 || *at_ != '"') return false;
+        if (end_ - at_ < 34 || *at_ != '"') return false;
         const char* from = at_ + 1;
-        const char* q = stringStop(from, from + 16);
-        if (q == from + 16 || *q != '"' || q[1] != ':') return false;
+        const char* q = stringStop(from, from + 32);
+        if (q == from + 32 || *q != '"' || q[1] != ':') return false;
         name = std::string_view(from, static_cast<size_t>(q - from));
         at_ = q + 2;
         return true;

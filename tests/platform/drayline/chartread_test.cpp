@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -503,6 +505,64 @@ TEST_F(ChartReadTest, ValueSetsReadAsThroughTheJsonReader)
         std::string damaged = text;
         damaged[at] = bytes[at % bytes.size()];
         readsAlike(damaged, "byte " + std::to_string(at) + " changed");
+    }
+}
+
+// Numbers of every length from one digit to beyond what a double holds, the point anywhere in them,
+// as a value set's values and a line's figures: each the double the JSON reader makes of it.
+TEST_F(ChartReadTest, NumbersOfEveryLengthReadAsThroughTheJsonReader)
+{
+    ChartDocument d = withValueSets(everyMember());
+    d.lines.resize(1);
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(d, saved.string(), false);
+    const std::string compact = json::parse(testfiles::readAll(saved)).dump();
+    std::vector<std::string> numbers = {"0.1",
+                                        "0.2",
+                                        "0.3",
+                                        "-0.0",
+                                        "1800.0",
+                                        "4.35",
+                                        "0.000000000000001",
+                                        "12345678901234.5",
+                                        "99999999999999.9",
+                                        "123456789012345.6",
+                                        "999999999999999.0",
+                                        "0.30000000000000004",
+                                        "1.7976931348623157",
+                                        "9007199254740993.0",
+                                        "1.0000000000000002",
+                                        "0.1000000000000"};
+    std::uint32_t x = 2025;
+    for (int digits = 1; digits <= 18; ++digits)
+        for (int point = 1; point <= digits; ++point) {
+            std::string number;
+            for (int i = 0; i < digits; ++i) {
+                x = x * 1103515245u + 12345u;
+                number += static_cast<char>('0' + (x >> 16) % 10);
+            }
+            while (number.size() > 1 && number[0] == '0' && point > 1)
+                number.erase(0, 1), --point;
+            number.insert(static_cast<size_t>(point), ".");
+            if (number.back() == '.') number += '5';
+            numbers.push_back(((x >> 8) & 1 ? "-" : "") + number);
+        }
+    std::string values = "\"2025-03-03T00:00\":1800.0";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        char minute[64];
+        std::snprintf(minute, sizeof minute, "\"2025-03-03T%02zu:%02zu\":", 1 + i / 60, i % 60);
+        values += "," + std::string(minute) + numbers[i];
+    }
+    std::string text = compact;
+    const std::string week1 = "\"2025-03-03T00:00\":1800.0";
+    ASSERT_NE(text.find(week1), std::string::npos);
+    text.replace(text.find(week1), week1.size(), values);
+    readsAlike(text, "values");
+    for (const std::string& number : numbers) {
+        std::string line = compact;
+        ASSERT_NE(line.find("\"percent\":0.5"), std::string::npos);
+        line.replace(line.find("\"percent\":0.5"), 13, "\"percent\":" + number);
+        readsAlike(line, "percent " + number);
     }
 }
 
