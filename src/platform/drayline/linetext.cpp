@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -42,15 +43,15 @@ std::optional<DateTime> writtenDate(std::string_view text)
         const auto digit = [&](size_t at) {
             return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
         };
-        const unsigned d[12] = {digit(0), digit(1), digit(2),  digit(3),  digit(5),  digit(6),
-                                digit(8), digit(9), digit(11), digit(12), digit(14), digit(15)};
-        unsigned over = 0;
-        for (const unsigned one : d)
-            over |= one > 9 ? 1u : 0u;
-        const int y = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
-        const int m = static_cast<int>(d[4] * 10 + d[5]), day = static_cast<int>(d[6] * 10 + d[7]);
-        const int h = static_cast<int>(d[8] * 10 + d[9]), mi = static_cast<int>(d[10] * 10 + d[11]);
-        if (over == 0 && y >= 100 && m >= 1 && m <= 12 && day >= 1 &&
+        const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5),
+                       m1 = digit(6), d0 = digit(8), d1 = digit(9), h0 = digit(11), h1 = digit(12),
+                       n0 = digit(14), n1 = digit(15);
+        const bool over = (y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) |
+                          (d1 > 9) | (h0 > 9) | (h1 > 9) | (n0 > 9) | (n1 > 9);
+        const int y = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
+        const int m = static_cast<int>(m0 * 10 + m1), day = static_cast<int>(d0 * 10 + d1);
+        const int h = static_cast<int>(h0 * 10 + h1), mi = static_cast<int>(n0 * 10 + n1);
+        if (!over && y >= 100 && m >= 1 && m <= 12 && day >= 1 &&
             static_cast<unsigned>(day) <= daysIn(y, m) && h <= 24 && mi <= 59)
             return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(day), h, mi);
     }
@@ -355,7 +356,12 @@ class Reader {
     {
         if (end_ - at_ < 34 || *at_ != '"') return false;
         const char* from = at_ + 1;
+#if defined(__SSE2__)
+        const unsigned stops = stringStops16(from);
+        const char* q = stops != 0 ? from + std::countr_zero(stops) : stringStop(from + 16, from + 32);
+#else
         const char* q = stringStop(from, from + 32);
+#endif
         if (q == from + 32 || *q != '"' || q[1] != ':') return false;
         name = std::string_view(from, static_cast<size_t>(q - from));
         at_ = q + 2;

@@ -280,15 +280,8 @@ const char* quoteStop(const char* p, const char* end)
 const char* stringStop(const char* p, const char* end)
 {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), escape = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // As signed bytes, those of 0x80 and above are below 0x20 too.
-        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, escape)),
-                                          _mm_cmplt_epi8(v, space));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stop));
-        if (bits != 0) return p + std::countr_zero(bits);
-    }
+    for (; end - p >= 16; p += 16)
+        if (const unsigned bits = stringStops16(p)) return p + std::countr_zero(bits);
 #endif
     while (p < end && !stops(kStringStops, *p))
         ++p;
