@@ -264,6 +264,7 @@ class Reader {
         static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const bool negative = *from == '-';
+        if (to - from > (negative ? 17 : 16)) return false; // more than 15 digits and the point
         std::uint64_t digits = 0;
         int count = 0, after = -1;
         for (const char* q = negative ? from + 1 : from; q < to; ++q) {
