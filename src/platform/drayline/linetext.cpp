@@ -28,8 +28,9 @@ namespace {
 unsigned daysIn(int year, int month)
 {
     static constexpr unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return month == 2 && leap ? 29 : days[month - 1];
+    // The year's divisions only for February: asked of every date a chart is read with.
+    if (month != 2) return days[month - 1];
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
 }
 
 // A date as the writer writes it ("2025-03-03T08:00") read straight, any other text as the
