@@ -316,6 +316,9 @@ bool readLines(FileText& text, LineList& lines, std::optional<std::string>& refu
         first, most);
 }
 
+// How many lines are sketched before the room for the rest of them is made.
+constexpr size_t kLinesMeasured = 2048;
+
 // Sketches every line of the list into `sketch`, with the offset where its text starts into
 // `offsets`; why the first line that cannot be read cannot into `refused`.
 bool sketchLines(FileText& text, ChartSketch& sketch, std::vector<std::uint64_t>& offsets,
@@ -323,9 +326,26 @@ bool sketchLines(FileText& text, ChartSketch& sketch, std::vector<std::uint64_t>
 {
     LineSketch line;
     std::vector<SymbolSketch> symbols; // of the line being read
+    const size_t first = text.offset();
     return walkLines(
         text,
-        [&](size_t, size_t offset) {
+        [&](size_t n, size_t offset) {
+            // Room for the whole sketch once its first lines tell how many bytes a line and a symbol
+            // take: grown a doubling at a time, a sketch of 100,000 lines is copied again and again
+            // into memory new to the program. The file after the lines (a few kilobytes, or the
+            // value sets) makes the guess a little large, which takes no memory that is not written;
+            // a guess past 256 times the lines measured (some 500,000) is held there, and a chart of
+            // more lines grows from that.
+            if (n == kLinesMeasured && offset > first) {
+                const double scale =
+                    std::min(256.0, 1.05 * static_cast<double>(offset - first + text.left()) /
+                                        static_cast<double>(offset - first));
+                const auto room = [&](size_t count) {
+                    return static_cast<size_t>(scale * static_cast<double>(count)) + 1;
+                };
+                sketch.reserve(room(sketch.size()), room(sketch.symbols().size()));
+                offsets.reserve(room(offsets.size()));
+            }
             offsets.push_back(offset);
             const Scan got = scanAhead(text, [&](const char*& at, const char* end) {
                 line = LineSketch{};

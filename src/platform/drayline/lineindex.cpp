@@ -7,6 +7,9 @@
 #include "common/errors.h"
 
 #include <xxhash.h>
+// The hash's steps that take the widest instructions the processor has (asked once); each answers
+// as the plain ones do, bit for bit.
+#include <xxh_x86dispatch.h>
 
 #include <chrono>
 #include <cmath>
@@ -91,18 +94,30 @@ class Reader {
     template <typename T> std::vector<T> column(size_t count)
     {
         std::vector<T> values(count);
-        char* bytes = reinterpret_cast<char*>(values.data());
-        const size_t want = count * sizeof(T);
-        in_.read(bytes, static_cast<std::streamsize>(want));
-        const auto read = static_cast<size_t>(in_.gcount());
-        hasher_.add(bytes, read);
-        failed_ = failed_ || read < want;
+        into(reinterpret_cast<char*>(values.data()), count * sizeof(T));
+        return values;
+    }
+    // The same, in room that is not cleared first, for a column only read once into the sketch; a
+    // body that ends early leaves the numbers past its end unset, and failed() is asked before any
+    // of them is used.
+    template <typename T> std::unique_ptr<T[]> passing(size_t count)
+    {
+        auto values = std::make_unique_for_overwrite<T[]>(count);
+        into(reinterpret_cast<char*>(values.get()), count * sizeof(T));
         return values;
     }
     bool failed() const { return failed_; }
     ChartHash hash() const { return hasher_.hash(); }
 
   private:
+    void into(char* bytes, size_t want)
+    {
+        in_.read(bytes, static_cast<std::streamsize>(want));
+        const auto read = static_cast<size_t>(in_.gcount());
+        hasher_.add(bytes, read);
+        failed_ = failed_ || read < want;
+    }
+
     std::istream& in_;
     bool failed_ = false;
     ChartHasher hasher_;
@@ -110,7 +125,7 @@ class Reader {
 
 XXH128_hash_t hashOf(std::string_view bytes)
 {
-    return XXH3_128bits(bytes.data(), bytes.size());
+    return XXH3_128bits_dispatch(bytes.data(), bytes.size());
 }
 
 double stored(const std::optional<double>& value)
@@ -143,7 +158,7 @@ ChartHasher::~ChartHasher()
 
 void ChartHasher::add(const char* bytes, size_t length)
 {
-    XXH3_128bits_update(state_, bytes, length);
+    XXH3_128bits_update_dispatch(state_, bytes, length);
     size_ += length;
 }
 
@@ -210,13 +225,13 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     index.linesEnd = header.linesEnd;
     Reader read(in);
     index.offsets = read.column<std::uint64_t>(n);
-    const auto outlines = read.column<std::int32_t>(n);
-    const auto heights = read.column<double>(n);
-    const auto rolledUp = read.column<std::uint8_t>(n);
-    const auto symbolEnds = read.column<std::uint32_t>(n);
-    const auto whens = read.column<std::int64_t>(m);
-    const auto toolboxes = read.column<std::int32_t>(m);
-    const auto sizes = read.column<double>(m);
+    const auto outlines = read.passing<std::int32_t>(n);
+    const auto heights = read.passing<double>(n);
+    const auto rolledUp = read.passing<std::uint8_t>(n);
+    const auto symbolEnds = read.passing<std::uint32_t>(n);
+    const auto whens = read.passing<std::int64_t>(m);
+    const auto toolboxes = read.passing<std::int32_t>(m);
+    const auto sizes = read.passing<double>(m);
     // The body is the index's as its own hash says, every byte of it and no more.
     const ChartHash body = read.hash();
     if (read.failed() || body.size != bodySize || body.low != header.bodyLow ||

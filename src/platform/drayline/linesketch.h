@@ -72,6 +72,12 @@ class ChartSketch {
     void add(LineSketch line, const std::vector<SymbolSketch>& symbols);
     // Every line of `doc`.
     static ChartSketch of(const ChartDocument& doc);
+    // Room made at once for this many lines and symbols in all (none taken away).
+    void reserve(size_t lines, size_t symbols)
+    {
+        lines_.reserve(lines);
+        symbols_.reserve(symbols);
+    }
 
     size_t size() const { return lines_.size(); }
     const LineSketch& line(size_t index) const { return lines_[index]; }

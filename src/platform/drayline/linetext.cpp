@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,8 +28,9 @@ namespace {
 unsigned daysIn(int year, int month)
 {
     static constexpr unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return month == 2 && leap ? 29 : days[month - 1];
+    // The year's divisions only for February: asked of every date a chart is read with.
+    if (month != 2) return days[month - 1];
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
 }
 
 // A date as the writer writes it ("2025-03-03T08:00") read straight, any other text as the
@@ -35,30 +38,32 @@ unsigned daysIn(int year, int month)
 // day that its month has).
 std::optional<DateTime> writtenDate(std::string_view text)
 {
-    const auto digits = [&](size_t from, size_t count, int& out) {
-        out = 0;
-        for (size_t i = from; i < from + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            out = out * 10 + (text[i] - '0');
-        }
-        return true;
-    };
-    int y = 0, m = 0, d = 0, h = 0, mi = 0;
-    if (text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
-        digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d) && digits(11, 2, h) && digits(14, 2, mi) &&
-        y >= 100 && m >= 1 && m <= 12 && d >= 1 && static_cast<unsigned>(d) <= daysIn(y, m) && h <= 24 &&
-        mi <= 59)
-        return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(d), h, mi);
+    if (text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':') {
+        // Every digit taken at once, and whether any is none told by one test: a chart's every
+        // symbol has a date, so this is asked of every symbol of every line sketched.
+        const auto digit = [&](size_t at) {
+            return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
+        };
+        const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5),
+                       m1 = digit(6), d0 = digit(8), d1 = digit(9), h0 = digit(11), h1 = digit(12),
+                       n0 = digit(14), n1 = digit(15);
+        const bool over = (y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) |
+                          (d1 > 9) | (h0 > 9) | (h1 > 9) | (n0 > 9) | (n1 > 9);
+        const int y = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
+        const int m = static_cast<int>(m0 * 10 + m1), day = static_cast<int>(d0 * 10 + d1);
+        const int h = static_cast<int>(h0 * 10 + h1), mi = static_cast<int>(n0 * 10 + n1);
+        if (!over && y >= 100 && m >= 1 && m <= 12 && day >= 1 &&
+            static_cast<unsigned>(day) <= daysIn(y, m) && h <= 24 && mi <= 59)
+            return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(day), h, mi);
+    }
     return common::parseDate(text, common::DateOrder::YearMonthDay);
 }
 
 // Whether a member's name is `word`, compared in line: a sketch asks it of every member it passes.
 template <size_t N> bool named(std::string_view name, const char (&word)[N])
 {
-    if (name.size() != N - 1) return false;
-    for (size_t i = 0; i + 1 < N; ++i)
-        if (name[i] != word[i]) return false;
-    return true;
+    // Of a size known here, the comparison is a load or two and a test.
+    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
 }
 
 // Reads the values of one line's text. Every step returns false when it cannot go on: `short_`
@@ -226,11 +231,12 @@ class Reader {
             if (digits() == 0) return p == end_ ? ended() : false;
             fraction = true;
         }
+        bool exponent = false;
         if (p < end_ && (*p == 'e' || *p == 'E')) {
             ++p;
             if (p < end_ && (*p == '+' || *p == '-')) ++p;
             if (digits() == 0) return p == end_ ? ended() : false;
-            fraction = true;
+            fraction = exponent = true;
         }
         if (p == end_) return ended();
         if (!fraction) {
@@ -239,11 +245,41 @@ class Reader {
             out = static_cast<double>(n);
             return true;
         }
+        if (!exponent && shortDecimal(from, p, out)) {
+            at_ = p;
+            return true;
+        }
         double value = 0;
         const auto [stop, error] = std::from_chars(from, p, value);
         if (error != std::errc() || stop != p || !std::isfinite(value)) return false;
         out = value;
         at_ = p;
+        return true;
+    }
+    // A number of a point and at most 15 digits, [from, to) (checked as JSON): its digits a whole
+    // number below 2^53 and its power of ten one a double holds exactly, their quotient is the
+    // nearest double to the text, as from_chars finds it, at a fraction of the cost. False for any
+    // longer number.
+    static bool shortDecimal(const char* from, const char* to, double& out)
+    {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *from == '-';
+        if (to - from > (negative ? 17 : 16)) return false; // more than 15 digits and the point
+        std::uint64_t digits = 0;
+        int count = 0, after = -1;
+        for (const char* q = negative ? from + 1 : from; q < to; ++q) {
+            if (*q == '.') {
+                after = 0;
+                continue;
+            }
+            digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+            ++count;
+            if (after >= 0) ++after;
+        }
+        if (count > 15 || after < 0) return false;
+        const double value = static_cast<double>(digits) / kTens[after];
+        out = negative ? -value : value;
         return true;
     }
     bool flag(bool& out)
@@ -311,8 +347,27 @@ class Reader {
     {
         return items('{', '}', [&](size_t) {
             std::string_view name;
-            return plainText(name) && take(':') && member(name);
+            return (shortName(name) || (plainText(name) && take(':'))) && member(name);
         });
+    }
+    // A member's name as the writer writes it, read at once: its quotes where the reader is, within
+    // 32 bytes (a value set's dates are names of 16), nothing a string's reader stops at between
+    // them (stringStop), its colon right after it. False, with nothing read, for any other;
+    // plainText and take then read it.
+    bool shortName(std::string_view& name)
+    {
+        if (end_ - at_ < 34 || *at_ != '"') return false;
+        const char* from = at_ + 1;
+#if defined(__SSE2__)
+        const unsigned stops = stringStops16(from);
+        const char* q = stops != 0 ? from + std::countr_zero(stops) : stringStop(from + 16, from + 32);
+#else
+        const char* q = stringStop(from, from + 32);
+#endif
+        if (q == from + 32 || *q != '"' || q[1] != ':') return false;
+        name = std::string_view(from, static_cast<size_t>(q - from));
+        at_ = q + 2;
+        return true;
     }
     // The elements of a list of at most `most`, each handed to `one` with its index.
     template <typename F> bool list(size_t most, F&& one)

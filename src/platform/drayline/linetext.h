@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::drayline::linetext {
 
 // The largest sizes a chart draws with. A PDF page is at most 14,400 points (200 inches) a side,
@@ -41,6 +45,18 @@ inline const char* blanks(const char* at, const char* end)
 // The first byte from `p` on (before `end`) that a string's reader looks at: a quote, an escape, a
 // byte JSON does not allow in a string or a byte of a multi-byte UTF-8 character; `end` if none is.
 const char* stringStop(const char* p, const char* end);
+#if defined(__SSE2__)
+// The places of such bytes among the 16 from `p`, as bits: asked in line of a member's name.
+inline unsigned stringStops16(const char* p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // As signed bytes, those of 0x80 and above are below 0x20 too.
+    const __m128i stop = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+        _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+    return static_cast<unsigned>(_mm_movemask_epi8(stop));
+}
+#endif
 
 // Steps over the JSON value at `at`, found by its brackets and strings alone: in a valid text
 // that is where the value ends, and the text of a value that is not valid is not valid there

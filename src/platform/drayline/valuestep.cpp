@@ -9,7 +9,9 @@
 #include <bit>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -110,6 +112,42 @@ std::uint64_t prefixParity(std::uint64_t bits)
     return bits;
 }
 
+// A block's brackets outside strings, each in turn from `depth` on, its depth counted without a
+// branch on its kind (which a list of objects, one or two brackets deep, would guess wrong half of
+// the time): one past the place of the bracket that ends the value, or 0 when none does.
+inline int bracketsEnd(std::uint64_t opens, std::uint64_t closes, size_t& depth)
+{
+    for (std::uint64_t brackets = opens | closes; brackets != 0; brackets &= brackets - 1) {
+        const int at = std::countr_zero(brackets);
+        depth = depth + 2 * static_cast<size_t>((opens >> at) & 1) - 1;
+        if (depth == 0) return at + 1;
+    }
+    return 0;
+}
+
+// The list or object starting at `p` (its first bracket) when it ends within the 32 bytes from
+// there and they hold no escape: just after its last bracket; nullptr otherwise. Most values a
+// sketch steps over are this short (a symbol's codes, bars and texts), and a whole block of 64
+// bytes is twice the work for them.
+const char* stepShort(const char* p)
+{
+    const auto bits = [&](__m128i low, __m128i high, char wanted) {
+        const __m128i w = _mm_set1_epi8(wanted);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, w))) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, w))) << 16;
+    };
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                  b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    if (bits(a, b, '\\') != 0) return nullptr;
+    const auto strings = static_cast<std::uint32_t>(prefixParity(bits(a, b, '"')));
+    const __m128i bit5 = _mm_set1_epi8(0x20);
+    const __m128i la = _mm_or_si128(a, bit5), lb = _mm_or_si128(b, bit5);
+    const std::uint32_t opens = bits(la, lb, '{') & ~strings, closes = bits(la, lb, '}') & ~strings;
+    size_t depth = 0;
+    const int ends = bracketsEnd(opens, closes, depth);
+    return ends ? p + ends : nullptr;
+}
+
 // The list or object starting at `p` (its first bracket): where it ends, 64 bytes at a time while
 // they last and hold no escape, then a byte at a time.
 const char* stepBlocks(const char* p, const char* end)
@@ -138,13 +176,7 @@ const char* stepBlocks(const char* p, const char* end)
             p += 64;
             continue;
         }
-        // Each bracket in turn, its depth counted without a branch on its kind (which a list of
-        // objects, one or two brackets deep, would guess wrong half of the time).
-        for (std::uint64_t brackets = opens | closes; brackets != 0; brackets &= brackets - 1) {
-            const int at = std::countr_zero(brackets);
-            depth = depth + 2 * static_cast<size_t>((opens >> at) & 1) - 1;
-            if (depth == 0) return p + at + 1;
-        }
+        if (const int ends = bracketsEnd(opens, closes, depth)) return p + ends;
         p += 64;
     }
     return stepBytes(p, end, depth, inString != 0);
@@ -153,6 +185,76 @@ const char* stepBlocks(const char* p, const char* end)
 const char* stepBlocks(const char* p, const char* end)
 {
     return stepBytes(p, end, 0, false);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same steps 32 bytes to an instruction, on processors that have the instructions for it (asked
+// once): half the work for every block, the quotes' parity one multiplication, the bits counted by
+// one instruction. They answer as the steps above do, byte for byte.
+#define PRW_WIDE __attribute__((target("avx2,popcnt,pclmul")))
+
+bool wideSteps()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("pclmul");
+    return wide;
+}
+
+PRW_WIDE inline std::uint32_t wideBits(__m256i v, char wanted)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(wanted))));
+}
+
+PRW_WIDE inline std::uint64_t wideBits(__m256i low, __m256i high, char wanted)
+{
+    return std::uint64_t{wideBits(low, wanted)} | std::uint64_t{wideBits(high, wanted)} << 32;
+}
+
+// prefixParity by a carry-less multiplication by all ones.
+PRW_WIDE inline std::uint64_t wideParity(std::uint64_t bits)
+{
+    const __m128i all = _mm_set1_epi8(static_cast<char>(0xFF));
+    return static_cast<std::uint64_t>(
+        _mm_cvtsi128_si64(_mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), all, 0)));
+}
+
+PRW_WIDE const char* stepShortWide(const char* p)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    if (wideBits(v, '\\') != 0) return nullptr;
+    const auto strings = static_cast<std::uint32_t>(wideParity(wideBits(v, '"')));
+    const __m256i lower = _mm256_or_si256(v, _mm256_set1_epi8(0x20));
+    const std::uint32_t opens = wideBits(lower, '{') & ~strings, closes = wideBits(lower, '}') & ~strings;
+    size_t depth = 0;
+    const int ends = bracketsEnd(opens, closes, depth);
+    return ends ? p + ends : nullptr;
+}
+
+PRW_WIDE const char* stepBlocksWide(const char* p, const char* end)
+{
+    size_t depth = 0;
+    std::uint64_t inString = 0;
+    while (end - p >= 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                      b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        if (wideBits(a, b, '\\') != 0) break;
+        const std::uint64_t strings = wideParity(wideBits(a, b, '"')) ^ inString;
+        inString = static_cast<std::uint64_t>(-static_cast<std::int64_t>(strings >> 63));
+        const __m256i bit5 = _mm256_set1_epi8(0x20);
+        const __m256i la = _mm256_or_si256(a, bit5), lb = _mm256_or_si256(b, bit5);
+        const std::uint64_t opens = wideBits(la, lb, '{') & ~strings;
+        const std::uint64_t closes = wideBits(la, lb, '}') & ~strings;
+        const auto closed = static_cast<size_t>(_mm_popcnt_u64(closes));
+        if (closed < depth) {
+            depth = depth + static_cast<size_t>(_mm_popcnt_u64(opens)) - closed;
+            p += 64;
+            continue;
+        }
+        if (const int ends = bracketsEnd(opens, closes, depth)) return p + ends;
+        p += 64;
+    }
+    return stepBytes(p, end, depth, inString != 0);
 }
 #endif
 
@@ -178,15 +280,8 @@ const char* quoteStop(const char* p, const char* end)
 const char* stringStop(const char* p, const char* end)
 {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), escape = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // As signed bytes, those of 0x80 and above are below 0x20 too.
-        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, escape)),
-                                          _mm_cmplt_epi8(v, space));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stop));
-        if (bits != 0) return p + std::countr_zero(bits);
-    }
+    for (; end - p >= 16; p += 16)
+        if (const unsigned bits = stringStops16(p)) return p + std::countr_zero(bits);
 #endif
     while (p < end && !stops(kStringStops, *p))
         ++p;
@@ -207,7 +302,20 @@ Scan skipValue(const char*& at, const char* end)
         }
         p = q + 1;
     } else if (*p == '{' || *p == '[') {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wideSteps()) {
+            const char* shortEnd = end - p >= 32 ? stepShortWide(p) : nullptr;
+            p = shortEnd ? shortEnd : stepBlocksWide(p, end);
+        } else {
+            const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
+            p = shortEnd ? shortEnd : stepBlocks(p, end);
+        }
+#elif defined(__SSE2__)
+        const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
+        p = shortEnd ? shortEnd : stepBlocks(p, end);
+#else
         p = stepBlocks(p, end);
+#endif
         if (!p) return Scan::Short;
     } else {
         while (p < end && !blank(*p) && *p != ',' && *p != ']' && *p != '}')

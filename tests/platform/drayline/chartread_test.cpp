@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -233,6 +235,10 @@ TEST_F(ChartReadTest, TextsTheWriterDoesNotWriteReadTheSame)
         {"escaped document", replaced("\"document\":", "\"docu\\u006dent\":")},
         {"escaped member", replaced("\"outline\":", "\"o\\u0075tline\":")},
         {"escaped date", replaced("\"when\":\"2025-03-10", "\"when\":\"2025\\u002d03-10")},
+        {"spaced member", replaced("\"outline\":", "\"outline\" : ")},
+        {"long member", replaced("\"outline\":2", "\"outline\":2,\"aMemberLongerThanSixteenBytes\":1")},
+        {"member of a long name", replaced("\"toolbox\":3", "\"toolboxToolboxToolbox\":3")},
+        {"member not ASCII", replaced("\"outline\":2", "\"outline\":2,\"\u00e9t\u00e9\":1")},
         {"lines in another member", R"({"other":{"lines":[)" + line + "]}," + compact.substr(1)},
         {"number forms", replaced("\"outline\":2", "\"outline\":2.0,\"height\":1E-1,\"percent\":-0")},
         {"long lines", longLine.dump()},
@@ -277,6 +283,38 @@ TEST_F(ChartReadTest, TextsTheWriterDoesNotWriteReadTheSame)
         readsAlike(replaced("Design 0", std::string("A") + bytes + "B"), std::string("text with ") + bytes);
         readsAlike(replaced("Design 0\"", std::string("A") + bytes + "\""),
                    std::string("text ending ") + bytes);
+    }
+}
+
+// A symbol's date in every form near the one the writer writes, each digit's place holding a byte just
+// outside the digits, days past their month's end, hours and minutes past the day's: the date, or the
+// message, is what the JSON reader makes of it.
+TEST_F(ChartReadTest, DatesOfEveryFormReadAsThroughTheJsonReader)
+{
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(everyMember(), saved.string(), false);
+    const std::string compact = json::parse(std::ifstream(saved)).dump();
+    const std::string written = "\"when\":\"2025-03-10T08:30\"";
+    ASSERT_NE(compact.find(written), std::string::npos);
+    std::vector<std::string> dates = {
+        "2025-03-10T08:30", "2024-02-29T00:00", "2025-02-29T00:00",  "2100-02-29T00:00", "2000-02-29T12:00",
+        "2025-04-30T24:00", "2025-04-31T08:00", "2025-12-31T23:59",  "2025-04-30T23:60", "2025-13-01T00:00",
+        "2025-00-10T00:00", "2025-01-00T00:00", "0099-12-31T00:00",  "0100-01-01T00:00", "9999-12-31T23:59",
+        "2025-03-10T25:00", "2025/03/10T08:30", "2025-03-10 08:30",  "2025-03-10T08:3",  "2025-03-10T08:300",
+        "2025-03-10",       "03/10/2025",       "2025-03-10T08:30Z", "2025-03-10T08-30", "+025-03-10T08:30"};
+    for (const size_t at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15})
+        for (const char outside : {'/', ':', 'a', ' '}) {
+            std::string date = "2025-03-10T08:30";
+            date[at] = outside;
+            dates.push_back(date);
+        }
+    for (const std::string& date : dates) {
+        std::string text = compact;
+        const std::string given = "\"when\":\"" + date + "\"";
+        for (size_t at = text.find(written); at != std::string::npos;
+             at = text.find(written, at + given.size()))
+            text.replace(at, written.size(), given);
+        readsAlike(text, "date " + date);
     }
 }
 
@@ -467,6 +505,64 @@ TEST_F(ChartReadTest, ValueSetsReadAsThroughTheJsonReader)
         std::string damaged = text;
         damaged[at] = bytes[at % bytes.size()];
         readsAlike(damaged, "byte " + std::to_string(at) + " changed");
+    }
+}
+
+// Numbers of every length from one digit to beyond what a double holds, the point anywhere in them,
+// as a value set's values and a line's figures: each the double the JSON reader makes of it.
+TEST_F(ChartReadTest, NumbersOfEveryLengthReadAsThroughTheJsonReader)
+{
+    ChartDocument d = withValueSets(everyMember());
+    d.lines.resize(1);
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(d, saved.string(), false);
+    const std::string compact = json::parse(testfiles::readAll(saved)).dump();
+    std::vector<std::string> numbers = {"0.1",
+                                        "0.2",
+                                        "0.3",
+                                        "-0.0",
+                                        "1800.0",
+                                        "4.35",
+                                        "0.000000000000001",
+                                        "12345678901234.5",
+                                        "99999999999999.9",
+                                        "123456789012345.6",
+                                        "999999999999999.0",
+                                        "0.30000000000000004",
+                                        "1.7976931348623157",
+                                        "9007199254740993.0",
+                                        "1.0000000000000002",
+                                        "0.1000000000000"};
+    std::uint32_t x = 2025;
+    for (int digits = 1; digits <= 18; ++digits)
+        for (int point = 1; point <= digits; ++point) {
+            std::string number;
+            for (int i = 0; i < digits; ++i) {
+                x = x * 1103515245u + 12345u;
+                number += static_cast<char>('0' + (x >> 16) % 10);
+            }
+            while (number.size() > 1 && number[0] == '0' && point > 1)
+                number.erase(0, 1), --point;
+            number.insert(static_cast<size_t>(point), ".");
+            if (number.back() == '.') number += '5';
+            numbers.push_back(((x >> 8) & 1 ? "-" : "") + number);
+        }
+    std::string values = "\"2025-03-03T00:00\":1800.0";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        char minute[64];
+        std::snprintf(minute, sizeof minute, "\"2025-03-03T%02zu:%02zu\":", 1 + i / 60, i % 60);
+        values += "," + std::string(minute) + numbers[i];
+    }
+    std::string text = compact;
+    const std::string week1 = "\"2025-03-03T00:00\":1800.0";
+    ASSERT_NE(text.find(week1), std::string::npos);
+    text.replace(text.find(week1), week1.size(), values);
+    readsAlike(text, "values");
+    for (const std::string& number : numbers) {
+        std::string line = compact;
+        ASSERT_NE(line.find("\"percent\":0.5"), std::string::npos);
+        line.replace(line.find("\"percent\":0.5"), 13, "\"percent\":" + number);
+        readsAlike(line, "percent " + number);
     }
 }
 

@@ -29,7 +29,15 @@ TEST(ValueStepTest, ALongValueEndsJustAfterItsLastBracket)
     const std::string escaped = R"(["a\"]]", {"x\\":"]}"}, ")" + repeated("[] ", 30) + R"(", "\\"])";
     const std::string mixed = "{" + repeated(R"("k":[1,{"c":{}},[2,[3]]],)", 12) + R"("z":{}})";
     const std::string flat = "[" + repeated("12345,", 40) + "6]";
-    const std::string values[] = {cells, deep, quoted, escaped, mixed, flat};
+    // Values shorter than a block, as a symbol's codes, bars and texts are: read within a window of
+    // their own until the blanks put in carry them past it.
+    const std::string codes = "[2,2,0,0,1]";
+    const std::string bars = R"([{"connector":2,"target":36}])";
+    const std::string texts = R"(["]}",{"}":"["},[]])";
+    const std::string shortEscaped = R"(["\"]",{}])";
+    const std::string empty = "{}";
+    const std::string values[] = {cells, deep, quoted, escaped,      mixed, flat,
+                                  codes, bars, texts,  shortEscaped, empty};
     // What follows: more of the line, whose brackets would end a value counted wrong elsewhere.
     const std::string after = R"(,"planTasks":[{"start":"x"}]},{"cells":[[]]}]} )" + repeated(" ", 70);
     for (const std::string& value : values) {
@@ -46,15 +54,17 @@ TEST(ValueStepTest, ALongValueEndsJustAfterItsLastBracket)
 
 TEST(ValueStepTest, AValueCutAnywhereIsShort)
 {
-    const std::string value =
-        "[" + repeated(R"({"tag":"1","text":"]}"},[[{}]],)", 10) + R"("\"]",{"a":[[[]]]}])";
-    for (size_t cut = 1; cut < value.size(); ++cut) {
-        // Blanks after the cut keep the blocks going past it, as more of the file would.
-        const std::string text = value.substr(0, cut) + std::string(70, ' ');
-        const char* at = text.data();
-        EXPECT_EQ(skipValue(at, text.data() + text.size()), Scan::Short) << "cut at " << cut;
-        EXPECT_EQ(at, text.data());
-    }
+    const std::string values[] = {"[" + repeated(R"({"tag":"1","text":"]}"},[[{}]],)", 10) +
+                                      R"("\"]",{"a":[[[]]]}])",
+                                  R"([{"connector":2,"target":"]}"}])", R"({"a":[1,{"b":"}"}]})"};
+    for (const std::string& value : values)
+        for (size_t cut = 1; cut < value.size(); ++cut) {
+            // Blanks after the cut keep the blocks going past it, as more of the file would.
+            const std::string text = value.substr(0, cut) + std::string(70, ' ');
+            const char* at = text.data();
+            EXPECT_EQ(skipValue(at, text.data() + text.size()), Scan::Short) << value << " cut at " << cut;
+            EXPECT_EQ(at, text.data());
+        }
 }
 
 } // namespace
