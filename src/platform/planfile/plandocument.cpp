@@ -456,7 +456,7 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         const std::vector<long>& indices = row == summaryRow ? data_.summaryAssignments : task.assignments;
         bool any = false, all = !indices.empty();
         for (long index : indices) {
-            bool flag = assignmentValue(index, ruleKey).toBool();
+            bool flag = assignmentValue(index, rule).toBool();
             any = any || flag;
             all = all && flag;
         }
