@@ -52,15 +52,33 @@ void buildlinekeyindex(Program& p)
     }
 }
 
+// Whether the symbol's tag names the word after its task's tag value (never at its start).
+bool tagnames(const std::string& tag, const char* word)
+{
+    const size_t at = tag.find(word);
+    return at != std::string::npos && at > 0;
+}
+
 int symbolindexwith(Program& p, long line, int count, const char* word)
 {
     auto& chart = *p.builder.objdrayline;
-    for (int i = 1; i <= count; ++i) {
-        std::string tag = chart.getsymbolproperty(line, i, "symboltag").toText();
-        size_t at = tag.find(word);
-        if (at != std::string::npos && at > 0) return i;
-    }
+    for (int i = 1; i <= count; ++i)
+        if (tagnames(chart.getsymbolproperty(line, i, "symboltag").toText(), word)) return i;
     return 0;
+}
+
+// The line's first start symbol and first finish symbol (0 where none is), as the two walks of
+// GetStartSymbolIndex and GetFinishSymbolIndex find them, in one walk that reads each tag once.
+std::pair<int, int> startandfinishsymbols(Program& p, long line, int count)
+{
+    auto& chart = *p.builder.objdrayline;
+    int start = 0, finish = 0;
+    for (int i = 1; i <= count && (start == 0 || finish == 0); ++i) {
+        const std::string tag = chart.getsymbolproperty(line, i, "symboltag").toText();
+        if (start == 0 && tagnames(tag, ",start")) start = i;
+        if (finish == 0 && tagnames(tag, ",finish")) finish = i;
+    }
+    return {start, finish};
 }
 
 } // namespace
@@ -147,10 +165,8 @@ void AddVerticalConnector(Program& p, long line, int successor, const std::strin
     try {
         int sourcecount = common::clng(chart.getnumberofsymbolsinline(line));
         int targetcount = common::clng(chart.getnumberofsymbolsinline(target));
-        int sourcestart = GetStartSymbolIndex(p, line, sourcecount);
-        int sourcefinish = GetFinishSymbolIndex(p, line, sourcecount);
-        int targetstart = GetStartSymbolIndex(p, target, targetcount);
-        int targetfinish = GetFinishSymbolIndex(p, target, targetcount);
+        auto [sourcestart, sourcefinish] = startandfinishsymbols(p, line, sourcecount);
+        auto [targetstart, targetfinish] = startandfinishsymbols(p, target, targetcount);
         if (sourcefinish == 0) sourcefinish = sourcestart;
         if (targetfinish == 0) targetfinish = targetstart;
 

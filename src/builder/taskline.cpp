@@ -224,7 +224,7 @@ void PutOutColumnValues(Program& p, platform::Task& task, long& line)
     std::string statusColumn;
     for (int column = 1; column <= 20; ++column) {
         common::ignoringErrors([&] {
-            std::string tag = b.objdrayline->getcolumnproperty(column, "ColumnTag").toText();
+            std::string tag(b.objdrayline->getcolumntag(column));
             if (tag.empty()) return;
             if (columnStatus.empty() || statusRow != b.currentrow || statusColumn != p.wizard.columnleft1) {
                 statusRow = b.currentrow;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -88,6 +89,9 @@ class DraylineObject {
     // Columns
     virtual void setcolumnproperty(int column, const std::string& name, const Variant& value) = 0;
     virtual Variant getcolumnproperty(int column, const std::string& name) = 0; // empty text when unset
+    // getcolumnproperty(column, "ColumnTag") as its text, for the builder that asks it of every
+    // column of every line; it stays good until the columns change
+    virtual std::string_view getcolumntag(int column) = 0;
     virtual void setcalculationcolumnproperties(int column, const std::string& name,
                                                 const Variant& value) = 0;
     virtual void setcolumnwidth(int column, double inches) = 0;

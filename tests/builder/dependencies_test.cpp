@@ -170,6 +170,61 @@ TEST(Dependencies, LineWithoutTaggedSymbolsGetsNoConnector)
     EXPECT_EQ(builder::targettask(h.p, 8, 2), -1);
 }
 
+TEST(Dependencies, ALinkRunsBetweenTheFirstStartAndFinishSymbolsTheTagsName)
+{
+    // The two symbols' tags of lines 1 and 2 in every order the words can stand: a finish before
+    // the start, one symbol naming both, a word at the very start of a tag (which names nothing),
+    // no finish, no start. Each link of line 1 must join the symbols GetStartSymbolIndex and
+    // GetFinishSymbolIndex name, its finish standing in for a missing finish.
+    const std::pair<const char*, const char*> tagpairs[] = {
+        {"1,start", "1,finish"},        {"1,finish", "1,start"}, {"1,start,finish", "1,finish"},
+        {"1,finish", "1,start,finish"}, {",start", "1,finish"},  {"1,BaselineStart", "1,start"},
+        {"1,finish", "1,finish"},       {"1,start", "1,start"},  {",finish,start", "1,start,finish"},
+    };
+    struct Slot {
+        int slot;
+        long line;
+        bool fromfinish, tofinish;
+        long connector;
+    };
+    const Slot slots[] = {
+        {1, 2, true, false, 1}, {2, 3, false, false, 3}, {3, 4, true, true, 5},
+        {4, 5, false, true, 4}, {5, 6, true, false, 1},
+    };
+    for (const auto& [first, second] : tagpairs) {
+        for (bool targettoo : {false, true}) {
+            SCOPED_TRACE(std::string(first) + " | " + second +
+                         (targettoo ? " on lines 1 and 2" : " on line 1"));
+            Harness h;
+            putoutlines(h);
+            ASSERT_EQ(h.symbols(1), 2);
+            h.chart->setsymbolproperty(1, 1, "SymbolTag", first);
+            h.chart->setsymbolproperty(1, 2, "SymbolTag", second);
+            if (targettoo) {
+                ASSERT_EQ(h.symbols(2), 2);
+                h.chart->setsymbolproperty(2, 1, "SymbolTag", second);
+                h.chart->setsymbolproperty(2, 2, "SymbolTag", first);
+            }
+            const auto ends = [&](long line) {
+                const int count = h.symbols(line);
+                const int start = builder::GetStartSymbolIndex(h.p, line, count);
+                const int finish = builder::GetFinishSymbolIndex(h.p, line, count);
+                return std::pair<int, int>{start, finish == 0 ? start : finish};
+            };
+            std::vector<Link> expected;
+            const auto [start, finish] = ends(1);
+            for (const Slot& s : slots) {
+                const auto [targetstart, targetfinish] = ends(s.line);
+                if (start != 0 && finish != 0 && targetfinish != 0)
+                    expected.push_back({s.fromfinish ? finish : start, s.slot, s.line,
+                                        s.tofinish ? targetfinish : targetstart, s.connector});
+            }
+            builder::DoSuccessors(h.p);
+            expectlinks(h, 1, expected);
+        }
+    }
+}
+
 // Every sample plan: each task put out as a line, and every recorded successor that is on the
 // chart reached by a connector from its source line.
 TEST(Dependencies, SamplePlans)

@@ -1,8 +1,11 @@
 #include "common/dates.h"
+#include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "testprogram.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using common::makeDate;
 using common::Variant;
@@ -182,6 +185,36 @@ TEST_F(ColumnValueTest, AFailedReadShowsTheErrorMessageNamingTheRow)
     EXPECT_NE(t.desktop.messages[0].text.find("Desc: The field is not available"), std::string::npos);
     EXPECT_NE(t.desktop.messages[0].text.find("currentrow:  12"), std::string::npos);
     EXPECT_EQ(t.p().startup.statustext, "finish");
+}
+
+TEST_F(ColumnValueTest, TheErrorMessageNamesEveryRowAsTheNumberTextWritesIt)
+{
+    // Blank before a row not below zero, a minus otherwise, and an exponent from 10^15 on; the
+    // message's two blanks after the status end the row, so a longer number cannot pass for it.
+    const long rows[] = {0,
+                         1,
+                         9,
+                         10,
+                         -1,
+                         -10,
+                         123456,
+                         999'999'999'999'999,
+                         -999'999'999'999'999,
+                         1'000'000'000'000'000,
+                         -1'000'000'000'000'000,
+                         std::numeric_limits<long>::max(),
+                         std::numeric_limits<long>::min()};
+    task.properties.fails.emplace("text5", common::AppError(1004, "The field is not available", "Task"));
+    for (const long row : rows) {
+        t.desktop.messages.clear();
+        t.p().builder.currentrow = row;
+        EXPECT_EQ(value("Text 5"), Variant("NA"));
+        ASSERT_EQ(t.desktop.messages.size(), 1u);
+        const std::string named = " currentrow: " + common::str(static_cast<double>(row)) + "  ";
+        EXPECT_NE(t.desktop.messages[0].text.find(named), std::string::npos)
+            << row << ": " << t.desktop.messages[0].text;
+        EXPECT_EQ(t.p().startup.statustext, "finish");
+    }
 }
 
 TEST_F(ColumnValueTest, AMemberThePlanLacksEndsTheProgram)

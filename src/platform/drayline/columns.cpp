@@ -81,6 +81,12 @@ Variant ChartEngine::getcolumnproperty(int column, const std::string& name)
     return Variant(std::string());
 }
 
+std::string_view ChartEngine::getcolumntag(int column)
+{
+    const Column* c = std::as_const(*this).columnAt(column);
+    return c ? std::string_view(c->tag) : std::string_view();
+}
+
 void ChartEngine::setcalculationcolumnproperties(int column, const std::string& name, const Variant& value)
 {
     if (Column* c = columnAt(column)) c->calculation.set(name, value);

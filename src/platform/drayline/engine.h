@@ -121,6 +121,7 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     Variant getcelltag(long line, int column) override;
     void setcolumnproperty(int column, const std::string& name, const Variant& value) override;
     Variant getcolumnproperty(int column, const std::string& name) override;
+    std::string_view getcolumntag(int column) override;
     void setcalculationcolumnproperties(int column, const std::string& name, const Variant& value) override;
     void setcolumnwidth(int column, double inches) override;
     void AddSymbol(long line, const Variant& date, int toolboxSymbol, int c1, int c2, int c3, int c4, int c5,

@@ -59,6 +59,30 @@ TEST_F(DraylineColumnsTest, UnsetColumnsReadAsTheCallersExpect)
     EXPECT_EQ(chart->getcolumnproperty(0, "Width").toText(), "");
 }
 
+TEST_F(DraylineColumnsTest, TheTagOfAColumnReadsAsItsColumnTagProperty)
+{
+    // Tags written in each spelling and kind of value a chart holds, some columns left unset, some
+    // set and set again; every column, in range or not, reads the same both ways.
+    const std::pair<const char*, Variant> tags[] = {
+        {"ColumnTag", Variant("name")},   {"columntag", Variant("baseline1cost")},
+        {"Columntag", Variant("leave")},  {"ColumnTag", Variant(17)},
+        {"ColumnTag", Variant(2.5)},      {"COLUMNTAG", Variant("special")},
+        {"ColumnTag", Variant("")},       {"ColumnTag", Variant("prénom du responsable")},
+        {"ColumnTag", Variant("text30")}, {"ColumnTag", Variant("a tag longer than any text in place")},
+    };
+    int column = 1;
+    for (const auto& [name, value] : tags) {
+        chart->setcolumnproperty(column, name, value);
+        column += 2;
+    }
+    chart->setcolumnproperty(3, "ColumnTag", Variant("finish"));
+    chart->setcolumnproperty(21, "ColumnTag", Variant("name"));
+    for (int c = -1; c <= 22; ++c)
+        EXPECT_EQ(chart->getcolumntag(c), chart->getcolumnproperty(c, "ColumnTag").toText()) << c;
+    EXPECT_EQ(chart->getcolumntag(3), "finish");
+    EXPECT_EQ(chart->getcolumntag(7), "17");
+}
+
 TEST_F(DraylineColumnsTest, ColumnWidthIsOneFieldWithWidth)
 {
     chart->setcolumnwidth(14, 0.14);
