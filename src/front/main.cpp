@@ -13,6 +13,7 @@
 #include "front/roads.h"
 
 #include "common/text.h"
+#include "platform/drayline/onepage.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,6 +31,19 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace front;
+
+// Whether the render draws one page of a chart small enough to be read without a line index: it then
+// touches too little memory for huge pages to save what starting the command again costs. A page of
+// a larger chart, or every page of any chart, keeps them.
+bool drawsOnePageOfSmallChart(const CommandLine& line)
+{
+    if (line.arguments.size() != 2) return false;
+    if (!line.has("--page") && common::lcase(fs::path(line.arguments[1]).extension().string()) == ".pdf")
+        return false;
+    std::error_code ec;
+    const auto size = fs::file_size(line.arguments[0], ec);
+    return !ec && size < platform::drayline::kIndexedChartBytes;
+}
 
 int renderCommand(const CommandLine& line)
 {
@@ -150,7 +164,7 @@ int command(std::vector<std::string> words, char** argv)
         if (line.command == "slides") return slidesRoad(line);
         if (line.command == "render") {
             // The road this command does itself sets up its memory as the program does its own.
-            front::workWithHugePages(argv);
+            if (!drawsOnePageOfSmallChart(line)) front::workWithHugePages(argv);
             return renderCommand(line);
         }
         return typesCommand(line);

@@ -1,11 +1,11 @@
 #include "platform/drayline/docmarks.h"
 
 #include "platform/drayline/document.h"
+#include "platform/drayline/writtenends.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -147,14 +147,9 @@ std::optional<json> writtenMarks(std::istream& in)
     in.read(tail.data(), kEnds);
     if (in.bad()) throw std::ios_base::failure("the file cannot be read");
     if (!in) return std::nullopt;
-    static const std::regex opening(R"(^\s*\{\s*"document"\s*:\s*\{)");
-    static const std::regex closing(R"(\}\s*,\s*"format"\s*:\s*")" + std::string(kFormatName) +
-                                    R"("\s*,\s*"version"\s*:\s*([0-9]{1,9})\s*\}\s*$)");
-    std::smatch version;
-    if (!std::regex_search(head, opening) || !std::regex_search(tail, version, closing)) return std::nullopt;
-    return json{{"format", std::string(kFormatName)},
-                {"version", std::stoi(version[1])},
-                {"document", json::object()}};
+    const std::optional<int> version = closingVersion(tail);
+    if (!opensOnDocument(head) || !version) return std::nullopt;
+    return json{{"format", std::string(kFormatName)}, {"version", *version}, {"document", json::object()}};
 }
 
 } // namespace
