@@ -7,6 +7,10 @@
 //
 // The road benchmark keeps its charts with --keep; this one repeats the PDF step so that it can
 // be profiled without the plan reading and the build around it.
+//
+// The text shaper keeps the texts it has shaped, some tens of thousands: the layouts after the
+// first find a small chart's texts shaped already, a large chart's long gone. Compare charts of
+// two sizes by the first layout (the pdf figure of one run), not by the repeats.
 #include "common/errors.h"
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/pictures.h"
