@@ -106,12 +106,13 @@ ElementFinder::ElementFinder(std::vector<const FieldInfo*> fields) : fields_(std
     }
 }
 
-void ElementFinder::find(pugi::xml_node owner, std::vector<pugi::xml_node>& found) const
+void ElementFinder::find(pugi::xml_node owner, std::vector<pugi::xml_node>& found, std::uint64_t wanted) const
 {
     found.assign(fields_.size(), pugi::xml_node());
     std::uint64_t open = 0; // the fields not found yet
     for (std::size_t i = 0; i < fields_.size(); ++i)
         open |= std::uint64_t{1} << i;
+    open &= wanted;
     // The first child of each name, as childNamed finds it; a baseline's field in the first
     // Baseline of its number that holds it, as elementOf takes it.
     for (pugi::xml_node child = owner.first_child(); child && open; child = child.next_sibling()) {
@@ -161,13 +162,20 @@ std::optional<common::Variant> ElementIndex::value(const FieldInfo& field, std::
 
 void ElementIndex::readAt(std::size_t index, pugi::xml_node owner)
 {
-    if (!finder_) finder_.emplace(walked_);
-    finder_->find(owner, found_);
+    // Only the fields this owner was not asked for yet: a field that joins the finder later walks
+    // each owner again, and the walk can end where that field's element stands.
+    std::uint64_t wanted = 0;
     for (std::size_t i = 0; i < walked_.size(); ++i) {
         const Kind kind = walked_[i]->kind;
         Column& column = *walkedColumns_[i];
         if (index >= column.size()) column.resize(index + 1, unaskedOf(kind));
-        if (column[index] == unaskedOf(kind)) column[index] = wordOf(kind, found_[i]);
+        if (column[index] == unaskedOf(kind)) wanted |= std::uint64_t{1} << i;
+    }
+    if (!finder_) finder_.emplace(walked_);
+    finder_->find(owner, found_, wanted);
+    for (std::uint64_t left = wanted; left; left &= left - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(left));
+        (*walkedColumns_[i])[index] = wordOf(walked_[i]->kind, found_[i]);
     }
 }
 

@@ -28,8 +28,10 @@ pugi::xml_node elementOf(pugi::xml_node owner, const FieldInfo& field);
 class ElementFinder {
   public:
     explicit ElementFinder(std::vector<const FieldInfo*> fields);
-    // found[i] becomes the element of fields[i], or none.
-    void find(pugi::xml_node owner, std::vector<pugi::xml_node>& found) const;
+    // found[i] becomes the element of fields[i], or none; only the fields whose bits `wanted` holds
+    // are looked for (the others stay none), so that the walk ends once those are found.
+    void find(pugi::xml_node owner, std::vector<pugi::xml_node>& found,
+              std::uint64_t wanted = ~std::uint64_t{0}) const;
 
   private:
     std::vector<const FieldInfo*> fields_;

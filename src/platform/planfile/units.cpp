@@ -90,7 +90,19 @@ std::optional<double> parseDuration(std::string_view text)
         while (pos < text.size() && ((text[pos] >= '0' && text[pos] <= '9') || text[pos] == '.'))
             ++pos;
         if (pos == start || pos >= text.size()) return std::nullopt;
-        double value = std::strtod(std::string(text.substr(start, pos - start)).c_str(), nullptr);
+        const std::string_view digits = text.substr(start, pos - start);
+        double value = 0;
+        // Whole numbers of up to 15 digits are exact as doubles, so summing their digits gives what
+        // the library's reading gives, without a copy of the text for it: a plan holds a duration
+        // or more a task.
+        if (digits.size() <= 15 && digits.find('.') == std::string_view::npos) {
+            long whole = 0;
+            for (char digit : digits)
+                whole = whole * 10 + (digit - '0');
+            value = static_cast<double>(whole);
+        } else {
+            value = std::strtod(std::string(digits).c_str(), nullptr);
+        }
         char unit = text[pos++];
         any = true;
         if (inTime && unit == 'H')

@@ -75,6 +75,18 @@ void expectFoundAsByName(const std::vector<std::vector<const FieldInfo*>>& group
         for (std::size_t i = 0; i < fields.size(); ++i)
             EXPECT_EQ(found[i], elementOf(owner, *fields[i]))
                 << what << ", <" << fields[i]->element << "> of baseline " << fields[i]->baseline;
+        // Asked for some of them, it finds those the same and leaves the others none.
+        const std::uint64_t last = std::uint64_t{1} << (fields.size() - 1);
+        for (const std::uint64_t wanted :
+             {std::uint64_t{0x5555'5555'5555'5555}, std::uint64_t{0xaaaa'aaaa'aaaa'aaaa}, last,
+              std::uint64_t{1}, std::uint64_t{0}}) {
+            finder.find(owner, found, wanted);
+            ASSERT_EQ(found.size(), fields.size());
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                EXPECT_EQ(found[i], (wanted >> i) & 1 ? elementOf(owner, *fields[i]) : pugi::xml_node())
+                    << what << ", <" << fields[i]->element << "> of baseline " << fields[i]->baseline
+                    << ", wanted " << std::hex << wanted;
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 using namespace platform::planfile;
 
 TEST(PlanUnits, DurationsReadAsMinutes)
@@ -16,6 +19,38 @@ TEST(PlanUnits, DurationsReadAsMinutes)
     for (const char* bad : {"", "8H", "PT", "PTxH", "P1H"})
         EXPECT_FALSE(parseDuration(bad).has_value()) << bad;
     EXPECT_EQ(durationText(510), "PT8H30M0S");
+}
+
+// A duration's numbers read exactly as the library reads each one, bit for bit: whole numbers up to
+// and past the digits a double holds exactly, leading zeros, fractions, in each unit.
+TEST(PlanUnits, DurationNumbersReadAsTheLibraryReadsThem)
+{
+    const char* numbers[] = {"0",
+                             "7",
+                             "0008",
+                             "123456789012345",
+                             "999999999999999",
+                             "1234567890123456",
+                             "9007199254740993",
+                             "12345678901234567890",
+                             "0.5",
+                             "1.",
+                             ".25",
+                             "3.14159265358979323846"};
+    struct Unit {
+        const char* before;
+        char unit;
+        double scale;
+    };
+    const Unit units[] = {{"PT", 'H', 60},   {"PT", 'M', 1},    {"PT", 'S', 1.0 / 60}, {"P", 'D', 1440},
+                          {"P", 'W', 10080}, {"P", 'M', 43200}, {"P", 'Y', 525600}};
+    for (const char* number : numbers)
+        for (const auto& [before, unit, scale] : units) {
+            const std::string text = before + std::string(number) + unit;
+            const double read = std::strtod(number, nullptr);
+            const double expected = unit == 'S' ? read / 60 : read * scale;
+            EXPECT_EQ(parseDuration(text).value(), expected) << text;
+        }
 }
 
 TEST(PlanUnits, IsoDates)
