@@ -75,6 +75,18 @@ struct RefreshPass {
         std::string date, hour, minute;
     };
     std::unordered_map<long long, DateTexts> newdates;
+    // What the refresh of a line asks of the chart's type and of the refresh's choices: the same
+    // for every line.
+    struct LineRules {
+        bool symbolsbyuniqueid = false;
+        bool linesbyuniqueid = false;
+        bool timeline = false; // a coded presentation timeline
+        bool compact = false;  // a Compact Gantt
+        bool slips = false;    // a chart of symbols with slips
+        std::string constraintfield;
+        bool constrained = false; // a constraint field is chosen
+    };
+    std::optional<LineRules> linerules;
 };
 
 struct State {

@@ -25,8 +25,23 @@ namespace existingchart {
 namespace {
 
 // Where a symbol keeps its own type and size while it is marked as a symbol of a task gone.
-constexpr const char* kOwnType = "RefreshOwnType";
-constexpr const char* kOwnSize = "RefreshOwnSize";
+const std::string kOwnType = "RefreshOwnType";
+const std::string kOwnSize = "RefreshOwnSize";
+
+// The names the refresh asks of every symbol, made once: the chart and the program take them as
+// strings, and one made from its letters at each symbol cost more than the answer.
+const std::string kSymbolTag = "SymbolTag";
+const std::string kSymbolType = "SymbolType";
+const std::string kSymbolText = "SymbolText";
+const std::string kSymbolTextPosition = "SymbolTextPosition";
+const std::string kHorizontalConnection = "HorizontalConnection";
+const std::string kSymbolSize = "SymbolSize";
+const std::string kHighlight = "highlight";
+const std::string kDateRead = "date";
+const std::string kDateWritten = "Date";
+const std::string kRefreshSymbol = "RefreshSymbol";
+const std::string kSetTheTask = "SetTheTask";
+const std::string kSetTheTaskText = "SetTheTaskText";
 
 const std::map<std::string, std::string>& datefieldTable()
 {
@@ -185,16 +200,31 @@ struct LineRefresh {
     bool constrained = false; // a constraint field is chosen
 };
 
+const RefreshPass::LineRules& linerulesof(const Program& p, RefreshPass& pass)
+{
+    if (pass.linerules) return *pass.linerules;
+    RefreshPass::LineRules& r = pass.linerules.emplace();
+    r.symbolsbyuniqueid = symbolsbyuniqueid(p);
+    r.linesbyuniqueid = linesbyuniqueid(p);
+    r.timeline = codedtimeline(p);
+    r.compact = compactganttchart(p);
+    r.slips = slipschart(p);
+    r.constraintfield = common::replaceAll(p.existing.constraintfield, " ", "");
+    const std::string constraintkey = common::lcase(r.constraintfield);
+    r.constrained = !constraintkey.empty() && constraintkey != "(none)" && constraintkey != "none";
+    return r;
+}
+
 LineRefresh lineRefresh(Program& p, RefreshPass& pass, long line)
 {
     LineRefresh l(pass);
-    l.byuniqueid = symbolsbyuniqueid(p);
-    l.timeline = codedtimeline(p);
+    const RefreshPass::LineRules& rules = linerulesof(p, pass);
+    l.byuniqueid = rules.symbolsbyuniqueid;
+    l.timeline = rules.timeline;
     l.linenumber = common::numberText(static_cast<double>(line));
     l.columnsstatus = "Refreshing all columns, task #: " + common::str(static_cast<double>(line));
-    l.constraintfield = common::replaceAll(p.existing.constraintfield, " ", "");
-    const std::string constraintkey = common::lcase(l.constraintfield);
-    l.constrained = !constraintkey.empty() && constraintkey != "(none)" && constraintkey != "none";
+    l.constraintfield = rules.constraintfield;
+    l.constrained = rules.constrained;
     return l;
 }
 
@@ -276,7 +306,7 @@ bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldn
 {
     auto& chart = *p.builder.objdrayline;
     auto& e = p.existing;
-    startup::setcurrentfunction(p, "RefreshSymbol");
+    startup::setcurrentfunction(p, kRefreshSymbol);
     bool changed = false;
 
     const bool textwanted = e.refreshsymboltext == 1 && textfield != "nomatch";
@@ -310,10 +340,10 @@ bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldn
     const std::string oldminute =
         times ? twoDigits(chart.getsymbolproperty(line, symbol, "symbolminute", "00").toText())
               : std::string();
-    const std::string olddate = olddatetext(p, l.pass, chart.getsymbolproperty(line, symbol, "date"));
+    const std::string olddate = olddatetext(p, l.pass, chart.getsymbolproperty(line, symbol, kDateRead));
 
     if (olddate != now.date) {
-        chart.setsymbolproperty(line, symbol, "Date", now.date);
+        chart.setsymbolproperty(line, symbol, kDateWritten, now.date);
         changed = true;
         e.movedsymbols.push_back({line, symbol, task.get("Name").toText(), *when});
     }
@@ -334,20 +364,20 @@ bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldn
         int position = 1;
         if (timeline) {
             position = 3;
-            if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 1).toText()))
+            if (!IsBlank(chart.getsymbolproperty(line, symbol, kSymbolText, 1).toText()))
                 position = 1;
-            else if (!IsBlank(chart.getsymbolproperty(line, symbol, "SymbolText", 2).toText()))
+            else if (!IsBlank(chart.getsymbolproperty(line, symbol, kSymbolText, 2).toText()))
                 position = 2;
         }
         // The blanks a builder set the text between (a road map's label keeps off its symbol) stay.
-        const std::string oldtext = chart.getsymbolproperty(line, symbol, "SymbolText", position).toText();
+        const std::string oldtext = chart.getsymbolproperty(line, symbol, kSymbolText, position).toText();
         const std::string text = paddedas(oldtext, newtext);
         if (text != oldtext) {
             // The report names a text that changed, not every text the refresh looked at.
             if (timeline)
                 writerefreshreport(p, " changing symbol text for symbol #: " + common::str(symbol) +
                                           " on row: " + common::str(static_cast<double>(line)));
-            chart.setsymbolproperty(line, symbol, "SymbolText", text, position);
+            chart.setsymbolproperty(line, symbol, kSymbolText, text, position);
         }
     }
 
@@ -380,11 +410,13 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
 {
     auto& chart = *p.builder.objdrayline;
     auto& e = p.existing;
+    // The key drops every blank, so the tag is not trimmed first.
+    const common::Variant tagvalue = chart.getsymbolproperty(line, symbol, kSymbolTag);
     const std::string tag =
-        common::keyOf(common::trim(chart.getsymbolproperty(line, symbol, "SymbolTag").toText()));
-    const int type = static_cast<int>(symboltypenumber(chart.getsymbolproperty(line, symbol, "SymbolType")));
+        tagvalue.isText() ? common::keyOf(tagvalue.text()) : common::keyOf(tagvalue.toText());
+    const int type = static_cast<int>(symboltypenumber(chart.getsymbolproperty(line, symbol, kSymbolType)));
     const std::string& usage = toolboxusage(p, l.pass, type);
-    chart.setsymbolproperty(line, symbol, "highlight", 0);
+    chart.setsymbolproperty(line, symbol, kHighlight, 0);
     // Status symbols and untagged symbols are not the plan's: never refreshed, never marked.
     if (usage == "status" || tag.empty()) return Outcome::Left;
     if (timelinemarker(l.timeline, type)) return Outcome::Left; // placed after the line's tasks
@@ -399,7 +431,7 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
     }
     // The plan does not change while a line is refreshed: a task found once is the task again.
     if (auto known = found.find(lookup); known != found.end()) {
-        startup::setcurrentfunction(p, l.byuniqueid ? "SetTheTask" : "SetTheTaskText");
+        startup::setcurrentfunction(p, l.byuniqueid ? kSetTheTask : kSetTheTaskText);
         e.taskfound = static_cast<bool>(known->second);
         if (known->second) e.foundtask = known->second;
     } else {
@@ -420,11 +452,10 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
 }
 
 // The task the line's cells name, found as a refresh finds the tasks of its symbols' tags.
-std::shared_ptr<platform::Task> celltask(Program& p, long line)
+std::shared_ptr<platform::Task> celltask(Program& p, bool byuniqueid, const std::string& tag)
 {
-    const std::string tag = common::trim(p.builder.objdrayline->getcelltag(line, 1).toText());
     if (tag.empty()) return nullptr;
-    return linesbyuniqueid(p) ? taskbyuniqueid(p, tag) : taskbykey(p, keyfromtag(tag));
+    return byuniqueid ? taskbyuniqueid(p, tag) : taskbykey(p, keyfromtag(tag));
 }
 
 // A Compact Gantt group line names its child at the end of the bar a build gives it on the plan as
@@ -438,19 +469,19 @@ void placebarname(Program& p, long line)
     const long count = chart.getnumberofsymbolsinline(line).toLong();
     for (int start = 1; start <= count; ++start) {
         // The build marks a child's bar on a group line so: its start's text stands at position 11.
-        if (chart.getsymbolproperty(line, start, "SymbolTextPosition").toLong() != 11) continue;
+        if (chart.getsymbolproperty(line, start, kSymbolTextPosition).toLong() != 11) continue;
         const int finish =
-            static_cast<int>(chart.getsymbolproperty(line, start, "HorizontalConnection", 1).toLong());
+            static_cast<int>(chart.getsymbolproperty(line, start, kHorizontalConnection, 1).toLong());
         if (finish < 1 || finish > count || finish == start) continue;
-        const std::string atstart = chart.getsymbolproperty(line, start, "SymbolText", 1).toText();
-        const std::string atfinish = chart.getsymbolproperty(line, finish, "SymbolText", 1).toText();
+        const std::string atstart = chart.getsymbolproperty(line, start, kSymbolText, 1).toText();
+        const std::string atfinish = chart.getsymbolproperty(line, finish, kSymbolText, 1).toText();
         const std::string name = atstart.empty() ? atfinish : atstart;
-        const auto from = builder::chartdate(p, chart.getsymbolproperty(line, start, "date"));
-        const auto to = builder::chartdate(p, chart.getsymbolproperty(line, finish, "date"));
+        const auto from = builder::chartdate(p, chart.getsymbolproperty(line, start, kDateRead));
+        const auto to = builder::chartdate(p, chart.getsymbolproperty(line, finish, kDateRead));
         if (name.empty() || !from || !to || (!atstart.empty() && !atfinish.empty())) continue;
         const bool first = builder::nameatbarstart(name, *from, *to, *planstart, *planfinish);
-        chart.setsymbolproperty(line, start, "SymbolText", first ? name : std::string(), 1);
-        chart.setsymbolproperty(line, finish, "SymbolText", first ? std::string() : name, 1);
+        chart.setsymbolproperty(line, start, kSymbolText, first ? name : std::string(), 1);
+        chart.setsymbolproperty(line, finish, kSymbolText, first ? std::string() : name, 1);
     }
 }
 
@@ -478,7 +509,7 @@ void SetTheTask(Program& p, const std::string& identifier)
 {
     auto& e = p.existing;
     e.taskfound = false;
-    startup::setcurrentfunction(p, "SetTheTask");
+    startup::setcurrentfunction(p, kSetTheTask);
     if (auto task = taskbyuniqueid(p, identifier)) {
         e.foundtask = task;
         e.taskfound = true;
@@ -488,7 +519,7 @@ void SetTheTask(Program& p, const std::string& identifier)
 void SetTheTaskText(Program& p, const std::string& value)
 {
     auto& e = p.existing;
-    startup::setcurrentfunction(p, "SetTheTaskText");
+    startup::setcurrentfunction(p, kSetTheTaskText);
     e.taskfound = false;
     if (auto task = taskbykey(p, keyfromtag(value))) {
         e.foundtask = task;
@@ -501,15 +532,15 @@ void marksymbolobsolete(Program& p, long line, int symbol)
     auto& chart = *p.builder.objdrayline;
     const auto& e = p.existing;
     const int type =
-        static_cast<int>(common::val(chart.getsymbolproperty(line, symbol, "SymbolType").toText()));
+        static_cast<int>(common::val(chart.getsymbolproperty(line, symbol, kSymbolType).toText()));
     if (type == 32 || e.refreshhighlight == 0) return;
     // The symbol's own look is kept once, so a later refresh that finds the task puts it back.
     if (chart.getsymbolproperty(line, symbol, kOwnType).toText().empty()) {
         chart.setsymbolproperty(line, symbol, kOwnType, type);
-        chart.setsymbolproperty(line, symbol, kOwnSize, chart.getsymbolproperty(line, symbol, "SymbolSize"));
+        chart.setsymbolproperty(line, symbol, kOwnSize, chart.getsymbolproperty(line, symbol, kSymbolSize));
     }
-    chart.setsymbolproperty(line, symbol, "SymbolType", e.unusedsymboltype);
-    chart.setsymbolproperty(line, symbol, "SymbolSize", "1.0");
+    chart.setsymbolproperty(line, symbol, kSymbolType, e.unusedsymboltype);
+    chart.setsymbolproperty(line, symbol, kSymbolSize, "1.0");
 }
 
 void restoresymboltype(Program& p, long line, int symbol)
@@ -517,9 +548,9 @@ void restoresymboltype(Program& p, long line, int symbol)
     auto& chart = *p.builder.objdrayline;
     const std::string own = chart.getsymbolproperty(line, symbol, kOwnType).toText();
     if (own.empty()) return;
-    chart.setsymbolproperty(line, symbol, "SymbolType", own);
+    chart.setsymbolproperty(line, symbol, kSymbolType, own);
     const common::Variant size = chart.getsymbolproperty(line, symbol, kOwnSize);
-    if (!size.toText().empty()) chart.setsymbolproperty(line, symbol, "SymbolSize", size);
+    if (!size.toText().empty()) chart.setsymbolproperty(line, symbol, kSymbolSize, size);
     chart.setsymbolproperty(line, symbol, kOwnType, std::string());
     chart.setsymbolproperty(line, symbol, kOwnSize, std::string());
 }
@@ -528,7 +559,10 @@ void RefreshRowOfSymbols(Program& p, long line)
 {
     auto& chart = *p.builder.objdrayline;
     startup::setcurrentfunction(p, "RefreshRowOfSymbols");
-    if (slipschart(p)) {
+    std::optional<RefreshPass> local;
+    RefreshPass& pass = passOf(p, local);
+    const RefreshPass::LineRules& rules = linerulesof(p, pass);
+    if (rules.slips) {
         // The rebuild reports nothing of its own failures; the line keeps what it has.
         common::ignoringErrors([&] { refreshspecial(p, line); });
     } else {
@@ -548,14 +582,13 @@ void RefreshRowOfSymbols(Program& p, long line)
         std::map<std::string, std::shared_ptr<platform::Task>> found;
         common::ignoringErrors([&] {
             const std::string tag = common::trim(chart.getcelltag(line, 1).toText());
-            if (const auto own = linetask(celltask(p, line))) {
-                const std::string lookup = (linesbyuniqueid(p) ? "u:" : "k:") + tag;
+            if (const auto own = linetask(celltask(p, rules.linesbyuniqueid, tag))) {
+                const std::string lookup = (rules.linesbyuniqueid ? "u:" : "k:") + tag;
                 found.emplace(lookup, own);
                 figuresof(lookup, *own);
             }
         });
-        std::optional<RefreshPass> local;
-        LineRefresh l = lineRefresh(p, passOf(p, local), line);
+        LineRefresh l = lineRefresh(p, pass, line);
         for (int symbol = 1; symbol <= count; ++symbol) {
             try {
                 std::string lookup;
@@ -579,7 +612,7 @@ void RefreshRowOfSymbols(Program& p, long line)
             common::ignoringErrors([&] { chart.setstatusmessage(l.columnsstatus); });
         }
         if (l.timeline) common::ignoringErrors([&] { placetimelinemarkers(p, line); });
-        if (compactganttchart(p)) common::ignoringErrors([&] { placebarname(p, line); });
+        if (rules.compact) common::ignoringErrors([&] { placebarname(p, line); });
         if (!drawn.empty()) common::ignoringErrors([&] { chart.setplantasks(line, drawn); });
     }
     common::ignoringErrors([&] {
@@ -602,10 +635,10 @@ bool RefreshSymbol(Program& p, const std::string& datefieldname, const std::stri
 {
     std::optional<RefreshPass> local;
     LineRefresh l = lineRefresh(p, passOf(p, local), line);
-    startup::setcurrentfunction(p, "RefreshSymbol");
-    p.builder.objdrayline->setsymbolproperty(line, symbol, "highlight", 0);
+    startup::setcurrentfunction(p, kRefreshSymbol);
+    p.builder.objdrayline->setsymbolproperty(line, symbol, kHighlight, 0);
     const auto tagfields = common::split(
-        common::replaceAll(p.builder.objdrayline->getsymbolproperty(line, symbol, "SymbolTag").toText(), " ",
+        common::replaceAll(p.builder.objdrayline->getsymbolproperty(line, symbol, kSymbolTag).toText(), " ",
                            ""),
         ",");
     const bool hastextfield = tagfields.size() >= 3 && !tagfields[2].empty();
