@@ -57,6 +57,20 @@ class TextBuffer {
     char* end_ = nullptr;
 };
 
+// A date as jsonText(json(dateKey(when))) writes it, into the lines' buffer or a value set's text,
+// without a string made for it: every symbol and every value has one.
+template <typename Text> void appendDate(Text& out, DateTime when)
+{
+    char key[docjson::dateKeyLength];
+    if (!docjson::dateKeyInto(when, key)) {
+        out += std::string_view(jsonText(json(dateKey(when))));
+        return;
+    }
+    out += '"';
+    out += std::string_view(key, sizeof key);
+    out += '"';
+}
+
 // The lines are written as JSON text straight from the model, one chart line per text line: a chart
 // of many lines is saved without building a tree of it first. The text is the JSON of lineJson.
 class LineWriter {
@@ -115,14 +129,7 @@ class LineWriter {
         text_ += '"';
     }
     // A date as dateKey writes it, without a string made for it.
-    void date(DateTime when)
-    {
-        char key[docjson::dateKeyLength];
-        if (!docjson::dateKeyInto(when, key)) return string(dateKey(when));
-        text_ += '"';
-        text_ += std::string_view(key, sizeof key);
-        text_ += '"';
-    }
+    void date(DateTime when) { appendDate(text_, when); }
     template <typename T> void whole(T value)
     {
         char digits[24];
@@ -322,19 +329,6 @@ class LineWriter {
     std::uint64_t flushed_; // bytes of the file before text_
     TextBuffer text_;
 };
-
-// A date as jsonText(json(dateKey(when))) writes it: its key is plain text.
-void appendDate(std::string& out, DateTime when)
-{
-    char key[docjson::dateKeyLength];
-    if (!docjson::dateKeyInto(when, key)) {
-        out += jsonText(json(dateKey(when)));
-        return;
-    }
-    out += '"';
-    out.append(key, sizeof key);
-    out += '"';
-}
 
 // The value sets, each as its JSON with its values written straight from the model: the fill of a
 // data graph over many periods holds hundreds of thousands, which as a tree took more memory than
