@@ -26,7 +26,8 @@ results=build/test-results.xml
 status=0
 ctest --test-dir build --output-on-failure "${tests_jobs[@]}" --output-junit "$PWD/$results" || status=$?
 
-# What did not run, and why: the skip reasons of the results, the real plans' apart.
+# What did not run, and why: the skip reasons of the results, the real plans' apart; and the end of
+# what each failed test printed, again at the end, where a long run's log is read.
 if [ -f "$results" ]; then
     plans=$(sed -n 's/^PRW_PLANS:PATH=//p' build/CMakeCache.txt)
     python3 - "$results" "$plans" <<'PY'
@@ -51,6 +52,13 @@ if not os.path.isdir(plans):
 for reason, n in sorted(reasons.items()):
     if not (no_plans and re.search(r"plan", reason, re.I)):
         print(f"test.sh: {n} skipped: {reason}")
+for case in ET.parse(results).iter("testcase"):
+    if case.get("status") != "fail":
+        continue
+    lines = (case.findtext("system-out") or "").splitlines()
+    print(f"test.sh: {case.get('name')} failed; the last of what it printed:")
+    for line in lines[-40:]:
+        print(f"  {line}")
 PY
 fi
 exit $status

@@ -592,13 +592,15 @@ TEST_F(EndsTest, ARoadWaitingOnAWindowSaysSo)
         const std::string waiting = std::string("drayline: waiting for the ") + c.window +
                                     " window, which QT_QPA_PLATFORM=offscreen shows on no screen (Ctrl-C "
                                     "ends the run)\n";
-        // The command in the background, stopped once it said it waits (or after a minute).
+        // The command in the background, stopped once it said it waits (or after a minute); one
+        // that ended of itself is not waited for.
         const Ended e =
             run("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen DRAYLINE_DESKTOP=qt sh -c '" +
                 drayline + " " + c.arguments + " 2> said.txt & pid=$!; for i in $(seq 600); do " +
-                "grep -q \"waiting for\" said.txt && break; sleep 0.1; done; kill $pid; wait $pid'");
+                "grep -q \"waiting for\" said.txt && break; kill -0 $pid || break; sleep 0.1; done; " +
+                "kill $pid; wait $pid'");
         const std::string said = readText(folder / "said.txt");
-        EXPECT_EQ(e.exitCode, 128 + SIGTERM) << said;
+        EXPECT_EQ(e.exitCode, 128 + SIGTERM) << said << e.errors;
         EXPECT_EQ(said.substr(0, said.find('\n') + 1), waiting) << said;
         EXPECT_EQ(countOf(said, "waiting for"), 1) << said;
         EXPECT_EQ(readText(folder / "chart.dya"), before);

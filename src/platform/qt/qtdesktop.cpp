@@ -45,10 +45,17 @@ NoticeRoute& noticeRoute()
     return route;
 }
 
+// A notice of several lines as one: the command tells Qt's notices by their first words, and a
+// second line would read as a message of the program's.
+std::string oneLine(const QString& message)
+{
+    return message.simplified().toStdString();
+}
+
 void qtNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     NoticeRoute& route = noticeRoute();
-    const std::string text = message.toStdString();
+    const std::string text = oneLine(message);
     const std::string category = context.category && std::string(context.category) != "default"
                                      ? std::string(context.category) + ": "
                                      : std::string();

@@ -175,3 +175,18 @@ TEST(QtDesktop, StatusTextAndScreen)
     EXPECT_GT(desktop.twipsPerPixelX(), 0);
     EXPECT_GT(desktop.twipsPerPixelY(), 0);
 }
+
+// Qt's notices reach standard error one line each, whatever lines Qt wrote them in: the command
+// tells a notice by its first words, and a second line read as a message of the program's.
+TEST(QtDesktop, ANoticeOfSeveralLinesIsOneLine)
+{
+    platform::qt::routeQtNotices("prw", 4);
+    testing::internal::CaptureStderr();
+    qWarning("Detected locale \"C\" which is not UTF-8.\nQt depends on a UTF-8 locale,\r\n  and has "
+             "switched.\n");
+    qCritical("one line");
+    const std::string said = testing::internal::GetCapturedStderr();
+    qInstallMessageHandler(nullptr);
+    EXPECT_EQ(said, "prw: Qt: Detected locale \"C\" which is not UTF-8. Qt depends on a UTF-8 locale, "
+                    "and has switched.\nprw: Qt: one line\n");
+}
