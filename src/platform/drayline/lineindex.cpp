@@ -33,7 +33,7 @@ namespace {
 // The file starts with these, then the header's numbers; another version's index is none. The
 // version goes up whenever what the index holds, or how a line is sketched, changes.
 constexpr char kMagic[8] = {'D', 'Y', 'A', 'L', 'I', 'N', 'E', 'S'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::uint32_t kByteOrder = 0x01020304; // a file of a machine of the other byte order is none
 
 // What the index holds of each line and symbol; a change to the sketch must change the index too.
@@ -54,10 +54,15 @@ struct Header {
 };
 static_assert(std::is_trivially_copyable_v<Header> && sizeof(Header) == 80);
 
-// Bytes per line and per symbol in the body, column after column: offsets, outlines, heights,
-// roll-ups and symbol ends of the lines, then dates, toolbox numbers and sizes of the symbols.
+// The body is a record per line, then a record per symbol, each read in the order it is written: a
+// block of records at a time is read, hashed and taken into the sketch while it is in the cache,
+// with no column of the whole chart held on the way.
+// A line: its offset, outline, height, roll-up and the end of its symbols.
 constexpr std::uint64_t kLineBytes = 8 + 4 + 8 + 1 + 4;
+// A symbol: its date, toolbox number and size.
 constexpr std::uint64_t kSymbolBytes = 8 + 4 + 8;
+// Records per block read.
+constexpr size_t kBlockRecords = 2048;
 // What stands for "no height" and "no size of its own": the reader takes no number that is not finite.
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
@@ -84,44 +89,49 @@ class Body {
     size_t size_, at_ = 0;
 };
 
-// Takes the body's columns in order from the file, hashing each byte as it is read in: the index's
-// body is never held whole beside the sketch made of it. A body that ends early leaves it failed (its
-// numbers then read as zeros).
+// Takes the body's records in order from the file, a block at a time, hashing each byte as it is
+// read in. A body that ends early leaves it failed.
 class Reader {
   public:
     explicit Reader(std::istream& in) : in_(in) {}
-    // The next `count` numbers of type T, as the writer put them.
-    template <typename T> std::vector<T> column(size_t count)
+    // The next `count` records of `size` bytes each, handed to `take(bytes)` one by one; false when
+    // `take` refuses one or the body ends first.
+    template <typename Take> bool records(size_t count, size_t size, Take&& take)
     {
-        std::vector<T> values(count);
-        into(reinterpret_cast<char*>(values.data()), count * sizeof(T));
-        return values;
-    }
-    // The same, in room that is not cleared first, for a column only read once into the sketch; a
-    // body that ends early leaves the numbers past its end unset, and failed() is asked before any
-    // of them is used.
-    template <typename T> std::unique_ptr<T[]> passing(size_t count)
-    {
-        auto values = std::make_unique_for_overwrite<T[]>(count);
-        into(reinterpret_cast<char*>(values.get()), count * sizeof(T));
-        return values;
+        block_.resize(kBlockRecords * size);
+        while (count > 0 && !failed_) {
+            const size_t now = std::min(count, kBlockRecords);
+            const size_t want = now * size;
+            in_.read(block_.data(), static_cast<std::streamsize>(want));
+            const auto read = static_cast<size_t>(in_.gcount());
+            hasher_.add(block_.data(), read);
+            if (read < want) {
+                failed_ = true;
+                return false;
+            }
+            for (size_t i = 0; i < now; ++i)
+                if (!take(block_.data() + i * size)) return false;
+            count -= now;
+        }
+        return !failed_;
     }
     bool failed() const { return failed_; }
     ChartHash hash() const { return hasher_.hash(); }
 
   private:
-    void into(char* bytes, size_t want)
-    {
-        in_.read(bytes, static_cast<std::streamsize>(want));
-        const auto read = static_cast<size_t>(in_.gcount());
-        hasher_.add(bytes, read);
-        failed_ = failed_ || read < want;
-    }
-
     std::istream& in_;
     bool failed_ = false;
     ChartHasher hasher_;
+    std::vector<char> block_;
 };
+
+// The number of type T at `bytes`, as the writer put it.
+template <typename T> T numberAt(const char* bytes)
+{
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
 
 XXH128_hash_t hashOf(std::string_view bytes)
 {
@@ -223,44 +233,44 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     const auto n = static_cast<size_t>(header.lines), m = static_cast<size_t>(header.symbols);
     LineIndex index;
     index.linesEnd = header.linesEnd;
+    index.offsets.reserve(n);
+    std::vector<LineSketch> lines;
+    lines.reserve(n);
     Reader read(in);
-    index.offsets = read.column<std::uint64_t>(n);
-    const auto outlines = read.passing<std::int32_t>(n);
-    const auto heights = read.passing<double>(n);
-    const auto rolledUp = read.passing<std::uint8_t>(n);
-    const auto symbolEnds = read.passing<std::uint32_t>(n);
-    const auto whens = read.passing<std::int64_t>(m);
-    const auto toolboxes = read.passing<std::int32_t>(m);
-    const auto sizes = read.passing<double>(m);
+    std::uint32_t before = 0;
+    const bool linesRead = read.records(n, kLineBytes, [&](const char* at) {
+        const auto offset = numberAt<std::uint64_t>(at);
+        // Each line starts after the one before it and before the list ends.
+        if ((!index.offsets.empty() && offset <= index.offsets.back()) || offset >= header.linesEnd)
+            return false;
+        std::optional<double> height;
+        if (!restored(numberAt<double>(at + 12), linetext::kLongestInches, height)) return false;
+        const auto end = numberAt<std::uint32_t>(at + 21);
+        if (end < before || end > m) return false;
+        before = end;
+        index.offsets.push_back(offset);
+        lines.push_back(LineSketch{numberAt<std::int32_t>(at + 8), height, at[20] != 0, end});
+        return true;
+    });
+    if (!linesRead || before != m) return std::nullopt;
+    const auto earliest = kEarliest.time_since_epoch().count(), latest = kLatest.time_since_epoch().count();
+    std::vector<SymbolSketch> symbols;
+    symbols.reserve(m);
+    const bool symbolsRead = read.records(m, kSymbolBytes, [&](const char* at) {
+        const auto when = numberAt<std::int64_t>(at);
+        std::optional<double> size;
+        if (when < earliest || when > latest) return false;
+        if (!restored(numberAt<double>(at + 12), linetext::kLargestFactor, size)) return false;
+        symbols.push_back(
+            SymbolSketch{DateTime(std::chrono::minutes(when)), numberAt<std::int32_t>(at + 8), size});
+        return true;
+    });
+    if (!symbolsRead) return std::nullopt;
     // The body is the index's as its own hash says, every byte of it and no more.
     const ChartHash body = read.hash();
     if (read.failed() || body.size != bodySize || body.low != header.bodyLow ||
         body.high != header.bodyHigh || in.peek() != std::char_traits<char>::eof())
         return std::nullopt;
-    for (size_t i = 0; i < n; ++i)
-        // Each line starts after the one before it and before the list ends.
-        if ((i > 0 && index.offsets[i] <= index.offsets[i - 1]) || index.offsets[i] >= header.linesEnd)
-            return std::nullopt;
-    std::vector<LineSketch> lines;
-    lines.reserve(n);
-    std::uint32_t before = 0;
-    for (size_t i = 0; i < n; ++i) {
-        std::optional<double> height;
-        if (!restored(heights[i], linetext::kLongestInches, height)) return std::nullopt;
-        if (symbolEnds[i] < before || symbolEnds[i] > m) return std::nullopt;
-        before = symbolEnds[i];
-        lines.push_back(LineSketch{outlines[i], height, rolledUp[i] != 0, symbolEnds[i]});
-    }
-    if (before != m) return std::nullopt;
-    const auto earliest = kEarliest.time_since_epoch().count(), latest = kLatest.time_since_epoch().count();
-    std::vector<SymbolSketch> symbols;
-    symbols.reserve(m);
-    for (size_t i = 0; i < m; ++i) {
-        std::optional<double> size;
-        if (whens[i] < earliest || whens[i] > latest) return std::nullopt;
-        if (!restored(sizes[i], linetext::kLargestFactor, size)) return std::nullopt;
-        symbols.push_back(SymbolSketch{DateTime(std::chrono::minutes(whens[i])), toolboxes[i], size});
-    }
     index.sketch = ChartSketch(std::move(lines), std::move(symbols));
     return index;
 }
@@ -276,17 +286,19 @@ bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vect
 {
     if (offsets.size() != lines) return false;
     Body body(lines * kLineBytes + symbols * kSymbolBytes);
-    for (const std::uint64_t offset : offsets)
-        body.put(offset);
-    eachLine([&](const LineSketch& line) { body.put(static_cast<std::int32_t>(line.outline)); });
-    eachLine([&](const LineSketch& line) { body.put(stored(line.height)); });
-    eachLine([&](const LineSketch& line) { body.put(static_cast<std::uint8_t>(line.rolledUp ? 1 : 0)); });
-    eachLine([&](const LineSketch& line) { body.put(line.symbolsEnd); });
+    size_t line = 0;
+    eachLine([&](const LineSketch& sketch) {
+        body.put(offsets[line++]);
+        body.put(static_cast<std::int32_t>(sketch.outline));
+        body.put(stored(sketch.height));
+        body.put(static_cast<std::uint8_t>(sketch.rolledUp ? 1 : 0));
+        body.put(sketch.symbolsEnd);
+    });
     eachSymbol([&](const SymbolSketch& symbol) {
         body.put(static_cast<std::int64_t>(symbol.when.time_since_epoch().count()));
+        body.put(static_cast<std::int32_t>(symbol.toolbox));
+        body.put(stored(symbol.size));
     });
-    eachSymbol([&](const SymbolSketch& symbol) { body.put(static_cast<std::int32_t>(symbol.toolbox)); });
-    eachSymbol([&](const SymbolSketch& symbol) { body.put(stored(symbol.size)); });
 
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
