@@ -44,9 +44,11 @@ Rendered renderChart(const std::string& chart, const std::string& out, const std
         problem = unreadable(chart, error.description);
         return Rendered::refused;
     }
-    const int pages = page == 0
-                          ? platform::drayline::pageCount(doc)
-                          : static_cast<int>(platform::drayline::pageStarts(part.doc, part.sketch).size());
+    const int pages =
+        page == 0 ? platform::drayline::pageCount(doc)
+                  : static_cast<int>(part.pageStarts.empty()
+                                         ? platform::drayline::pageStarts(part.doc, part.sketch).size()
+                                         : part.pageStarts.size());
     if (page > std::max(1, pages)) {
         problem = "the chart " + chart + " has " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
                   "; there is no page " + std::to_string(page);

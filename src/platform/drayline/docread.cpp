@@ -591,7 +591,8 @@ namespace {
 void readPageLines(std::istream& in, const std::string& path, size_t size, int page,
                    const std::vector<std::uint64_t>& offsets, PartialChart& chart)
 {
-    const std::vector<int> starts = pageStarts(chart.doc, chart.sketch);
+    chart.pageStarts = pageStarts(chart.doc, chart.sketch);
+    const std::vector<int>& starts = chart.pageStarts;
     if (page < 1 || static_cast<size_t>(page) > starts.size()) return;
     const auto [first, end] = drayline::pageLines(starts, static_cast<int>(offsets.size()), page);
     const int from = std::max(1, first - 1), to = std::min(static_cast<int>(offsets.size()), end);

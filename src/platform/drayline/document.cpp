@@ -64,7 +64,9 @@ void PageCutter::take(int number, bool rolledUp, const std::optional<double>& he
     if (starts_.empty() || (used_ > 0 && used_ + h > area_ + 1e-9)) {
         starts_.push_back(number);
         used_ = 0;
-        before_ = std::move(last_);
+        // The room of the page before's heights is kept for the next page: a chart of lines of
+        // their own heights turns a page every few lines.
+        std::swap(before_, last_);
         last_.clear();
     }
     used_ += h;

@@ -105,6 +105,8 @@ struct PartialChart {
     ChartDocument doc;
     ChartSketch sketch;
     int firstLine = 1;
+    // pageStarts(doc, sketch), once the read has cut the pages (empty until then).
+    std::vector<int> pageStarts;
     // Writes the line index the read made of the chart (given this sketch); false when it could not
     // be written, which loses nothing. Empty when the read left none to write.
     std::function<bool(const ChartSketch&)> keepIndex;

@@ -47,6 +47,66 @@ TEST_F(ChartTest, TimeWindowFillsTheScheduleBetweenLeftAndRightColumns)
     EXPECT_NEAR(engine.getscheduleheight().toDouble(), 5.4, 1e-9);
 }
 
+// The time scale keeps half the widest symbol of the whole chart at either end: the widest drawn on
+// any of its pages, whichever line, kind of symbol and row height make it so.
+TEST_F(ChartTest, TheScaleKeepsHalfTheWidestSymbolDrawnOnAnyPage)
+{
+    struct Sized {
+        int line;
+        int toolbox; // 11 is made a baseline's
+        double factor;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Sized> symbols;
+        std::vector<std::pair<int, double>> heights; // lines of their own heights
+        int rolledUpLine = 0;                        // a line rolled up into the one above it
+    };
+    const Case cases[] = {
+        {"the largest factor on the last page", {{1, 3, 1.5}, {2, 4, 0.5}, {7, 3, 2.5}}, {}},
+        {"a baseline's factor larger than the rest but its symbol smaller",
+         {{1, 3, 1.5}, {2, 11, 2}, {5, 4, 1}},
+         {}},
+        {"a baseline's symbol the widest", {{1, 3, 1.2}, {3, 11, 3}, {6, 4, 1}}, {}},
+        {"a baseline and a plain symbol on one line", {{4, 11, 2.2}, {4, 3, 1.4}, {4, 4, 0.8}}, {}},
+        {"the largest factor on a low row, cut to its height",
+         {{2, 3, 4}, {6, 4, 2}, {6, 11, 1}},
+         {{2, 0.25}}},
+        {"a tall row keeps its large symbol", {{2, 3, 4}, {6, 4, 2}}, {{2, 2.5}}},
+        {"the largest on a line rolled up, which is not drawn", {{2, 3, 1.3}, {5, 4, 3.5}}, {}, 5},
+        {"no factors of their own", {{1, 3, 0}, {4, 11, -1}, {8, 4, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearChart();
+        smallChart();
+        for (int line = 1; line <= 8; ++line)
+            engine.putcell(line, 1, Variant("Task " + std::to_string(line)));
+        for (const auto& [line, inches] : c.heights)
+            engine.settasklineheight(line, inches);
+        if (c.rolledUpLine > 0) {
+            engine.setoutlinelevel(c.rolledUpLine, 3);
+            engine.RollUpTaskLines(1);
+            ASSERT_TRUE(doc().lines[static_cast<size_t>(c.rolledUpLine - 1)].rolledUp);
+        }
+        int day = 3;
+        for (const Sized& s : c.symbols) {
+            engine.AddSymbol(s.line, Variant("03/" + std::to_string(day++) + "/2025"), s.toolbox);
+            const long number = engine.getnumberofsymbolsinline(s.line).toLong();
+            engine.setsymbolproperty(s.line, number, "SymbolSize", Variant(s.factor), Variant());
+        }
+        ChartDocument chart = doc();
+        chart.toolboxSymbols[11].usage = "baseline";
+        const ChartLayout layout(chart);
+        double widest = 0;
+        for (int page = 1; page <= layout.pages(); ++page)
+            for (const GlyphShape& glyph : shapes<GlyphShape>(layout.page(page), Role::Symbol))
+                widest = std::max(widest, glyph.size);
+        ASSERT_GT(widest, 0);
+        EXPECT_DOUBLE_EQ(layout.edgeMargin(), widest / 2);
+    }
+}
+
 TEST_F(ChartTest, SymbolLandsOnItsDateTimeAndRowAndBarSpansItsTwoSymbols)
 {
     smallChart();

@@ -49,13 +49,19 @@ void addToolboxGlyph(PageList& list, Role role, int line, const ToolboxSymbol& t
 
 } // namespace
 
-ChartLayout::ChartLayout(const ChartDocument& doc) : ChartLayout(doc, ChartSketch::of(doc), 1) {}
+ChartLayout::ChartLayout(const ChartDocument& doc) : ChartLayout(doc, ChartSketch::of(doc), 1, {}) {}
 
-ChartLayout::ChartLayout(const PartialChart& chart) : ChartLayout(chart.doc, chart.sketch, chart.firstLine) {}
+// The pages as the read cut them, when it did.
+ChartLayout::ChartLayout(const PartialChart& chart)
+    : ChartLayout(chart.doc, chart.sketch, chart.firstLine, chart.pageStarts)
+{
+}
 
-ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine)
+ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine,
+                         std::vector<int> starts)
     : doc_(doc), cellTexts_(doc), lines_(doc.lines), firstLine_(firstLine),
-      lineCount_(static_cast<int>(sketch.size())), pageStarts_(pageStarts(doc, sketch))
+      lineCount_(static_cast<int>(sketch.size())),
+      pageStarts_(starts.empty() ? pageStarts(doc, sketch) : std::move(starts))
 {
     chartPoints_ = textPoints(doc, 1, 10);
     cellPoints_ = textPoints(doc, 2, 8);
@@ -163,20 +169,41 @@ double ChartLayout::symbolBase(double rowHeight) const
 
 double ChartLayout::widestSymbol(const ChartSketch& sketch) const
 {
-    // The few toolbox symbols that are baselines, found once rather than for every symbol.
+    // The few toolbox symbols that are baselines, found once rather than for every symbol: by
+    // number for the numbers a toolbox has, by a look through the others.
     std::vector<int> baselines;
+    std::vector<char> baselineByNumber;
+    constexpr int kNumbered = 4096;
     for (const auto& [number, symbol] : doc_.toolboxSymbols)
-        if (isBaseline(symbol)) baselines.push_back(number);
+        if (isBaseline(symbol)) {
+            baselines.push_back(number);
+            if (number >= 0 && number < kNumbered) {
+                if (baselineByNumber.size() <= static_cast<size_t>(number))
+                    baselineByNumber.resize(static_cast<size_t>(number) + 1, 0);
+                baselineByNumber[static_cast<size_t>(number)] = 1;
+            }
+        }
+    const auto baseline = [&](int toolbox) {
+        if (toolbox >= 0 && toolbox < kNumbered)
+            return static_cast<size_t>(toolbox) < baselineByNumber.size() &&
+                   baselineByNumber[static_cast<size_t>(toolbox)] != 0;
+        return std::find(baselines.begin(), baselines.end(), toolbox) != baselines.end();
+    };
     double widest = 0;
     for (size_t i = 0; i < sketch.size(); ++i) {
         const LineSketch& line = sketch.line(i);
         if (sketch.symbolsBegin(i) == sketch.symbolsEnd(i) || line.rolledUp) continue;
-        const double height = rowHeight(line.height), base = symbolBase(height);
+        // A line's symbols are sized from one base by their own factors, a larger factor never a
+        // smaller symbol: the line's largest factor of each kind sizes its widest symbol of that kind.
+        double plain = 0, lower = 0;
         for (auto s = sketch.symbolsBegin(i); s != sketch.symbolsEnd(i); ++s) {
-            const bool baseline =
-                std::find(baselines.begin(), baselines.end(), s->toolbox) != baselines.end();
-            widest = std::max(widest, symbolSize(base, height, s->size, baseline));
+            const double factor = s->size && *s->size > 0 ? *s->size : 1.0;
+            double& largest = baseline(s->toolbox) ? lower : plain;
+            largest = std::max(largest, factor);
         }
+        const double height = rowHeight(line.height), base = symbolBase(height);
+        if (plain > 0) widest = std::max(widest, symbolSize(base, height, plain, false));
+        if (lower > 0) widest = std::max(widest, symbolSize(base, height, lower, true));
     }
     // A chart drawn before its lines are added still leaves room for symbols of the set size.
     return widest > 0 ? widest : symbolBase(defaultRow_);

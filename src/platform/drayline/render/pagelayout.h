@@ -56,7 +56,7 @@ class ChartLayout {
     DateTime windowEnd() const { return end_; }
 
   private:
-    ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine);
+    ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine, std::vector<int> starts);
 
     struct Row {
         int number; // chart line
