@@ -650,11 +650,23 @@ PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedF
                 const size_t read = sizeOf(in, &measured);
                 if (!in) cannotBeRead(path);
                 rewind();
+                // The lines' symbols are sketched only for a chart that draws its own summary bars (from
+                // the symbols of the lines below each); for any other, what they tell is enough.
                 if (read == size)
-                    if (std::optional<LineIndex> index = readLineIndex(path, measured.hash())) {
+                    if (std::optional<LineIndex> index = readLineIndex(path, measured.hash(), false)) {
+                        std::optional<SymbolFacts> facts = std::move(index->facts);
                         if (std::optional<PartialChart> chart = readByIndex(in, path, size, *index)) {
-                            readPageLines(in, path, size, page, index->offsets, *chart);
-                            return std::move(*chart);
+                            bool sketched = true;
+                            if (chart->doc.summaryBarDisplay != 2)
+                                chart->symbolFacts = std::move(facts);
+                            else if (std::optional<LineIndex> whole = readLineIndex(path, measured.hash()))
+                                chart->sketch = std::move(whole->sketch);
+                            else
+                                sketched = false; // the index is no longer the chart's: it is sketched
+                            if (sketched) {
+                                readPageLines(in, path, size, page, index->offsets, *chart);
+                                return std::move(*chart);
+                            }
                         }
                         rewind();
                     }

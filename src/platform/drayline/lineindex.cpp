@@ -11,6 +11,7 @@
 // as the plain ones do, bit for bit.
 #include <xxh_x86dispatch.h>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 namespace platform::drayline {
 
@@ -138,6 +140,65 @@ XXH128_hash_t hashOf(std::string_view bytes)
     return XXH3_128bits_dispatch(bytes.data(), bytes.size());
 }
 
+// The facts of the symbols of a chart's lines, gathered a symbol at a time in the chart's order.
+class FactsOf {
+  public:
+    void add(const LineSketch& line, const SymbolSketch& symbol)
+    {
+        earliest_ = std::min(earliest_, symbol.when);
+        latest_ = std::max(latest_, symbol.when);
+        any_ = true;
+        if (line.rolledUp) return;
+        const double factor = symbol.size && *symbol.size > 0 ? *symbol.size : 1.0;
+        const Key key{line.height ? std::bit_cast<std::uint64_t>(*line.height) : kNoHeight, symbol.toolbox};
+        // The few kinds of line and symbol of a chart come again and again: the last entry of a slot
+        // of its kinds is tried before the look-up.
+        const std::uint64_t mixed =
+            (key.height ^ (key.height >> 29)) * 31 + static_cast<unsigned>(key.toolbox);
+        Seen& seen = seen_[mixed % std::size(seen_)];
+        if (!seen.used || !(seen.key == key)) {
+            const auto [at, added] = entries_.try_emplace(key, facts_.largest.size());
+            if (added) facts_.largest.push_back(SymbolFacts::Largest{line.height, symbol.toolbox, factor});
+            seen = Seen{key, at->second, true};
+        }
+        double& largest = facts_.largest[seen.entry].factor;
+        largest = std::max(largest, factor);
+    }
+    SymbolFacts take()
+    {
+        if (any_) {
+            facts_.earliest = earliest_;
+            facts_.latest = latest_;
+        }
+        return std::move(facts_);
+    }
+
+  private:
+    // A height's bits (a height is finite), or none.
+    static constexpr std::uint64_t kNoHeight = ~std::uint64_t{0};
+    struct Key {
+        std::uint64_t height;
+        int toolbox;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<std::uint64_t>()(k.height * 31 + static_cast<std::uint64_t>(k.toolbox));
+        }
+    };
+    struct Seen {
+        Key key{};
+        size_t entry = 0;
+        bool used = false;
+    };
+    SymbolFacts facts_;
+    DateTime earliest_ = DateTime::max(), latest_ = DateTime::min();
+    bool any_ = false;
+    std::unordered_map<Key, size_t, KeyHash> entries_;
+    Seen seen_[64];
+};
+
 double stored(const std::optional<double>& value)
 {
     return value ? *value : kNone;
@@ -213,7 +274,7 @@ bool lineIndexMayBeOf(const std::string& chart, std::uint64_t size)
            header.byteOrder == kByteOrder && header.chartSize == size;
 }
 
-std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash)
+std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash, bool symbols)
 {
     // Only a regular file is an index: a pipe or a device under its name is never waited on.
     platform::files::RegularFile in(lineIndexPath(chart));
@@ -254,15 +315,24 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     });
     if (!linesRead || before != m) return std::nullopt;
     const auto earliest = kEarliest.time_since_epoch().count(), latest = kLatest.time_since_epoch().count();
-    std::vector<SymbolSketch> symbols;
-    symbols.reserve(m);
+    std::vector<SymbolSketch> sketched;
+    if (symbols) sketched.reserve(m);
+    FactsOf facts;
+    size_t line = 0, symbol = 0; // the line of the symbol being read
     const bool symbolsRead = read.records(m, kSymbolBytes, [&](const char* at) {
         const auto when = numberAt<std::int64_t>(at);
         std::optional<double> size;
         if (when < earliest || when > latest) return false;
         if (!restored(numberAt<double>(at + 12), linetext::kLargestFactor, size)) return false;
-        symbols.push_back(
-            SymbolSketch{DateTime(std::chrono::minutes(when)), numberAt<std::int32_t>(at + 8), size});
+        const SymbolSketch got{DateTime(std::chrono::minutes(when)), numberAt<std::int32_t>(at + 8), size};
+        if (symbols) {
+            sketched.push_back(got);
+        } else {
+            while (lines[line].symbolsEnd <= symbol)
+                ++line;
+            facts.add(lines[line], got);
+        }
+        ++symbol;
         return true;
     });
     if (!symbolsRead) return std::nullopt;
@@ -271,7 +341,13 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     if (read.failed() || body.size != bodySize || body.low != header.bodyLow ||
         body.high != header.bodyHigh || in.peek() != std::char_traits<char>::eof())
         return std::nullopt;
-    index.sketch = ChartSketch(std::move(lines), std::move(symbols));
+    if (!symbols) {
+        // The sketch's lines hold no symbols of it.
+        for (LineSketch& each : lines)
+            each.symbolsEnd = 0;
+        index.facts = facts.take();
+    }
+    index.sketch = ChartSketch(std::move(lines), std::move(sketched));
     return index;
 }
 

@@ -51,7 +51,8 @@ class ChartHasher {
 std::optional<ChartHash> hashOfChart(std::istream& in);
 
 struct LineIndex {
-    ChartSketch sketch;
+    ChartSketch sketch; // without symbols when `facts` stands for them
+    std::optional<SymbolFacts> facts;
     std::vector<std::uint64_t> offsets; // where the text of each line starts in the chart file
     std::uint64_t linesEnd = 0;         // just after the "]" that ends the list of lines
 };
@@ -61,8 +62,10 @@ std::string lineIndexPath(const std::string& chart);
 // Whether an index beside `chart` says it is that of a chart of `size` bytes (its header alone read):
 // when none does, there is no index to hash the chart for.
 bool lineIndexMayBeOf(const std::string& chart, std::uint64_t size);
-// The index beside `chart` when it is there, whole, and of the chart whose hash is `hash`.
-std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash);
+// The index beside `chart` when it is there, whole, and of the chart whose hash is `hash`. Without
+// `symbols` its sketch holds the lines alone and its facts what their symbols tell: a page that
+// needs no more makes no sketch of every symbol of the chart.
+std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash& hash, bool symbols = true);
 // Writes the index of the chart of hash `hash` beside it, in place of any other; false when it cannot
 // be written (nothing is then changed). A link or anything else but a file under the index's name is
 // never written through nor replaced.

@@ -99,6 +99,19 @@ class ChartSketch {
 // `head` and whose lines are sketched in `sketch`: pageStarts(doc) of the whole chart.
 std::vector<int> pageStarts(const ChartDocument& head, const ChartSketch& sketch);
 
+// What the symbols of every line tell the layout of any page, for a sketch that holds the lines
+// without their symbols: the dates they span, and the largest factor of each toolbox symbol on
+// lines of each height (rolled-up lines, which draw none, left out).
+struct SymbolFacts {
+    std::optional<DateTime> earliest, latest;
+    struct Largest {
+        std::optional<double> height; // the lines', as LineSketch::height
+        int toolbox = 0;
+        double factor = 1; // a symbol's own size when above 0, else 1
+    };
+    std::vector<Largest> largest;
+};
+
 // A chart read for a few of its pages: everything but the lines in `doc`, with only the lines
 // [firstLine, firstLine + doc.lines.size()) in doc.lines; every line sketched.
 struct PartialChart {
@@ -107,6 +120,8 @@ struct PartialChart {
     int firstLine = 1;
     // pageStarts(doc, sketch), once the read has cut the pages (empty until then).
     std::vector<int> pageStarts;
+    // When the sketch holds no symbols (its lines none of them), what they tell the layout.
+    std::optional<SymbolFacts> symbolFacts;
     // Writes the line index the read made of the chart (given this sketch); false when it could not
     // be written, which loses nothing. Empty when the read left none to write.
     std::function<bool(const ChartSketch&)> keepIndex;

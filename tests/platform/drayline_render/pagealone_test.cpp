@@ -144,6 +144,17 @@ TEST_F(PageAloneTest, EveryPageDrawnFromItsOwnLinesIsThePageOfTheWholeChart)
          [](platform::DraylineObject& e) {
              e.setsymbolproperty(30, 1, "SymbolSize", Variant(4), Variant());
          }},
+        {"the widest symbol a baseline's on a tall line, a larger factor on a line rolled up", true,
+         [](platform::DraylineObject& e) {
+             e.settoolboxsymbolproperty(11, "Usage", Variant("baseline"));
+             e.AddSymbol(26, Variant("03/27/2025"), 11);
+             const long added = e.getnumberofsymbolsinline(26).toLong();
+             e.setsymbolproperty(26, added, "SymbolSize", Variant(3.5), Variant());
+             e.settasklineheight(26, 1.5);
+             e.setsymbolproperty(29, 1, "SymbolSize", Variant(6), Variant());
+             e.setoutlinelevel(29, 3);
+             e.RollUpTaskLines(1);
+         }},
         {"summary bars the chart draws over the lines of later pages", true,
          [](platform::DraylineObject& e) {
              e.setoutlinelevel(2, 1);

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -49,16 +50,17 @@ void addToolboxGlyph(PageList& list, Role role, int line, const ToolboxSymbol& t
 
 } // namespace
 
-ChartLayout::ChartLayout(const ChartDocument& doc) : ChartLayout(doc, ChartSketch::of(doc), 1, {}) {}
+ChartLayout::ChartLayout(const ChartDocument& doc) : ChartLayout(doc, ChartSketch::of(doc), 1, {}, nullptr) {}
 
 // The pages as the read cut them, when it did.
 ChartLayout::ChartLayout(const PartialChart& chart)
-    : ChartLayout(chart.doc, chart.sketch, chart.firstLine, chart.pageStarts)
+    : ChartLayout(chart.doc, chart.sketch, chart.firstLine, chart.pageStarts,
+                  chart.symbolFacts ? &*chart.symbolFacts : nullptr)
 {
 }
 
 ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine,
-                         std::vector<int> starts)
+                         std::vector<int> starts, const SymbolFacts* facts)
     : doc_(doc), cellTexts_(doc), lines_(doc.lines), firstLine_(firstLine),
       lineCount_(static_cast<int>(sketch.size())),
       pageStarts_(starts.empty() ? pageStarts(doc, sketch) : std::move(starts))
@@ -109,6 +111,10 @@ ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, in
     std::optional<DateTime> first = doc.start, last = doc.end;
     if (!first || !last) {
         std::optional<DateTime> low, high;
+        if (facts) {
+            low = facts->earliest;
+            high = facts->latest;
+        }
         for (size_t i = 0; i < sketch.size(); ++i)
             for (auto s = sketch.symbolsBegin(i); s != sketch.symbolsEnd(i); ++s) {
                 if (!low || s->when < *low) low = s->when;
@@ -131,10 +137,15 @@ ChartLayout::ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, in
     std::tie(start_, end_) = wholePeriods(start_, end_, units, doc.work.weekStart);
     // Half the largest symbol is kept inside the time scale at both ends, so that a symbol on
     // the window's first or last day is drawn whole, clear of the columns.
-    edgeMargin_ = std::min(widestSymbol(sketch) / 2, schedule_.w / 8);
+    edgeMargin_ = std::min((facts ? widestSymbol(*facts) : widestSymbol(sketch)) / 2, schedule_.w / 8);
     minutesPerInch_ = static_cast<double>((end_ - start_).count()) / (schedule_.w - 2 * edgeMargin_);
 
-    if (doc.summaryBarDisplay == 2) rollUpSummaries(sketch);
+    if (doc.summaryBarDisplay == 2) {
+        // The bars span the symbols of the lines below each summary, which facts do not tell.
+        if (facts)
+            throw std::logic_error("a chart drawing its own summary bars is laid out without its symbols");
+        rollUpSummaries(sketch);
+    }
 
     // The furniture every page shares is laid out once.
     frame(furniture_, 0);
@@ -206,6 +217,19 @@ double ChartLayout::widestSymbol(const ChartSketch& sketch) const
         if (lower > 0) widest = std::max(widest, symbolSize(base, height, lower, true));
     }
     // A chart drawn before its lines are added still leaves room for symbols of the set size.
+    return widest > 0 ? widest : symbolBase(defaultRow_);
+}
+
+double ChartLayout::widestSymbol(const SymbolFacts& facts) const
+{
+    // As widestSymbol of the symbols themselves: each line's largest factor of a toolbox symbol
+    // sizes its widest symbol of that kind.
+    double widest = 0;
+    for (const SymbolFacts::Largest& largest : facts.largest) {
+        const double height = rowHeight(largest.height), base = symbolBase(height);
+        widest = std::max(widest, symbolSize(base, height, largest.factor,
+                                             isBaseline(toolboxSymbol(doc_, largest.toolbox))));
+    }
     return widest > 0 ? widest : symbolBase(defaultRow_);
 }
 

@@ -56,7 +56,9 @@ class ChartLayout {
     DateTime windowEnd() const { return end_; }
 
   private:
-    ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine, std::vector<int> starts);
+    // `facts`, when given, stands for the symbols of the sketch's lines, which it then holds none of.
+    ChartLayout(const ChartDocument& doc, const ChartSketch& sketch, int firstLine, std::vector<int> starts,
+                const SymbolFacts* facts);
 
     struct Row {
         int number; // chart line
@@ -109,6 +111,7 @@ class ChartLayout {
     double symbolBase(double rowHeight) const;
     // Width of the largest symbol any line draws.
     double widestSymbol(const ChartSketch& sketch) const;
+    double widestSymbol(const SymbolFacts& facts) const;
     double rowHeight(const std::optional<double>& ownHeight) const;
     // Chart line `number` (1-based), which the layout must hold.
     const Line& line(int number) const;
