@@ -98,9 +98,10 @@ class LineStream {
 // The file's text a block at a time: a reader looks at [at(), end()) and moves on with moveTo.
 class FileText {
   public:
-    // `size`, what the file held when it was measured, makes the first block no larger than it.
-    FileText(std::istream& in, size_t size)
-        : in_(in), buffer_(std::min<size_t>(size + 1, 1 << 20)), measured_(size)
+    // `size`, what the file held when it was measured, makes the first block no larger than it;
+    // `block`, the most a read takes, makes it no larger than the text it is made for.
+    FileText(std::istream& in, size_t size, size_t block = 1 << 20)
+        : in_(in), buffer_(std::min<size_t>({size + 1, block, 1 << 20})), measured_(size)
     {
     }
     const char* at() const { return buffer_.data() + at_; }
@@ -456,7 +457,7 @@ NotLines readAfterLines(FileText& text, std::istream& in, const std::string& pat
         // Made to size at once: the value sets of a large chart are megabytes.
         rest.reserve(rest.size() + 1 + text.left());
         rest += ']';
-        for (;; text.ahead(1 << 20)) {
+        for (;; text.ahead(1)) {
             rest.append(text.at(), text.end());
             text.moveTo(text.end());
             if (text.ended()) break;
@@ -589,7 +590,7 @@ namespace {
 // The lines of page `page` of `chart` (whose head and sketch are read) and the line either side of
 // them, whose looks the page draws by, read whole from where `offsets` say they start.
 void readPageLines(std::istream& in, const std::string& path, size_t size, int page,
-                   const std::vector<std::uint64_t>& offsets, PartialChart& chart)
+                   const std::vector<std::uint64_t>& offsets, std::uint64_t linesEnd, PartialChart& chart)
 {
     chart.pageStarts = pageStarts(chart.doc, chart.sketch);
     const std::vector<int>& starts = chart.pageStarts;
@@ -597,8 +598,12 @@ void readPageLines(std::istream& in, const std::string& path, size_t size, int p
     const auto [first, end] = drayline::pageLines(starts, static_cast<int>(offsets.size()), page);
     const int from = std::max(1, first - 1), to = std::min(static_cast<int>(offsets.size()), end);
     in.clear();
-    in.seekg(static_cast<std::streamoff>(offsets[static_cast<size_t>(from - 1)]), std::ios::beg);
-    FileText lines(in, size);
+    const std::uint64_t start = offsets[static_cast<size_t>(from - 1)];
+    in.seekg(static_cast<std::streamoff>(start), std::ios::beg);
+    // Blocks no larger than the lines' text and what closes it: a page is some kilobytes of a chart.
+    const std::uint64_t stop =
+        static_cast<size_t>(to) < offsets.size() ? offsets[static_cast<size_t>(to)] : linesEnd;
+    FileText lines(in, size, static_cast<size_t>(stop > start ? stop - start : 0) + 64);
     std::optional<std::string> refused;
     const bool read = readLines(lines, chart.doc.lines, refused, static_cast<size_t>(from),
                                 static_cast<size_t>(to - from + 1));
@@ -613,13 +618,15 @@ void readPageLines(std::istream& in, const std::string& path, size_t size, int p
 std::optional<PartialChart> readByIndex(std::istream& in, const std::string& path, size_t size,
                                         LineIndex& index)
 {
-    FileText text(in, size);
+    // The head is read in blocks of its length as the index has it, what follows the lines in
+    // blocks a cache holds: the value sets of a large chart are megabytes.
+    FileText text(in, size, index.offsets.empty() ? size : static_cast<size_t>(index.offsets.front()) + 64);
     std::string rest;
     if (!findLines(text, rest)) return std::nullopt;
     if (!index.offsets.empty() && index.offsets.front() != text.offset()) return std::nullopt;
     in.clear();
     in.seekg(static_cast<std::streamoff>(index.linesEnd), std::ios::beg);
-    FileText after(in, size);
+    FileText after(in, size, 1 << 16);
     NotLines file = readAfterLines(after, in, path, rest, true, std::nullopt);
     PartialChart chart;
     LineList none;
@@ -664,7 +671,7 @@ PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedF
                             else
                                 sketched = false; // the index is no longer the chart's: it is sketched
                             if (sketched) {
-                                readPageLines(in, path, size, page, index->offsets, *chart);
+                                readPageLines(in, path, size, page, index->offsets, index->linesEnd, *chart);
                                 return std::move(*chart);
                             }
                         }
@@ -697,7 +704,7 @@ PartialChart loadPage(const std::string& path, int page, std::uintmax_t indexedF
             const bool keep = indexed && (hashedFirst ? hash == measured.hash() : text.ended());
             if (keep && !indexLater) writeLineIndex(path, hash, index);
             chart.sketch = std::move(index.sketch);
-            readPageLines(in, path, size, page, index.offsets, chart);
+            readPageLines(in, path, size, page, index.offsets, index.linesEnd, chart);
             if (keep && indexLater)
                 chart.keepIndex = [path, hash, offsets = std::move(index.offsets),
                                    linesEnd = index.linesEnd](const ChartSketch& sketch) {

@@ -800,21 +800,26 @@ std::optional<CutValueSets> cutValueSets(std::string& text)
     if (!Reader(text.data(), text.data() + text.size()).chartValueSets(from, to)) return std::nullopt;
     CutValueSets cut;
     cut.at = static_cast<size_t>(from - text.data());
-    cut.list.assign(from, to);
-    text.replace(cut.at, cut.list.size(), "[]");
+    cut.length = static_cast<size_t>(to - from);
+    cut.whole = std::move(text);
+    const std::string_view whole = cut.whole;
+    text.clear();
+    text.reserve(whole.size() - cut.length + 2);
+    text.append(whole.substr(0, cut.at)).append("[]").append(whole.substr(cut.at + cut.length));
     return cut;
 }
 
 void putBack(std::string& text, const CutValueSets& cut)
 {
-    text.replace(cut.at, 2, cut.list);
+    text = cut.whole;
 }
 
 bool readValueSets(const CutValueSets& cut, const std::function<bool(std::string_view)>& keep,
                    std::vector<ValueSet>& sets)
 {
     std::vector<ValueSet> read;
-    if (!Reader(cut.list.data(), cut.list.data() + cut.list.size()).keptValueSets(keep, read)) return false;
+    const std::string_view list = cut.list();
+    if (!Reader(list.data(), list.data() + list.size()).keptValueSets(keep, read)) return false;
     sets = std::move(read);
     return true;
 }

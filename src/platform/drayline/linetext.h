@@ -83,10 +83,13 @@ bool takeValueSets(std::string& text, std::vector<ValueSet>& sets);
 // text has none.
 std::optional<std::string> withLoneSurrogatesMended(std::string_view text);
 
-// The text of a chart's one list of value sets, cut from the rest of its text.
+// The text of a chart's one list of value sets, cut from the rest of its text: the text as it was,
+// kept whole rather than copied from (the sets of a large chart are megabytes), with where the list
+// stood in it.
 struct CutValueSets {
-    std::string list; // "[...]", as the chart has it
-    size_t at = 0;    // where the list stood in the text, now an empty list ("[]")
+    std::string whole;
+    size_t at = 0, length = 0; // of the list, "[...]" as the chart has it; an empty list ("[]") there now
+    std::string_view list() const { return std::string_view(whole).substr(at, length); }
 };
 // Cuts the one list of value sets out of `text` (as takeValueSets takes it), found by its brackets
 // alone and left empty there, so that the rest is read before the sets; nothing, and `text` as it
