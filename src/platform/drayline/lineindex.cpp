@@ -35,7 +35,7 @@ namespace {
 // The file starts with these, then the header's numbers; another version's index is none. The
 // version goes up whenever what the index holds, or how a line is sketched, changes.
 constexpr char kMagic[8] = {'D', 'Y', 'A', 'L', 'I', 'N', 'E', 'S'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 constexpr std::uint32_t kByteOrder = 0x01020304; // a file of a machine of the other byte order is none
 
 // What the index holds of each line and symbol; a change to the sketch must change the index too.
@@ -58,11 +58,16 @@ static_assert(std::is_trivially_copyable_v<Header> && sizeof(Header) == 80);
 
 // The body is a record per line, then a record per symbol, each read in the order it is written: a
 // block of records at a time is read, hashed and taken into the sketch while it is in the cache,
-// with no column of the whole chart held on the way.
+// with no column of the whole chart held on the way. The facts of the symbols (SymbolFacts) follow
+// them, so that a page that needs no more of the symbols only hashes them.
 // A line: its offset, outline, height, roll-up and the end of its symbols.
 constexpr std::uint64_t kLineBytes = 8 + 4 + 8 + 1 + 4;
 // A symbol: its date, toolbox number and size.
 constexpr std::uint64_t kSymbolBytes = 8 + 4 + 8;
+// The facts: whether there are any symbols, their earliest and latest dates and the number of
+// largest factors, then each of these: its lines' height, the toolbox number and the factor.
+constexpr std::uint64_t kFactsBytes = 1 + 8 + 8 + 8;
+constexpr std::uint64_t kLargestBytes = 8 + 4 + 8;
 // Records per block read.
 constexpr size_t kBlockRecords = 2048;
 // What stands for "no height" and "no size of its own": the reader takes no number that is not finite.
@@ -117,6 +122,11 @@ class Reader {
         }
         return !failed_;
     }
+    // The next `count` records of `size` bytes each, only hashed.
+    bool skip(size_t count, size_t size)
+    {
+        return records(count, size, [](const char*) { return true; });
+    }
     bool failed() const { return failed_; }
     ChartHash hash() const { return hasher_.hash(); }
 
@@ -133,11 +143,6 @@ template <typename T> T numberAt(const char* bytes)
     T value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
-}
-
-XXH128_hash_t hashOf(std::string_view bytes)
-{
-    return XXH3_128bits_dispatch(bytes.data(), bytes.size());
 }
 
 // The facts of the symbols of a chart's lines, gathered a symbol at a time in the chart's order.
@@ -288,9 +293,9 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     // Every line and symbol takes bytes of the chart: counts beyond its size are no index's.
     if (header.lines > hash.size || header.symbols > hash.size || header.linesEnd > hash.size)
         return std::nullopt;
-    const std::uint64_t bodySize = header.lines * kLineBytes + header.symbols * kSymbolBytes;
+    const std::uint64_t recordsSize = header.lines * kLineBytes + header.symbols * kSymbolBytes;
     // Nothing is allocated for counts the file does not hold (a header damaged in its counts).
-    if (in.size() != sizeof header + bodySize) return std::nullopt;
+    if (in.size() < sizeof header + recordsSize + kFactsBytes) return std::nullopt;
     const auto n = static_cast<size_t>(header.lines), m = static_cast<size_t>(header.symbols);
     LineIndex index;
     index.linesEnd = header.linesEnd;
@@ -315,37 +320,59 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     });
     if (!linesRead || before != m) return std::nullopt;
     const auto earliest = kEarliest.time_since_epoch().count(), latest = kLatest.time_since_epoch().count();
+    const auto valid = [&](std::int64_t when) { return when >= earliest && when <= latest; };
     std::vector<SymbolSketch> sketched;
     if (symbols) sketched.reserve(m);
-    FactsOf facts;
-    size_t line = 0, symbol = 0; // the line of the symbol being read
-    const bool symbolsRead = read.records(m, kSymbolBytes, [&](const char* at) {
-        const auto when = numberAt<std::int64_t>(at);
-        std::optional<double> size;
-        if (when < earliest || when > latest) return false;
-        if (!restored(numberAt<double>(at + 12), linetext::kLargestFactor, size)) return false;
-        const SymbolSketch got{DateTime(std::chrono::minutes(when)), numberAt<std::int32_t>(at + 8), size};
-        if (symbols) {
-            sketched.push_back(got);
-        } else {
-            while (lines[line].symbolsEnd <= symbol)
-                ++line;
-            facts.add(lines[line], got);
-        }
-        ++symbol;
+    const bool symbolsRead =
+        symbols ? read.records(m, kSymbolBytes,
+                               [&](const char* at) {
+                                   const auto when = numberAt<std::int64_t>(at);
+                                   std::optional<double> size;
+                                   if (!valid(when) ||
+                                       !restored(numberAt<double>(at + 12), linetext::kLargestFactor, size))
+                                       return false;
+                                   sketched.push_back(SymbolSketch{DateTime(std::chrono::minutes(when)),
+                                                                   numberAt<std::int32_t>(at + 8), size});
+                                   return true;
+                               })
+                : read.skip(m, kSymbolBytes);
+    if (!symbolsRead) return std::nullopt;
+    // The facts, read whole (and checked) whether or not the symbols were.
+    SymbolFacts facts;
+    std::uint64_t largest = 0;
+    const bool factsRead = read.records(1, kFactsBytes, [&](const char* at) {
+        largest = numberAt<std::uint64_t>(at + 17);
+        if (at[0] == 0) return true;
+        const auto first = numberAt<std::int64_t>(at + 1), last = numberAt<std::int64_t>(at + 9);
+        if (!valid(first) || !valid(last) || first > last) return false;
+        facts.earliest = DateTime(std::chrono::minutes(first));
+        facts.latest = DateTime(std::chrono::minutes(last));
         return true;
     });
-    if (!symbolsRead) return std::nullopt;
+    if (!factsRead || largest > m ||
+        in.size() != sizeof header + recordsSize + kFactsBytes + largest * kLargestBytes)
+        return std::nullopt;
+    facts.largest.reserve(static_cast<size_t>(largest));
+    const bool largestRead = read.records(static_cast<size_t>(largest), kLargestBytes, [&](const char* at) {
+        std::optional<double> height;
+        const double factor = numberAt<double>(at + 12);
+        if (!restored(numberAt<double>(at), linetext::kLongestInches, height) || !std::isfinite(factor) ||
+            factor <= 0 || factor > linetext::kLargestFactor)
+            return false;
+        facts.largest.push_back(SymbolFacts::Largest{height, numberAt<std::int32_t>(at + 8), factor});
+        return true;
+    });
+    if (!largestRead) return std::nullopt;
     // The body is the index's as its own hash says, every byte of it and no more.
     const ChartHash body = read.hash();
-    if (read.failed() || body.size != bodySize || body.low != header.bodyLow ||
+    if (read.failed() || body.size != in.size() - sizeof header || body.low != header.bodyLow ||
         body.high != header.bodyHigh || in.peek() != std::char_traits<char>::eof())
         return std::nullopt;
     if (!symbols) {
         // The sketch's lines hold no symbols of it.
         for (LineSketch& each : lines)
             each.symbolsEnd = 0;
-        index.facts = facts.take();
+        index.facts = std::move(facts);
     }
     index.sketch = ChartSketch(std::move(lines), std::move(sketched));
     return index;
@@ -354,7 +381,8 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
 namespace {
 
 // Writes the index of `lines` lines and `symbols` symbols, which `eachLine` and `eachSymbol` hand
-// to the function they are given one by one, as LineSketch and SymbolSketch, in the chart's order.
+// to the function they are given one by one, as LineSketch and (with its line) SymbolSketch, in the
+// chart's order.
 template <typename EachLine, typename EachSymbol>
 bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vector<std::uint64_t>& offsets,
                 std::uint64_t linesEnd, std::uint64_t lines, std::uint64_t symbols, EachLine&& eachLine,
@@ -370,11 +398,24 @@ bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vect
         body.put(static_cast<std::uint8_t>(sketch.rolledUp ? 1 : 0));
         body.put(sketch.symbolsEnd);
     });
-    eachSymbol([&](const SymbolSketch& symbol) {
+    FactsOf facts;
+    eachSymbol([&](const LineSketch& line, const SymbolSketch& symbol) {
         body.put(static_cast<std::int64_t>(symbol.when.time_since_epoch().count()));
         body.put(static_cast<std::int32_t>(symbol.toolbox));
         body.put(stored(symbol.size));
+        facts.add(line, symbol);
     });
+    const SymbolFacts told = facts.take();
+    Body tail(kFactsBytes + told.largest.size() * kLargestBytes);
+    tail.put(static_cast<std::uint8_t>(told.earliest ? 1 : 0));
+    tail.put(static_cast<std::int64_t>(told.earliest ? told.earliest->time_since_epoch().count() : 0));
+    tail.put(static_cast<std::int64_t>(told.latest ? told.latest->time_since_epoch().count() : 0));
+    tail.put(static_cast<std::uint64_t>(told.largest.size()));
+    for (const SymbolFacts::Largest& largest : told.largest) {
+        tail.put(stored(largest.height));
+        tail.put(static_cast<std::int32_t>(largest.toolbox));
+        tail.put(largest.factor);
+    }
 
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
@@ -386,9 +427,12 @@ bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vect
     header.lines = lines;
     header.symbols = symbols;
     header.linesEnd = linesEnd;
-    const XXH128_hash_t bodyHash = hashOf(body.text());
-    header.bodyLow = bodyHash.low64;
-    header.bodyHigh = bodyHash.high64;
+    ChartHasher hasher;
+    hasher.add(body.text().data(), body.text().size());
+    hasher.add(tail.text().data(), tail.text().size());
+    const ChartHash bodyHash = hasher.hash();
+    header.bodyLow = bodyHash.low;
+    header.bodyHigh = bodyHash.high;
 
     const std::string target = lineIndexPath(chart);
     std::error_code ec;
@@ -400,6 +444,7 @@ bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vect
         file.takeModeOf(chart);
         file.write(&header, sizeof header);
         file.write(body.text().data(), body.text().size());
+        file.write(tail.text().data(), tail.text().size());
         file.commit();
         return true;
     } catch (const common::AppError&) {
@@ -411,6 +456,7 @@ bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vect
 
 bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineIndex& index)
 {
+    if (index.facts) return false; // its sketch holds none of the symbols
     return writeLineIndex(chart, hash, index.offsets, index.linesEnd, index.sketch);
 }
 
@@ -425,8 +471,9 @@ bool writeLineIndex(const std::string& chart, const ChartHash& hash,
                 put(line);
         },
         [&](auto&& put) {
-            for (const SymbolSketch& symbol : sketch.symbols())
-                put(symbol);
+            for (size_t i = 0; i < sketch.size(); ++i)
+                for (auto s = sketch.symbolsBegin(i); s != sketch.symbolsEnd(i); ++s)
+                    put(sketch.line(i), *s);
         });
 }
 
@@ -446,9 +493,11 @@ bool writeLineIndex(const std::string& chart, const ChartHash& hash, const LineI
             }
         },
         [&](auto&& put) {
-            for (const Line& line : lines)
+            for (const Line& line : lines) {
+                const LineSketch sketch = sketchOf(line, 0);
                 for (const Symbol& symbol : line.symbols)
-                    put(sketchOf(symbol));
+                    put(sketch, sketchOf(symbol));
+            }
         });
 }
 
