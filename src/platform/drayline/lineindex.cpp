@@ -52,9 +52,16 @@ struct Header {
     std::uint32_t version, byteOrder;
     std::uint64_t chartSize, chartLow, chartHigh;
     std::uint64_t lines, symbols, linesEnd;
-    std::uint64_t bodyLow, bodyHigh; // the hash of everything after the header
+    std::uint64_t bodyLow, bodyHigh; // the hash of the rest of the header and everything after it
 };
 static_assert(std::is_trivially_copyable_v<Header> && sizeof(Header) == 80);
+
+// The header as its own hash takes it: without that hash.
+Header hashedPart(Header header)
+{
+    header.bodyLow = header.bodyHigh = 0;
+    return header;
+}
 
 // The body is a record per line, then a record per symbol, each read in the order it is written: a
 // block of records at a time is read, hashed and taken into the sketch while it is in the cache,
@@ -100,7 +107,12 @@ class Body {
 // read in. A body that ends early leaves it failed.
 class Reader {
   public:
-    explicit Reader(std::istream& in) : in_(in) {}
+    // Its hash starts from `header`'s hashed part, which no damage to the header's numbers gets past.
+    Reader(std::istream& in, const Header& header) : in_(in)
+    {
+        const Header hashed = hashedPart(header);
+        hasher_.add(reinterpret_cast<const char*>(&hashed), sizeof hashed);
+    }
     // The next `count` records of `size` bytes each, handed to `take(bytes)` one by one; false when
     // `take` refuses one or the body ends first.
     template <typename Take> bool records(size_t count, size_t size, Take&& take)
@@ -302,7 +314,7 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     index.offsets.reserve(n);
     std::vector<LineSketch> lines;
     lines.reserve(n);
-    Reader read(in);
+    Reader read(in, header);
     std::uint32_t before = 0;
     const bool linesRead = read.records(n, kLineBytes, [&](const char* at) {
         const auto offset = numberAt<std::uint64_t>(at);
@@ -365,7 +377,7 @@ std::optional<LineIndex> readLineIndex(const std::string& chart, const ChartHash
     if (!largestRead) return std::nullopt;
     // The body is the index's as its own hash says, every byte of it and no more.
     const ChartHash body = read.hash();
-    if (read.failed() || body.size != in.size() - sizeof header || body.low != header.bodyLow ||
+    if (read.failed() || body.size != in.size() || body.low != header.bodyLow ||
         body.high != header.bodyHigh || in.peek() != std::char_traits<char>::eof())
         return std::nullopt;
     if (!symbols) {
@@ -428,6 +440,8 @@ bool writeIndex(const std::string& chart, const ChartHash& hash, const std::vect
     header.symbols = symbols;
     header.linesEnd = linesEnd;
     ChartHasher hasher;
+    const Header hashed = hashedPart(header);
+    hasher.add(reinterpret_cast<const char*>(&hashed), sizeof hashed);
     hasher.add(body.text().data(), body.text().size());
     hasher.add(tail.text().data(), tail.text().size());
     const ChartHash bodyHash = hasher.hash();

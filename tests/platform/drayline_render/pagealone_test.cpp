@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,6 +242,15 @@ TEST_F(PageAloneTest, AnIndexIsTakenOnlyForTheChartItWasMadeOf)
         {"an index cut short (a run stopped while writing it)", newIndex.substr(0, newIndex.size() / 2)},
         {"an index with a byte changed",
          newIndex.substr(0, newIndex.size() - 3) + "\x7f" + newIndex.substr(newIndex.size() - 2)},
+        {"an index whose header says its chart's lines end a byte later",
+         [&] {
+             std::string bytes = newIndex;
+             std::uint64_t linesEnd = 0;
+             std::memcpy(&linesEnd, bytes.data() + 56, sizeof linesEnd);
+             ++linesEnd;
+             std::memcpy(bytes.data() + 56, &linesEnd, sizeof linesEnd);
+             return bytes;
+         }()},
         {"an empty file", ""},
         {"a file of text", "lines 1 to 30\n"},
     };
