@@ -1,9 +1,11 @@
-// The PNGs packed for speed: every stream inflates to what it was given, check included, and a
-// picture reads back with its own pixels whatever its runs and however its rows are given.
+// The PNG writers: every stream packed for speed inflates to what it was given, check included, and
+// a picture packed either way reads back with its own pixels whatever its runs and however its rows
+// are given.
 #include "pngpixels.h"
 
 #include "platform/drayline/render/fastpng.h"
 #include "platform/drayline/render/rundeflate.h"
+#include "platform/drayline/render/smallpng.h"
 
 #include "common/errors.h"
 
@@ -148,22 +150,35 @@ std::string dataOf(const std::string& png)
     return {};
 }
 
-TEST(FastPng, APictureReadsBackWithItsPixelsWhateverItsRuns)
+struct Picture {
+    const char* name;
+    int width, height;
+    std::function<void(cairo_t*)> draw;
+};
+
+// Pictures of runs of a colour and of unchanged rows, of rows unlike the ones above, and of every
+// byte value.
+std::vector<Picture> pictures()
 {
-    struct Case {
-        const char* name;
-        int width, height;
-        std::function<void(cairo_t*)> draw;
+    const auto noise = [](cairo_t* cr) {
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_surface_flush(target);
+        std::mt19937 random(3);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        for (int i = 0; i < cairo_image_surface_get_stride(target) * cairo_image_surface_get_height(target);
+             ++i)
+            data[i] = static_cast<unsigned char>(random() % 3 == 0 ? random() : 0);
+        cairo_surface_mark_dirty(target);
     };
     auto rgb = [](cairo_t* cr, double r, double g, double b) { cairo_set_source_rgb(cr, r, g, b); };
-    const Case cases[] = {
+    return {
         {"one white pixel", 1, 1,
-         [&](cairo_t* cr) {
+         [rgb](cairo_t* cr) {
              rgb(cr, 1, 1, 1);
              cairo_paint(cr);
          }},
         {"a column", 1, 40,
-         [&](cairo_t* cr) {
+         [rgb](cairo_t* cr) {
              rgb(cr, 0, 0.5, 1);
              cairo_rectangle(cr, 0, 10, 1, 7);
              cairo_fill(cr);
@@ -171,7 +186,7 @@ TEST(FastPng, APictureReadsBackWithItsPixelsWhateverItsRuns)
         // Runs of a colour and of unchanged pixels longer than a copy, after pixels whose last
         // byte is and is not zero, and single pixels between them.
         {"bars and rules", 997, 203,
-         [&](cairo_t* cr) {
+         [rgb](cairo_t* cr) {
              rgb(cr, 1, 1, 1);
              cairo_paint(cr);
              rgb(cr, 0, 0, 1);
@@ -189,23 +204,26 @@ TEST(FastPng, APictureReadsBackWithItsPixelsWhateverItsRuns)
              cairo_line_to(cr, 980.6, 200);
              cairo_stroke(cr);
          }},
-        {"noise", 301, 77,
-         [&](cairo_t* cr) {
-             cairo_surface_t* target = cairo_get_target(cr);
-             cairo_surface_flush(target);
-             std::mt19937 random(3);
-             unsigned char* data = cairo_image_surface_get_data(target);
-             for (int i = 0; i < cairo_image_surface_get_stride(target) * 77; ++i)
-                 data[i] = static_cast<unsigned char>(random() % 3 == 0 ? random() : 0);
-             cairo_surface_mark_dirty(target);
-         }},
+        {"noise", 301, 77, noise},
+        // Packed larger than the room a writer starts with.
+        {"noise of many rows", 1201, 700, noise},
     };
-    for (const Case& c : cases) {
+}
+
+Surface drawn(const Picture& c)
+{
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, c.width, c.height));
+    cairo_t* cr = cairo_create(surface.get());
+    c.draw(cr);
+    cairo_destroy(cr);
+    return surface;
+}
+
+TEST(FastPng, APictureReadsBackWithItsPixelsWhateverItsRuns)
+{
+    for (const Picture& c : pictures()) {
         SCOPED_TRACE(c.name);
-        Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, c.width, c.height));
-        cairo_t* cr = cairo_create(surface.get());
-        c.draw(cr);
-        cairo_destroy(cr);
+        const Surface surface = drawn(c);
         const std::string pixels = pixelsOf(surface.get());
         const std::string png = fastPng(surface.get());
         EXPECT_TRUE(pixelsOf(png) == pixels);
@@ -237,6 +255,34 @@ TEST(FastPng, RowsMissingOrTooManyAreRefused)
     FastPngWriter long_(4, 3);
     EXPECT_THROW(long_.rows(data, 4, 16), common::AppError);
     EXPECT_THROW(FastPngWriter(0, 3), common::AppError);
+}
+
+// Packed small, every row filtered from the one above it, all rows at once or (a picture too
+// large for that) a row at a time: the pixels read back as they were drawn, the first row's from
+// nothing above it, bytes below the ones above them included.
+TEST(SmallPng, APictureReadsBackWithItsPixels)
+{
+    for (const Picture& c : pictures()) {
+        SCOPED_TRACE(c.name);
+        const Surface surface = drawn(c);
+        const std::string pixels = pixelsOf(surface.get());
+        EXPECT_FALSE(pixels.empty());
+        const size_t filtered = static_cast<size_t>(c.height) * (1 + 3 * static_cast<size_t>(c.width));
+        for (const size_t atOnce : {kMostRowsAtOnce, size_t{0}}) {
+            SCOPED_TRACE(atOnce);
+            const std::string png = smallPng(surface.get(), atOnce);
+            EXPECT_TRUE(pixelsOf(png) == pixels);
+            EXPECT_EQ(inflated(dataOf(png), filtered).size(), filtered);
+        }
+    }
+}
+
+TEST(SmallPng, OnlyAPictureOfPixelsIsPacked)
+{
+    const Surface withAlpha(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 3));
+    EXPECT_THROW(smallPng(withAlpha.get()), common::AppError);
+    const Surface empty(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 0, 0));
+    EXPECT_THROW(smallPng(empty.get()), common::AppError);
 }
 
 } // namespace

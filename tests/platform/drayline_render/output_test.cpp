@@ -376,6 +376,27 @@ TEST_F(OutputTest, HugePageIsScaledDownNotRefused)
     EXPECT_EQ(h, 500);
 }
 
+// A page packed small is as small as the drawing library's own PNG writer packs the same pixels,
+// give or take a tenth: a page's picture is a file that planners keep and send.
+TEST_F(OutputTest, APagePackedSmallIsAsSmallAsTheLibraryPacksIt)
+{
+    threePages();
+    engine.putcell(2, 1, Variant("Fish & chips"));
+    const std::string png = paintPng(ChartLayout(doc()).page(1), kPngDpi);
+    cairo_surface_t* surface = surfaceOf(png);
+    std::string library;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &library);
+    cairo_surface_destroy(surface);
+    ASSERT_FALSE(library.empty());
+    EXPECT_LE(png.size(), library.size() * 11 / 10);
+}
+
 // The PNG packed for speed shows the very pixels of the one packed small, odd sizes included.
 TEST_F(OutputTest, AFastPackedPngHasThePixelsOfTheSmallOne)
 {

@@ -29,14 +29,14 @@ inline std::string pixelsOf(cairo_surface_t* surface)
     return pixels;
 }
 
-// The pixels of a PNG as cairo reads them back; empty when it is no PNG.
-inline std::string pixelsOf(const std::string& png)
+// A PNG read back by cairo, for the caller to destroy; a surface in error when it is no PNG.
+inline cairo_surface_t* surfaceOf(const std::string& png)
 {
     struct Reader {
         const std::string& bytes;
         size_t at = 0;
     } reader{png};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
+    return cairo_image_surface_create_from_png_stream(
         [](void* closure, unsigned char* data, unsigned int length) {
             auto& r = *static_cast<Reader*>(closure);
             if (r.at + length > r.bytes.size()) return CAIRO_STATUS_READ_ERROR;
@@ -45,6 +45,12 @@ inline std::string pixelsOf(const std::string& png)
             return CAIRO_STATUS_SUCCESS;
         },
         &reader);
+}
+
+// The pixels of a PNG as cairo reads them back; empty when it is no PNG.
+inline std::string pixelsOf(const std::string& png)
+{
+    cairo_surface_t* surface = surfaceOf(png);
     std::string pixels = pixelsOf(surface);
     cairo_surface_destroy(surface);
     return pixels;

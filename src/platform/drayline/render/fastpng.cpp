@@ -1,6 +1,6 @@
 #include "platform/drayline/render/fastpng.h"
 
-#include "common/errors.h"
+#include "platform/drayline/render/pngchunks.h"
 
 #include <zlib.h>
 
@@ -11,27 +11,9 @@ namespace platform::drayline::render {
 
 namespace {
 
-void putNumber(std::string& out, std::uint32_t value)
-{
-    const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 8), static_cast<char>(value)};
-    out.append(bytes, 4);
-}
-
-// A chunk of its type and data (`typed`: the type's four letters, then the data).
-void putChunk(std::string& png, const std::string& typed)
-{
-    putNumber(png, static_cast<std::uint32_t>(typed.size() - 4));
-    png += typed;
-    const auto* bytes = reinterpret_cast<const Bytef*>(typed.data());
-    putNumber(png, static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(typed.size()))));
-}
-
-[[noreturn]] void cannotPack()
-{
-    throw common::AppError(common::err::badFile, "The picture cannot be written: it cannot be packed as PNG.",
-                           "drayline");
-}
+using pngchunks::cannotPack;
+using pngchunks::putChunk;
+using pngchunks::putNumber;
 
 constexpr std::uint32_t kRgb = 0xFFFFFF; // an RGB24 pixel's upper byte is unused
 
@@ -80,12 +62,7 @@ size_t unchangedUpTo(const std::uint32_t* pixels, const std::uint32_t* above, si
 std::string FastPngWriter::start(std::string png, int width, int height)
 {
     if (width <= 0 || height <= 0) cannotPack();
-    std::string header = "IHDR";
-    putNumber(header, static_cast<std::uint32_t>(width));
-    putNumber(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, filter 0, no interlace
-    png.assign("\x89PNG\r\n\x1a\n", 8);
-    putChunk(png, header);
+    pngchunks::putStart(png, width, height);
     png += std::string(4, '\0') + "IDAT";
     return png;
 }

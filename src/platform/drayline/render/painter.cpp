@@ -3,6 +3,7 @@
 #include "platform/drayline/render/fastpng.h"
 #include "platform/drayline/render/itemwalk.h"
 #include "platform/drayline/render/keptfonts.h"
+#include "platform/drayline/render/smallpng.h"
 
 #include "common/errors.h"
 
@@ -37,12 +38,6 @@ struct ContextDeleter {
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 // Draws display lists on one cairo context whose user unit is the inch.
 //
@@ -459,10 +454,7 @@ std::string paintPng(const PageList& page, double dpi, int maxPixels, PngPacking
         check(cairo_status(cr.get()), "The picture cannot be drawn");
     }
     cairo_surface_flush(surface.get());
-    std::string bytes;
-    check(cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes),
-          "The picture cannot be written");
-    return bytes;
+    return smallPng(surface.get());
 }
 
 } // namespace platform::drayline::render

@@ -17,7 +17,7 @@ inline constexpr double kMaxDrawingPoints = 1e6;
 // Fails with an AppError when the page is too large to be drawn as SVG.
 void checkDrawable(const PageList& page);
 
-// How a PNG is packed: as small as the PNG library makes it, or fast (fastpng.h).
+// How a PNG is packed: small (smallpng.h), or fast (fastpng.h).
 enum class PngPacking { small, fast };
 
 // The picture is scaled down when the page would exceed maxPixels on a side.
