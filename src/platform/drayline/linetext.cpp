@@ -38,6 +38,11 @@ unsigned daysIn(int year, int month)
 // day that its month has).
 std::optional<DateTime> writtenDate(std::string_view text)
 {
+    // The symbols of a line mostly have the date of the symbol before (a start and its baseline's
+    // start): the last date read the fast way is kept with its text, and taken again for it.
+    thread_local char keptText[16];
+    thread_local std::optional<DateTime> kept;
+    if (text.size() == 16 && kept && std::memcmp(text.data(), keptText, 16) == 0) return kept;
     if (text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':') {
         // Every digit taken at once, and whether any is none told by one test: a chart's every
         // symbol has a date, so this is asked of every symbol of every line sketched.
@@ -53,8 +58,11 @@ std::optional<DateTime> writtenDate(std::string_view text)
         const int m = static_cast<int>(m0 * 10 + m1), day = static_cast<int>(d0 * 10 + d1);
         const int h = static_cast<int>(h0 * 10 + h1), mi = static_cast<int>(n0 * 10 + n1);
         if (!over && y >= 100 && m >= 1 && m <= 12 && day >= 1 &&
-            static_cast<unsigned>(day) <= daysIn(y, m) && h <= 24 && mi <= 59)
-            return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(day), h, mi);
+            static_cast<unsigned>(day) <= daysIn(y, m) && h <= 24 && mi <= 59) {
+            std::memcpy(keptText, text.data(), 16);
+            kept = common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(day), h, mi);
+            return kept;
+        }
     }
     return common::parseDate(text, common::DateOrder::YearMonthDay);
 }

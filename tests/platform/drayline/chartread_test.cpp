@@ -5,6 +5,7 @@
 
 #include "platform/drayline/docfile.h"
 #include "platform/drayline/linetext.h"
+#include "platform/drayline/onepage.h"
 
 #include "common/errors.h"
 
@@ -579,6 +580,50 @@ TEST_F(ChartReadTest, ALargeChartReadsAsThroughTheJsonReader)
     ASSERT_GT(fs::file_size(saved), 3u << 20);
     EXPECT_EQ(outcome(loadDocument, saved), outcome(loadDocumentThroughJson, saved));
     EXPECT_EQ(loadDocument(saved.string()).lines.size(), d.lines.size());
+}
+
+// Dates one after another, each the same as the one before or apart from it in one place (the
+// minute, the hour, the day, the month, the year): every symbol reads with its own date, in the
+// chart read whole and in its sketch alike.
+TEST_F(ChartReadTest, DatesOneAfterAnotherReadEachAsItsOwn)
+{
+    struct When {
+        int year;
+        unsigned month, day;
+        int hour, minute;
+    };
+    const When dates[] = {{2025, 3, 10, 8, 30},  {2025, 3, 10, 8, 30}, {2025, 3, 10, 8, 31},
+                          {2025, 3, 10, 9, 31},  {2025, 3, 11, 9, 31}, {2025, 3, 11, 9, 31},
+                          {2025, 4, 11, 9, 31},  {2026, 4, 11, 9, 31}, {2025, 3, 10, 8, 30},
+                          {2025, 3, 10, 18, 30}, {2025, 3, 10, 8, 30}};
+    ChartDocument d = everyMember();
+    std::vector<DateTime> expected;
+    for (Line& line : d.lines)
+        for (Symbol& s : line.symbols) {
+            const When& w = dates[expected.size() % std::size(dates)];
+            s.when = common::makeDate(w.year, w.month, w.day, w.hour, w.minute);
+            expected.push_back(s.when);
+        }
+    for (const When& w : dates) {
+        const Symbol last = d.lines.back().symbols.back();
+        Symbol& s = d.lines.back().symbols.emplace_back(last);
+        s.id = d.nextSymbolId++;
+        s.when = common::makeDate(w.year, w.month, w.day, w.hour, w.minute);
+        expected.push_back(s.when);
+    }
+    const fs::path saved = temp / "saved.dya";
+    saveDocument(d, saved.string(), false);
+    EXPECT_EQ(outcome(loadDocument, saved), outcome(loadDocumentThroughJson, saved));
+    std::vector<DateTime> read;
+    for (const Line& line : loadDocument(saved.string()).lines)
+        for (const Symbol& s : line.symbols)
+            read.push_back(s.when);
+    EXPECT_EQ(read, expected);
+    std::vector<DateTime> sketched;
+    const PartialChart part = loadPage(saved.string(), 1);
+    for (const SymbolSketch& s : part.sketch.symbols())
+        sketched.push_back(s.when);
+    EXPECT_EQ(sketched, expected);
 }
 
 } // namespace
