@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::drayline::render {
@@ -41,21 +42,22 @@ struct Rows {
 // Every row filtered, deflated at once, after `png`.
 void deflateAtOnce(const Rows& rows, std::string& png)
 {
-    const size_t rowBytes = 1 + 3 * rows.width;
-    std::vector<unsigned char> filtered(rowBytes * rows.height);
+    const size_t rowBytes = 1 + 3 * rows.width, size = rowBytes * rows.height;
+    // Room that is written before it is read, not cleared first: the rows, and the packed stream,
+    // of which only what it takes is written (and so held) in room for the worst case.
+    const std::unique_ptr<unsigned char[]> filtered(new unsigned char[size]);
     const std::vector<std::uint32_t> none(rows.width, 0); // above the first row
     for (size_t y = 0; y < rows.height; ++y)
         filterRow(rows.row(y), y == 0 ? none.data() : rows.row(y - 1), rows.width,
-                  filtered.data() + y * rowBytes);
+                  filtered.get() + y * rowBytes);
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
     if (!compressor) cannotPack();
-    const size_t at = png.size();
-    png.resize(at + libdeflate_zlib_compress_bound(compressor, filtered.size()));
-    const size_t packed = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(),
-                                                   png.data() + at, png.size() - at);
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, size);
+    const std::unique_ptr<char[]> packed(new char[bound]);
+    const size_t length = libdeflate_zlib_compress(compressor, filtered.get(), size, packed.get(), bound);
     libdeflate_free_compressor(compressor);
-    if (packed == 0) cannotPack();
-    png.resize(at + packed);
+    if (length == 0) cannotPack();
+    png.append(packed.get(), length);
 }
 
 // The same a row at a time, by zlib.
