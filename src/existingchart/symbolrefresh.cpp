@@ -260,13 +260,22 @@ const RefreshPass::DateTexts& newdatetexts(const Program& p, RefreshPass& pass, 
         .first->second;
 }
 
-std::string olddatetext(Program& p, RefreshPass& pass, const common::Variant& value)
+// The symbol's date in the refresh's date format, as its "date" text reads, remembered by the
+// symbol's date: the text the chart writes of a date is the same for every symbol of that date.
+const std::string& olddatetext(Program& p, RefreshPass& pass, platform::DraylineObject& chart, long line,
+                               int symbol)
 {
-    if (!value.isText()) return asDateText(p, value);
+    const auto when = chart.getsymboldate(line, symbol);
+    if (!when) {
+        pass.nodate = asDateText(p, chart.getsymbolproperty(line, symbol, kDateRead));
+        return pass.nodate;
+    }
     keepdateformat(p, pass);
-    if (auto known = pass.olddates.find(value.text()); known != pass.olddates.end()) return known->second;
+    const long long minutes = when->time_since_epoch().count();
+    if (auto known = pass.olddates.find(minutes); known != pass.olddates.end()) return known->second;
     if (pass.olddates.size() >= kRememberedDates) pass.olddates.clear();
-    return pass.olddates.emplace(value.text(), asDateText(p, value)).first->second;
+    return pass.olddates.emplace(minutes, asDateText(p, chart.getsymbolproperty(line, symbol, kDateRead)))
+        .first->second;
 }
 
 const RefreshPass::DateField& datefieldof(RefreshPass& pass, const std::string& datefieldname)
@@ -340,7 +349,7 @@ bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldn
     const std::string oldminute =
         times ? twoDigits(chart.getsymbolproperty(line, symbol, "symbolminute", "00").toText())
               : std::string();
-    const std::string olddate = olddatetext(p, l.pass, chart.getsymbolproperty(line, symbol, kDateRead));
+    const std::string olddate = olddatetext(p, l.pass, chart, line, symbol);
 
     if (olddate != now.date) {
         chart.setsymbolproperty(line, symbol, kDateWritten, now.date);

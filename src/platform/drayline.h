@@ -6,6 +6,7 @@
 #include "common/variant.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,9 @@ class DraylineObject {
                                    const Variant& extra = {}) = 0;
     virtual Variant getsymbolproperty(long line, int symbol, const std::string& name,
                                       const Variant& extra = {}) = 0;
+    // The symbol's date and time as it stands (what "date", "symbolhour" and "symbolminute" write as
+    // texts); none when the line has no such symbol.
+    virtual std::optional<common::DateTime> getsymboldate(long line, int symbol) = 0;
     virtual Variant getnumberofsymbolsinline(long line) = 0;
     virtual void sortsymbols(long line) = 0; // renumbers the line's symbols in date order
     virtual void deletesymbol(long line, int symbol) = 0;
