@@ -26,10 +26,12 @@ namespace {
 std::shared_ptr<platform::Task> taskOfLine(Program& p, long line)
 {
     auto& chart = *p.builder.objdrayline;
+    // Asked once for the line's twenty cells: the refresh's key does not change between them.
+    const bool byuniqueid = linesbyuniqueid(p);
     for (int column = 1; column <= 20; ++column) {
         std::string tag;
         if (!common::ignoringErrors([&] { tag = chart.getcelltag(line, column).toText(); })) continue;
-        if (linesbyuniqueid(p)) {
+        if (byuniqueid) {
             const double key = common::roundHalfEven(common::val(common::trim(tag)));
             if (key > 0) return taskbyuniqueid(p, common::numberText(key));
         } else {
@@ -185,7 +187,8 @@ void refreshlinepercent(Program& p, long line, const std::shared_ptr<platform::T
     auto& chart = *p.builder.objdrayline;
     if (chart.getnumberofsymbolsinline(line).toLong() < 1) return;
     std::shared_ptr<platform::Task> shown = task;
-    if (compactganttchart(p)) {
+    const bool compact = compactganttchart(p);
+    if (compact) {
         shown = taskOfBar(p, line);
         if (!shown) return;
     }
@@ -193,7 +196,7 @@ void refreshlinepercent(Program& p, long line, const std::shared_ptr<platform::T
     const long now = static_cast<long>(std::trunc(shown->get("percentcomplete").toDouble()));
     if (now == old || now < 0 || now > 100) return;
     const bool ownline = task && task->get("UniqueID").toLong() == shown->get("UniqueID").toLong();
-    if (compactganttchart(p) && ownline && now == 0 && !chart.haspercentcomplete(line).toBool()) return;
+    if (compact && ownline && now == 0 && !chart.haspercentcomplete(line).toBool()) return;
     chart.setpercentcomplete(line, static_cast<double>(now));
     reportpercent(p, old, now);
     chart.sortsymbols(line);
