@@ -6,6 +6,9 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -62,41 +65,87 @@ enum class SymbolProperty {
     Other,
 };
 
-// A refresh asks every symbol by the same few names: each name's property is found once a thread,
-// by one look-up of the name as given, not by its key form and a walk over every property's key.
+// A property's key and the property it names.
+struct SymbolPropertyKey {
+    std::string_view key;
+    SymbolProperty property;
+};
+
+constexpr SymbolPropertyKey kSymbolPropertyKeys[] = {
+    {"symboltype", SymbolProperty::Type},
+    {"symboltag", SymbolProperty::Tag},
+    {"symboltext", SymbolProperty::Text},
+    {"symbolnotes", SymbolProperty::Notes},
+    {"symbolhyperlink", SymbolProperty::Hyperlink},
+    {"symbolcolor", SymbolProperty::Color},
+    {"symboltextcolor", SymbolProperty::TextColor},
+    {"symbolsize", SymbolProperty::Size},
+    {"symboltextposition", SymbolProperty::TextPosition},
+    {"symboldateposition", SymbolProperty::DatePosition},
+    {"verticallevel", SymbolProperty::VerticalLevel},
+    {"horizontalconnectortype", SymbolProperty::HorizontalConnectorType},
+    {"horizontalconnection", SymbolProperty::HorizontalConnection},
+    {"connector1color", SymbolProperty::Connector1Color},
+    {"connector2color", SymbolProperty::Connector2Color},
+    {"verticalconnectionlineindex", SymbolProperty::LinkLine},
+    {"verticalconnectionsymbolindex", SymbolProperty::LinkSymbol},
+    {"verticalconnectortype", SymbolProperty::LinkType},
+    {"date", SymbolProperty::Date},
+    {"symbolhour", SymbolProperty::Hour},
+    {"symbolminute", SymbolProperty::Minute},
+    {"highlight", SymbolProperty::Highlight},
+    {"constraint", SymbolProperty::Constraint},
+    {"rolluptosummarybar", SymbolProperty::RollUp},
+};
+
+// The property a name last asked for, in one of two places chosen by the name's length and bytes.
+struct NameSeen {
+    static constexpr size_t kRoom = 31;
+    char text[kRoom];
+    unsigned char size = 0; // 0: nothing seen here yet
+    SymbolProperty property = SymbolProperty::Other;
+};
+
+struct NamesSeen {
+    std::array<NameSeen, 2> places;
+    unsigned char next = 0; // the place a name not seen takes
+};
+
+// A refresh asks every symbol by the same few names: each is found in a few bytes' comparison with
+// the name it was seen as last, and only a name not seen so is put in key form and looked up.
 SymbolProperty symbolPropertyOf(std::string_view name)
 {
+    thread_local std::array<NamesSeen, 32> seen{};
+    NamesSeen* pair = nullptr;
+    if (!name.empty() && name.size() <= NameSeen::kRoom) {
+        const size_t size = name.size();
+        const auto at = [&](size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i]));
+        };
+        const std::uint32_t mixed = static_cast<std::uint32_t>(size) * 0x9E3779B1u + at(0) * 0x85EBCA77u +
+                                    at(size - 1) * 0xC2B2AE3Du + at(size / 2) * 0x27D4EB2Fu +
+                                    at(size > 4 ? size - 4 : 0) * 0x165667B1u;
+        pair = &seen[(mixed >> 11) % seen.size()];
+        for (const NameSeen& place : pair->places)
+            if (place.size == size && std::memcmp(place.text, name.data(), size) == 0) return place.property;
+    }
     thread_local std::unordered_map<std::string, SymbolProperty, common::NameHash, std::equal_to<>> known;
-    if (auto found = known.find(name); found != known.end()) return found->second;
-    static const std::unordered_map<std::string_view, SymbolProperty> byKey = {
-        {"symboltype", SymbolProperty::Type},
-        {"symboltag", SymbolProperty::Tag},
-        {"symboltext", SymbolProperty::Text},
-        {"symbolnotes", SymbolProperty::Notes},
-        {"symbolhyperlink", SymbolProperty::Hyperlink},
-        {"symbolcolor", SymbolProperty::Color},
-        {"symboltextcolor", SymbolProperty::TextColor},
-        {"symbolsize", SymbolProperty::Size},
-        {"symboltextposition", SymbolProperty::TextPosition},
-        {"symboldateposition", SymbolProperty::DatePosition},
-        {"verticallevel", SymbolProperty::VerticalLevel},
-        {"horizontalconnectortype", SymbolProperty::HorizontalConnectorType},
-        {"horizontalconnection", SymbolProperty::HorizontalConnection},
-        {"connector1color", SymbolProperty::Connector1Color},
-        {"connector2color", SymbolProperty::Connector2Color},
-        {"verticalconnectionlineindex", SymbolProperty::LinkLine},
-        {"verticalconnectionsymbolindex", SymbolProperty::LinkSymbol},
-        {"verticalconnectortype", SymbolProperty::LinkType},
-        {"date", SymbolProperty::Date},
-        {"symbolhour", SymbolProperty::Hour},
-        {"symbolminute", SymbolProperty::Minute},
-        {"highlight", SymbolProperty::Highlight},
-        {"constraint", SymbolProperty::Constraint},
-        {"rolluptosummarybar", SymbolProperty::RollUp},
-    };
-    const auto byName = byKey.find(propertyKey(name));
-    return known.emplace(std::string(name), byName == byKey.end() ? SymbolProperty::Other : byName->second)
-        .first->second;
+    auto found = known.find(name);
+    if (found == known.end()) {
+        const std::string& key = propertyKey(name);
+        SymbolProperty property = SymbolProperty::Other;
+        for (const SymbolPropertyKey& k : kSymbolPropertyKeys)
+            if (k.key == key) property = k.property;
+        found = known.emplace(std::string(name), property).first;
+    }
+    if (pair) {
+        NameSeen& place = pair->places[pair->next];
+        pair->next ^= 1;
+        std::memcpy(place.text, name.data(), name.size());
+        place.size = static_cast<unsigned char>(name.size());
+        place.property = found->second;
+    }
+    return found->second;
 }
 
 } // namespace

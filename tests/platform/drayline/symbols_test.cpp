@@ -260,11 +260,27 @@ TEST_F(DraylineSymbolsTest, PropertiesReadBackAsSet)
         {"SymbolNotes", Variant("notes\nline 2"), {}, "symbolnotes", {}, Variant("notes\nline 2")},
         {"SymbolHyperlink", Variant(""), {}, "SymbolHyperlink", {}, Variant("")},
         {"Symbol Shadow Depth", Variant(3), {}, "symbolshadowdepth", {}, Variant(3)},
+        // A name is its key whatever its letters' case and blanks, a property of the symbol's own
+        // or one it only keeps; a name of another alphabet is a property kept.
+        {"Symbol Tag", Variant("spaced"), {}, "SYMBOLTAG", {}, Variant("spaced")},
+        {" symbol text ", Variant("first"), {}, "SymbolText", Variant(1), Variant("first")},
+        {"Vertical Level", Variant(3), {}, "verticalLEVEL", {}, Variant(3)},
+        {"Connector 2 Color", Variant(65280), {}, "connector2color", {}, Variant(65280)},
+        {"connector1color", Variant(16711680), {}, "Connector1Color", {}, Variant(16711680)},
+        {"DATE", Variant("03/05/2025"), {}, "Date", {}, Variant("03/05/2025")},
+        {"RefreshOwnType", Variant(7), {}, "Refresh Own Type", {}, Variant(7)},
+        {"R\xc3\xa9" "f\xc3\xa9rence", Variant("kept"), {}, "R\xc3\x89" "F\xc3\x89RENCE", {}, Variant("kept")},
+        {"SymbolTagX", Variant("other"), {}, "symboltagx", {}, Variant("other")},
+        {"SymbolTag", Variant("own"), {}, "Symbol Tag", {}, Variant("own")},
     };
     for (const auto& c : cases) {
         chart->setsymbolproperty(1, 1, c.setName, c.value, c.slot);
         EXPECT_EQ(chart->getsymbolproperty(1, 1, c.getName, c.getSlot), c.expected) << c.setName;
     }
+    // The symbol's date as a date: its day, hour and minute as the texts above set them.
+    EXPECT_EQ(chart->getsymboldate(1, 1), common::makeDate(2025, 3, 5, 9, 5));
+    EXPECT_EQ(chart->getsymboldate(1, 2), std::nullopt);
+    EXPECT_EQ(chart->getsymboldate(0, 1), std::nullopt);
     // Out of range symbols: ignored on set, empty on get.
     chart->setsymbolproperty(1, 2, "SymbolTag", Variant("x"));
     chart->setsymbolproperty(0, 1, "SymbolTag", Variant("x"));
