@@ -69,6 +69,14 @@ bool startsWith(std::string_view text, size_t at, std::string_view token)
     return true;
 }
 
+// A token of one letter or two: its number as it is for one, in two digits for two; its length.
+size_t appendToken(std::string& out, std::string_view format, size_t at, std::string_view twice, long value)
+{
+    const bool two = startsWith(format, at, twice);
+    appendNumber(out, value, two ? 2 : 1);
+    return two ? 2 : 1;
+}
+
 } // namespace
 
 std::string formatDate(DateTime when, std::string_view format)
@@ -95,40 +103,16 @@ std::string formatDate(DateTime when, std::string_view format)
             }
             break;
         case 'm':
-            if (startsWith(format, i, "mm")) {
-                appendNumber(out, m, 2);
-                i += 2;
-            } else {
-                appendNumber(out, m, 1);
-                i += 1;
-            }
+            i += appendToken(out, format, i, "mm", m);
             break;
         case 'd':
-            if (startsWith(format, i, "dd")) {
-                appendNumber(out, d, 2);
-                i += 2;
-            } else {
-                appendNumber(out, d, 1);
-                i += 1;
-            }
+            i += appendToken(out, format, i, "dd", d);
             break;
         case 'h':
-            if (startsWith(format, i, "hh")) {
-                appendNumber(out, hourOf(when), 2);
-                i += 2;
-            } else {
-                appendNumber(out, hourOf(when), 1);
-                i += 1;
-            }
+            i += appendToken(out, format, i, "hh", hourOf(when));
             break;
         case 'n':
-            if (startsWith(format, i, "nn")) {
-                appendNumber(out, minuteOf(when), 2);
-                i += 2;
-            } else {
-                appendNumber(out, minuteOf(when), 1);
-                i += 1;
-            }
+            i += appendToken(out, format, i, "nn", minuteOf(when));
             break;
         default:
             out += c;
