@@ -31,6 +31,7 @@ std::shared_ptr<platform::Task> taskOfLine(Program& p, long line)
     for (int column = 1; column <= 20; ++column) {
         std::string tag;
         if (!common::ignoringErrors([&] { tag = chart.getcelltag(line, column).toText(); })) continue;
+        if (tag.empty()) continue; // names no task either way
         if (byuniqueid) {
             const double key = common::roundHalfEven(common::val(common::trim(tag)));
             if (key > 0) return taskbyuniqueid(p, common::numberText(key));

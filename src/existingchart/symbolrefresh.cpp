@@ -153,7 +153,7 @@ void placetimelinemarkers(Program& p, long line)
 // while a line is refreshed, and its symbols and its plan figures ask for the same dates.
 class LineTask final : public platform::Task {
   public:
-    explicit LineTask(std::shared_ptr<platform::Task> task) : task_(std::move(task)) {}
+    explicit LineTask(std::shared_ptr<platform::Task> task) : task_(std::move(task)) { read_.reserve(8); }
 
     common::Variant get(const std::string& name) override
     {
@@ -338,7 +338,7 @@ bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldn
     if (!when) return false;
     const RefreshPass::DateTexts& now = newdatetexts(p, l.pass, *when);
 
-    if (common::lcase(constraintvalue) != "na" && !common::trim(constraintvalue).empty() &&
+    if (l.constrained && common::lcase(constraintvalue) != "na" && !common::trim(constraintvalue).empty() &&
         (datefield.field == e.constraintdatefield || e.constraintdatefield == "alldatefields"))
         chart.setsymbolproperty(line, symbol, "Constraint", constraintvalue, e.constrainttype);
 
