@@ -166,9 +166,9 @@ namespace {
 // names and keys are looked up by this text many times a row, and are nearly always ASCII, so the
 // ASCII head is written straight into a buffer of the text's size and only the rest is decoded.
 template <typename Map>
-std::string mapped(std::string_view text, Map map, bool dropBlanks = false, bool upper = false)
+void mapInto(std::string& out, std::string_view text, Map map, bool dropBlanks = false, bool upper = false)
 {
-    std::string out(text.size(), '\0');
+    out.assign(text.size(), '\0');
     const unsigned char from = upper ? 'a' : 'A', to = upper ? 'z' : 'Z';
     const int shift = upper ? -32 : 32;
     size_t at = 0, written = 0;
@@ -194,6 +194,13 @@ std::string mapped(std::string_view text, Map map, bool dropBlanks = false, bool
             out += text[at];
         at += c.length;
     }
+}
+
+template <typename Map>
+std::string mapped(std::string_view text, Map map, bool dropBlanks = false, bool upper = false)
+{
+    std::string out;
+    mapInto(out, text, map, dropBlanks, upper);
     return out;
 }
 
@@ -247,6 +254,11 @@ bool iequals(std::string_view a, std::string_view b)
 std::string keyOf(std::string_view text)
 {
     return mapped(text, foldOf, true);
+}
+
+void keyOfInto(std::string_view text, std::string& key)
+{
+    mapInto(key, text, foldOf, true);
 }
 
 std::vector<std::string> split(std::string_view text, std::string_view separator)

@@ -198,6 +198,7 @@ struct LineRefresh {
     std::string columnsstatus; // the status text said after each symbol
     std::string constraintfield;
     bool constrained = false; // a constraint field is chosen
+    std::string tagkey;       // the key of the tag of the symbol at hand, in room kept for the line
 };
 
 const RefreshPass::LineRules& linerulesof(const Program& p, RefreshPass& pass)
@@ -421,8 +422,11 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
     auto& e = p.existing;
     // The key drops every blank, so the tag is not trimmed first.
     const common::Variant tagvalue = chart.getsymbolproperty(line, symbol, kSymbolTag);
-    const std::string tag =
-        tagvalue.isText() ? common::keyOf(tagvalue.text()) : common::keyOf(tagvalue.toText());
+    std::string& tag = l.tagkey;
+    if (tagvalue.isText())
+        common::keyOfInto(tagvalue.text(), tag);
+    else
+        common::keyOfInto(tagvalue.toText(), tag);
     const int type = static_cast<int>(symboltypenumber(chart.getsymbolproperty(line, symbol, kSymbolType)));
     const std::string& usage = toolboxusage(p, l.pass, type);
     chart.setsymbolproperty(line, symbol, kHighlight, 0);
