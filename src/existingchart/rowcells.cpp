@@ -171,8 +171,10 @@ std::shared_ptr<platform::Task> taskOfBar(Program& p, long line)
 {
     auto& chart = *p.builder.objdrayline;
     const long symbols = chart.getnumberofsymbolsinline(line).toLong();
+    platform::SymbolSummary summary;
     for (int symbol = 1; symbol <= symbols; ++symbol) {
-        const std::string tag = chart.getsymbolproperty(line, symbol, "SymbolTag").toText();
+        if (!chart.getsymbolsummary(line, symbol, summary)) continue;
+        const std::string& tag = summary.tag;
         const size_t comma = tag.find(',');
         if (comma != std::string::npos && comma > 0) return taskOfKey(p, tag.substr(0, comma));
     }

@@ -197,8 +197,9 @@ struct LineRefresh {
     std::string linenumber;    // the line's number as the status texts write it
     std::string columnsstatus; // the status text said after each symbol
     std::string constraintfield;
-    bool constrained = false; // a constraint field is chosen
-    std::string tagkey;       // the key of the tag of the symbol at hand, in room kept for the line
+    bool constrained = false;        // a constraint field is chosen
+    std::string tagkey;              // the key of the tag of the symbol at hand, in room kept for the line
+    platform::SymbolSummary summary; // what the symbol at hand reads, in room kept for the line
 };
 
 const RefreshPass::LineRules& linerulesof(const Program& p, RefreshPass& pass)
@@ -420,14 +421,13 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
 {
     auto& chart = *p.builder.objdrayline;
     auto& e = p.existing;
-    // The key drops every blank, so the tag is not trimmed first.
-    const common::Variant tagvalue = chart.getsymbolproperty(line, symbol, kSymbolTag);
+    // The key drops every blank, so the tag is not trimmed first. A symbol not there has no tag and
+    // type 0, as its properties read.
+    platform::SymbolSummary& summary = l.summary;
+    if (!chart.getsymbolsummary(line, symbol, summary)) summary = {};
     std::string& tag = l.tagkey;
-    if (tagvalue.isText())
-        common::keyOfInto(tagvalue.text(), tag);
-    else
-        common::keyOfInto(tagvalue.toText(), tag);
-    const int type = static_cast<int>(symboltypenumber(chart.getsymbolproperty(line, symbol, kSymbolType)));
+    common::keyOfInto(summary.tag, tag);
+    const int type = summary.toolbox;
     const std::string& usage = toolboxusage(p, l.pass, type);
     chart.setsymbolproperty(line, symbol, kHighlight, 0);
     // Status symbols and untagged symbols are not the plan's: never refreshed, never marked.
@@ -480,9 +480,10 @@ void placebarname(Program& p, long line)
     const auto planfinish = builder::chartdate(p, p.builder.objproject->Finish());
     if (!planstart || !planfinish) return;
     const long count = chart.getnumberofsymbolsinline(line).toLong();
+    platform::SymbolSummary summary;
     for (int start = 1; start <= count; ++start) {
         // The build marks a child's bar on a group line so: its start's text stands at position 11.
-        if (chart.getsymbolproperty(line, start, kSymbolTextPosition).toLong() != 11) continue;
+        if (!chart.getsymbolsummary(line, start, summary) || summary.textPosition != 11) continue;
         const int finish =
             static_cast<int>(chart.getsymbolproperty(line, start, kHorizontalConnection, 1).toLong());
         if (finish < 1 || finish > count || finish == start) continue;
@@ -610,7 +611,8 @@ void RefreshRowOfSymbols(Program& p, long line)
                     marksymbolobsolete(p, line, symbol);
                     break;
                 case Outcome::Refreshed:
-                    restoresymboltype(p, line, symbol);
+                    // A symbol that keeps no property of another name keeps no look of its own.
+                    if (l.summary.keepsOthers) restoresymboltype(p, line, symbol);
                     figuresof(lookup, *p.existing.foundtask);
                     break;
                 case Outcome::Left:

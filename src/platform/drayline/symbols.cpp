@@ -462,6 +462,23 @@ Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string&
     return Variant(std::string());
 }
 
+bool ChartEngine::getsymbolsummary(long line, int symbol, SymbolSummary& into)
+{
+    const Symbol* s = std::as_const(*this).symbolAt(line, symbol);
+    if (!s) return false;
+    into.tag.assign(s->tag.view());
+    into.toolbox = s->toolbox;
+    if (s->textPosition) {
+        into.textPosition = *s->textPosition;
+    } else {
+        const auto found = reading().toolboxSymbols.find(s->toolbox);
+        into.textPosition = found != reading().toolboxSymbols.end() ? found->second.textPosition
+                                                                    : ToolboxSymbol{}.textPosition;
+    }
+    into.keepsOthers = !s->extra.empty();
+    return true;
+}
+
 std::optional<DateTime> ChartEngine::getsymboldate(long line, int symbol)
 {
     const Symbol* s = std::as_const(*this).symbolAt(line, symbol);
