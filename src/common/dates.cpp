@@ -69,6 +69,14 @@ bool startsWith(std::string_view text, size_t at, std::string_view token)
     return true;
 }
 
+// A token of one letter or two: its number as it is for one, in two digits for two; its length.
+size_t appendToken(std::string& out, std::string_view format, size_t at, std::string_view twice, long value)
+{
+    const bool two = startsWith(format, at, twice);
+    appendNumber(out, value, two ? 2 : 1);
+    return two ? 2 : 1;
+}
+
 } // namespace
 
 std::string formatDate(DateTime when, std::string_view format)
@@ -78,39 +86,36 @@ std::string formatDate(DateTime when, std::string_view format)
     const long m = static_cast<unsigned>(ymd.month());
     const long d = static_cast<unsigned>(ymd.day());
     std::string out;
+    // Each token starts with a letter of its own: the byte at hand says which token can stand there.
     for (size_t i = 0; i < format.size();) {
-        if (startsWith(format, i, "yyyy")) {
-            appendNumber(out, y, 4);
-            i += 4;
-        } else if (startsWith(format, i, "yy")) {
-            appendNumber(out, y % 100, 2);
-            i += 2;
-        } else if (startsWith(format, i, "mm")) {
-            appendNumber(out, m, 2);
-            i += 2;
-        } else if (startsWith(format, i, "m")) {
-            appendNumber(out, m, 1);
-            i += 1;
-        } else if (startsWith(format, i, "dd")) {
-            appendNumber(out, d, 2);
-            i += 2;
-        } else if (startsWith(format, i, "d")) {
-            appendNumber(out, d, 1);
-            i += 1;
-        } else if (startsWith(format, i, "hh")) {
-            appendNumber(out, hourOf(when), 2);
-            i += 2;
-        } else if (startsWith(format, i, "h")) {
-            appendNumber(out, hourOf(when), 1);
-            i += 1;
-        } else if (startsWith(format, i, "nn")) {
-            appendNumber(out, minuteOf(when), 2);
-            i += 2;
-        } else if (startsWith(format, i, "n")) {
-            appendNumber(out, minuteOf(when), 1);
-            i += 1;
-        } else {
-            out += format[i];
+        const char c = format[i];
+        switch (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) {
+        case 'y':
+            if (startsWith(format, i, "yyyy")) {
+                appendNumber(out, y, 4);
+                i += 4;
+            } else if (startsWith(format, i, "yy")) {
+                appendNumber(out, y % 100, 2);
+                i += 2;
+            } else {
+                out += c;
+                i += 1;
+            }
+            break;
+        case 'm':
+            i += appendToken(out, format, i, "mm", m);
+            break;
+        case 'd':
+            i += appendToken(out, format, i, "dd", d);
+            break;
+        case 'h':
+            i += appendToken(out, format, i, "hh", hourOf(when));
+            break;
+        case 'n':
+            i += appendToken(out, format, i, "nn", minuteOf(when));
+            break;
+        default:
+            out += c;
             i += 1;
         }
     }

@@ -15,8 +15,7 @@ namespace common {
 
 std::string numberText(double number)
 {
-    if (number == 0)
-        return "0";
+    if (number == 0) return "0";
     if (std::nearbyint(number) == number && std::fabs(number) < 1e15) {
         return std::to_string(static_cast<long long>(number));
     }
@@ -26,8 +25,7 @@ std::string numberText(double number)
     if (out.find('e') == std::string::npos && out.find('.') != std::string::npos) {
         while (!out.empty() && out.back() == '0')
             out.pop_back();
-        if (!out.empty() && out.back() == '.')
-            out.pop_back();
+        if (!out.empty() && out.back() == '.') out.pop_back();
     }
     return out;
 }
@@ -45,8 +43,7 @@ size_t scanNumber(std::string_view text, size_t at, double& value)
 {
     size_t start = at;
     size_t i = at;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     size_t digits = 0;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
         ++i, ++digits;
@@ -55,20 +52,29 @@ size_t scanNumber(std::string_view text, size_t at, double& value)
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
             ++i, ++digits;
     }
-    if (digits == 0)
-        return 0;
+    if (digits == 0) return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
             while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
                 ++j;
             i = j;
         }
     }
-    value = std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
-    return i - start;
+    const size_t length = i - start;
+    // A whole number of up to 15 digits is exact in a double: its digits give the value strtod
+    // gives, without a string made for it (plans and charts are read through here number by number).
+    const bool sign = text[start] == '+' || text[start] == '-';
+    if (digits <= 15 && length == digits + (sign ? 1 : 0)) {
+        double whole = 0;
+        for (size_t d = start + (sign ? 1 : 0); d < i; ++d)
+            whole = whole * 10 + (text[d] - '0');
+        value = text[start] == '-' ? -whole : whole;
+        return length;
+    }
+    value = std::strtod(std::string(text.substr(start, length)).c_str(), nullptr);
+    return length;
 }
 
 size_t skipBlanks(std::string_view text, size_t at)
@@ -83,8 +89,7 @@ size_t skipBlanks(std::string_view text, size_t at)
 double val(std::string_view text)
 {
     double value = 0;
-    if (scanNumber(text, skipBlanks(text, 0), value) == 0)
-        return 0;
+    if (scanNumber(text, skipBlanks(text, 0), value) == 0) return 0;
     return value;
 }
 
@@ -93,8 +98,7 @@ bool isNumeric(std::string_view text)
     double value = 0;
     size_t at = skipBlanks(text, 0);
     size_t length = scanNumber(text, at, value);
-    if (length == 0)
-        return false;
+    if (length == 0) return false;
     return skipBlanks(text, at + length) == text.size();
 }
 
@@ -102,10 +106,8 @@ double roundHalfEven(double value)
 {
     double floor = std::floor(value);
     double fraction = value - floor;
-    if (fraction > 0.5)
-        return floor + 1;
-    if (fraction < 0.5)
-        return floor;
+    if (fraction > 0.5) return floor + 1;
+    if (fraction < 0.5) return floor;
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
@@ -123,8 +125,7 @@ double cdbl(const Variant& value)
     case Variant::Kind::Date:
         break;
     case Variant::Kind::Text:
-        if (isNumeric(value.text()))
-            return val(value.text());
+        if (isNumeric(value.text())) return val(value.text());
         break;
     }
     throw AppError(err::typeMismatch, "Type mismatch", "common");
@@ -143,11 +144,20 @@ template <typename T> T wholeNumber(const Variant& value)
 
 } // namespace
 
-std::int16_t cint(const Variant& value) { return wholeNumber<std::int16_t>(value); }
+std::int16_t cint(const Variant& value)
+{
+    return wholeNumber<std::int16_t>(value);
+}
 
-std::int32_t clng(const Variant& value) { return wholeNumber<std::int32_t>(value); }
+std::int32_t clng(const Variant& value)
+{
+    return wholeNumber<std::int32_t>(value);
+}
 
-std::int16_t valShort(std::string_view text) { return cint(Variant(val(text))); }
+std::int16_t valShort(std::string_view text)
+{
+    return cint(Variant(val(text)));
+}
 
 namespace {
 
@@ -156,9 +166,9 @@ namespace {
 // names and keys are looked up by this text many times a row, and are nearly always ASCII, so the
 // ASCII head is written straight into a buffer of the text's size and only the rest is decoded.
 template <typename Map>
-std::string mapped(std::string_view text, Map map, bool dropBlanks = false, bool upper = false)
+void mapInto(std::string& out, std::string_view text, Map map, bool dropBlanks = false, bool upper = false)
 {
-    std::string out(text.size(), '\0');
+    out.assign(text.size(), '\0');
     const unsigned char from = upper ? 'a' : 'A', to = upper ? 'z' : 'Z';
     const int shift = upper ? -32 : 32;
     size_t at = 0, written = 0;
@@ -184,6 +194,13 @@ std::string mapped(std::string_view text, Map map, bool dropBlanks = false, bool
             out += text[at];
         at += c.length;
     }
+}
+
+template <typename Map>
+std::string mapped(std::string_view text, Map map, bool dropBlanks = false, bool upper = false)
+{
+    std::string out;
+    mapInto(out, text, map, dropBlanks, upper);
     return out;
 }
 
@@ -239,6 +256,11 @@ std::string keyOf(std::string_view text)
     return mapped(text, foldOf, true);
 }
 
+void keyOfInto(std::string_view text, std::string& key)
+{
+    mapInto(key, text, foldOf, true);
+}
+
 std::vector<std::string> split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> pieces;
@@ -260,8 +282,7 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to)
 {
-    if (from.empty())
-        return text;
+    if (from.empty()) return text;
     size_t at = 0;
     while ((at = text.find(from, at)) != std::string::npos) {
         text.replace(at, from.size(), to);
@@ -272,10 +293,8 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 
 size_t instr(size_t start, std::string_view text, std::string_view what)
 {
-    if (start < 1)
-        start = 1;
-    if (start > text.size() + 1)
-        return 0;
+    if (start < 1) start = 1;
+    if (start > text.size() + 1) return 0;
     size_t at = text.find(what, start - 1);
     return at == std::string_view::npos ? 0 : at + 1;
 }

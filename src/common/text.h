@@ -33,6 +33,8 @@ std::string trim(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);
 // Lower case with every blank removed: the key form of names ("Baseline 1 Cost" -> "baseline1cost").
 std::string keyOf(std::string_view text);
+// keyOf(text) written into `key`, whose room is used again: for a key made at every row.
+void keyOfInto(std::string_view text, std::string& key);
 // Split at every occurrence of the separator; an empty text gives one empty piece.
 std::vector<std::string> split(std::string_view text, std::string_view separator);
 // Replace every occurrence.

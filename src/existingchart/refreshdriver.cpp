@@ -197,10 +197,12 @@ std::int16_t findunusedsymboltype(Program& p)
     auto& used = p.existing.usedsymboltypes;
     used.fill(false);
     const long lines = chart.getnumberoflines().toLong();
+    platform::SymbolSummary summary;
     for (long line = 1; line <= lines; ++line) {
         const long symbols = chart.getnumberofsymbolsinline(line).toLong();
         for (int symbol = 1; symbol <= symbols; ++symbol) {
-            const double type = symboltypenumber(chart.getsymbolproperty(line, symbol, "symboltype"));
+            if (!chart.getsymbolsummary(line, symbol, summary)) continue;
+            const int type = summary.toolbox;
             // Types beyond the toolbox's 0..33 have no place in the table and take none.
             if (type >= 0 && type <= kLastSymbolType) used[static_cast<size_t>(type)] = true;
         }

@@ -32,9 +32,36 @@ std::string refreshkey(const Program& p)
     return common::keyOf(p.builder.refreshwith);
 }
 
+namespace {
+
+// Whether a setting's key form is `key`, remembered for the setting's text last asked about: the
+// refresh asks of every line and cell, and the text does not change while it runs.
+class KeyIs {
+  public:
+    explicit KeyIs(const char* key) : key_(key) {}
+    bool operator()(const std::string& setting)
+    {
+        if (!known_ || setting != text_) {
+            text_ = setting;
+            answer_ = common::keyOf(setting) == key_;
+            known_ = true;
+        }
+        return answer_;
+    }
+
+  private:
+    const char* key_;
+    std::string text_;
+    bool known_ = false;
+    bool answer_ = false;
+};
+
+} // namespace
+
 bool linesbyuniqueid(const Program& p)
 {
-    return refreshkey(p) == "uniqueid";
+    thread_local KeyIs uniqueid("uniqueid");
+    return uniqueid(p.builder.refreshwith);
 }
 
 bool symbolsbyuniqueid(const Program& p)
@@ -51,7 +78,8 @@ bool slipschart(const Program& p)
 
 bool compactganttchart(const Program& p)
 {
-    return common::keyOf(p.wizard.minortypestring) == "compactgantt";
+    thread_local KeyIs compactgantt("compactgantt");
+    return compactgantt(p.wizard.minortypestring);
 }
 
 std::string keyfromtag(const std::string& tagField)

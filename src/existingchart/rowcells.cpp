@@ -26,10 +26,13 @@ namespace {
 std::shared_ptr<platform::Task> taskOfLine(Program& p, long line)
 {
     auto& chart = *p.builder.objdrayline;
+    // Asked once for the line's twenty cells: the refresh's key does not change between them.
+    const bool byuniqueid = linesbyuniqueid(p);
     for (int column = 1; column <= 20; ++column) {
         std::string tag;
         if (!common::ignoringErrors([&] { tag = chart.getcelltag(line, column).toText(); })) continue;
-        if (linesbyuniqueid(p)) {
+        if (tag.empty()) continue; // names no task either way
+        if (byuniqueid) {
             const double key = common::roundHalfEven(common::val(common::trim(tag)));
             if (key > 0) return taskbyuniqueid(p, common::numberText(key));
         } else {
@@ -168,8 +171,10 @@ std::shared_ptr<platform::Task> taskOfBar(Program& p, long line)
 {
     auto& chart = *p.builder.objdrayline;
     const long symbols = chart.getnumberofsymbolsinline(line).toLong();
+    platform::SymbolSummary summary;
     for (int symbol = 1; symbol <= symbols; ++symbol) {
-        const std::string tag = chart.getsymbolproperty(line, symbol, "SymbolTag").toText();
+        if (!chart.getsymbolsummary(line, symbol, summary)) continue;
+        const std::string& tag = summary.tag;
         const size_t comma = tag.find(',');
         if (comma != std::string::npos && comma > 0) return taskOfKey(p, tag.substr(0, comma));
     }
@@ -185,7 +190,8 @@ void refreshlinepercent(Program& p, long line, const std::shared_ptr<platform::T
     auto& chart = *p.builder.objdrayline;
     if (chart.getnumberofsymbolsinline(line).toLong() < 1) return;
     std::shared_ptr<platform::Task> shown = task;
-    if (compactganttchart(p)) {
+    const bool compact = compactganttchart(p);
+    if (compact) {
         shown = taskOfBar(p, line);
         if (!shown) return;
     }
@@ -193,7 +199,7 @@ void refreshlinepercent(Program& p, long line, const std::shared_ptr<platform::T
     const long now = static_cast<long>(std::trunc(shown->get("percentcomplete").toDouble()));
     if (now == old || now < 0 || now > 100) return;
     const bool ownline = task && task->get("UniqueID").toLong() == shown->get("UniqueID").toLong();
-    if (compactganttchart(p) && ownline && now == 0 && !chart.haspercentcomplete(line).toBool()) return;
+    if (compact && ownline && now == 0 && !chart.haspercentcomplete(line).toBool()) return;
     chart.setpercentcomplete(line, static_cast<double>(now));
     reportpercent(p, old, now);
     chart.sortsymbols(line);

@@ -67,10 +67,11 @@ struct RefreshPass {
         std::optional<std::string> property;
     };
     std::unordered_map<std::string, DateField> datefields;
-    // Date texts in the chart's date format: of a symbol's date as the chart answers it, and of a
-    // date (its minutes) with its hour and minute in two digits.
+    // Date texts in the chart's date format: of a symbol's date (its minutes) as the chart answers
+    // it, and of a date (its minutes) with its hour and minute in two digits.
     std::string dateformat;
-    std::unordered_map<std::string, std::string> olddates;
+    std::unordered_map<long long, std::string> olddates;
+    std::string nodate; // the date text of a symbol that is not there
     struct DateTexts {
         std::string date, hour, minute;
     };

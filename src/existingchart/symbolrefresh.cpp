@@ -153,7 +153,7 @@ void placetimelinemarkers(Program& p, long line)
 // while a line is refreshed, and its symbols and its plan figures ask for the same dates.
 class LineTask final : public platform::Task {
   public:
-    explicit LineTask(std::shared_ptr<platform::Task> task) : task_(std::move(task)) {}
+    explicit LineTask(std::shared_ptr<platform::Task> task) : task_(std::move(task)) { read_.reserve(8); }
 
     common::Variant get(const std::string& name) override
     {
@@ -197,7 +197,9 @@ struct LineRefresh {
     std::string linenumber;    // the line's number as the status texts write it
     std::string columnsstatus; // the status text said after each symbol
     std::string constraintfield;
-    bool constrained = false; // a constraint field is chosen
+    bool constrained = false;        // a constraint field is chosen
+    std::string tagkey;              // the key of the tag of the symbol at hand, in room kept for the line
+    platform::SymbolSummary summary; // what the symbol at hand reads, in room kept for the line
 };
 
 const RefreshPass::LineRules& linerulesof(const Program& p, RefreshPass& pass)
@@ -260,13 +262,22 @@ const RefreshPass::DateTexts& newdatetexts(const Program& p, RefreshPass& pass, 
         .first->second;
 }
 
-std::string olddatetext(Program& p, RefreshPass& pass, const common::Variant& value)
+// The symbol's date in the refresh's date format, as its "date" text reads, remembered by the
+// symbol's date: the text the chart writes of a date is the same for every symbol of that date.
+const std::string& olddatetext(Program& p, RefreshPass& pass, platform::DraylineObject& chart, long line,
+                               int symbol)
 {
-    if (!value.isText()) return asDateText(p, value);
+    const auto when = chart.getsymboldate(line, symbol);
+    if (!when) {
+        pass.nodate = asDateText(p, chart.getsymbolproperty(line, symbol, kDateRead));
+        return pass.nodate;
+    }
     keepdateformat(p, pass);
-    if (auto known = pass.olddates.find(value.text()); known != pass.olddates.end()) return known->second;
+    const long long minutes = when->time_since_epoch().count();
+    if (auto known = pass.olddates.find(minutes); known != pass.olddates.end()) return known->second;
     if (pass.olddates.size() >= kRememberedDates) pass.olddates.clear();
-    return pass.olddates.emplace(value.text(), asDateText(p, value)).first->second;
+    return pass.olddates.emplace(minutes, asDateText(p, chart.getsymbolproperty(line, symbol, kDateRead)))
+        .first->second;
 }
 
 const RefreshPass::DateField& datefieldof(RefreshPass& pass, const std::string& datefieldname)
@@ -329,7 +340,7 @@ bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldn
     if (!when) return false;
     const RefreshPass::DateTexts& now = newdatetexts(p, l.pass, *when);
 
-    if (common::lcase(constraintvalue) != "na" && !common::trim(constraintvalue).empty() &&
+    if (l.constrained && common::lcase(constraintvalue) != "na" && !common::trim(constraintvalue).empty() &&
         (datefield.field == e.constraintdatefield || e.constraintdatefield == "alldatefields"))
         chart.setsymbolproperty(line, symbol, "Constraint", constraintvalue, e.constrainttype);
 
@@ -340,7 +351,7 @@ bool refreshsymbolwith(Program& p, LineRefresh& l, const std::string& datefieldn
     const std::string oldminute =
         times ? twoDigits(chart.getsymbolproperty(line, symbol, "symbolminute", "00").toText())
               : std::string();
-    const std::string olddate = olddatetext(p, l.pass, chart.getsymbolproperty(line, symbol, kDateRead));
+    const std::string olddate = olddatetext(p, l.pass, chart, line, symbol);
 
     if (olddate != now.date) {
         chart.setsymbolproperty(line, symbol, kDateWritten, now.date);
@@ -410,11 +421,13 @@ Outcome refreshOneSymbol(Program& p, LineRefresh& l, long line, int symbol, std:
 {
     auto& chart = *p.builder.objdrayline;
     auto& e = p.existing;
-    // The key drops every blank, so the tag is not trimmed first.
-    const common::Variant tagvalue = chart.getsymbolproperty(line, symbol, kSymbolTag);
-    const std::string tag =
-        tagvalue.isText() ? common::keyOf(tagvalue.text()) : common::keyOf(tagvalue.toText());
-    const int type = static_cast<int>(symboltypenumber(chart.getsymbolproperty(line, symbol, kSymbolType)));
+    // The key drops every blank, so the tag is not trimmed first. A symbol not there has no tag and
+    // type 0, as its properties read.
+    platform::SymbolSummary& summary = l.summary;
+    if (!chart.getsymbolsummary(line, symbol, summary)) summary = {};
+    std::string& tag = l.tagkey;
+    common::keyOfInto(summary.tag, tag);
+    const int type = summary.toolbox;
     const std::string& usage = toolboxusage(p, l.pass, type);
     chart.setsymbolproperty(line, symbol, kHighlight, 0);
     // Status symbols and untagged symbols are not the plan's: never refreshed, never marked.
@@ -467,9 +480,10 @@ void placebarname(Program& p, long line)
     const auto planfinish = builder::chartdate(p, p.builder.objproject->Finish());
     if (!planstart || !planfinish) return;
     const long count = chart.getnumberofsymbolsinline(line).toLong();
+    platform::SymbolSummary summary;
     for (int start = 1; start <= count; ++start) {
         // The build marks a child's bar on a group line so: its start's text stands at position 11.
-        if (chart.getsymbolproperty(line, start, kSymbolTextPosition).toLong() != 11) continue;
+        if (!chart.getsymbolsummary(line, start, summary) || summary.textPosition != 11) continue;
         const int finish =
             static_cast<int>(chart.getsymbolproperty(line, start, kHorizontalConnection, 1).toLong());
         if (finish < 1 || finish > count || finish == start) continue;
@@ -597,7 +611,8 @@ void RefreshRowOfSymbols(Program& p, long line)
                     marksymbolobsolete(p, line, symbol);
                     break;
                 case Outcome::Refreshed:
-                    restoresymboltype(p, line, symbol);
+                    // A symbol that keeps no property of another name keeps no look of its own.
+                    if (l.summary.keepsOthers) restoresymboltype(p, line, symbol);
                     figuresof(lookup, *p.existing.foundtask);
                     break;
                 case Outcome::Left:

@@ -143,6 +143,12 @@ void Progress::draw(const std::string& text)
 
 void Progress::status(const std::string& said)
 {
+    // A text said again at once (a refresh says one a symbol, the line's number in it) shows nothing
+    // new where only the phases are shown: its phase is shown already, or it has none.
+    if (!terminal_ && talk_ != Talk::verbose) {
+        if (said == lastStatus_) return;
+        lastStatus_ = said;
+    }
     const std::string text = inCommandVoice(said);
     if (text.empty()) return;
     switch (talk_) {

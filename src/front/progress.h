@@ -51,6 +51,7 @@ class Progress {
     bool lineOpen_ = false;             // the progress line is on the terminal
     bool spoke_ = false;
     std::string lastSaid_;
+    std::string lastStatus_; // the status text said last, where only the phases are shown
     std::vector<std::string> answeredLines_;
     std::chrono::steady_clock::time_point lastDrawn_{};
 };

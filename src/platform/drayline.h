@@ -6,6 +6,7 @@
 #include "common/variant.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,14 @@ struct PlanTaskFigures {
     common::DateTime start{}, finish{};
     double duration = 0; // working minutes
     double work = 0;     // minutes
+};
+
+// What a symbol's most asked properties read, at once (getsymbolsummary).
+struct SymbolSummary {
+    std::string tag;          // "SymbolTag"
+    int toolbox = 0;          // "SymbolType"
+    int textPosition = 0;     // "SymbolTextPosition": the symbol's own, else its toolbox symbol's
+    bool keepsOthers = false; // it keeps a property by a name of no property of its own
 };
 
 class DraylineObject {
@@ -106,6 +115,13 @@ class DraylineObject {
                                    const Variant& extra = {}) = 0;
     virtual Variant getsymbolproperty(long line, int symbol, const std::string& name,
                                       const Variant& extra = {}) = 0;
+    // The symbol's date and time as it stands (what "date", "symbolhour" and "symbolminute" write as
+    // texts); none when the line has no such symbol.
+    virtual std::optional<common::DateTime> getsymboldate(long line, int symbol) = 0;
+    // What "SymbolTag", "SymbolType" and "SymbolTextPosition" answer of a symbol, read at once, and
+    // whether it keeps any property by another name; false, `into` as it was, when the line has no
+    // such symbol. The room of `into` is used again: a refresh reads every symbol of the chart so.
+    virtual bool getsymbolsummary(long line, int symbol, SymbolSummary& into) = 0;
     virtual Variant getnumberofsymbolsinline(long line) = 0;
     virtual void sortsymbols(long line) = 0; // renumbers the line's symbols in date order
     virtual void deletesymbol(long line, int symbol) = 0;

@@ -11,9 +11,27 @@ TEST(Dates, FormatsOfTheChart)
     struct Case {
         const char* format;
         const char* text;
-    } cases[] = {{"mm/dd/yyyy", "02/29/2024"}, {"dd/mm/yyyy", "29/02/2024"}, {"yyyy/mm/dd", "2024/02/29"},
-                 {"m/d", "2/29"},          {"d/m", "29/2"},          {"hh", "14"},
-                 {"nn", "07"},             {"h", "14"}};
+    } cases[] = {{"mm/dd/yyyy", "02/29/2024"},
+                 {"dd/mm/yyyy", "29/02/2024"},
+                 {"yyyy/mm/dd", "2024/02/29"},
+                 {"m/d", "2/29"},
+                 {"d/m", "29/2"},
+                 {"hh", "14"},
+                 {"nn", "07"},
+                 {"h", "14"},
+                 // Tokens in capitals, a lone or a third "y", letters no token starts with, a token
+                 // cut short at the end, and a minute after an hour.
+                 {"DD.MM.YYYY", "29.02.2024"},
+                 {"Yyy", "24y"},
+                 {"yyyyy", "2024y"},
+                 {"y", "y"},
+                 {"Week of d mmm", "Week of 29 022"},
+                 {"mmmm", "0202"},
+                 {"dddd", "2929"},
+                 {"hhn", "147"},
+                 {"n", "7"},
+                 {"H:NN", "14:07"},
+                 {"", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(common::formatDate(leap, c.format), c.text) << c.format;
 }

@@ -100,6 +100,32 @@ TEST(ProgressTest, APipeGetsThePhasesATerminalOneLineRewritten)
               "\r" + std::string(39, 'x') + "\033[K\n");
 }
 
+// A refresh says one text for each symbol of a line and another after the line: a pipe gets each
+// phase once, in the order first said, and a verbose run every text as often as it was said.
+TEST(ProgressTest, TextsSaidAgainShowTheirPhaseOnceOnAPipe)
+{
+    std::vector<std::string> said;
+    for (int line = 1; line <= 3; ++line) {
+        for (int symbol = 1; symbol <= 4; ++symbol)
+            said.push_back("Refreshing all columns, task #: " + std::to_string(line));
+        said.push_back("Updating symbols on task:" + std::to_string(line));
+        said.push_back("done");
+        said.push_back("done");
+    }
+    said.push_back("Refreshing all columns, task #: 3");
+    said.push_back("Saving, ESC to cancel");
+    said.push_back("Saving, ESC to cancel");
+    said.push_back("!Refresh Complete");
+    said.push_back("Saving, ESC to cancel");
+    EXPECT_EQ(show(front::Talk::normal, false, said).text,
+              "Refreshing all columns, task #: 1\nUpdating symbols on task:1\nSaving, Ctrl-C to cancel\n"
+              "drayline: Refresh Complete\n");
+    EXPECT_EQ(show(front::Talk::quiet, false, said).text, "");
+    const std::string verbose = show(front::Talk::verbose, false, said).text;
+    EXPECT_EQ(countOf(verbose, "Refreshing all columns, task #: 3\n"), 5) << verbose;
+    EXPECT_EQ(countOf(verbose, "Saving, Ctrl-C to cancel\n"), 3) << verbose;
+}
+
 // What the program's own window shows is said as the command says it: an export's bare "done" is
 // left out (the plan's path follows), the question the command line answered is not asked, and
 // Qt's notices show only when every detail is asked for.

@@ -130,6 +130,8 @@ class ChartEngine : public platform::DraylineObject, public platform::PagePrevie
     void setsymbolproperty(long line, int symbol, const std::string& name, const Variant& value,
                            const Variant& extra) override;
     Variant getsymbolproperty(long line, int symbol, const std::string& name, const Variant& extra) override;
+    std::optional<DateTime> getsymboldate(long line, int symbol) override;
+    bool getsymbolsummary(long line, int symbol, SymbolSummary& into) override;
     Variant getnumberofsymbolsinline(long line) override;
     void sortsymbols(long line) override;
     void deletesymbol(long line, int symbol) override;

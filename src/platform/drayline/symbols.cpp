@@ -6,6 +6,13 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace platform::drayline {
@@ -27,6 +34,118 @@ DateTime atTime(DateTime day, int hour, int minute)
 {
     return common::addMinutes(common::startOfDay(day),
                               std::clamp(hour, 0, 23) * 60L + std::clamp(minute, 0, 59));
+}
+
+// The properties a symbol answers by name; any other name is one of its extra properties.
+enum class SymbolProperty {
+    Type,
+    Tag,
+    Text,
+    Notes,
+    Hyperlink,
+    Color,
+    TextColor,
+    Size,
+    TextPosition,
+    DatePosition,
+    VerticalLevel,
+    HorizontalConnectorType,
+    HorizontalConnection,
+    Connector1Color,
+    Connector2Color,
+    LinkLine,
+    LinkSymbol,
+    LinkType,
+    Date,
+    Hour,
+    Minute,
+    Highlight,
+    Constraint,
+    RollUp,
+    Other,
+};
+
+// A property's key and the property it names.
+struct SymbolPropertyKey {
+    std::string_view key;
+    SymbolProperty property;
+};
+
+constexpr SymbolPropertyKey kSymbolPropertyKeys[] = {
+    {"symboltype", SymbolProperty::Type},
+    {"symboltag", SymbolProperty::Tag},
+    {"symboltext", SymbolProperty::Text},
+    {"symbolnotes", SymbolProperty::Notes},
+    {"symbolhyperlink", SymbolProperty::Hyperlink},
+    {"symbolcolor", SymbolProperty::Color},
+    {"symboltextcolor", SymbolProperty::TextColor},
+    {"symbolsize", SymbolProperty::Size},
+    {"symboltextposition", SymbolProperty::TextPosition},
+    {"symboldateposition", SymbolProperty::DatePosition},
+    {"verticallevel", SymbolProperty::VerticalLevel},
+    {"horizontalconnectortype", SymbolProperty::HorizontalConnectorType},
+    {"horizontalconnection", SymbolProperty::HorizontalConnection},
+    {"connector1color", SymbolProperty::Connector1Color},
+    {"connector2color", SymbolProperty::Connector2Color},
+    {"verticalconnectionlineindex", SymbolProperty::LinkLine},
+    {"verticalconnectionsymbolindex", SymbolProperty::LinkSymbol},
+    {"verticalconnectortype", SymbolProperty::LinkType},
+    {"date", SymbolProperty::Date},
+    {"symbolhour", SymbolProperty::Hour},
+    {"symbolminute", SymbolProperty::Minute},
+    {"highlight", SymbolProperty::Highlight},
+    {"constraint", SymbolProperty::Constraint},
+    {"rolluptosummarybar", SymbolProperty::RollUp},
+};
+
+// The property a name last asked for, in one of two places chosen by the name's length and bytes.
+struct NameSeen {
+    static constexpr size_t kRoom = 31;
+    char text[kRoom];
+    unsigned char size = 0; // 0: nothing seen here yet
+    SymbolProperty property = SymbolProperty::Other;
+};
+
+struct NamesSeen {
+    std::array<NameSeen, 2> places;
+    unsigned char next = 0; // the place a name not seen takes
+};
+
+// A refresh asks every symbol by the same few names: each is found in a few bytes' comparison with
+// the name it was seen as last, and only a name not seen so is put in key form and looked up.
+SymbolProperty symbolPropertyOf(std::string_view name)
+{
+    thread_local std::array<NamesSeen, 32> seen{};
+    NamesSeen* pair = nullptr;
+    if (!name.empty() && name.size() <= NameSeen::kRoom) {
+        const size_t size = name.size();
+        const auto at = [&](size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i]));
+        };
+        const std::uint32_t mixed = static_cast<std::uint32_t>(size) * 0x9E3779B1u + at(0) * 0x85EBCA77u +
+                                    at(size - 1) * 0xC2B2AE3Du + at(size / 2) * 0x27D4EB2Fu +
+                                    at(size > 4 ? size - 4 : 0) * 0x165667B1u;
+        pair = &seen[(mixed >> 11) % seen.size()];
+        for (const NameSeen& place : pair->places)
+            if (place.size == size && std::memcmp(place.text, name.data(), size) == 0) return place.property;
+    }
+    thread_local std::unordered_map<std::string, SymbolProperty, common::NameHash, std::equal_to<>> known;
+    auto found = known.find(name);
+    if (found == known.end()) {
+        const std::string& key = propertyKey(name);
+        SymbolProperty property = SymbolProperty::Other;
+        for (const SymbolPropertyKey& k : kSymbolPropertyKeys)
+            if (k.key == key) property = k.property;
+        found = known.emplace(std::string(name), property).first;
+    }
+    if (pair) {
+        NameSeen& place = pair->places[pair->next];
+        pair->next ^= 1;
+        std::memcpy(place.text, name.data(), name.size());
+        place.size = static_cast<unsigned char>(name.size());
+        place.property = found->second;
+    }
+    return found->second;
 }
 
 } // namespace
@@ -155,33 +274,45 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
     Symbol* s = symbolAt(line, symbol);
     if (!s) return;
     Line& l = *lineAt(line);
-    const std::string_view key = propertyKey(name);
-    if (key == "symboltype") {
+    switch (symbolPropertyOf(name)) {
+    case SymbolProperty::Type:
         s->toolbox = wholeOf(value.isText() ? Variant(common::val(value.text())) : value, name);
-    } else if (key == "symboltag") {
+        break;
+    case SymbolProperty::Tag:
         s->tag = value.toText();
-    } else if (key == "symboltext") {
+        break;
+    case SymbolProperty::Text:
         if (int slot = slotOf(extra, 1, kTextSlots)) s->text[static_cast<size_t>(slot - 1)] = value.toText();
-    } else if (key == "symbolnotes") {
+        break;
+    case SymbolProperty::Notes:
         s->notes = value.toText();
-    } else if (key == "symbolhyperlink") {
+        break;
+    case SymbolProperty::Hyperlink:
         s->hyperlink = value.toText();
-    } else if (key == "symbolcolor") {
+        break;
+    case SymbolProperty::Color:
         s->color = colourOf(value, name);
-    } else if (key == "symboltextcolor") {
+        break;
+    case SymbolProperty::TextColor:
         s->textColor = colourOf(value, name);
-    } else if (key == "symbolsize") {
+        break;
+    case SymbolProperty::Size:
         s->size = numberOf(value, name);
-    } else if (key == "symboltextposition") {
+        break;
+    case SymbolProperty::TextPosition:
         s->textPosition = wholeOf(value, name);
-    } else if (key == "symboldateposition") {
+        break;
+    case SymbolProperty::DatePosition:
         s->datePosition = wholeOf(value, name);
-    } else if (key == "verticallevel") {
+        break;
+    case SymbolProperty::VerticalLevel:
         s->verticalLevel = wholeOf(value, name);
-    } else if (key == "horizontalconnectortype") {
+        break;
+    case SymbolProperty::HorizontalConnectorType:
         if (int slot = slotOf(extra, 1, kBarSlots))
             s->bars[static_cast<size_t>(slot - 1)].connector = wholeOf(value, name);
-    } else if (key == "horizontalconnection") {
+        break;
+    case SymbolProperty::HorizontalConnection:
         if (int slot = slotOf(extra, 1, kBarSlots)) {
             Bar& bar = s->bars[static_cast<size_t>(slot - 1)];
             bar.target = 0;
@@ -189,9 +320,14 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
             l.barsBound = std::min(l.barsBound, static_cast<size_t>(symbol - 1));
             bindBarsOf(line, l);
         }
-    } else if (key == "connector1color" || key == "connector2color") {
-        s->bars[key == "connector1color" ? 0 : 1].color = colourOf(value, name);
-    } else if (key == "verticalconnectionlineindex") {
+        break;
+    case SymbolProperty::Connector1Color:
+        s->bars[0].color = colourOf(value, name);
+        break;
+    case SymbolProperty::Connector2Color:
+        s->bars[1].color = colourOf(value, name);
+        break;
+    case SymbolProperty::LinkLine:
         if (int slot = slotOf(extra, 1, kLinkSlots)) {
             Link& link = s->links[static_cast<size_t>(slot - 1)];
             const int target = wholeOf(value, name);
@@ -200,7 +336,8 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
             link.target = 0;
             link.pendingIndex = 0;
         }
-    } else if (key == "verticalconnectionsymbolindex") {
+        break;
+    case SymbolProperty::LinkSymbol:
         if (int slot = slotOf(extra, 1, kLinkSlots)) {
             Link& link = s->links[static_cast<size_t>(slot - 1)];
             const bool listed = waiting(link);
@@ -209,92 +346,144 @@ void ChartEngine::setsymbolproperty(long line, int symbol, const std::string& na
             if (pendingLinksKnown_ && !listed && waiting(link)) pendingLinks_.push_back({line, s->id, slot});
             bindLinks();
         }
-    } else if (key == "verticalconnectortype") {
+        break;
+    case SymbolProperty::LinkType:
         if (int slot = slotOf(extra, 1, kLinkSlots))
             s->links[static_cast<size_t>(slot - 1)].type = wholeOf(value, name);
-    } else if (key == "date") {
+        break;
+    case SymbolProperty::Date: {
         const DateTime day = dateIn(value);
         s->when = atTime(day, common::hourOf(s->when), common::minuteOf(s->when));
-    } else if (key == "symbolhour") {
+        break;
+    }
+    case SymbolProperty::Hour:
         s->when = atTime(s->when, wholeOf(value, name), common::minuteOf(s->when));
-    } else if (key == "symbolminute") {
+        break;
+    case SymbolProperty::Minute:
         s->when = atTime(s->when, common::hourOf(s->when), wholeOf(value, name));
-    } else if (key == "highlight") {
+        break;
+    case SymbolProperty::Highlight:
         s->highlight = onOff(value);
-    } else if (key == "constraint") {
+        break;
+    case SymbolProperty::Constraint:
         s->constraint = value.toText();
         s->constraintType = extra.isEmpty() ? 0 : static_cast<int>(common::val(extra.toText()));
-    } else if (key == "rolluptosummarybar") {
+        break;
+    case SymbolProperty::RollUp:
         s->rollUp = onOff(value);
-    } else {
+        break;
+    case SymbolProperty::Other:
         s->extra.set(name, value);
+        break;
     }
 }
 
 Variant ChartEngine::getsymbolproperty(long line, int symbol, const std::string& name, const Variant& extra)
 {
-    const Symbol* s = std::as_const(*this).symbolAt(line, symbol);
-    if (!s) return Variant(std::string());
-    const Line& l = *std::as_const(*this).lineAt(line);
-    const std::string_view key = propertyKey(name);
-    if (key == "symboltype") return Variant(s->toolbox);
-    if (key == "symboltag") return Variant(s->tag.str());
-    if (key == "symboltext") {
+    const Line* l = std::as_const(*this).lineAt(line);
+    if (!l || symbol < 1 || symbol > static_cast<int>(l->symbols.size())) return Variant(std::string());
+    const Symbol* s = &l->symbols[static_cast<size_t>(symbol - 1)];
+    // The toolbox symbol's own setting, where the symbol has none.
+    const auto toolboxOr = [&](const std::optional<int>& own, int ToolboxSymbol::*setting) {
+        if (own) return Variant(*own);
+        const auto found = reading().toolboxSymbols.find(s->toolbox);
+        return Variant(found != reading().toolboxSymbols.end() ? found->second.*setting
+                                                               : ToolboxSymbol{}.*setting);
+    };
+    switch (symbolPropertyOf(name)) {
+    case SymbolProperty::Type:
+        return Variant(s->toolbox);
+    case SymbolProperty::Tag:
+        return Variant(s->tag.str());
+    case SymbolProperty::Text: {
         const int slot = slotOf(extra, 1, kTextSlots);
         return Variant(slot ? s->text[static_cast<size_t>(slot - 1)].str() : std::string());
     }
-    if (key == "symbolnotes") return Variant(s->notes.str());
-    if (key == "symbolhyperlink") return Variant(s->hyperlink.str());
-    if (key == "symbolcolor")
+    case SymbolProperty::Notes:
+        return Variant(s->notes.str());
+    case SymbolProperty::Hyperlink:
+        return Variant(s->hyperlink.str());
+    case SymbolProperty::Color:
         return s->color ? Variant(static_cast<long long>(*s->color)) : Variant(std::string());
-    if (key == "symboltextcolor")
+    case SymbolProperty::TextColor:
         return s->textColor ? Variant(static_cast<long long>(*s->textColor)) : Variant(std::string());
-    if (key == "symbolsize") return numberVariant(s->size.value_or(1.0));
-    if (key == "symboltextposition")
-        return Variant(s->textPosition.value_or(reading().toolboxSymbols.count(s->toolbox)
-                                                    ? reading().toolboxSymbols.at(s->toolbox).textPosition
-                                                    : ToolboxSymbol{}.textPosition));
-    if (key == "symboldateposition")
-        return Variant(s->datePosition.value_or(reading().toolboxSymbols.count(s->toolbox)
-                                                    ? reading().toolboxSymbols.at(s->toolbox).datePosition
-                                                    : ToolboxSymbol{}.datePosition));
-    if (key == "verticallevel")
-        return Variant(s->verticalLevel.value_or(reading().toolboxSymbols.count(s->toolbox)
-                                                     ? reading().toolboxSymbols.at(s->toolbox).verticalLevel
-                                                     : ToolboxSymbol{}.verticalLevel));
-    if (key == "horizontalconnectortype") {
+    case SymbolProperty::Size:
+        return numberVariant(s->size.value_or(1.0));
+    case SymbolProperty::TextPosition:
+        return toolboxOr(s->textPosition, &ToolboxSymbol::textPosition);
+    case SymbolProperty::DatePosition:
+        return toolboxOr(s->datePosition, &ToolboxSymbol::datePosition);
+    case SymbolProperty::VerticalLevel:
+        return toolboxOr(s->verticalLevel, &ToolboxSymbol::verticalLevel);
+    case SymbolProperty::HorizontalConnectorType: {
         const int slot = slotOf(extra, 1, kBarSlots);
         return Variant(slot ? s->bars[static_cast<size_t>(slot - 1)].connector : 0);
     }
-    if (key == "horizontalconnection") {
+    case SymbolProperty::HorizontalConnection: {
         const int slot = slotOf(extra, 1, kBarSlots);
         if (!slot) return Variant(0);
         const Bar& bar = s->bars[static_cast<size_t>(slot - 1)];
-        return Variant(bar.target ? symbolIndex(l, bar.target) : bar.pendingIndex);
+        return Variant(bar.target ? symbolIndex(*l, bar.target) : bar.pendingIndex);
     }
-    if (key == "connector1color" || key == "connector2color") {
-        const Bar& bar = s->bars[key == "connector1color" ? 0 : 1];
+    case SymbolProperty::Connector1Color:
+    case SymbolProperty::Connector2Color: {
+        const Bar& bar = s->bars[symbolPropertyOf(name) == SymbolProperty::Connector1Color ? 0 : 1];
         return bar.color ? Variant(static_cast<long long>(*bar.color)) : Variant(std::string());
     }
-    if (key == "verticalconnectionlineindex" || key == "verticalconnectionsymbolindex" ||
-        key == "verticalconnectortype") {
+    case SymbolProperty::LinkLine:
+    case SymbolProperty::LinkSymbol:
+    case SymbolProperty::LinkType: {
         const int slot = slotOf(extra, 1, kLinkSlots);
         if (!slot) return Variant(0);
         const Link& link = std::as_const(s->links)[static_cast<size_t>(slot - 1)];
-        if (key == "verticalconnectionlineindex") return Variant(link.line);
-        if (key == "verticalconnectortype") return Variant(link.type);
+        const SymbolProperty which = symbolPropertyOf(name);
+        if (which == SymbolProperty::LinkLine) return Variant(link.line);
+        if (which == SymbolProperty::LinkType) return Variant(link.type);
         if (!link.target) return Variant(link.pendingIndex);
         const Line* target = std::as_const(*this).lineAt(link.line);
         return Variant(target ? symbolIndex(*target, link.target) : 0);
     }
-    if (key == "date") return Variant(dateOut(s->when));
-    if (key == "symbolhour") return Variant(common::formatDate(s->when, "hh"));
-    if (key == "symbolminute") return Variant(common::formatDate(s->when, "nn"));
-    if (key == "highlight") return Variant(s->highlight ? 1 : 0);
-    if (key == "constraint") return Variant(s->constraint.str());
-    if (key == "rolluptosummarybar") return Variant(s->rollUp ? "On" : "Off");
+    case SymbolProperty::Date:
+        return Variant(dateOut(s->when));
+    case SymbolProperty::Hour:
+        return Variant(common::formatDate(s->when, "hh"));
+    case SymbolProperty::Minute:
+        return Variant(common::formatDate(s->when, "nn"));
+    case SymbolProperty::Highlight:
+        return Variant(s->highlight ? 1 : 0);
+    case SymbolProperty::Constraint:
+        return Variant(s->constraint.str());
+    case SymbolProperty::RollUp:
+        return Variant(s->rollUp ? "On" : "Off");
+    case SymbolProperty::Other:
+        break;
+    }
     if (const Variant* stored = s->extra.find(name)) return *stored;
     return Variant(std::string());
+}
+
+bool ChartEngine::getsymbolsummary(long line, int symbol, SymbolSummary& into)
+{
+    const Symbol* s = std::as_const(*this).symbolAt(line, symbol);
+    if (!s) return false;
+    into.tag.assign(s->tag.view());
+    into.toolbox = s->toolbox;
+    if (s->textPosition) {
+        into.textPosition = *s->textPosition;
+    } else {
+        const auto found = reading().toolboxSymbols.find(s->toolbox);
+        into.textPosition = found != reading().toolboxSymbols.end() ? found->second.textPosition
+                                                                    : ToolboxSymbol{}.textPosition;
+    }
+    into.keepsOthers = !s->extra.empty();
+    return true;
+}
+
+std::optional<DateTime> ChartEngine::getsymboldate(long line, int symbol)
+{
+    const Symbol* s = std::as_const(*this).symbolAt(line, symbol);
+    if (!s) return std::nullopt;
+    return s->when;
 }
 
 Variant ChartEngine::getnumberofsymbolsinline(long line)

@@ -43,6 +43,24 @@ struct NumberOutOfRange {
     std::string text;
 };
 
+// strtod's answer and end: a plan's numbers are nearly all whole numbers of a few digits, read here
+// from their digits (exact up to 15); any other text (a fraction, an exponent, a blank ahead, a
+// hexadecimal number) is read by strtod itself.
+double numberAt(const char* text, char** end)
+{
+    const char* at = text + (*text == '+' || *text == '-' ? 1 : 0);
+    double whole = 0;
+    int digits = 0;
+    for (; *at >= '0' && *at <= '9' && digits < 16; ++at, ++digits)
+        whole = whole * 10 + (*at - '0');
+    const char next = *at;
+    const bool goesOn = (next >= '0' && next <= '9') || next == '.' || next == 'e' || next == 'E' ||
+                        next == 'x' || next == 'X';
+    if (digits == 0 || digits > 15 || goesOn) return std::strtod(text, end);
+    if (end) *end = const_cast<char*>(at);
+    return *text == '-' ? -whole : whole;
+}
+
 // Whether the whole part of a finite number fits T. The bounds are exact doubles for every type up
 // to 64 bits: min is a power of two and max + 1 is one too.
 template <typename T> bool fits(double value)
@@ -60,7 +78,7 @@ template <typename T> T wholeOf(pugi::xml_node node, const char* name, T fallbac
     if (!child) return fallback;
     const char* text = child.child_value();
     char* end = nullptr;
-    const double value = std::strtod(text, &end);
+    const double value = numberAt(text, &end);
     if (end == text) return fallback;
     if (!fits<T>(value)) throw NumberOutOfRange{name, text}; // also nan and inf
     return static_cast<T>(value);
@@ -82,7 +100,7 @@ double doubleOf(pugi::xml_node node, const char* name, double fallback)
     if (!child) return fallback;
     const char* text = child.child_value();
     char* end = nullptr;
-    double value = std::strtod(text, &end);
+    double value = numberAt(text, &end);
     if (end != text && !std::isfinite(value)) throw NumberOutOfRange{name, text};
     return end == text ? fallback : value;
 }
@@ -639,7 +657,7 @@ std::string childText(pugi::xml_node node, const char* name)
 std::optional<long> wholeNumberText(const char* text)
 {
     char* end = nullptr;
-    const double value = std::strtod(text, &end);
+    const double value = numberAt(text, &end);
     if (end == text) return std::nullopt;
     const double rounded = std::round(value);
     if (!fits<long>(rounded)) return std::nullopt;
@@ -648,7 +666,7 @@ std::optional<long> wholeNumberText(const char* text)
 
 double numberText(const char* text)
 {
-    const double value = std::strtod(text, nullptr);
+    const double value = numberAt(text, nullptr);
     return std::isfinite(value) ? value : 0;
 }
 

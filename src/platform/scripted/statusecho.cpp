@@ -35,9 +35,14 @@ void StatusEchoDesktop::setStatusText(const std::string& text)
     // Not kept as well: a large plan's fill of time-phased values says hundreds of thousands.
     // A bare "done" (an export's last word) says nothing the road's own message does not.
     if (!status_ || text == "done") return;
-    // Nothing watches Esc on an unattended run: Ctrl-C is what ends it.
-    std::fputs(common::withCancelKey(text, "Ctrl-C").c_str(), status_);
-    std::fputc('\n', status_);
+    // Nothing watches Esc on an unattended run: Ctrl-C is what ends it. A refresh says the same
+    // text for each symbol of a line: the line written last is written again.
+    if (text != said_ || line_.empty()) {
+        said_ = text;
+        line_ = common::withCancelKey(text, "Ctrl-C").c_str(); // up to a NUL, as the stream takes it
+        line_ += '\n';
+    }
+    std::fwrite(line_.data(), 1, line_.size(), status_);
     const auto now = std::chrono::steady_clock::now();
     if (now - flushed_ >= flushEvery) {
         std::fflush(status_);

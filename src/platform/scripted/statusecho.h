@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace platform::scripted {
 
@@ -26,6 +27,8 @@ class StatusEchoDesktop : public ScriptedDesktop {
 
   private:
     FILE* status_;
+    std::string said_; // the status text said last
+    std::string line_; // the line written of it
     std::chrono::steady_clock::time_point flushed_{};
 };
 

@@ -260,17 +260,74 @@ TEST_F(DraylineSymbolsTest, PropertiesReadBackAsSet)
         {"SymbolNotes", Variant("notes\nline 2"), {}, "symbolnotes", {}, Variant("notes\nline 2")},
         {"SymbolHyperlink", Variant(""), {}, "SymbolHyperlink", {}, Variant("")},
         {"Symbol Shadow Depth", Variant(3), {}, "symbolshadowdepth", {}, Variant(3)},
+        // A name is its key whatever its letters' case and blanks, a property of the symbol's own
+        // or one it only keeps; a name of another alphabet is a property kept.
+        {"Symbol Tag", Variant("spaced"), {}, "SYMBOLTAG", {}, Variant("spaced")},
+        {" symbol text ", Variant("first"), {}, "SymbolText", Variant(1), Variant("first")},
+        {"Vertical Level", Variant(3), {}, "verticalLEVEL", {}, Variant(3)},
+        {"Connector 2 Color", Variant(65280), {}, "connector2color", {}, Variant(65280)},
+        {"connector1color", Variant(16711680), {}, "Connector1Color", {}, Variant(16711680)},
+        {"DATE", Variant("03/05/2025"), {}, "Date", {}, Variant("03/05/2025")},
+        {"RefreshOwnType", Variant(7), {}, "Refresh Own Type", {}, Variant(7)},
+        {"R\xc3\xa9"
+         "f\xc3\xa9rence",
+         Variant("kept"),
+         {},
+         "R\xc3\x89"
+         "F\xc3\x89RENCE",
+         {},
+         Variant("kept")},
+        {"SymbolTagX", Variant("other"), {}, "symboltagx", {}, Variant("other")},
+        {"SymbolTag", Variant("own"), {}, "Symbol Tag", {}, Variant("own")},
     };
     for (const auto& c : cases) {
         chart->setsymbolproperty(1, 1, c.setName, c.value, c.slot);
         EXPECT_EQ(chart->getsymbolproperty(1, 1, c.getName, c.getSlot), c.expected) << c.setName;
     }
+    // The symbol's date as a date: its day, hour and minute as the texts above set them.
+    EXPECT_EQ(chart->getsymboldate(1, 1), common::makeDate(2025, 3, 5, 9, 5));
+    EXPECT_EQ(chart->getsymboldate(1, 2), std::nullopt);
+    EXPECT_EQ(chart->getsymboldate(0, 1), std::nullopt);
     // Out of range symbols: ignored on set, empty on get.
     chart->setsymbolproperty(1, 2, "SymbolTag", Variant("x"));
     chart->setsymbolproperty(0, 1, "SymbolTag", Variant("x"));
     EXPECT_EQ(chart->getsymbolproperty(1, 2, "SymbolTag").toText(), "");
     EXPECT_EQ(chart->getsymbolproperty(5, 1, "SymbolTag").toText(), "");
     EXPECT_EQ(chart->getnumberoflines().toLong(), 1);
+}
+
+// A symbol's summary reads as its properties do: its tag, its toolbox symbol, its text position
+// (its own, else its toolbox symbol's, else the default of a toolbox symbol the chart lacks), and
+// whether it keeps a property of another name.
+TEST_F(DraylineSymbolsTest, ASymbolsSummaryReadsAsItsProperties)
+{
+    chart->settoolboxsymbolproperty(3, "TextPosition", Variant(7));
+    chart->AddSymbol(1, Variant("03/01/2025"), 3, 0, 0, 0, 0, 0, 0, 0, "", "", "", "12,Finish,Name");
+    chart->AddSymbol(1, Variant("03/02/2025"), 3);
+    chart->setsymbolproperty(1, 2, "SymbolTextPosition", Variant(11));
+    chart->AddSymbol(1, Variant("03/03/2025"), 33, 0, 0, 0, 0, 0, 0, 0, "", "", "", " spaced tag ");
+    chart->setsymbolproperty(1, 3, "RefreshOwnType", Variant(""));
+    chart->AddSymbol(1, Variant("03/04/2025"), 2);
+    chart->setsymbolproperty(1, 4, "Highlight", Variant(1));
+    const bool keeps[] = {false, false, true, false};
+    platform::SymbolSummary summary;
+    for (int symbol = 1; symbol <= 4; ++symbol) {
+        ASSERT_TRUE(chart->getsymbolsummary(1, symbol, summary)) << symbol;
+        EXPECT_EQ(summary.tag, tag(1, symbol)) << symbol;
+        EXPECT_EQ(summary.toolbox, chart->getsymbolproperty(1, symbol, "SymbolType").toLong()) << symbol;
+        EXPECT_EQ(summary.textPosition, chart->getsymbolproperty(1, symbol, "SymbolTextPosition").toLong())
+            << symbol;
+        EXPECT_EQ(summary.keepsOthers, keeps[symbol - 1]) << symbol;
+    }
+    EXPECT_EQ(summary.textPosition, 13); // toolbox symbol 2 as the chart's template sets it, or the default
+    chart->getsymbolsummary(1, 2, summary);
+    EXPECT_EQ(summary.textPosition, 11);
+    chart->getsymbolsummary(1, 1, summary);
+    EXPECT_EQ(summary.textPosition, 7);
+    // No such symbol: false, and what was read stays.
+    EXPECT_FALSE(chart->getsymbolsummary(1, 5, summary));
+    EXPECT_FALSE(chart->getsymbolsummary(2, 1, summary));
+    EXPECT_EQ(summary.tag, "12,Finish,Name");
 }
 
 TEST_F(DraylineSymbolsTest, DatesTheChartCannotReadFailAndChangeNothing)

@@ -1,9 +1,13 @@
 // The value forms of plan files and the duration texts the application shows.
+#include "platform/planfile/mspdireader.h"
 #include "platform/planfile/units.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
 using namespace platform::planfile;
@@ -51,6 +55,60 @@ TEST(PlanUnits, DurationNumbersReadAsTheLibraryReadsThem)
             const double expected = unit == 'S' ? read / 60 : read * scale;
             EXPECT_EQ(parseDuration(text).value(), expected) << text;
         }
+}
+
+// A plan's number elements read as strtod reads them, bit for bit, with the same answer for a text
+// with no number: whole numbers up to and past the digits a double holds exactly, signs, zeros,
+// and the texts a number goes on in (a fraction, an exponent, a hexadecimal number, a blank ahead).
+TEST(PlanUnits, NumberElementsReadAsStrtodReadsThem)
+{
+    const char* texts[] = {"0",
+                           "-0",
+                           "+0",
+                           "7",
+                           "-12",
+                           "+3",
+                           "000123",
+                           "999999999999999",
+                           "-999999999999999",
+                           "1234567890123456",
+                           "9007199254740993",
+                           "2147483648",
+                           "4294967296",
+                           "1.5",
+                           "2.",
+                           "-.5",
+                           "1e3",
+                           "1E-2",
+                           "7e",
+                           "0x1A",
+                           "0X10",
+                           " 42",
+                           "\t5",
+                           "12abc",
+                           "5 ",
+                           "",
+                           "-",
+                           "+",
+                           "abc",
+                           "nan",
+                           "inf",
+                           "1e400",
+                           "12,5",
+                           "3/4"};
+    for (const char* text : texts) {
+        const double expected = std::strtod(text, nullptr);
+        const double read = numberText(text);
+        const double shown = std::isfinite(expected) ? expected : 0;
+        EXPECT_EQ(std::memcmp(&read, &shown, sizeof read), 0) << '"' << text << "\": " << read;
+        const std::optional<long> whole = wholeNumberText(text);
+        char* end = nullptr;
+        const double number = std::strtod(text, &end);
+        if (end == text || !std::isfinite(number) || std::fabs(std::round(number)) > 9e18)
+            EXPECT_FALSE(whole.has_value()) << '"' << text << '"';
+        else
+            EXPECT_EQ(whole, static_cast<long>(std::round(number))) << '"' << text << '"';
+    }
 }
 
 TEST(PlanUnits, IsoDates)
