@@ -6,6 +6,7 @@
 #include "common/utf8.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,7 @@ namespace common {
 
 std::string numberText(double number)
 {
-    if (number == 0)
-        return "0";
+    if (number == 0) return "0";
     if (std::nearbyint(number) == number && std::fabs(number) < 1e15) {
         return std::to_string(static_cast<long long>(number));
     }
@@ -26,8 +26,7 @@ std::string numberText(double number)
     if (out.find('e') == std::string::npos && out.find('.') != std::string::npos) {
         while (!out.empty() && out.back() == '0')
             out.pop_back();
-        if (!out.empty() && out.back() == '.')
-            out.pop_back();
+        if (!out.empty() && out.back() == '.') out.pop_back();
     }
     return out;
 }
@@ -38,6 +37,18 @@ std::string str(double number)
     return number < 0 ? text : " " + text;
 }
 
+void appendStr(std::string& out, long whole)
+{
+    constexpr long wholeDigits = 1'000'000'000'000'000; // from here on str writes an exponent
+    if (whole <= -wholeDigits || whole >= wholeDigits) {
+        out += str(static_cast<double>(whole));
+        return;
+    }
+    if (whole >= 0) out += ' ';
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
+}
+
 namespace {
 
 // Length of the number at the start of the text (after blanks), 0 when there is none.
@@ -45,8 +56,7 @@ size_t scanNumber(std::string_view text, size_t at, double& value)
 {
     size_t start = at;
     size_t i = at;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     size_t digits = 0;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
         ++i, ++digits;
@@ -55,12 +65,10 @@ size_t scanNumber(std::string_view text, size_t at, double& value)
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
             ++i, ++digits;
     }
-    if (digits == 0)
-        return 0;
+    if (digits == 0) return 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
             while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
                 ++j;
@@ -83,8 +91,7 @@ size_t skipBlanks(std::string_view text, size_t at)
 double val(std::string_view text)
 {
     double value = 0;
-    if (scanNumber(text, skipBlanks(text, 0), value) == 0)
-        return 0;
+    if (scanNumber(text, skipBlanks(text, 0), value) == 0) return 0;
     return value;
 }
 
@@ -93,8 +100,7 @@ bool isNumeric(std::string_view text)
     double value = 0;
     size_t at = skipBlanks(text, 0);
     size_t length = scanNumber(text, at, value);
-    if (length == 0)
-        return false;
+    if (length == 0) return false;
     return skipBlanks(text, at + length) == text.size();
 }
 
@@ -102,10 +108,8 @@ double roundHalfEven(double value)
 {
     double floor = std::floor(value);
     double fraction = value - floor;
-    if (fraction > 0.5)
-        return floor + 1;
-    if (fraction < 0.5)
-        return floor;
+    if (fraction > 0.5) return floor + 1;
+    if (fraction < 0.5) return floor;
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
@@ -123,8 +127,7 @@ double cdbl(const Variant& value)
     case Variant::Kind::Date:
         break;
     case Variant::Kind::Text:
-        if (isNumeric(value.text()))
-            return val(value.text());
+        if (isNumeric(value.text())) return val(value.text());
         break;
     }
     throw AppError(err::typeMismatch, "Type mismatch", "common");
@@ -143,11 +146,20 @@ template <typename T> T wholeNumber(const Variant& value)
 
 } // namespace
 
-std::int16_t cint(const Variant& value) { return wholeNumber<std::int16_t>(value); }
+std::int16_t cint(const Variant& value)
+{
+    return wholeNumber<std::int16_t>(value);
+}
 
-std::int32_t clng(const Variant& value) { return wholeNumber<std::int32_t>(value); }
+std::int32_t clng(const Variant& value)
+{
+    return wholeNumber<std::int32_t>(value);
+}
 
-std::int16_t valShort(std::string_view text) { return cint(Variant(val(text))); }
+std::int16_t valShort(std::string_view text)
+{
+    return cint(Variant(val(text)));
+}
 
 namespace {
 
@@ -260,8 +272,7 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to)
 {
-    if (from.empty())
-        return text;
+    if (from.empty()) return text;
     size_t at = 0;
     while ((at = text.find(from, at)) != std::string::npos) {
         text.replace(at, from.size(), to);
@@ -272,10 +283,8 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 
 size_t instr(size_t start, std::string_view text, std::string_view what)
 {
-    if (start < 1)
-        start = 1;
-    if (start > text.size() + 1)
-        return 0;
+    if (start < 1) start = 1;
+    if (start > text.size() + 1) return 0;
     size_t at = text.find(what, start - 1);
     return at == std::string_view::npos ? 0 : at + 1;
 }

@@ -10,7 +10,6 @@
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,19 +25,11 @@ common::Variant startingValue(const std::string& fieldname)
 
 void setRowStatus(Program& p)
 {
-    // Asked before every value, so written into the text the last status left, the row as
-    // common::str writes a whole number: the text made anew cost three strings a value.
+    // Asked before every value, so written into the text the last status left: the text made anew
+    // cost three strings a value.
     std::string& status = p.startup.statustext;
-    const long row = p.builder.currentrow;
     status.assign("currentrow: ");
-    constexpr long wholeDigits = 1'000'000'000'000'000; // from here on str writes an exponent
-    if (row <= -wholeDigits || row >= wholeDigits) {
-        status += common::str(static_cast<double>(row));
-        return;
-    }
-    if (row >= 0) status += ' ';
-    char digits[24];
-    status.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
+    common::appendStr(status, p.builder.currentrow);
 }
 
 // The build's task chain over any object that answers properties by name.
