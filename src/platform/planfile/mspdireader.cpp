@@ -59,8 +59,8 @@ template <typename T> T wholeOf(pugi::xml_node node, const char* name, T fallbac
     pugi::xml_node child = node.child(name);
     if (!child) return fallback;
     const char* text = child.child_value();
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
+    const char* end = nullptr;
+    const double value = leadingNumber(text, &end);
     if (end == text) return fallback;
     if (!fits<T>(value)) throw NumberOutOfRange{name, text}; // also nan and inf
     return static_cast<T>(value);
@@ -81,8 +81,8 @@ double doubleOf(pugi::xml_node node, const char* name, double fallback)
     pugi::xml_node child = node.child(name);
     if (!child) return fallback;
     const char* text = child.child_value();
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
+    const char* end = nullptr;
+    double value = leadingNumber(text, &end);
     if (end != text && !std::isfinite(value)) throw NumberOutOfRange{name, text};
     return end == text ? fallback : value;
 }
@@ -638,8 +638,8 @@ std::string childText(pugi::xml_node node, const char* name)
 
 std::optional<long> wholeNumberText(const char* text)
 {
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
+    const char* end = nullptr;
+    const double value = leadingNumber(text, &end);
     if (end == text) return std::nullopt;
     const double rounded = std::round(value);
     if (!fits<long>(rounded)) return std::nullopt;
@@ -648,7 +648,8 @@ std::optional<long> wholeNumberText(const char* text)
 
 double numberText(const char* text)
 {
-    const double value = std::strtod(text, nullptr);
+    const char* end = nullptr;
+    const double value = leadingNumber(text, &end);
     return std::isfinite(value) ? value : 0;
 }
 
