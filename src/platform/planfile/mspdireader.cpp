@@ -114,6 +114,15 @@ struct ElementRole {
     bool baseline = false;
     int figure = -1;
     int baselineFigure = -1;
+    bool link = false;      // a PredecessorLink
+    bool attribute = false; // an ExtendedAttribute
+};
+
+// The first link and the first extended attribute of a task, met on the walk over its elements:
+// the rest of each list follows from there, so that no second and third walk looks for them.
+struct TaskLists {
+    pugi::xml_node link;
+    pugi::xml_node attribute;
 };
 
 // The roles of a task's elements by name, found without making a string of the name: a plan's
@@ -129,6 +138,8 @@ class ElementRoles {
                 add(info->element).date = true;
         }
         add("Baseline").baseline = true;
+        add("PredecessorLink").link = true;
+        add("ExtendedAttribute").attribute = true;
         const auto& figures = PlanFigures::FileTask::elements();
         for (std::size_t figure = 0; figure < figures.size(); ++figure) {
             ElementRole& role = add(figures[figure].first);
@@ -197,7 +208,7 @@ std::string dateProblem(const char* text)
 // each road refuses the same plan with the same words. The task's figures are read in the same
 // walk over its elements.
 void readTaskElements(pugi::xml_node node, long uid, const std::string& fullname,
-                      PlanFigures::FileTask& figures)
+                      PlanFigures::FileTask& figures, TaskLists& lists)
 {
     const ElementRoles& roles = taskElementRoles();
     std::optional<common::DateTime> date;
@@ -219,6 +230,11 @@ void readTaskElements(pugi::xml_node node, long uid, const std::string& fullname
         if (child.type() != pugi::node_element) continue;
         const ElementRole* role = roles.find(child.name());
         if (!role) continue;
+        if (role->link || role->attribute) {
+            pugi::xml_node& first = role->link ? lists.link : lists.attribute;
+            if (!first) first = child;
+            continue;
+        }
         if (role->baseline) {
             std::optional<long> number; // the Baseline's, read when a figure asks
             for (pugi::xml_node inner : child.children()) {
@@ -332,13 +348,21 @@ std::string extendedKey(const PlanData& plan, long fieldId)
     return found == plan.extendedNames.end() ? std::string() : found->second;
 }
 
-void readExtendedValues(const PlanData& plan, pugi::xml_node node,
-                        std::vector<std::pair<std::string, pugi::xml_node>>& into)
+// The attributes from the first of them on, in file order.
+void readExtendedValuesFrom(const PlanData& plan, pugi::xml_node first,
+                            std::vector<std::pair<std::string, pugi::xml_node>>& into)
 {
-    for (pugi::xml_node attribute : node.children("ExtendedAttribute")) {
+    for (pugi::xml_node attribute = first; attribute;
+         attribute = attribute.next_sibling("ExtendedAttribute")) {
         std::string key = extendedKey(plan, longOf(attribute, "FieldID", -1));
         if (!key.empty()) into.emplace_back(std::move(key), attribute);
     }
+}
+
+void readExtendedValues(const PlanData& plan, pugi::xml_node node,
+                        std::vector<std::pair<std::string, pugi::xml_node>>& into)
+{
+    readExtendedValuesFrom(plan, node.child("ExtendedAttribute"), into);
 }
 
 TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, const std::string& fullname,
@@ -348,7 +372,8 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
     task.node = node;
     if (!node.child("UID")) fail(fullname, "task number " + std::to_string(position) + " has no unique id.");
     task.uid = longOf(node, "UID", 0);
-    readTaskElements(node, task.uid, fullname, figures);
+    TaskLists lists;
+    readTaskElements(node, task.uid, fullname, figures, lists);
     task.id = longOf(node, "ID", position);
     task.isNull = flagOf(node, "IsNull");
     std::string outlineNumber = childText(node, "OutlineNumber");
@@ -360,7 +385,7 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
                               std::count(outlineNumber.begin(), outlineNumber.end(), '.'), 1000));
     task.outlineLevel = level;
     task.outlineNumber = outlineNumber;
-    for (pugi::xml_node link : node.children("PredecessorLink")) {
+    for (pugi::xml_node link = lists.link; link; link = link.next_sibling("PredecessorLink")) {
         LinkData data;
         data.predecessorUid = longOf(link, "PredecessorUID", -1);
         data.type = intOf(link, "Type", 1);
@@ -370,7 +395,7 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
         data.crossProjectName = childText(link, "CrossProjectName");
         task.predecessors.push_back(std::move(data));
     }
-    readExtendedValues(plan, node, task.extended);
+    readExtendedValuesFrom(plan, lists.attribute, task.extended);
     return task;
 }
 

@@ -405,7 +405,12 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         which == Rule::spi || which == Rule::tcpi || which == Rule::eac || which == Rule::vac) {
         double bcwp = costNumber(row, summed::bcwp), bcws = costNumber(row, summed::bcws),
                acwp = costNumber(row, summed::acwp);
-        double cv = task.node.child("CV") ? costNumber(row, summed::cv) : wholeHundredths(bcwp - acwp);
+        // Whether the file holds the task's CV, asked of the element index that reads it: every row
+        // asks this of several columns.
+        static const FieldInfo* const cvField = taskField("cv");
+        const bool fileCv =
+            indexedValue(taskElements_, indexOf(row), task.node, *cvField, &task.extended).has_value();
+        double cv = fileCv ? costNumber(row, summed::cv) : wholeHundredths(bcwp - acwp);
         double bac = costNumber(row, summed::baselineCost);
         double sv = wholeHundredths(bcwp - bcws);
         double cpi = acwp != 0 ? bcwp / acwp : 0;
