@@ -76,11 +76,24 @@ std::string normalizefieldname(const std::string& name)
 
 common::Variant columnvalue(Program& p, platform::Task& task, std::string& fieldname)
 {
-    return answerWithErrorRoutine(p, fieldname, [&](const common::Variant& start) {
+    auto& line = p.fields.line;
+    const bool kept = line.task == &task && !p.fields.assignmentmode;
+    if (kept)
+        for (const LineAnswer& known : line.answers)
+            if (known.asked == fieldname) {
+                fieldname = known.normalized;
+                p.startup.statustext = "finish";
+                return known.answer;
+            }
+    const std::string asked = kept ? fieldname : std::string();
+    const long errors = p.startup.errorsshown;
+    common::Variant answer = answerWithErrorRoutine(p, fieldname, [&](const common::Variant& start) {
         if (p.fields.assignmentmode) return columnvalueassignmentdata(p, task, fieldname);
         return taskChain(
             p, [&](const std::string& property) { return task.get(property); }, fieldname, start);
     });
+    if (kept && p.startup.errorsshown == errors) line.answers.push_back({asked, fieldname, answer});
+    return answer;
 }
 
 common::Variant columnvalue(Program& p, const std::shared_ptr<platform::Task>& task, std::string& fieldname)
