@@ -74,7 +74,10 @@ std::string normalizefieldname(const std::string& name)
     return common::keyOf(name);
 }
 
-common::Variant columnvalue(Program& p, platform::Task& task, std::string& fieldname)
+namespace {
+
+// A task's answer, found among those its line has read (`keep`: and kept for the line's next asks).
+common::Variant taskAnswer(Program& p, platform::Task& task, std::string& fieldname, bool keep)
 {
     auto& line = p.fields.line;
     const bool kept = line.task == &task && !p.fields.assignmentmode;
@@ -85,15 +88,24 @@ common::Variant columnvalue(Program& p, platform::Task& task, std::string& field
                 p.startup.statustext = "finish";
                 return known.answer;
             }
-    const std::string asked = kept ? fieldname : std::string();
+    keep = keep && kept;
+    std::string asked = keep ? fieldname : std::string();
     const long errors = p.startup.errorsshown;
     common::Variant answer = answerWithErrorRoutine(p, fieldname, [&](const common::Variant& start) {
         if (p.fields.assignmentmode) return columnvalueassignmentdata(p, task, fieldname);
         return taskChain(
             p, [&](const std::string& property) { return task.get(property); }, fieldname, start);
     });
-    if (kept && p.startup.errorsshown == errors) line.answers.push_back({asked, fieldname, answer});
+    if (keep && p.startup.errorsshown == errors)
+        line.answers.push_back({std::move(asked), fieldname, answer});
     return answer;
+}
+
+} // namespace
+
+common::Variant columnvalue(Program& p, platform::Task& task, std::string& fieldname)
+{
+    return taskAnswer(p, task, fieldname, true);
 }
 
 common::Variant columnvalue(Program& p, const std::shared_ptr<platform::Task>& task, std::string& fieldname)
@@ -115,8 +127,9 @@ common::Variant columnvalue(Program& p, platform::Assignment& assignment, std::s
 
 common::Variant cellvalue(Program& p, platform::Task& task, const std::string& field)
 {
+    // A cell's field is seldom asked again on its line: it takes a kept answer but keeps none.
     std::string key = field;
-    return columnvalue(p, task, key);
+    return taskAnswer(p, task, key, false);
 }
 
 bool isfigurekey(const std::string& fieldkey)

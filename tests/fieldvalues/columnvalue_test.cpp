@@ -189,7 +189,7 @@ TEST_F(ColumnValueTest, AFailedReadShowsTheErrorMessageNamingTheRow)
 
 // While a task's line is drawn, a field it read once is answered again without a second read, in
 // the same key form; a read that showed an error is read, and shown, each time; another task and
-// the time after the line read afresh.
+// the time after the line read afresh; a cell keeps nothing for the asks after it.
 TEST_F(ColumnValueTest, ALineReadsEachFieldOfItsTaskOnceUnlessTheReadFailed)
 {
     auto& line = t.p().fields.line;
@@ -202,6 +202,13 @@ TEST_F(ColumnValueTest, ALineReadsEachFieldOfItsTaskOnceUnlessTheReadFailed)
     EXPECT_EQ(name, "text5");
     EXPECT_TRUE(task.properties.reads.empty());
     EXPECT_EQ(t.p().startup.statustext, "finish");
+    // A cell takes what the line read, but what a cell reads is not kept.
+    EXPECT_EQ(fieldvalues::cellvalue(t.p(), task, "Text 5"), Variant("Second floor"));
+    EXPECT_TRUE(task.properties.reads.empty());
+    EXPECT_EQ(fieldvalues::cellvalue(t.p(), task, "cpi"), Variant("1.26"));
+    EXPECT_EQ(task.properties.reads.size(), 1u);
+    EXPECT_EQ(value("cpi"), Variant("1.26"));
+    EXPECT_EQ(task.properties.reads.size(), 2u);
 
     task.properties.fails.emplace("baseline1cost",
                                   common::AppError(1004, "The field is not available", "Task"));
