@@ -296,6 +296,7 @@ Variant PlanDocument::taskValue(long row, const std::string& key, const FieldInf
     // A cost a summary sums from its subtasks is asked for by every summary above them and by the
     // columns: it is found once per task.
     if (const int slot = info->kind == Kind::Cost ? summedCostSlot(key) : -1; slot >= 0) {
+        walkSummedCosts();
         auto& answers = costAnswers_[static_cast<std::size_t>(slot)];
         const std::size_t at = indexOf(row);
         if (at < answers.size() && !std::isnan(answers[at])) return Variant(answers[at]);
