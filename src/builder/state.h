@@ -70,7 +70,6 @@ struct State {
 
     // The line being put out, for the symbology rows
     std::string linetagvalue;            // the task's tag value
-    std::string linestartdate;           // the task's start as a date text
     int linesymbolcount = 0;             // symbols the row has added to the line so far
     std::string symbolstarttext;         // text of the start symbols
     std::string symbolfinishtext;        // text of the finish symbols

@@ -7,7 +7,6 @@
 #include "builder/statuscells.h"
 #include "builder/symbology.h"
 #include "builder/taskloop.h"
-#include "common/dates.h"
 #include "common/text.h"
 #include "fieldvalues/columnvalue.h"
 #include "platform/drayline.h"
@@ -55,11 +54,6 @@ std::string fieldText(Program& p, platform::Task& task, const std::string& field
 {
     std::string name = field;
     return fieldvalues::columnvalue(p, task, name).toText();
-}
-
-std::string dateText(const common::Variant& value, const std::string& format)
-{
-    return value.isDate() ? common::formatDate(value.date(), format) : value.toText();
 }
 
 void putOutIndicatorWriter(Program& p, platform::Task& task)
@@ -182,7 +176,6 @@ void PutOutSingleTask(Program& p, const std::shared_ptr<platform::Task>& task, l
         putouttaskcelltags(p, line, *task);
         int level = static_cast<int>(task->get("OutlineLevel").toDouble());
         setfixoutlinelevel(p, line, level);
-        b.linestartdate = dateText(task->get("start"), b.dateformat);
 
         const std::string hyperlink = task->get("hyperlinkaddress").toText();
         if (!hyperlink.empty()) b.objdrayline->SetTasklineHyperlink(b.currentline, hyperlink);

@@ -138,9 +138,30 @@ void reportLoopError(Program& p, const common::AppError& error)
         startup::handleerror(p, error);
 }
 
+// The task's answers are kept while its line is drawn, and only then.
+class LineAnswersKept {
+  public:
+    LineAnswersKept(Program& p, const platform::Task& task) : line_(p.fields.line)
+    {
+        line_.answers.clear();
+        line_.task = &task;
+    }
+    ~LineAnswersKept()
+    {
+        line_.task = nullptr;
+        line_.answers.clear();
+    }
+    LineAnswersKept(const LineAnswersKept&) = delete;
+    LineAnswersKept& operator=(const LineAnswersKept&) = delete;
+
+  private:
+    fieldvalues::LineAnswers& line_;
+};
+
 void putOutLine(Program& p, const std::shared_ptr<platform::Task>& taskObject)
 {
     platform::Task& task = *taskObject;
+    const LineAnswersKept kept(p, task);
     auto& b = p.builder;
     b.tasksputout += 1;
     b.currentline += 1;

@@ -6,9 +6,12 @@
 #include "common/utf8.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace common {
@@ -34,6 +37,18 @@ std::string str(double number)
 {
     std::string text = numberText(number);
     return number < 0 ? text : " " + text;
+}
+
+void appendStr(std::string& out, long whole)
+{
+    constexpr long wholeDigits = 1'000'000'000'000'000; // from here on str writes an exponent
+    if (whole <= -wholeDigits || whole >= wholeDigits) {
+        out += str(static_cast<double>(whole));
+        return;
+    }
+    if (whole >= 0) out += ' ';
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
 }
 
 namespace {
@@ -171,10 +186,29 @@ void mapInto(std::string& out, std::string_view text, Map map, bool dropBlanks =
     out.assign(text.size(), '\0');
     const unsigned char from = upper ? 'a' : 'A', to = upper ? 'z' : 'Z';
     const int shift = upper ? -32 : 32;
+    // Eight bytes at a time where all are ASCII and none a blank to drop: the letters of [from, to]
+    // differ from their other case in bit 0x20 alone, and adding to a byte below 0x80 what lifts
+    // `from` (or what lies past `to`) to 0x80 carries into no other byte.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const std::uint64_t liftFrom = ones * (0x80u - from), liftPastTo = ones * (0x80u - to - 1u);
     size_t at = 0, written = 0;
-    for (; at < text.size(); ++at) {
+    while (at < text.size()) {
+        if (at + 8 <= text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            const std::uint64_t blanks = word ^ (ones * ' ');
+            if (!(word & highs) && !(dropBlanks && ((blanks - ones) & ~blanks & highs))) {
+                const std::uint64_t letters = (((word + liftFrom) & ~(word + liftPastTo)) & highs) >> 2;
+                word = upper ? word & ~letters : word | letters;
+                std::memcpy(out.data() + written, &word, 8);
+                at += 8;
+                written += 8;
+                continue;
+            }
+        }
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte >= 0x80) break;
+        ++at;
         if (dropBlanks && byte == ' ') continue;
         out[written++] = static_cast<char>(byte >= from && byte <= to ? byte + shift : byte);
     }

@@ -11,6 +11,8 @@ namespace common {
 
 // Number to text with one leading blank before a non-negative number: " 1", " 8.5", "-5".
 std::string str(double number);
+// str(whole) appended to `out`, without making a text of its own: the status lines of long loops.
+void appendStr(std::string& out, long whole);
 // Number to text without the blank: "1", "8.5", "-5"; at most 15 significant digits.
 std::string numberText(double number);
 // The number at the start of a text, 0 when there is none: " 3abc" -> 3, "-2.5 days" -> -2.5.

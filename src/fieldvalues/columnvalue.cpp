@@ -10,7 +10,6 @@
 #include "program/program.h"
 #include "startup/errorroutine.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,19 +25,11 @@ common::Variant startingValue(const std::string& fieldname)
 
 void setRowStatus(Program& p)
 {
-    // Asked before every value, so written into the text the last status left, the row as
-    // common::str writes a whole number: the text made anew cost three strings a value.
+    // Asked before every value, so written into the text the last status left: the text made anew
+    // cost three strings a value.
     std::string& status = p.startup.statustext;
-    const long row = p.builder.currentrow;
     status.assign("currentrow: ");
-    constexpr long wholeDigits = 1'000'000'000'000'000; // from here on str writes an exponent
-    if (row <= -wholeDigits || row >= wholeDigits) {
-        status += common::str(static_cast<double>(row));
-        return;
-    }
-    if (row >= 0) status += ' ';
-    char digits[24];
-    status.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
+    common::appendStr(status, p.builder.currentrow);
 }
 
 // The build's task chain over any object that answers properties by name.
@@ -83,13 +74,38 @@ std::string normalizefieldname(const std::string& name)
     return common::keyOf(name);
 }
 
-common::Variant columnvalue(Program& p, platform::Task& task, std::string& fieldname)
+namespace {
+
+// A task's answer, found among those its line has read (`keep`: and kept for the line's next asks).
+common::Variant taskAnswer(Program& p, platform::Task& task, std::string& fieldname, bool keep)
 {
-    return answerWithErrorRoutine(p, fieldname, [&](const common::Variant& start) {
+    auto& line = p.fields.line;
+    const bool kept = line.task == &task && !p.fields.assignmentmode;
+    if (kept)
+        for (const LineAnswer& known : line.answers)
+            if (known.asked == fieldname) {
+                fieldname = known.normalized;
+                p.startup.statustext = "finish";
+                return known.answer;
+            }
+    keep = keep && kept;
+    std::string asked = keep ? fieldname : std::string();
+    const long errors = p.startup.errorsshown;
+    common::Variant answer = answerWithErrorRoutine(p, fieldname, [&](const common::Variant& start) {
         if (p.fields.assignmentmode) return columnvalueassignmentdata(p, task, fieldname);
         return taskChain(
             p, [&](const std::string& property) { return task.get(property); }, fieldname, start);
     });
+    if (keep && p.startup.errorsshown == errors)
+        line.answers.push_back({std::move(asked), fieldname, answer});
+    return answer;
+}
+
+} // namespace
+
+common::Variant columnvalue(Program& p, platform::Task& task, std::string& fieldname)
+{
+    return taskAnswer(p, task, fieldname, true);
 }
 
 common::Variant columnvalue(Program& p, const std::shared_ptr<platform::Task>& task, std::string& fieldname)
@@ -111,8 +127,9 @@ common::Variant columnvalue(Program& p, platform::Assignment& assignment, std::s
 
 common::Variant cellvalue(Program& p, platform::Task& task, const std::string& field)
 {
+    // A cell's field is seldom asked again on its line: it takes a kept answer but keeps none.
     std::string key = field;
-    return columnvalue(p, task, key);
+    return taskAnswer(p, task, key, false);
 }
 
 bool isfigurekey(const std::string& fieldkey)

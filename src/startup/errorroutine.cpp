@@ -32,6 +32,7 @@ std::string errormessagetext(const Program& p, const common::AppError& error)
 
 void handleerror(Program& p, const common::AppError& error)
 {
+    ++p.startup.errorsshown;
     if (p.startup.projectinterfacetype == "refresh") p.up.logrefresherror(p, error);
     p.os.desktop->messageBox(errormessagetext(p, error), platform::MessageButtons::OK);
     if (isRegistrationError(error.number)) Endprogram(p, common::EndReason::failed);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -215,9 +216,19 @@ std::vector<std::string> alignmentnames()
 
 int escapekeypressed(Program& p)
 {
-    const std::string answer =
-        common::ucase(common::trim(p.builder.objdrayline->CheckForEscapeKey().toText()));
-    return answer == "TRUE" ? 1 : 0;
+    // Asked once a period of every series: a text answer is read in place. Only the four letters
+    // themselves, in either case, upper-case to "TRUE".
+    const common::Variant answer = p.builder.objdrayline->CheckForEscapeKey();
+    if (!answer.isText()) return common::ucase(common::trim(answer.toText())) == "TRUE" ? 1 : 0;
+    std::string_view text = answer.text();
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.size() != 4) return 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        if ((text[i] & ~0x20) != "TRUE"[i]) return 0;
+    return 1;
 }
 
 } // namespace timephased

@@ -58,7 +58,7 @@ void status(Program& p, const std::string& prefix, long i, const std::string& of
 {
     std::string& line = p.timephased.evstatusline;
     line = prefix;
-    line += common::str(i);
+    common::appendStr(line, i);
     line += ofCount;
     startup::showstatus(p, line);
 }
@@ -104,7 +104,6 @@ void runseries(Program& p, const Series& s)
             if (s.stopsAtStatus && statusdate && i > 1 &&
                 common::daysBetween(common::startOfDay(periods.Item(i - 1).enddate), *statusdate) < 0)
                 return;
-            p.timephased.evperioddate = valuesetdatetext(p, period.enddate);
             putglobalvaluesetvalue(p, s.set, valuesetdate(period.enddate), valueOf(period));
             status(p, s.prefix, i, of);
         }
@@ -220,7 +219,6 @@ void setglobalvaluesetscpispi(Program& p)
             for (long i = 1; i <= cpi.count(); ++i) {
                 if (stopped(p)) return;
                 const auto& period = cpi.Item(i);
-                t.evperioddate = valuesetdatetext(p, period.enddate);
                 const common::DateTime day = valuesetdate(period.enddate);
                 if (i <= spi.count()) putglobalvaluesetvalue(p, "SPI", day, valueOf(spi.Item(i)));
                 status(p, "SPI", i, of);
@@ -237,7 +235,6 @@ void setglobalvaluesetscpispi(Program& p)
             for (long i = 1; i <= pv.count(); ++i) {
                 if (stopped(p)) return;
                 try {
-                    t.evperioddate = valuesetdatetext(p, pv.Item(i).enddate);
                     const common::Variant day(valuesetdate(pv.Item(i).enddate));
                     const double earned = at(ev, i), planned = at(pv, i), actual = at(ac, i);
                     const double spiValue = planned > 0 ? earned / planned : 0;
@@ -271,7 +268,6 @@ void setglobalvaluesetscpispi(Program& p)
             const auto& period = ac.Item(i);
             if (period.value.isNumber()) spent = period.value.toDouble();
             const double left = budget - spent;
-            t.evperioddate = valuesetdatetext(p, period.enddate);
             if (left != 0)
                 chart.SetglobalValueSetValue("Remaining Funds", common::Variant(valuesetdate(period.enddate)),
                                              left);

@@ -13,7 +13,6 @@ struct State {
     bool remainingfunds = false;      // the earned-value chart shows the remaining funds
     std::string firstweeklydate;      // first weekly slot date of the value-set store, read before a fill
     bool skippedlinereported = false; // a resource chart skipped a failing line and said so once
-    std::string evperioddate;         // date text of the earned-value period being stored
     std::string evstatusline;         // the per-period status text last shown by a series
     bool evstopped = false;           // Esc stopped the earned-value fills; the chart is finished as it is
 };

@@ -283,11 +283,6 @@ common::DateTime valuesetdate(common::DateTime periodEnd)
     return common::startOfDay(common::addDays(periodEnd, -1));
 }
 
-std::string valuesetdatetext(Program& p, common::DateTime periodEnd)
-{
-    return builder::datetext(p, valuesetdate(periodEnd));
-}
-
 void includevalueset(Program& p, const std::string& name, std::int16_t graph)
 {
     try {

@@ -39,8 +39,6 @@ void fillvaluesetfromproject(Program& p, std::int16_t fieldNumber, const std::st
 std::string plandaytext(const std::string& planDateText);
 // The date under which a period's value is stored: its last day, so that it lands in its period.
 common::DateTime valuesetdate(common::DateTime periodEnd);
-// That date as a text in the chart's order.
-std::string valuesetdatetext(Program& p, common::DateTime periodEnd);
 // Includes the value set in the data graph; a chart without that set ends the program.
 void includevalueset(Program& p, const std::string& name, std::int16_t graph);
 // Called by the task line of road maps with value sets; the line needs nothing from it.

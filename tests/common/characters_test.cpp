@@ -110,6 +110,35 @@ TEST(Characters, CaseIsChangedAndIgnoredForLettersOfEveryScript)
     }
 }
 
+// Long texts change case as their characters do one by one, wherever a blank, a byte beyond ASCII or
+// a letter at the edge of its range ('@' 'A' 'Z' '[', '`' 'a' 'z' '{') stands among the first
+// forty bytes: each text is the pieces it is made of, changed alone.
+TEST(Characters, LongTextsChangeCaseAsTheirCharactersDoOneByOne)
+{
+    const std::string pieces[] = {"@",        "A",        "Z",    "[", "`",    "a",  "z",
+                                  "{",        " ",        "0",    "~", "\x7f", "\t", "\xc3\x89",
+                                  "\xc3\xa9", "\xce\xa3", "\xff", "M", "q"};
+    const std::size_t count = std::size(pieces);
+    unsigned seed = 7;
+    for (int text = 0; text < 3000; ++text) {
+        std::string whole, lower, upper, key;
+        const int length = text % 41;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            // Mostly plain letters, so that runs of eight come often.
+            const std::size_t which = (seed >> 16) % 4 == 0 ? (seed >> 8) % count : 1 + (seed >> 20) % 2 * 5;
+            const std::string& piece = pieces[which];
+            whole += piece;
+            lower += common::lcase(piece);
+            upper += common::ucase(piece);
+            key += common::keyOf(piece);
+        }
+        EXPECT_EQ(common::lcase(whole), lower) << whole;
+        EXPECT_EQ(common::ucase(whole), upper) << whole;
+        EXPECT_EQ(common::keyOf(whole), key) << whole;
+    }
+}
+
 // A name's key, kept once worked out, is the key keyOf gives, and stays where it is however many
 // names are asked after it: the members hold it while they go on asking.
 TEST(Characters, AKeptNameKeyIsItsKeyAndStaysPut)

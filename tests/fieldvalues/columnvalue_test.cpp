@@ -187,6 +187,46 @@ TEST_F(ColumnValueTest, AFailedReadShowsTheErrorMessageNamingTheRow)
     EXPECT_EQ(t.p().startup.statustext, "finish");
 }
 
+// While a task's line is drawn, a field it read once is answered again without a second read, in
+// the same key form; a read that showed an error is read, and shown, each time; another task and
+// the time after the line read afresh; a cell keeps nothing for the asks after it.
+TEST_F(ColumnValueTest, ALineReadsEachFieldOfItsTaskOnceUnlessTheReadFailed)
+{
+    auto& line = t.p().fields.line;
+    line.task = &task;
+    std::string name = "Text 5";
+    EXPECT_EQ(columnvalue(t.p(), task, name), Variant("Second floor"));
+    task.properties.reads.clear();
+    name = "Text 5";
+    EXPECT_EQ(columnvalue(t.p(), task, name), Variant("Second floor"));
+    EXPECT_EQ(name, "text5");
+    EXPECT_TRUE(task.properties.reads.empty());
+    EXPECT_EQ(t.p().startup.statustext, "finish");
+    // A cell takes what the line read, but what a cell reads is not kept.
+    EXPECT_EQ(fieldvalues::cellvalue(t.p(), task, "Text 5"), Variant("Second floor"));
+    EXPECT_TRUE(task.properties.reads.empty());
+    EXPECT_EQ(fieldvalues::cellvalue(t.p(), task, "cpi"), Variant("1.26"));
+    EXPECT_EQ(task.properties.reads.size(), 1u);
+    EXPECT_EQ(value("cpi"), Variant("1.26"));
+    EXPECT_EQ(task.properties.reads.size(), 2u);
+
+    task.properties.fails.emplace("baseline1cost",
+                                  common::AppError(1004, "The field is not available", "Task"));
+    for (int ask = 1; ask <= 2; ++ask) {
+        EXPECT_EQ(value("Baseline 1 Cost"), Variant("NA"));
+        EXPECT_EQ(t.desktop.messages.size(), static_cast<std::size_t>(ask));
+    }
+
+    fakeplan::FakeTask other;
+    other.properties.values["text5"] = "Roof";
+    name = "Text 5";
+    EXPECT_EQ(columnvalue(t.p(), other, name), Variant("Roof"));
+
+    line.task = nullptr;
+    task.properties.values["text5"] = "Third floor";
+    EXPECT_EQ(value("Text 5"), Variant("Third floor"));
+}
+
 TEST_F(ColumnValueTest, TheErrorMessageNamesEveryRowAsTheNumberTextWritesIt)
 {
     // Blank before a row not below zero, a minus otherwise, and an exponent from 10^15 on; the

@@ -130,4 +130,37 @@ TEST(EscapeKeyPressed, AnswersOneOnlyAfterEsc)
     EXPECT_EQ(timephased::escapekeypressed(h.p), 1);
 }
 
+// A chart may answer the Esc question in its own words: only "TRUE" in any case, blanks around it
+// allowed, means Esc; a yes/no answer that is no text means it as its text does.
+class AnsweringChart : public timephasedtest::RecordingChart {
+  public:
+    using RecordingChart::RecordingChart;
+    common::Variant answer;
+    common::Variant CheckForEscapeKey() override { return answer; }
+};
+
+TEST(EscapeKeyPressed, OnlyTheWordTrueInAnyCaseMeansEsc)
+{
+    const struct {
+        common::Variant answer;
+        int pressed;
+    } cases[] = {{common::Variant("TRUE"), 1},        {common::Variant("true"), 1},
+                 {common::Variant("tRuE"), 1},        {common::Variant("  TRUE "), 1},
+                 {common::Variant("FALSE"), 0},       {common::Variant(""), 0},
+                 {common::Variant("   "), 0},         {common::Variant("TRUEX"), 0},
+                 {common::Variant("TRU"), 0},         {common::Variant("T RUE"), 0},
+                 {common::Variant("\tTRUE"), 0},      {common::Variant("4RUE"), 0},
+                 {common::Variant("TRU\xc3\x89"), 0}, {common::Variant(true), 1},
+                 {common::Variant(false), 0},         {common::Variant(1.0), 0}};
+    Harness h;
+    auto chart =
+        std::make_shared<AnsweringChart>(h.desktop, std::string(PRW_BINARY_DIR) + "/resources/drayline/");
+    h.p.builder.objdrayline = chart;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.answer.toText() + "\"");
+        chart->answer = c.answer;
+        EXPECT_EQ(timephased::escapekeypressed(h.p), c.pressed);
+    }
+}
+
 } // namespace

@@ -24,6 +24,14 @@ int summedCostSlot(const std::string& key)
     return which == std::end(summedKeys) ? -1 : static_cast<int>(which - std::begin(summedKeys));
 }
 
+void PlanDocument::walkSummedCosts()
+{
+    if (summedCostsWalked_) return;
+    summedCostsWalked_ = true;
+    for (const char* key : summedKeys)
+        if (const FieldInfo* field = taskField(key)) taskElements_.walkAlso(*field);
+}
+
 double PlanDocument::costNumber(long row, int slot)
 {
     // Nothing written to the task: its answer, once found, is the one kept.

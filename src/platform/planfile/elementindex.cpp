@@ -143,12 +143,7 @@ std::optional<common::Variant> ElementIndex::value(const FieldInfo& field, std::
 {
     auto [at, added] = columns_.try_emplace(&field);
     Column& column = at->second;
-    const bool walked = findable(field) && (!added || walked_.size() < 64);
-    if (added && walked) {
-        walked_.push_back(&field);
-        walkedColumns_.push_back(&column);
-        finder_.reset();
-    }
+    const bool walked = joinWalk(field, column, added);
     if (index >= column.size()) column.resize(index + 1, unaskedOf(field.kind));
     std::uint64_t& word = column[index];
     if (word == unaskedOf(field.kind)) {
@@ -158,6 +153,23 @@ std::optional<common::Variant> ElementIndex::value(const FieldInfo& field, std::
             word = wordOf(field.kind, elementOf(owner, field));
     }
     return valueOfWord(field.kind, word);
+}
+
+bool ElementIndex::joinWalk(const FieldInfo& field, Column& column, bool added)
+{
+    const bool walked = findable(field) && (!added || walked_.size() < 64);
+    if (added && walked) {
+        walked_.push_back(&field);
+        walkedColumns_.push_back(&column);
+        finder_.reset();
+    }
+    return walked;
+}
+
+void ElementIndex::walkAlso(const FieldInfo& field)
+{
+    auto [at, added] = columns_.try_emplace(&field);
+    joinWalk(field, at->second, added);
 }
 
 void ElementIndex::readAt(std::size_t index, pugi::xml_node owner)

@@ -46,9 +46,14 @@ class ElementIndex {
     // by name the first time, later from the index. The file's elements never change once read
     // (what is written since is kept apart), so what was read stays true while the plan is open.
     std::optional<common::Variant> value(const FieldInfo& field, std::size_t index, pugi::xml_node owner);
+    // Reads `field` too on each owner's walk from now on, before it is asked: fields asked together
+    // later would each walk every owner's elements once more.
+    void walkAlso(const FieldInfo& field);
 
   private:
     using Column = std::vector<std::uint64_t>;
+    // Makes `field` one the walk reads, where there is room; whether it is one.
+    bool joinWalk(const FieldInfo& field, Column& column, bool added);
     // Reads every field of the finder's that owner has not been asked for, in one walk.
     void readAt(std::size_t index, pugi::xml_node owner);
 

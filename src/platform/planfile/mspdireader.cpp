@@ -43,24 +43,6 @@ struct NumberOutOfRange {
     std::string text;
 };
 
-// strtod's answer and end: a plan's numbers are nearly all whole numbers of a few digits, read here
-// from their digits (exact up to 15); any other text (a fraction, an exponent, a blank ahead, a
-// hexadecimal number) is read by strtod itself.
-double numberAt(const char* text, char** end)
-{
-    const char* at = text + (*text == '+' || *text == '-' ? 1 : 0);
-    double whole = 0;
-    int digits = 0;
-    for (; *at >= '0' && *at <= '9' && digits < 16; ++at, ++digits)
-        whole = whole * 10 + (*at - '0');
-    const char next = *at;
-    const bool goesOn = (next >= '0' && next <= '9') || next == '.' || next == 'e' || next == 'E' ||
-                        next == 'x' || next == 'X';
-    if (digits == 0 || digits > 15 || goesOn) return std::strtod(text, end);
-    if (end) *end = const_cast<char*>(at);
-    return *text == '-' ? -whole : whole;
-}
-
 // Whether the whole part of a finite number fits T. The bounds are exact doubles for every type up
 // to 64 bits: min is a power of two and max + 1 is one too.
 template <typename T> bool fits(double value)
@@ -77,8 +59,8 @@ template <typename T> T wholeOf(pugi::xml_node node, const char* name, T fallbac
     pugi::xml_node child = node.child(name);
     if (!child) return fallback;
     const char* text = child.child_value();
-    char* end = nullptr;
-    const double value = numberAt(text, &end);
+    const char* end = nullptr;
+    const double value = leadingNumber(text, &end);
     if (end == text) return fallback;
     if (!fits<T>(value)) throw NumberOutOfRange{name, text}; // also nan and inf
     return static_cast<T>(value);
@@ -99,8 +81,8 @@ double doubleOf(pugi::xml_node node, const char* name, double fallback)
     pugi::xml_node child = node.child(name);
     if (!child) return fallback;
     const char* text = child.child_value();
-    char* end = nullptr;
-    double value = numberAt(text, &end);
+    const char* end = nullptr;
+    double value = leadingNumber(text, &end);
     if (end != text && !std::isfinite(value)) throw NumberOutOfRange{name, text};
     return end == text ? fallback : value;
 }
@@ -132,6 +114,15 @@ struct ElementRole {
     bool baseline = false;
     int figure = -1;
     int baselineFigure = -1;
+    bool link = false;      // a PredecessorLink
+    bool attribute = false; // an ExtendedAttribute
+};
+
+// The first link and the first extended attribute of a task, met on the walk over its elements:
+// the rest of each list follows from there, so that no second and third walk looks for them.
+struct TaskLists {
+    pugi::xml_node link;
+    pugi::xml_node attribute;
 };
 
 // The roles of a task's elements by name, found without making a string of the name: a plan's
@@ -147,6 +138,8 @@ class ElementRoles {
                 add(info->element).date = true;
         }
         add("Baseline").baseline = true;
+        add("PredecessorLink").link = true;
+        add("ExtendedAttribute").attribute = true;
         const auto& figures = PlanFigures::FileTask::elements();
         for (std::size_t figure = 0; figure < figures.size(); ++figure) {
             ElementRole& role = add(figures[figure].first);
@@ -215,7 +208,7 @@ std::string dateProblem(const char* text)
 // each road refuses the same plan with the same words. The task's figures are read in the same
 // walk over its elements.
 void readTaskElements(pugi::xml_node node, long uid, const std::string& fullname,
-                      PlanFigures::FileTask& figures)
+                      PlanFigures::FileTask& figures, TaskLists& lists)
 {
     const ElementRoles& roles = taskElementRoles();
     std::optional<common::DateTime> date;
@@ -237,6 +230,11 @@ void readTaskElements(pugi::xml_node node, long uid, const std::string& fullname
         if (child.type() != pugi::node_element) continue;
         const ElementRole* role = roles.find(child.name());
         if (!role) continue;
+        if (role->link || role->attribute) {
+            pugi::xml_node& first = role->link ? lists.link : lists.attribute;
+            if (!first) first = child;
+            continue;
+        }
         if (role->baseline) {
             std::optional<long> number; // the Baseline's, read when a figure asks
             for (pugi::xml_node inner : child.children()) {
@@ -350,13 +348,21 @@ std::string extendedKey(const PlanData& plan, long fieldId)
     return found == plan.extendedNames.end() ? std::string() : found->second;
 }
 
-void readExtendedValues(const PlanData& plan, pugi::xml_node node,
-                        std::vector<std::pair<std::string, pugi::xml_node>>& into)
+// The attributes from the first of them on, in file order.
+void readExtendedValuesFrom(const PlanData& plan, pugi::xml_node first,
+                            std::vector<std::pair<std::string, pugi::xml_node>>& into)
 {
-    for (pugi::xml_node attribute : node.children("ExtendedAttribute")) {
+    for (pugi::xml_node attribute = first; attribute;
+         attribute = attribute.next_sibling("ExtendedAttribute")) {
         std::string key = extendedKey(plan, longOf(attribute, "FieldID", -1));
         if (!key.empty()) into.emplace_back(std::move(key), attribute);
     }
+}
+
+void readExtendedValues(const PlanData& plan, pugi::xml_node node,
+                        std::vector<std::pair<std::string, pugi::xml_node>>& into)
+{
+    readExtendedValuesFrom(plan, node.child("ExtendedAttribute"), into);
 }
 
 TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, const std::string& fullname,
@@ -366,7 +372,8 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
     task.node = node;
     if (!node.child("UID")) fail(fullname, "task number " + std::to_string(position) + " has no unique id.");
     task.uid = longOf(node, "UID", 0);
-    readTaskElements(node, task.uid, fullname, figures);
+    TaskLists lists;
+    readTaskElements(node, task.uid, fullname, figures, lists);
     task.id = longOf(node, "ID", position);
     task.isNull = flagOf(node, "IsNull");
     std::string outlineNumber = childText(node, "OutlineNumber");
@@ -378,7 +385,7 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
                               std::count(outlineNumber.begin(), outlineNumber.end(), '.'), 1000));
     task.outlineLevel = level;
     task.outlineNumber = outlineNumber;
-    for (pugi::xml_node link : node.children("PredecessorLink")) {
+    for (pugi::xml_node link = lists.link; link; link = link.next_sibling("PredecessorLink")) {
         LinkData data;
         data.predecessorUid = longOf(link, "PredecessorUID", -1);
         data.type = intOf(link, "Type", 1);
@@ -388,7 +395,7 @@ TaskData readTask(const PlanData& plan, pugi::xml_node node, long position, cons
         data.crossProjectName = childText(link, "CrossProjectName");
         task.predecessors.push_back(std::move(data));
     }
-    readExtendedValues(plan, node, task.extended);
+    readExtendedValuesFrom(plan, lists.attribute, task.extended);
     return task;
 }
 
@@ -656,8 +663,8 @@ std::string childText(pugi::xml_node node, const char* name)
 
 std::optional<long> wholeNumberText(const char* text)
 {
-    char* end = nullptr;
-    const double value = numberAt(text, &end);
+    const char* end = nullptr;
+    const double value = leadingNumber(text, &end);
     if (end == text) return std::nullopt;
     const double rounded = std::round(value);
     if (!fits<long>(rounded)) return std::nullopt;
@@ -666,7 +673,8 @@ std::optional<long> wholeNumberText(const char* text)
 
 double numberText(const char* text)
 {
-    const double value = numberAt(text, nullptr);
+    const char* end = nullptr;
+    const double value = leadingNumber(text, &end);
     return std::isfinite(value) ? value : 0;
 }
 

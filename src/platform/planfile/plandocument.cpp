@@ -296,6 +296,7 @@ Variant PlanDocument::taskValue(long row, const std::string& key, const FieldInf
     // A cost a summary sums from its subtasks is asked for by every summary above them and by the
     // columns: it is found once per task.
     if (const int slot = info->kind == Kind::Cost ? summedCostSlot(key) : -1; slot >= 0) {
+        walkSummedCosts();
         auto& answers = costAnswers_[static_cast<std::size_t>(slot)];
         const std::size_t at = indexOf(row);
         if (at < answers.size() && !std::isnan(answers[at])) return Variant(answers[at]);
@@ -405,7 +406,12 @@ Variant PlanDocument::computedTask(long row, const std::string& rule, Kind kind)
         which == Rule::spi || which == Rule::tcpi || which == Rule::eac || which == Rule::vac) {
         double bcwp = costNumber(row, summed::bcwp), bcws = costNumber(row, summed::bcws),
                acwp = costNumber(row, summed::acwp);
-        double cv = task.node.child("CV") ? costNumber(row, summed::cv) : wholeHundredths(bcwp - acwp);
+        // Whether the file holds the task's CV, asked of the element index that reads it: every row
+        // asks this of several columns.
+        static const FieldInfo* const cvField = taskField("cv");
+        const bool fileCv =
+            indexedValue(taskElements_, indexOf(row), task.node, *cvField, &task.extended).has_value();
+        double cv = fileCv ? costNumber(row, summed::cv) : wholeHundredths(bcwp - acwp);
         double bac = costNumber(row, summed::baselineCost);
         double sv = wholeHundredths(bcwp - bcws);
         double cpi = acwp != 0 ? bcwp / acwp : 0;

@@ -213,6 +213,10 @@ class PlanDocument : public Project, public PlanWeek, public std::enable_shared_
     // below it is): the planned-value curve's figure at the status date, whatever the file's own BCWS
     // says, so that the column and the curve agree. None where nothing is recorded.
     std::optional<double> recordedBcws(long row);
+    // The summed cost fields are read on each task's walk once one of them is asked: a summary, a
+    // variance and the earned-value fills ask them all, and each asked later would walk every task.
+    void walkSummedCosts();
+    bool summedCostsWalked_ = false;
     void rebuildOutline();
     void placeLastRow(); // the outline place of the last row, the rows before it placed already
 

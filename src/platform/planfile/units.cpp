@@ -1,7 +1,9 @@
 #include "platform/planfile/units.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform::planfile {
 
@@ -30,6 +32,29 @@ bool expect(std::string_view text, size_t& pos, char c)
 }
 
 } // namespace
+
+double leadingNumber(const char* text, const char** end)
+{
+    // Nearly every number of a plan is a whole one standing alone ("500", "-3"): up to 15 digits are
+    // exact in a double, so adding them up gives what strtod gives. Anything else (blanks, a sign
+    // of +, a fraction, an exponent, hex, text after the digits) is strtod's.
+    const char* at = text;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    std::uint64_t whole = 0;
+    const char* const digits = at;
+    while (*at >= '0' && *at <= '9' && at - digits < 16)
+        whole = whole * 10 + static_cast<std::uint64_t>(*at++ - '0');
+    if (at != digits && at - digits <= 15 && *at == 0) {
+        *end = at;
+        const double value = static_cast<double>(whole);
+        return negative ? -value : value;
+    }
+    char* stop = nullptr;
+    const double value = std::strtod(text, &stop);
+    *end = stop;
+    return value;
+}
 
 std::optional<common::DateTime> parseIsoDate(std::string_view text)
 {

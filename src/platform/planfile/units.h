@@ -15,6 +15,10 @@ struct UnitLengths {
     double daysPerMonth = 20;
 };
 
+// The number at the start of a text as std::strtod reads it, `end` set where it stops (at `text`
+// when there is none).
+double leadingNumber(const char* text, const char** end);
+
 // "2018-10-18T08:00:00" (seconds optional); nullopt for anything else.
 std::optional<common::DateTime> parseIsoDate(std::string_view text);
 // "2018-10-18T08:00:00"

@@ -90,6 +90,17 @@ void expectFoundAsByName(const std::vector<std::vector<const FieldInfo*>>& group
     }
 }
 
+// The task fields an element index reads: those of the task's elements and its baselines'.
+std::vector<const FieldInfo*> taskElementFields()
+{
+    std::vector<const FieldInfo*> fields;
+    for (const std::string& key : taskFieldKeys())
+        if (const FieldInfo* field = taskField(key);
+            field->source == Source::Element || field->source == Source::Baseline)
+            fields.push_back(field);
+    return fields;
+}
+
 } // namespace
 
 TEST(PlanFigures, OneWalkFindsEveryFieldsElementAsTheWalkByName)
@@ -112,11 +123,7 @@ TEST(PlanFigures, OneWalkFindsEveryFieldsElementAsTheWalkByName)
 // field asked so far in one walk, and there are more of them than one walk takes.
 TEST(PlanFigures, TheIndexAnswersAsAFieldReadAlone)
 {
-    std::vector<const FieldInfo*> fields;
-    for (const std::string& key : taskFieldKeys())
-        if (const FieldInfo* field = taskField(key);
-            field->source == Source::Element || field->source == Source::Baseline)
-            fields.push_back(field);
+    const std::vector<const FieldInfo*> fields = taskElementFields();
     ASSERT_GT(fields.size(), 64u);
     for (const std::string& path : planPaths()) {
         SCOPED_TRACE(path);
@@ -135,6 +142,43 @@ TEST(PlanFigures, TheIndexAnswersAsAFieldReadAlone)
                         << "row " << row << ", <" << field.element << "> of baseline " << field.baseline;
                 }
             }
+    }
+}
+
+TEST(PlanFigures, FieldsReadAheadOnTheWalkAnswerAsAFieldReadAlone)
+{
+    const std::vector<const FieldInfo*> fields = taskElementFields();
+    // Which fields are read ahead of being asked: none asked yet, some asked already, and more
+    // than the walk has room for.
+    struct Case {
+        const char* name;
+        std::size_t askedFirst;
+        std::size_t aheadEvery;
+    };
+    const Case cases[] = {
+        {"all read ahead before any is asked", 0, 1},
+        {"every third read ahead after ten were asked", 10, 3},
+        {"read ahead once the walk is full", 64, 2},
+    };
+    for (const std::string& path : planPaths()) {
+        auto plan = open(path);
+        const auto& tasks = plan->data().tasks;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(path + ": " + c.name);
+            ElementIndex index;
+            for (std::size_t k = 0; k < c.askedFirst && k < fields.size() && !tasks.empty(); ++k)
+                index.value(*fields[k], 0, tasks[0].node);
+            for (std::size_t k = 0; k < fields.size(); k += c.aheadEvery)
+                index.walkAlso(*fields[k]);
+            for (std::size_t row = 0; row < tasks.size(); ++row)
+                for (std::size_t k = 0; k < fields.size(); ++k) {
+                    const FieldInfo& field = *fields[(k + row * 5) % fields.size()];
+                    ElementIndex alone;
+                    EXPECT_EQ(index.value(field, row, tasks[row].node),
+                              alone.value(field, row, tasks[row].node))
+                        << "row " << row << ", <" << field.element << "> of baseline " << field.baseline;
+                }
+        }
     }
 }
 

@@ -335,6 +335,63 @@ TEST(PlanReader, LinksToTasksThePlanDoesNotHoldAreLeftOutAndSaidOnce)
     EXPECT_THROW(factory.bindDocument(fixture("duplicate-uid.xml")), common::AppError);
 }
 
+// A task's links and extended attributes are read wherever they stand among its elements: first,
+// last, apart from each other or between other elements. Each layout reads as the plain one does.
+TEST(PlanReader, LinksAndAttributesAreReadWhereverTheyStandAmongATasksElements)
+{
+    const std::string a =
+        "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink>";
+    const std::string b = "<PredecessorLink><PredecessorUID>2</PredecessorUID><Type>0</Type>"
+                          "<LinkLag>4800</LinkLag><LagFormat>7</LagFormat></PredecessorLink>";
+    const std::string text1 =
+        "<ExtendedAttribute><FieldID>188743731</FieldID><Value>Area 5</Value></ExtendedAttribute>";
+    const std::string text2 =
+        "<ExtendedAttribute><FieldID>188743734</FieldID><Value>North</Value></ExtendedAttribute>";
+    const std::string head = "<UID>3</UID><ID>3</ID><Name>T3</Name>";
+    const std::string level = "<OutlineLevel>1</OutlineLevel>";
+    const std::string dates = "<Start>2027-03-01T08:00:00</Start><Finish>2027-03-02T17:00:00</Finish>";
+    const std::string plain = head + level + dates + a + b + text1 + text2;
+    const std::string layouts[] = {
+        plain,
+        a + b + text1 + text2 + head + level + dates,
+        head + a + level + b + dates + text1 + "<Cost>500</Cost>" + text2,
+        head + text1 + level + a + dates + text2 + b,
+        head + level + dates + text1 + a + text2 + b,
+    };
+    const char* fields[] = {"UniqueIDPredecessors", "Predecessors", "Text1", "Text2", "Name", "OutlineLevel"};
+    const auto read = [&](const std::string& body) {
+        WrittenPlan plan("lists", {task(1, 1), task(2, 1), body});
+        PlanFileFactory factory;
+        auto opened = factory.bindDocument(plan.path);
+        std::vector<std::string> values;
+        for (const char* field : fields)
+            values.push_back(opened->tasks()->Item(3)->get(field).toText());
+        values.push_back(std::to_string(opened->tasks()->Item(1)->SuccessorTasks()->count()));
+        values.push_back(std::to_string(opened->tasks()->Item(2)->SuccessorTasks()->count()));
+        return values;
+    };
+    const std::vector<std::string> expected = read(plain);
+    EXPECT_EQ(expected[2], "Area 5");
+    EXPECT_EQ(expected[3], "North");
+    EXPECT_EQ(expected[6], "1");
+    EXPECT_EQ(expected[7], "1");
+    for (const std::string& body : layouts)
+        EXPECT_EQ(read(body), expected) << body;
+}
+
+// A task's own CV in the file is the one its variances use; without it, the CV is BCWP less ACWP.
+TEST(PlanReader, TheCostVarianceIsTheFilesWhereItHoldsOne)
+{
+    const std::string figures = "<BCWP>30000</BCWP><BCWS>60000</BCWS><ACWP>40000</ACWP>";
+    WrittenPlan plan("cv", {task(1, 1, figures + "<CV>-5000</CV>"), task(2, 1, figures),
+                            task(3, 1, "<CV>-5000</CV>" + figures)});
+    PlanFileFactory factory;
+    auto opened = factory.bindDocument(plan.path);
+    EXPECT_EQ(opened->tasks()->Item(1)->get("cvpercent").toDouble(), -50.0 / 300 * 100);
+    EXPECT_EQ(opened->tasks()->Item(2)->get("cvpercent").toDouble(), -100.0 / 300 * 100);
+    EXPECT_EQ(opened->tasks()->Item(3)->get("cvpercent").toDouble(), -50.0 / 300 * 100);
+}
+
 // A chart holds twenty outline levels: the tasks below them are counted once as the plan opens.
 TEST(PlanReader, TasksBelowTheTwentiethLevelAreCountedOnce)
 {

@@ -111,6 +111,51 @@ TEST(PlanUnits, NumberElementsReadAsStrtodReadsThem)
     }
 }
 
+// A plan's numbers read as strtod reads them, bit for bit and to the same end: whole numbers up to
+// and past the digits a double holds exactly, signs, minus zero, and every text that is more than
+// digits alone.
+TEST(PlanUnits, LeadingNumbersReadAsTheLibraryReadsThem)
+{
+    const char* texts[] = {"0",
+                           "-0",
+                           "7",
+                           "-3",
+                           "0008",
+                           "500",
+                           "123456789012345",
+                           "-999999999999999",
+                           "1234567890123456",
+                           "9007199254740993",
+                           "12345678901234567890",
+                           "",
+                           "-",
+                           "+5",
+                           " 12",
+                           "12 ",
+                           "12abc",
+                           "1.5",
+                           "1.",
+                           ".25",
+                           "1e3",
+                           "1e",
+                           "0x1A",
+                           "0x",
+                           "inf",
+                           "-nan",
+                           "1e999",
+                           "--1",
+                           "5-",
+                           "00000000000000001"};
+    for (const char* text : texts) {
+        char* libraryEnd = nullptr;
+        const double library = std::strtod(text, &libraryEnd);
+        const char* end = nullptr;
+        const double read = leadingNumber(text, &end);
+        EXPECT_EQ(end, libraryEnd) << '"' << text << '"';
+        EXPECT_EQ(std::memcmp(&read, &library, sizeof read), 0) << '"' << text << '"';
+    }
+}
+
 TEST(PlanUnits, IsoDates)
 {
     EXPECT_EQ(parseIsoDate("2025-03-04T17:30:00").value(), common::makeDate(2025, 3, 4, 17, 30));
