@@ -112,6 +112,16 @@ std::uint64_t prefixParity(std::uint64_t bits)
     return bits;
 }
 
+// The closing brackets of a block that do not come right after an opening one (no bracket between
+// them): a close that does only comes back to the depth before its open, already reached, so a value
+// ends in the block only if these are at least as many as the brackets open at its start. The
+// carry of an open's bit runs up to the next bracket, whatever lies between; an open whose next
+// bracket is in the next block pairs none here, which only counts one more.
+inline std::uint64_t unpairedCloses(std::uint64_t opens, std::uint64_t closes)
+{
+    return closes & ~((~(opens | closes) + (opens << 1)) & closes);
+}
+
 // A block's brackets outside strings, each in turn from `depth` on, its depth counted without a
 // branch on its kind (which a list of objects, one or two brackets deep, would guess wrong half of
 // the time): one past the place of the bracket that ends the value, or 0 when none does.
@@ -169,9 +179,10 @@ const char* stepBlocks(const char* p, const char* end)
                       ld = _mm_or_si128(d, bit5);
         const std::uint64_t opens = equalBits(la, lb, lc, ld, '{') & ~strings;
         const std::uint64_t closes = equalBits(la, lb, lc, ld, '}') & ~strings;
-        // Fewer closing brackets than are open cannot end the value: the block is counted whole.
+        // Fewer unpaired closing brackets than are open cannot end the value: the block is counted
+        // whole.
         const auto closed = static_cast<size_t>(bitCount(closes));
-        if (closed < depth) {
+        if (static_cast<size_t>(bitCount(unpairedCloses(opens, closes))) < depth) {
             depth = depth + static_cast<size_t>(bitCount(opens)) - closed;
             p += 64;
             continue;
@@ -246,7 +257,7 @@ PRW_WIDE const char* stepBlocksWide(const char* p, const char* end)
         const std::uint64_t opens = wideBits(la, lb, '{') & ~strings;
         const std::uint64_t closes = wideBits(la, lb, '}') & ~strings;
         const auto closed = static_cast<size_t>(_mm_popcnt_u64(closes));
-        if (closed < depth) {
+        if (static_cast<size_t>(_mm_popcnt_u64(unpairedCloses(opens, closes))) < depth) {
             depth = depth + static_cast<size_t>(_mm_popcnt_u64(opens)) - closed;
             p += 64;
             continue;

@@ -29,6 +29,10 @@ TEST(ValueStepTest, ALongValueEndsJustAfterItsLastBracket)
     const std::string escaped = R"(["a\"]]", {"x\\":"]}"}, ")" + repeated("[] ", 30) + R"(", "\\"])";
     const std::string mixed = "{" + repeated(R"("k":[1,{"c":{}},[2,[3]]],)", 12) + R"("z":{}})";
     const std::string flat = "[" + repeated("12345,", 40) + "6]";
+    // Objects two brackets deep, each opened and closed within a block or across two, the value
+    // ended by closes that follow closes; and pairs whose open ends one block and close starts the next.
+    const std::string nested = "[[" + repeated(R"({"tag":"1"},)", 20) + R"({}],[{}]])";
+    const std::string pairs = "[" + repeated("[],", 40) + "[[]]]";
     // Values shorter than a block, as a symbol's codes, bars and texts are: read within a window of
     // their own until the blanks put in carry them past it.
     const std::string codes = "[2,2,0,0,1]";
@@ -36,8 +40,8 @@ TEST(ValueStepTest, ALongValueEndsJustAfterItsLastBracket)
     const std::string texts = R"(["]}",{"}":"["},[]])";
     const std::string shortEscaped = R"(["\"]",{}])";
     const std::string empty = "{}";
-    const std::string values[] = {cells, deep, quoted, escaped,      mixed, flat,
-                                  codes, bars, texts,  shortEscaped, empty};
+    const std::string values[] = {cells, deep,  quoted, escaped, mixed,        flat, nested,
+                                  pairs, codes, bars,   texts,   shortEscaped, empty};
     // What follows: more of the line, whose brackets would end a value counted wrong elsewhere.
     const std::string after = R"(,"planTasks":[{"start":"x"}]},{"cells":[[]]}]} )" + repeated(" ", 70);
     for (const std::string& value : values) {
