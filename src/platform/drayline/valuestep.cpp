@@ -286,6 +286,30 @@ const char* quoteStop(const char* p, const char* end)
     return p;
 }
 
+// Where the list or object starting at `p` (its first bracket) ends, nullptr when the text ends
+// first. Kept out of skipValue: taken into it, its registers are saved and restored on every
+// string and number stepped over as well, a fifth of the cost of each.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+const char*
+stepValue(const char* p, const char* end)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideSteps()) {
+        const char* shortEnd = end - p >= 32 ? stepShortWide(p) : nullptr;
+        return shortEnd ? shortEnd : stepBlocksWide(p, end);
+    }
+    const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
+    return shortEnd ? shortEnd : stepBlocks(p, end);
+#elif defined(__SSE2__)
+    const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
+    return shortEnd ? shortEnd : stepBlocks(p, end);
+#else
+    return stepBlocks(p, end);
+#endif
+}
+
 } // namespace
 
 const char* stringStop(const char* p, const char* end)
@@ -313,20 +337,7 @@ Scan skipValue(const char*& at, const char* end)
         }
         p = q + 1;
     } else if (*p == '{' || *p == '[') {
-#if defined(__x86_64__) && defined(__GNUC__)
-        if (wideSteps()) {
-            const char* shortEnd = end - p >= 32 ? stepShortWide(p) : nullptr;
-            p = shortEnd ? shortEnd : stepBlocksWide(p, end);
-        } else {
-            const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
-            p = shortEnd ? shortEnd : stepBlocks(p, end);
-        }
-#elif defined(__SSE2__)
-        const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
-        p = shortEnd ? shortEnd : stepBlocks(p, end);
-#else
-        p = stepBlocks(p, end);
-#endif
+        p = stepValue(p, end);
         if (!p) return Scan::Short;
     } else {
         while (p < end && !blank(*p) && *p != ',' && *p != ']' && *p != '}')
