@@ -286,6 +286,15 @@ const char* quoteStop(const char* p, const char* end)
     return p;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The steps for processors without the wide instructions, apart for the same reason as stepValue.
+__attribute__((noinline)) const char* stepNarrow(const char* p, const char* end)
+{
+    const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
+    return shortEnd ? shortEnd : stepBlocks(p, end);
+}
+#endif
+
 // Where the list or object starting at `p` (its first bracket) ends, nullptr when the text ends
 // first. Kept out of skipValue: taken into it, its registers are saved and restored on every
 // string and number stepped over as well, a fifth of the cost of each.
@@ -300,8 +309,7 @@ stepValue(const char* p, const char* end)
         const char* shortEnd = end - p >= 32 ? stepShortWide(p) : nullptr;
         return shortEnd ? shortEnd : stepBlocksWide(p, end);
     }
-    const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
-    return shortEnd ? shortEnd : stepBlocks(p, end);
+    return stepNarrow(p, end);
 #elif defined(__SSE2__)
     const char* shortEnd = end - p >= 32 ? stepShort(p) : nullptr;
     return shortEnd ? shortEnd : stepBlocks(p, end);
