@@ -5,6 +5,7 @@
 #include "platform/drayline/document.h"
 #include "platform/drayline/linesketch.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,7 +34,11 @@ enum class Scan {
 
 inline bool blank(char c)
 {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    // Asked of nearly every byte of a chart's lines, almost none of them a blank: a byte above the
+    // space is told by one comparison, the four blanks then by their bits.
+    constexpr std::uint64_t blanks = 1ULL << ' ' | 1ULL << '\n' | 1ULL << '\r' | 1ULL << '\t';
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((blanks >> u) & 1) != 0;
 }
 inline const char* blanks(const char* at, const char* end)
 {

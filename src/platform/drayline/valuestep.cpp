@@ -29,6 +29,8 @@ constexpr std::array<bool, 256> table(std::initializer_list<char> chars)
 // Outside strings a step looks at quotes and brackets, within one at its quote and escapes.
 constexpr std::array<bool, 256> kValueStops = table({'"', '{', '[', '}', ']'});
 constexpr std::array<bool, 256> kQuoteStops = table({'"', '\\'});
+// A number or word ends at a blank or what follows a value.
+constexpr std::array<bool, 256> kScalarStops = table({' ', '\n', '\r', '\t', ',', ']', '}'});
 // What a string's reader looks at: its end, an escape, a byte JSON does not allow in a string, or a
 // byte of a multi-byte UTF-8 character.
 constexpr std::array<bool, 256> kStringStops = [] {
@@ -348,7 +350,7 @@ Scan skipValue(const char*& at, const char* end)
         p = stepValue(p, end);
         if (!p) return Scan::Short;
     } else {
-        while (p < end && !blank(*p) && *p != ',' && *p != ']' && *p != '}')
+        while (p < end && !stops(kScalarStops, *p))
             ++p;
         if (p == end) return Scan::Short;
     }

@@ -71,4 +71,26 @@ TEST(ValueStepTest, AValueCutAnywhereIsShort)
         }
 }
 
+// Every byte after a number: it ends there at a blank or what may follow a value, and takes any
+// other byte in (the JSON reader then refuses what is not a number). The blanks are the four JSON
+// has and no other byte.
+TEST(ValueStepTest, ANumberEndsAtABlankOrWhatFollowsAValueAndAtNoOtherByte)
+{
+    using platform::drayline::linetext::blank;
+    using platform::drayline::linetext::blanks;
+    const std::string ends = " \n\r\t,]}";
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        const bool isBlank = byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t';
+        EXPECT_EQ(blank(byte), isBlank) << c;
+        const std::string text = std::string("-12.5") + byte + "7 ,";
+        const char* at = text.data();
+        ASSERT_EQ(skipValue(at, text.data() + text.size()), Scan::Done) << c;
+        const bool endsHere = ends.find(byte) != std::string::npos;
+        EXPECT_EQ(at - text.data(), endsHere ? 5 : 7) << c;
+        const std::string spaced = std::string(3, byte) + "x";
+        EXPECT_EQ(blanks(spaced.data(), spaced.data() + spaced.size()) - spaced.data(), isBlank ? 3 : 0) << c;
+    }
+}
+
 } // namespace
