@@ -154,6 +154,23 @@ class Reader {
         return Text::Plain;
     }
     bool plainText(std::string_view& out) { return textView(out) == Text::Plain; }
+#if defined(__SSE2__)
+    // A string of 16 bytes that a string's reader passes over (stringStop), as the writer writes a
+    // date, read at once: what plainText reads. False, with nothing read, for any other.
+    bool writtenDateText(std::string_view& out)
+    {
+        if (!next() || end_ - at_ < 18 || *at_ != '"' || at_[17] != '"' || stringStops16(at_ + 1) != 0)
+            return false;
+        out = std::string_view(at_ + 1, 16);
+        at_ += 18;
+        return true;
+    }
+#else
+    bool writtenDateText(std::string_view&)
+    {
+        return false;
+    }
+#endif
     // A string; one with escapes is decoded by the JSON reader, the string alone.
     template <typename Out> bool text(Out& out)
     {
@@ -322,7 +339,10 @@ class Reader {
         out = value;
         return true;
     }
-    bool emptyObject() { return take('{') && take('}'); }
+    bool emptyObject()
+    {
+        return take('{') && take('}');
+    }
     // Steps over a value a sketch does not keep.
     bool skip()
     {
@@ -536,7 +556,7 @@ class Reader {
     bool date(DateTime& out)
     {
         std::string_view when;
-        if (!plainText(when)) return false;
+        if (!writtenDateText(when) && !plainText(when)) return false;
         const auto read = writtenDate(when);
         if (!read) return false;
         out = *read;
