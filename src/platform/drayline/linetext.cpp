@@ -33,6 +33,26 @@ unsigned daysIn(int year, int month)
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
 }
 
+// Whether the 16 bytes at `p` are digits but for the '-', '-', 'T' and ':' of a date as the writer
+// writes it, in their places: asked of every symbol of every line sketched, so of all 16 at once.
+bool writtenShape(const char* p)
+{
+    static constexpr char shape[] = "0000-00-00T00:00";
+#if defined(__SSE2__)
+    // Each byte less its place's shape: 0 to 9 for a digit, 0 for a separator, as bytes without sign.
+    const __m128i most = _mm_setr_epi8(9, 9, 9, 9, 0, 9, 9, 0, 9, 9, 0, 9, 9, 0, 9, 9);
+    const __m128i less = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(less, most), most)) == 0xFFFF;
+#else
+    for (int i = 0; i < 16; ++i) {
+        const unsigned less = static_cast<unsigned char>(p[i] - shape[i]);
+        if (less > (shape[i] == '0' ? 9U : 0U)) return false;
+    }
+    return true;
+#endif
+}
+
 // A date as the writer writes it ("2025-03-03T08:00") read straight, any other text as the
 // reader reads it: the fast way takes only what it cannot read otherwise (every field in range, a
 // day that its month has).
@@ -43,22 +63,18 @@ std::optional<DateTime> writtenDate(std::string_view text)
     thread_local char keptText[16];
     thread_local std::optional<DateTime> kept;
     if (text.size() == 16 && kept && std::memcmp(text.data(), keptText, 16) == 0) return kept;
-    if (text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':') {
-        // Every digit taken at once, and whether any is none told by one test: a chart's every
-        // symbol has a date, so this is asked of every symbol of every line sketched.
+    if (text.size() == 16 && writtenShape(text.data())) {
         const auto digit = [&](size_t at) {
             return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
         };
         const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5),
                        m1 = digit(6), d0 = digit(8), d1 = digit(9), h0 = digit(11), h1 = digit(12),
                        n0 = digit(14), n1 = digit(15);
-        const bool over = (y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) |
-                          (d1 > 9) | (h0 > 9) | (h1 > 9) | (n0 > 9) | (n1 > 9);
         const int y = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
         const int m = static_cast<int>(m0 * 10 + m1), day = static_cast<int>(d0 * 10 + d1);
         const int h = static_cast<int>(h0 * 10 + h1), mi = static_cast<int>(n0 * 10 + n1);
-        if (!over && y >= 100 && m >= 1 && m <= 12 && day >= 1 &&
-            static_cast<unsigned>(day) <= daysIn(y, m) && h <= 24 && mi <= 59) {
+        if (y >= 100 && m >= 1 && m <= 12 && day >= 1 && static_cast<unsigned>(day) <= daysIn(y, m) &&
+            h <= 24 && mi <= 59) {
             std::memcpy(keptText, text.data(), 16);
             kept = common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(day), h, mi);
             return kept;
