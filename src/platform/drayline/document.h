@@ -7,6 +7,7 @@
 #include "common/shorttext.h"
 #include "common/variant.h"
 #include "platform/drayline.h"
+#include "platform/drayline/periodvalues.h"
 
 #include <array>
 #include <cstddef>
@@ -309,14 +310,14 @@ struct DataGraph {
 
 // A named series of values keyed by period.
 struct ValueSet {
-    int slot = 0;                      // 1..9, or 0 for a named set beyond the slots
-    std::string name;                  // empty = slot unused
-    int type = 1;                      // "Type" (3 = remaining funds)
-    int type3Column = 0;               // "Type3Column"
-    Rgb lineColor = 0;                 // "LineColor"
-    std::map<std::string, bool> show;  // "Show" flags: lower-case flag without On/Off -> on
-    std::map<DateTime, double> values; // period start -> value
-    PropBag extra;                     // any other property name
+    int slot = 0;                     // 1..9, or 0 for a named set beyond the slots
+    std::string name;                 // empty = slot unused
+    int type = 1;                     // "Type" (3 = remaining funds)
+    int type3Column = 0;              // "Type3Column"
+    Rgb lineColor = 0;                // "LineColor"
+    std::map<std::string, bool> show; // "Show" flags: lower-case flag without On/Off -> on
+    PeriodValues values;              // period start -> value
+    PropBag extra;                    // any other property name
 };
 
 // The whole chart.

@@ -53,16 +53,10 @@ bool writtenShape(const char* p)
 #endif
 }
 
-// A date as the writer writes it ("2025-03-03T08:00") read straight, any other text as the
-// reader reads it: the fast way takes only what it cannot read otherwise (every field in range, a
-// day that its month has).
-std::optional<DateTime> writtenDate(std::string_view text)
+// A date as the writer writes it ("2025-03-03T08:00") read straight; nothing for any other text,
+// and for one the reader would read otherwise (a field out of range, a day its month lacks).
+std::optional<DateTime> fastDate(std::string_view text)
 {
-    // The symbols of a line mostly have the date of the symbol before (a start and its baseline's
-    // start): the last date read the fast way is kept with its text, and taken again for it.
-    thread_local char keptText[16];
-    thread_local std::optional<DateTime> kept;
-    if (text.size() == 16 && kept && std::memcmp(text.data(), keptText, 16) == 0) return kept;
     if (text.size() == 16 && writtenShape(text.data())) {
         const auto digit = [&](size_t at) {
             return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';
@@ -74,13 +68,46 @@ std::optional<DateTime> writtenDate(std::string_view text)
         const int m = static_cast<int>(m0 * 10 + m1), day = static_cast<int>(d0 * 10 + d1);
         const int h = static_cast<int>(h0 * 10 + h1), mi = static_cast<int>(n0 * 10 + n1);
         if (y >= 100 && m >= 1 && m <= 12 && day >= 1 && static_cast<unsigned>(day) <= daysIn(y, m) &&
-            h <= 24 && mi <= 59) {
-            std::memcpy(keptText, text.data(), 16);
-            kept = common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(day), h, mi);
-            return kept;
-        }
+            h <= 24 && mi <= 59)
+            return common::makeDate(y, static_cast<unsigned>(m), static_cast<unsigned>(day), h, mi);
+    }
+    return std::nullopt;
+}
+
+// A date of the chart's text: the writer's form read straight, any other text as the reader reads it.
+std::optional<DateTime> writtenDate(std::string_view text)
+{
+    // The symbols of a line mostly have the date of the symbol before (a start and its baseline's
+    // start): the last date read the fast way is kept with its text, and taken again for it.
+    thread_local char keptText[16];
+    thread_local std::optional<DateTime> kept;
+    if (text.size() == 16 && kept && std::memcmp(text.data(), keptText, 16) == 0) return kept;
+    if (const std::optional<DateTime> read = fastDate(text)) {
+        std::memcpy(keptText, text.data(), 16);
+        kept = read;
+        return kept;
     }
     return common::parseDate(text, common::DateOrder::YearMonthDay);
+}
+
+// A date `text` that differs from `before` (taken the fast way, as `start`) in its day alone, as
+// `start` moved by the days between: the periods of a value set follow one another so within a
+// month, and most of them are read this way. Nothing otherwise.
+std::optional<DateTime> laterInMonth(std::string_view before, DateTime start, std::string_view text)
+{
+    if (text.size() != 16 || before.size() != 16 || std::memcmp(text.data(), before.data(), 8) != 0 ||
+        std::memcmp(text.data() + 10, before.data() + 10, 6) != 0)
+        return std::nullopt;
+    const auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; };
+    const unsigned d0 = digit(text[8]), d1 = digit(text[9]);
+    if (d0 > 9 || d1 > 9) return std::nullopt;
+    const int day = static_cast<int>(d0 * 10 + d1);
+    const int year = static_cast<int>(digit(before[0]) * 1000 + digit(before[1]) * 100 +
+                                      digit(before[2]) * 10 + digit(before[3]));
+    const int month = static_cast<int>(digit(before[5]) * 10 + digit(before[6]));
+    if (day < 1 || static_cast<unsigned>(day) > daysIn(year, month)) return std::nullopt;
+    const int dayBefore = static_cast<int>(digit(before[8]) * 10 + digit(before[9]));
+    return start + std::chrono::days{day - dayBefore};
 }
 
 // Whether a member's name is `word`, compared in line: a sketch asks it of every member it passes.
@@ -683,19 +710,21 @@ class Reader {
         }
         }
     }
-    bool periodValues(std::map<DateTime, double>& values)
+    bool periodValues(PeriodValues& values)
     {
         std::string_view last;
+        std::optional<DateTime> lastFast; // the date of `last`, when it was taken the fast way
         return members([&](std::string_view when) {
             if (!last.empty() && !(last < when)) return false;
+            std::optional<DateTime> start;
+            if (lastFast) start = laterInMonth(last, *lastFast, when);
+            if (!start) start = fastDate(when);
+            lastFast = start;
+            if (!start) start = common::parseDate(when, common::DateOrder::YearMonthDay);
             last = when;
-            const std::optional<DateTime> start = writtenDate(when);
             double value = 0;
             if (!start || !real(value)) return false;
-            if (values.empty() || values.rbegin()->first < *start)
-                values.emplace_hint(values.end(), *start, value);
-            else
-                values[*start] = value;
+            values[*start] = value;
             return true;
         });
     }

@@ -460,6 +460,15 @@ TEST_F(ChartReadTest, ValueSetsReadAsThroughTheJsonReader)
         {"a date the next one names too", replaced(week1, week1 + ",\"2025-03-09T24:00\":7")},
         {"a date in another form", replaced(week1, week1 + ",\"2025-3-4\":7")},
         {"a date that is none", replaced(week1, week1 + ",\"2025-02-30T00:00\":7")},
+        {"a day its month lacks after a day of that month",
+         replaced(week1, week1 + ",\"2025-03-32T00:00\":7")},
+        {"a day of no digits after a day of that month", replaced(week1, week1 + ",\"2025-03-0:T00:00\":7")},
+        {"a day of another hour after a day of that month",
+         replaced(week1, week1 + ",\"2025-03-04T08:00\":7")},
+        {"the 29th of February in a leap year and in the next",
+         replaced(week1, "\"2024-02-22T00:00\":1,\"2024-02-29T00:00\":2,\"2025-02-22T00:00\":3,"
+                         "\"2025-02-29T00:00\":4," +
+                             week1)},
         {"an escaped date", replaced(week1, "\"2025\\u002d03-03T00:00\":1800.0")},
         {"a value that is text", replaced(":1800.0", ":\"1800\"")},
         {"a value that is null", replaced(":1800.0", ":null")},

@@ -16,7 +16,7 @@ using wizardtest::WizardTest;
 
 namespace {
 
-using Values = std::map<common::DateTime, double>;
+using Values = platform::drayline::PeriodValues;
 
 struct GraphPreviewTest : WizardTest {
     // The wizard on the example plan, at the first data graph page with graph 1 shown.
