@@ -70,7 +70,8 @@ TEST_F(TimelineTest, EveryPageNamesItsTasksInTheColoursOfItsKey)
                 EXPECT_TRUE(named[page].count(task)) << "page " << page << " does not name " << task;
         }
     }
-    EXPECT_GT(pagesSeen, 2);
+    // The example's two pages at least; more with the shared plans, where they are.
+    EXPECT_GT(pagesSeen, plans.size() > 1 ? 2 : 1);
 }
 
 } // namespace
